@@ -1,0 +1,51 @@
+# Build options shared by every target of the project, applied per target.
+add_library(amb_build_options INTERFACE)
+target_compile_options(amb_build_options INTERFACE
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
+target_compile_definitions(amb_build_options INTERFACE
+    QT_NO_KEYWORDS_FOR_EMIT QT_NO_CAST_FROM_BYTEARRAY
+    AMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(AMB_SANITIZE)
+    target_compile_options(amb_build_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(amb_build_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# amb_area_library(NAME dir LIBS ... [EXCLUDE subdir ...])
+# One static library per source folder. Its sources are every .cpp below the
+# folder, less the excluded subfolders (which form libraries of their own).
+function(amb_area_library name dir)
+    cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+    foreach(ex IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${dir}/${ex}/")
+    endforeach()
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(cpp)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE amb_build_options)
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    endif()
+endfunction()
+
+# add_unit_test(NAME name SOURCES ... LIBS ...)
+# One test executable; each GoogleTest case becomes a CTest test that runs
+# headless, in the C locale, under the sanitizers of the build.
+function(add_unit_test)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} amb_test_support GTest::gtest GTest::gmock
+        amb_build_options)
+    gtest_discover_tests(${ARG_NAME}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;AMB_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
