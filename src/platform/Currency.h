@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+
+// A money amount: a signed 64-bit count of ten-thousandths (four decimal
+// places). Conversions from double round half away from zero to four places;
+// a non-finite double or one outside the range is an error, never undefined
+// behaviour. Arithmetic between Currency values is exact; overflow raises.
+class Currency
+{
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    // Whole units, exact.
+    static constexpr Currency fromWhole(std::int64_t units) { return fromRaw(units * Scale); }
+    static constexpr Currency fromRaw(std::int64_t tenThousandths)
+    {
+        Currency c;
+        c.m_raw = tenThousandths;
+        return c;
+    }
+    // Rounds to four places, half away from zero. Raises UnsupportedFormatException
+    // for NaN, infinities and values outside the range.
+    static Currency fromDouble(double value);
+    // As fromDouble, but gives `fallback` instead of raising.
+    static Currency fromDoubleOr(double value, Currency fallback) noexcept;
+    // Reads plain decimal text ("-1234.5678", "12"); raises UnsupportedFormatException otherwise.
+    static Currency fromString(const QString& text);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    double toDouble() const { return static_cast<double>(m_raw) / Scale; }
+    // Plain decimal text with a point, no grouping, trailing zeros dropped ("1234.5", "-0.25", "0").
+    QString toString() const;
+    // Rounded to whole cents, half away from zero.
+    Currency roundedToCents() const;
+    // Rounded to whole units, half away from zero.
+    Currency roundedToWhole() const;
+
+    Currency operator-() const;
+    Currency operator+(Currency other) const;
+    Currency operator-(Currency other) const;
+    Currency& operator+=(Currency other) { return *this = *this + other; }
+    Currency& operator-=(Currency other) { return *this = *this - other; }
+    // Multiplication and division go through double and round to four places.
+    Currency operator*(double factor) const { return fromDouble(toDouble() * factor); }
+    Currency operator/(double divisor) const;
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+// Rounds a double half away from zero to `places` decimal places, numerically.
+double roundHalfAwayFromZero(double value, int places = 0);

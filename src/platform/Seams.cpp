@@ -1,0 +1,147 @@
+#include "platform/Seams.h"
+
+#include "platform/Exceptions.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+class SystemClock : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class HeadlessPresenter : public Presenter
+{
+public:
+    void newMsgBox(const QString& title, const QString& text) override
+    {
+        log(QStringLiteral("Message [%1]: %2").arg(title, text));
+    }
+    void alert(const QString& text) override { log(QStringLiteral("Alert: %1").arg(text)); }
+    Answer ask(const QString& title, const QString& text, const QList<Answer>&, Answer defaultAnswer) override
+    {
+        log(QStringLiteral("Question [%1]: %2").arg(title, text));
+        return defaultAnswer;
+    }
+    bool askText(const QString&, const QString&, bool, QString*) override { return false; }
+    QString chooseFolder(const QString&, const QString&) override { return QString(); }
+    QString chooseOpenFile(const QString&, const QString&, const QString&) override { return QString(); }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return QString(); }
+};
+
+class StandardFolders : public Folders
+{
+public:
+    QString appDataRoot() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    }
+    QString documents() const override
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    QString masterFolder() const override
+    {
+        const QByteArray configured = qgetenv("AMBERVALE_MASTER_FOLDER");
+        if (!configured.isEmpty())
+            return QString::fromLocal8Bit(configured);
+        // Installed: next to the program's shared data; from a build: the checkout's resources.
+        const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                      .absoluteFilePath(QStringLiteral("../share/ambervale/master"));
+        if (QDir(installed).exists())
+            return QDir::cleanPath(installed);
+        return QStringLiteral(AMB_SOURCE_DIR "/resources/master");
+    }
+    QString temporary() const override { return QDir::tempPath(); }
+};
+
+class DesktopOpener : public Opener
+{
+public:
+    bool openUrl(const QString& url) override { return QDesktopServices::openUrl(QUrl(url)); }
+    bool openFile(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool revealFile(const QString& path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    }
+};
+
+class GuiKeyboard : public Keyboard
+{
+public:
+    bool controlHeld() const override { return held(Qt::ControlModifier); }
+    bool shiftHeld() const override { return held(Qt::ShiftModifier); }
+    bool optionHeld() const override { return held(Qt::AltModifier); }
+
+private:
+    static bool held(Qt::KeyboardModifier m)
+    {
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+            && QGuiApplication::queryKeyboardModifiers().testFlag(m);
+    }
+};
+
+class LoggingErrorReporter : public ErrorReporter
+{
+public:
+    void reportException(const RuntimeException& error, bool quit) override
+    {
+        log(QStringLiteral("%1: %2 (%3)").arg(error.className(), error.message()).arg(error.errorNumber()));
+        if (quit)
+            throw EndException(1);
+    }
+    void showFilePermissionsError(const QString& path) override
+    {
+        log(QStringLiteral("An error occured opening %1").arg(path));
+    }
+    void requestQuit(int exitCode) override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::exit(exitCode);
+    }
+};
+
+template <typename T, typename Default>
+std::shared_ptr<T>& slot()
+{
+    static std::shared_ptr<T> instance = std::make_shared<Default>();
+    return instance;
+}
+
+template <typename T, typename Default>
+void install(std::shared_ptr<T> value)
+{
+    slot<T, Default>() = value ? std::move(value) : std::make_shared<Default>();
+}
+
+} // namespace
+
+Clock& clock() { return *slot<Clock, SystemClock>(); }
+Presenter& presenter() { return *slot<Presenter, HeadlessPresenter>(); }
+Folders& folders() { return *slot<Folders, StandardFolders>(); }
+Opener& opener() { return *slot<Opener, DesktopOpener>(); }
+Keyboard& keyboard() { return *slot<Keyboard, GuiKeyboard>(); }
+ErrorReporter& errorReporter() { return *slot<ErrorReporter, LoggingErrorReporter>(); }
+
+void setClock(std::shared_ptr<Clock> v) { install<Clock, SystemClock>(std::move(v)); }
+void setPresenter(std::shared_ptr<Presenter> v) { install<Presenter, HeadlessPresenter>(std::move(v)); }
+void setFolders(std::shared_ptr<Folders> v) { install<Folders, StandardFolders>(std::move(v)); }
+void setOpener(std::shared_ptr<Opener> v) { install<Opener, DesktopOpener>(std::move(v)); }
+void setKeyboard(std::shared_ptr<Keyboard> v) { install<Keyboard, GuiKeyboard>(std::move(v)); }
+void setErrorReporter(std::shared_ptr<ErrorReporter> v) { install<ErrorReporter, LoggingErrorReporter>(std::move(v)); }
+
+void log(const QString& line)
+{
+    qInfo().noquote() << line;
+}
+
+} // namespace platform

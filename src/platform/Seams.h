@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class RuntimeException;
+
+// Interfaces through which the program reaches the clock, the user, the
+// file system's standard folders and the desktop. The application installs
+// the real implementations at start; tests install fakes. Every default is
+// headless and never blocks: without a user interface, a question gets its
+// default answer and a message goes to the log.
+namespace platform {
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+};
+
+// Answers of a question box, as the standard buttons that were pressed.
+enum class Answer {
+    Ok,
+    Cancel,
+    Yes,
+    No,
+};
+
+class Presenter
+{
+public:
+    virtual ~Presenter() = default;
+    // The program's own message box: a window title and a text, one OK button.
+    virtual void newMsgBox(const QString& title, const QString& text) = 0;
+    // The framework's plain alert: one text and an OK button.
+    virtual void alert(const QString& text) = 0;
+    // A question with the given buttons; returns the one pressed.
+    virtual Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer)
+        = 0;
+    // Asks for a line of text; false when cancelled.
+    virtual bool askText(const QString& title, const QString& prompt, bool secret, QString* text) = 0;
+    // Chooses a folder or a file; empty when cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& startIn) = 0;
+    virtual QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& title, const QString& suggested, const QString& filter) = 0;
+};
+
+// Standard folders. Everything the program writes lives below these.
+class Folders
+{
+public:
+    virtual ~Folders() = default;
+    // The user's application-data root (on Linux the XDG data folder); the
+    // program's own folders ("Quorvex Technologies"/"Larkspur") are made inside it.
+    virtual QString appDataRoot() const = 0;
+    virtual QString documents() const = 0;
+    // The machine-wide master folder holding the shipped settings files.
+    virtual QString masterFolder() const = 0;
+    virtual QString temporary() const = 0;
+};
+
+// Opens files, folders and web pages in the desktop's programs.
+class Opener
+{
+public:
+    virtual ~Opener() = default;
+    virtual bool openUrl(const QString& url) = 0;
+    virtual bool openFile(const QString& path) = 0;
+    virtual bool revealFile(const QString& path) = 0;
+};
+
+// Keyboard modifiers held right now.
+class Keyboard
+{
+public:
+    virtual ~Keyboard() = default;
+    virtual bool controlHeld() const = 0;
+    virtual bool shiftHeld() const = 0;
+    virtual bool optionHeld() const = 0;
+};
+
+// Where lower layers send what they cannot handle themselves: the error
+// report window, the file-permission help and the request to quit.
+class ErrorReporter
+{
+public:
+    virtual ~ErrorReporter() = default;
+    // Shows and posts the report; when quit is true the program ends afterwards
+    // (the call then raises EndException instead of returning).
+    virtual void reportException(const RuntimeException& error, bool quit) = 0;
+    virtual void showFilePermissionsError(const QString& path) = 0;
+    // Asks the application to quit with the exit code once control returns to the event loop.
+    virtual void requestQuit(int exitCode) = 0;
+};
+
+Clock& clock();
+Presenter& presenter();
+Folders& folders();
+Opener& opener();
+Keyboard& keyboard();
+ErrorReporter& errorReporter();
+
+// Installing nullptr puts the default back.
+void setClock(std::shared_ptr<Clock> clock);
+void setPresenter(std::shared_ptr<Presenter> presenter);
+void setFolders(std::shared_ptr<Folders> folders);
+void setOpener(std::shared_ptr<Opener> opener);
+void setKeyboard(std::shared_ptr<Keyboard> keyboard);
+void setErrorReporter(std::shared_ptr<ErrorReporter> reporter);
+
+// Writes a line to the program's log (the system log stand-in).
+void log(const QString& line);
+
+} // namespace platform
