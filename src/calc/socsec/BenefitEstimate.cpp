@@ -58,8 +58,7 @@ std::vector<double> buildEarnings(const History& h, const BenefitPerson& p, cons
         if (!inYearTable(year))
             break;
         w = std::trunc(w * (1 + p.RaisePercent / 100));
-        if (year >= 0)
-            at(year) = w;
+        at(year) = w;
     }
 
     const Year year22 = h.thisYear - h.age + kFirstEarningAge;
@@ -224,7 +223,8 @@ BenefitEstimate estimateBenefit(
     return r;
 }
 
-BenefitEstimate BenefitTables::Calculate_Social_Security(const EstimateInputs& inputs, const NationalTablesView& tables)
+BenefitEstimate Calculate_Social_Security(
+    const EstimateInputs& inputs, const NationalTablesView& tables, AgeTable& ssn0, AgeTable& ssn1, AgeTable& ssn2)
 {
     BenefitEstimate r = estimateBenefit(inputs, tables, inputs.person == 0 ? nullptr : &ssn2);
     if (inputs.person == 0) {
@@ -234,6 +234,11 @@ BenefitEstimate BenefitTables::Calculate_Social_Security(const EstimateInputs& i
         ssn1 = r.table;
     }
     return r;
+}
+
+BenefitEstimate BenefitTables::Calculate_Social_Security(const EstimateInputs& inputs, const NationalTablesView& tables)
+{
+    return socsec::Calculate_Social_Security(inputs, tables, ssn0, ssn1, ssn2);
 }
 
 } // namespace socsec

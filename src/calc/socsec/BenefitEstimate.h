@@ -99,16 +99,20 @@ double costOfLivingToStart(std::int64_t startAge);
 BenefitEstimate estimateBenefit(
     const EstimateInputs& inputs, const NationalTablesView& tables, const AgeTable* spousalFloor = nullptr);
 
-// The per-age tables of one projection, filled person by person. The client's
-// call must come first: the spouse's call reads the spousal table it left.
+// Runs the estimate for inputs.person and stores its tables: the client's call
+// replaces ssn0 and ssn2, the spouse's call replaces ssn1 and reads ssn2 as the
+// client's call of the same projection left it, so the client's call comes
+// first. The caller writes AnnualStart and refreshes the fields from the result.
+BenefitEstimate Calculate_Social_Security(
+    const EstimateInputs& inputs, const NationalTablesView& tables, AgeTable& ssn0, AgeTable& ssn1, AgeTable& ssn2);
+
+// The per-age tables of one projection in one place.
 struct BenefitTables
 {
     AgeTable ssn0 {}; // the client's benefit
     AgeTable ssn1 {}; // the spouse's benefit
     AgeTable ssn2 {}; // the spouse's benefit as a spouse
 
-    // Runs the estimate for inputs.person and stores its tables here; the
-    // caller writes AnnualStart and refreshes the fields from the result.
     BenefitEstimate Calculate_Social_Security(const EstimateInputs& inputs, const NationalTablesView& tables);
 };
 

@@ -168,6 +168,10 @@ TEST_F(BenefitEstimateTest, BendPointsByAge)
         SCOPED_TRACE(c.age);
         const BenefitEstimate r = run(person(c.age, 65, 30000, 67));
         EXPECT_NEAR(r.bendPoint1, c.growth * c.monthly1 * 12, 1e-9);
+        // The table year follows the age alone, not the current year.
+        seams.clock->set(QDateTime(QDate(2031, 1, 10), QTime(9, 0)));
+        EXPECT_NEAR(run(person(c.age, 65, 30000, 67)).bendPoint1, c.growth * c.monthly1 * 12, 1e-9);
+        seams.clock->set(QDateTime(QDate(kThisYear, 6, 15), QTime(12, 0)));
     }
 }
 
