@@ -111,7 +111,7 @@ BendPoints bendPointsFor(std::int64_t age, const NationalTablesView& tables)
     if (age <= kEarliestClaimingAge) {
         year = kBendPointYear;
         growth = std::pow(kBendPointGrowth, static_cast<double>(kEarliestClaimingAge - age));
-    } else if (age <= 83) {
+    } else if (age <= kLastHistoricBendPointAge) {
         year = kBendPointYear - (age - kEarliestClaimingAge);
     }
     return { growth, atYear(tables.Bendpts1_Hist, year), atYear(tables.Bendpts2_Hist, year) };

@@ -29,6 +29,9 @@ inline constexpr int kEarliestClaimingAge = 62;
 inline constexpr int kLatestCreditAge = 70;
 inline constexpr int kBendPointYear = 2026;
 inline constexpr int kOldestBendPointYear = 1979;
+// People aged 63 up to this age use the bend points of 2026 − (age − 62),
+// older people those of 1979.
+inline constexpr int kLastHistoricBendPointAge = 83;
 inline constexpr double kBendPointGrowth = 1.03;
 inline constexpr double kEarlyReductionFirstYears = 0.0833;
 inline constexpr double kEarlyReductionLaterYears = 0.05;
