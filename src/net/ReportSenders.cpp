@@ -63,6 +63,12 @@ void setLatestSubmissionResult(std::shared_ptr<SubmissionResultJSONClass> reply)
     latestReplySlot() = std::move(reply);
 }
 
+std::shared_ptr<WebResultJSONClass> getWebForEvent(const QString& event)
+{
+    const auto reply = latestReplySlot();
+    return reply ? reply->getWebForEvent(event) : nullptr;
+}
+
 JsonValue buildErrorRecord(const RuntimeException& error, const QString& userInfo, bool quit)
 {
     QString stack;

@@ -43,6 +43,9 @@ void setSendFailureUi(std::shared_ptr<SendFailureUi> ui);
 // a reply has been read.
 std::shared_ptr<SubmissionResultJSONClass> latestSubmissionResult();
 void setLatestSubmissionResult(std::shared_ptr<SubmissionResultJSONClass> reply);
+// The kept reply's first message for the event ("open", "close"); nullptr
+// when no reply is kept or it has none for the event (App.getWebForEvent).
+std::shared_ptr<WebResultJSONClass> getWebForEvent(const QString& event);
 
 // The error record of an exception: seven text members in this order,
 // "Name", "Message", "Reason", "ErrorNumber", "Stack" (each frame followed by

@@ -197,6 +197,7 @@ TEST_F(SenderTest, NoHostMeansNothingIsPostedAndNothingIsShown)
     EXPECT_TRUE(net.transport->requests.empty());
     EXPECT_TRUE(net.failureUi->dialogs.empty());
     EXPECT_TRUE(net.failureUi->clipboard.empty());
+    EXPECT_EQ(net::getWebForEvent("open"), nullptr); // no reply kept
 }
 
 TEST_F(SenderTest, AnUnusableHostIsRefusedBeforeAnythingIsSent)
@@ -239,6 +240,8 @@ TEST_F(SenderTest, AGoodReplyIsReadAndKept)
     EXPECT_EQ(net::latestSubmissionResult(), sender.reply());
     ASSERT_NE(net::latestSubmissionResult()->getWebForEvent("close"), nullptr);
     EXPECT_EQ(net::latestSubmissionResult()->getWebForEvent("close")->url, "https://example.com/bye");
+    EXPECT_EQ(net::getWebForEvent("CLOSE"), sender.reply()->web[0]);
+    EXPECT_EQ(net::getWebForEvent("open"), nullptr);
 
     // A later reply that does not read leaves the kept one alone.
     net::HttpResult garbage;
