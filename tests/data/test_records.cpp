@@ -403,3 +403,32 @@ TEST_F(Records, NamesAndLiterals)
     EXPECT_EQ(Categories::SqlValue(Variant("it's")), "'it''s'");
     EXPECT_EQ(Storm::Quote(""), "''");
 }
+
+TEST_F(Records, TypedPropertiesOfNotesAndSettings)
+{
+    auto note = DBObject::New<UserNote>();
+    note->Content("Call about the roof");
+    note->CreatedOn("2026-06-15 10:30:00");
+    EXPECT_EQ(note->Content(), "Call about the roof");
+    EXPECT_EQ(note->ModifiedOn(), "");
+    ASSERT_TRUE(note->Save());
+
+    auto setting = DBObject::New<Setting>();
+    EXPECT_TRUE(setting->DontAskAddContribsToInvestments().strictEquals(Variant(QString())));
+    setting->DontAskAddContribsToInvestments(Variant(true));
+    EXPECT_TRUE(setting->DontAskAddContribsToInvestments().toBool());
+    ASSERT_TRUE(setting->Save());
+    EXPECT_TRUE(m_seams.presenter->shown.empty());
+
+    // A notes table without its text column (a damaged file).
+    ASSERT_TRUE(conn().SQLExecute("ALTER TABLE UserNote DROP COLUMN Content"));
+    auto damaged = DBObject::Load<UserNote>((*note)["ID"].toInt64());
+    try {
+        (void)damaged->Content();
+        FAIL();
+    } catch (const Storm::ColumnNotFoundException& e) {
+        EXPECT_EQ(e.message(), "There is no column named 'Content' on table 'UserNote'.");
+    }
+    EXPECT_THROW(damaged->Content("x"), Storm::ColumnNotFoundException);
+    EXPECT_FALSE(damaged->IsDirty());
+}

@@ -1,5 +1,7 @@
 #include "data/data_fixture.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 using namespace data_testing;
@@ -53,6 +55,37 @@ TEST_F(SchemaUpdates, DataOfAnOlderFileSurvivesTheUpgrade)
     ASSERT_TRUE(clients.has_value());
     ASSERT_EQ(clients->size(), 1u);
     EXPECT_EQ((*clients->front())["FirstName"].toString(), "Ann");
+}
+
+TEST_F(SchemaUpdates, FileOfTheFirstReleaseOpensWithAllItsRows)
+{
+    QFile script(QStringLiteral(AMB_SOURCE_DIR "/tests/data/fixtures/plan-v1.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString file = path("oneill.kx8");
+    runOnFile(file, QString::fromUtf8(script.readAll()));
+
+    ASSERT_TRUE(connect(file));
+    ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(readSchema(file), expectedSchema());
+    ASSERT_TRUE(connect(file));
+    auto plans = Storm::DBObject::New<Plan>()->GetAll(QString(), QString());
+    ASSERT_EQ(plans.size(), 1u);
+    auto& plan = *plans[0];
+    EXPECT_EQ(plan["RetGoal"].toInt64(), 72000);
+    EXPECT_EQ(plan["Inflation"].toDouble(), 2.5);
+    auto clients = plan.Children("Clients");
+    ASSERT_EQ(clients->size(), 2u);
+    EXPECT_EQ((*clients->at(1))["LastName"].toString(), "O'Neill");
+    EXPECT_EQ((*clients->at(1))["JobIncome"].toCurrency(), Currency::fromString("61000.5"));
+    auto investments = plan.Children("Investments");
+    ASSERT_EQ(investments->size(), 1u);
+    EXPECT_TRUE((*investments->front())["UseFor"].isNil());
+    EXPECT_EQ(plan.Children("Expenses")->size(), 1u);
+    EXPECT_TRUE(plan.Children("Liability")->empty());
+    auto settings = plan.Children("Settings");
+    ASSERT_EQ(settings->size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Setting>(settings->front())->DontAskAddContribsToInvestments().isNil());
+    EXPECT_TRUE(m_seams.presenter->shown.empty());
 }
 
 TEST_F(SchemaUpdates, FileOfANewerReleaseIsLeftAlone)

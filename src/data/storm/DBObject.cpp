@@ -595,8 +595,8 @@ XmlNodePtr DBObject::Serialize(const XmlNodePtr& node, XmlDocumentPtr document)
         return nullptr;
     }
     serializeInto(element, *document);
-    // The element shares ownership of its document, so a document made here lives as long as it.
-    return XmlNodePtr(document, element.get());
+    // A root element shares ownership of its document, so a document made here lives as long as it.
+    return node ? element : XmlNodePtr(document, element.get());
 }
 
 XmlNodePtr DBObject::Serialize(const RecordList& records, const XmlNodePtr& node, XmlDocumentPtr document)
@@ -613,7 +613,7 @@ XmlNodePtr DBObject::Serialize(const RecordList& records, const XmlNodePtr& node
         if (!record->Serialize(collection, document))
             break;
     }
-    return XmlNodePtr(document, collection.get());
+    return node ? collection : XmlNodePtr(document, collection.get());
 }
 
 void DBObject::Deserialize(const XmlNodePtr& node, bool)
