@@ -62,7 +62,7 @@ TEST_F(Connection, WrittenFileReopensWithTheSameRows)
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ((*plans[0])["PlanDatVersionNumber"].toString(), "2026.1");
     EXPECT_EQ((*plans[0])["RetGoal"].toInt64(), 50000);
-    EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList {"plan.kx8"});
+    EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "plan.kx8" });
 }
 
 TEST_F(Connection, FileThatIsNotADatabaseIsReportedAndLeftUntouched)
@@ -97,7 +97,7 @@ TEST_F(Connection, FileThatCannotBeOpenedShowsThePermissionsHelpWithoutQuitting)
 {
     const QString file = path("missing-folder/plan.kx8");
     EXPECT_FALSE(connect(file));
-    EXPECT_EQ(m_seams.reporter->permissionErrors, std::vector<QString> {file});
+    EXPECT_EQ(m_seams.reporter->permissionErrors, std::vector<QString> { file });
     ASSERT_EQ(m_seams.reporter->reports.size(), 1u);
     EXPECT_FALSE(m_seams.reporter->reports[0].quit);
     EXPECT_TRUE(m_seams.reporter->quitRequests.empty());
@@ -107,10 +107,10 @@ TEST_F(Connection, SaveStoppedAtAnyStepLeavesThePreviousFileWhole)
 {
     const QString file = makeClientFile("client.kx8");
     const QByteArray before = fileBytes(file);
-    const DBConnection::WriteStep steps[] = {DBConnection::WriteStep::CreateTemporary,
+    const DBConnection::WriteStep steps[] = { DBConnection::WriteStep::CreateTemporary,
         DBConnection::WriteStep::Backup,
         DBConnection::WriteStep::Check,
-        DBConnection::WriteStep::Rename};
+        DBConnection::WriteStep::Rename };
     for (const auto stop : steps) {
         SCOPED_TRACE(static_cast<int>(stop));
         ASSERT_TRUE(connect(file));
@@ -121,7 +121,7 @@ TEST_F(Connection, SaveStoppedAtAnyStepLeavesThePreviousFileWhole)
 
         EXPECT_FALSE(conn().WriteDBtoFile(QString()));
         EXPECT_EQ(fileBytes(file), before);
-        EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList {"client.kx8"});
+        EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "client.kx8" });
     }
     EXPECT_EQ(m_seams.presenter->shown.size(), 1u) << "a file that cannot be created asks for another place";
     EXPECT_EQ(m_seams.reporter->reports.size(), 3u);
@@ -159,7 +159,7 @@ TEST_F(Connection, StatementsAndTransactions)
 
     ASSERT_TRUE(conn().StartTransaction());
     EXPECT_TRUE(conn().StartTransaction()) << "a second start does nothing";
-    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (?)", {Variant(1)}));
+    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (?)", { Variant(1) }));
     conn().CancelTransaction();
     EXPECT_FALSE(conn().InTransaction());
     auto count = [this] {
@@ -169,7 +169,7 @@ TEST_F(Connection, StatementsAndTransactions)
     EXPECT_EQ(count(), 0);
 
     ASSERT_TRUE(conn().StartTransaction());
-    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (?)", {Variant(2)}));
+    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (?)", { Variant(2) }));
     conn().EndTransaction();
     EXPECT_EQ(count(), 1);
     conn().EndTransaction(); // without a transaction: nothing
@@ -182,7 +182,7 @@ TEST_F(Connection, SqlLogKeepsPlaceholdersAndIsSavedOneLineAStatement)
 {
     ASSERT_TRUE(connect(path("log.kx8")));
     conn().ClearLog();
-    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (ClientNotes) VALUES (?)", {Variant("secret note")}));
+    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (ClientNotes) VALUES (?)", { Variant("secret note") }));
     conn().Vacuum();
     ASSERT_EQ(conn().mSQLLog.size(), 2u);
     EXPECT_EQ(conn().mSQLLog[0].SQL, "INSERT INTO Plan (ClientNotes) VALUES (?)");
@@ -191,8 +191,8 @@ TEST_F(Connection, SqlLogKeepsPlaceholdersAndIsSavedOneLineAStatement)
     const QString logFile = path("sql.log");
     ASSERT_TRUE(conn().SaveLog(logFile));
     const QString text = QString::fromUtf8(fileBytes(logFile));
-    EXPECT_EQ(text,
-        "2026-06-15 10:30:00\tINSERT INTO Plan (ClientNotes) VALUES (?)\n2026-06-15 10:30:00\tVACUUM DATABASE\n");
+    EXPECT_EQ(
+        text, "2026-06-15 10:30:00\tINSERT INTO Plan (ClientNotes) VALUES (?)\n2026-06-15 10:30:00\tVACUUM DATABASE\n");
     EXPECT_FALSE(text.contains("secret"));
 
     conn().EnableLogging = false;

@@ -30,7 +30,7 @@ TEST_F(Aggregate, FreshAggregateHoldsZerosAndSixteenDistinctUnsavedRecords)
     EXPECT_TRUE(rec.Settings->IsNew());
 
     std::set<const Investment*> distinct;
-    for (const auto* group : {&rec.Taxable, &rec.TaxDeferred, &rec.TaxDeferredNQ, &rec.TaxDeferredQ, &rec.TaxFree}) {
+    for (const auto* group : { &rec.Taxable, &rec.TaxDeferred, &rec.TaxDeferredNQ, &rec.TaxDeferredQ, &rec.TaxFree }) {
         for (const auto& inv : *group) {
             ASSERT_NE(inv, nullptr);
             EXPECT_TRUE(inv->IsNew());
@@ -44,6 +44,8 @@ TEST_F(Aggregate, FreshAggregateHoldsZerosAndSixteenDistinctUnsavedRecords)
     mainRec other;
     EXPECT_NE(other.TaxFree[2], rec.TaxFree[2]) << "two aggregates never share records";
 
+    auto loose = Investment::New();
+    EXPECT_TRUE(loose->IsNew());
     (*rec.TaxDeferredNQ[0])["CostBasis"] = 1200.5;
     EXPECT_EQ((*rec.TaxDeferredNQ[0])["CostBasis"].toDouble(), 1200.5);
     EXPECT_EQ(conn().SQLSelect("SELECT count(*) FROM Investment")->Field(0).toInt64(), 0) << "never stored";

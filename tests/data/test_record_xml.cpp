@@ -40,8 +40,8 @@ protected:
 
     qint64 addStamped(const QString& name, const QString& stamp)
     {
-        EXPECT_TRUE(conn().SQLExecute("INSERT INTO Stamped (Name, timestamp, Flag) VALUES (?, ?, 0)",
-            {Variant(name), Variant(stamp)}));
+        EXPECT_TRUE(conn().SQLExecute(
+            "INSERT INTO Stamped (Name, timestamp, Flag) VALUES (?, ?, 0)", { Variant(name), Variant(stamp) }));
         return conn().LastRowID();
     }
 
@@ -101,7 +101,7 @@ TEST_F(RecordXml, SeveralRecordsGoIntoOneCollectionElement)
     auto a = DBObject::New<Liability>();
     auto b = DBObject::New<Liability>();
     auto doc = XmlDocument::make();
-    const XmlNodePtr collection = DBObject::Serialize(Storm::RecordList {a, b}, nullptr, doc);
+    const XmlNodePtr collection = DBObject::Serialize(Storm::RecordList { a, b }, nullptr, doc);
     EXPECT_EQ(doc->documentElement(), collection);
     EXPECT_EQ(collection->name(), "Liabilitys");
     ASSERT_EQ(collection->childCount(), 2);
@@ -125,9 +125,12 @@ TEST_F(RecordXml, NewerRecordElementsReplaceStoredRows)
     const qint64 same = addStamped("same", "2026-01-02 10:00:00");
     const auto stamp = QStringLiteral("2026-01-02 10:00:00");
     auto xml = document({
-        {{"ID", QString::number(older)}, {"timestamp", stamp}, {"Name", "New%20name%20%26%20co"}, {"Flag", "t"}},
-        {{"ID", QString::number(same)}, {"timestamp", stamp}, {"Name", "ignored"}},
-        {{"ID", "999"}, {"timestamp", stamp}, {"Name", "added"}, {"Unknown", "x"}, {"Flag", "yes"}},
+        { { "ID", QString::number(older) },
+            { "timestamp", stamp },
+            { "Name", "New%20name%20%26%20co" },
+            { "Flag", "t" } },
+        { { "ID", QString::number(same) }, { "timestamp", stamp }, { "Name", "ignored" } },
+        { { "ID", "999" }, { "timestamp", stamp }, { "Name", "added" }, { "Unknown", "x" }, { "Flag", "yes" } },
     });
     DBObject::New<Stamped>()->Deserialize(xml);
 
@@ -137,7 +140,7 @@ TEST_F(RecordXml, NewerRecordElementsReplaceStoredRows)
     EXPECT_EQ((*replaced)["timestamp"].toString(), stamp);
     EXPECT_EQ((*DBObject::Load<Stamped>(same))["Name"].toString(), "same");
     EXPECT_EQ(rows(), 3);
-    auto added = DBObject::New<Stamped>()->GetAll("Name = ?", QString(), {Variant("added")});
+    auto added = DBObject::New<Stamped>()->GetAll("Name = ?", QString(), { Variant("added") });
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ((*added[0])["Flag"].toInt64(), 0) << "only T counts as true";
 }
@@ -146,9 +149,9 @@ TEST_F(RecordXml, EachRecordElementUsesOnlyItsOwnKeyAndTimeStamp)
 {
     const qint64 five = addStamped("five", "2026-01-01 00:00:00");
     auto xml = document({
-        {{"ID", QString::number(five)}, {"timestamp", "2026-02-01 00:00:00"}, {"Name", "first"}},
-        {{"timestamp", "2026-03-01 00:00:00"}, {"Name", "second"}},
-        {{"Name", "third"}},
+        { { "ID", QString::number(five) }, { "timestamp", "2026-02-01 00:00:00" }, { "Name", "first" } },
+        { { "timestamp", "2026-03-01 00:00:00" }, { "Name", "second" } },
+        { { "Name", "third" } },
     });
     DBObject::New<Stamped>()->Deserialize(xml);
     EXPECT_EQ((*DBObject::Load<Stamped>(five))["Name"].toString(), "first")
@@ -161,7 +164,7 @@ TEST_F(RecordXml, ExportOfPlanRecordsReadsBackAsNothing)
     auto liability = DBObject::New<Liability>();
     liability->Description("Car loan");
     ASSERT_TRUE(liability->Save());
-    const XmlNodePtr collection = DBObject::Serialize(Storm::RecordList {liability});
+    const XmlNodePtr collection = DBObject::Serialize(Storm::RecordList { liability });
     DBObject::New<Liability>()->Deserialize(collection);
     DBObject::New<Liability>()->Deserialize(nullptr, true);
     EXPECT_EQ(conn().SQLSelect("SELECT count(*) FROM Liability")->Field(0).toInt64(), 1);

@@ -119,16 +119,16 @@ TEST_F(Records, ValuesKeepTheirMeaningInTheFile)
         Variant expected; // as SQLite hands it back
     };
     const Case cases[] = {
-        {"RaisePercent", Variant(1.25f), Variant(1.25)},
-        {"TaxDeferred_Return", Variant(6.123456), Variant(6.1235)},
-        {"JobIncome", Variant(Currency::fromString("85000.5")), Variant(85000.5)},
-        {"BirthYear", Variant("1961"), Variant(std::int64_t(1961))},
-        {"Birthday", Variant("12th"), Variant("12th")},
-        {"LastName", Variant("O'Brien"), Variant("O'Brien")},
-        {"Company", Variant("Plan 0.0e+5 & more"), Variant("Plan 0.0e+5 & more")},
-        {"Phone", Variant(), Variant("")},
-        {"LifeExpectancy", Variant(true), Variant(std::int64_t(1))},
-        {"PhotoFileName", Variant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), Variant("2026-01-02 03:04:05")},
+        { "RaisePercent", Variant(1.25f), Variant(1.25) },
+        { "TaxDeferred_Return", Variant(6.123456), Variant(6.1235) },
+        { "JobIncome", Variant(Currency::fromString("85000.5")), Variant(85000.5) },
+        { "BirthYear", Variant("1961"), Variant(std::int64_t(1961)) },
+        { "Birthday", Variant("12th"), Variant("12th") },
+        { "LastName", Variant("O'Brien"), Variant("O'Brien") },
+        { "Company", Variant("Plan 0.0e+5 & more"), Variant("Plan 0.0e+5 & more") },
+        { "Phone", Variant(), Variant("") },
+        { "LifeExpectancy", Variant(true), Variant(std::int64_t(1)) },
+        { "PhotoFileName", Variant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))), Variant("2026-01-02 03:04:05") },
     };
     auto client = newClient(0, "Ann");
     for (const auto& c : cases)
@@ -138,9 +138,8 @@ TEST_F(Records, ValuesKeepTheirMeaningInTheFile)
         const Variant got = stored(QStringLiteral("SELECT %1 FROM Client WHERE ID = %2")
                                        .arg(QLatin1String(c.column))
                                        .arg((*client)["ID"].toInt64()));
-        EXPECT_TRUE(got.strictEquals(c.expected))
-            << c.column << ": " << got.toString().toStdString() << " (" << Variant::kindName(got.kind()).toStdString()
-            << ")";
+        EXPECT_TRUE(got.strictEquals(c.expected)) << c.column << ": " << got.toString().toStdString() << " ("
+                                                  << Variant::kindName(got.kind()).toStdString() << ")";
     }
 }
 
@@ -307,7 +306,7 @@ TEST_F(Records, GetAllWithConditionAndOrder)
     newClient(1, "Bob");
     newClient(1, "Cy");
     auto probe = DBObject::New<Client>();
-    auto spouses = probe->GetAll("ClientID = ?", "FirstName DESC", {Variant(1)});
+    auto spouses = probe->GetAll("ClientID = ?", "FirstName DESC", { Variant(1) });
     ASSERT_EQ(spouses.size(), 2u);
     EXPECT_EQ((*spouses[0])["FirstName"].toString(), "Cy");
     EXPECT_EQ((*spouses[1])["FirstName"].toString(), "Bob");
@@ -347,12 +346,12 @@ TEST_F(Records, FactoryBuildsRegisteredClassesByName)
 
     Storm::DBObjectFactory other;
     other.AddClassToMap(*plan);
-    EXPECT_NE(std::dynamic_pointer_cast<Plan>(other.CreateNewInstance("Plan", -1, Storm::DBConnection::Default)),
-        nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<Plan>(other.CreateNewInstance("Plan", -1, Storm::DBConnection::Default)), nullptr);
     other.AddClassToMap<Client>();
     other.AddClassToMap(QStringLiteral("Plan"), [] { return std::make_shared<Client>(); });
-    EXPECT_NE(std::dynamic_pointer_cast<Client>(other.CreateNewInstance("Plan", -1, Storm::DBConnection::Default)),
-        nullptr)
+    EXPECT_NE(
+        std::dynamic_pointer_cast<Client>(other.CreateNewInstance("Plan", -1, Storm::DBConnection::Default)), nullptr)
         << "a later registration replaces the earlier one";
 }
 
@@ -392,8 +391,12 @@ TEST_F(Records, NamesAndLiterals)
         const char* table;
         const char* singular;
     };
-    for (const auto& c : {Case {"Categories", "Category"}, Case {"Employees", "Employee"}, Case {"Boxes", "Box"},
-             Case {"Notes", "Not"}, Case {"Plans", "Plan"}, Case {"Liability", "Liability"}})
+    for (const auto& c : { Case { "Categories", "Category" },
+             Case { "Employees", "Employee" },
+             Case { "Boxes", "Box" },
+             Case { "Notes", "Not" },
+             Case { "Plans", "Plan" },
+             Case { "Liability", "Liability" } })
         EXPECT_EQ(Named(c.table).SingularizeName(), c.singular);
 
     EXPECT_EQ(Categories::SqlValue(Variant()), "''");

@@ -44,8 +44,9 @@ TEST_F(SchemaUpdates, EveryEarlierVersionEndsWithTheNewestSchema)
 TEST_F(SchemaUpdates, DataOfAnOlderFileSurvivesTheUpgrade)
 {
     const QString file = fileAtVersion(1);
-    runOnFile(file, "INSERT INTO Plan (ID, RetGoal) VALUES (3, 40000);"
-                    "INSERT INTO Client (PlanID, ClientID, FirstName) VALUES (3, 0, 'Ann');");
+    runOnFile(file,
+        "INSERT INTO Plan (ID, RetGoal) VALUES (3, 40000);"
+        "INSERT INTO Client (PlanID, ClientID, FirstName) VALUES (3, 0, 'Ann');");
     ASSERT_TRUE(connect(file));
     auto plan = Storm::DBObject::Load<Plan>(3);
     EXPECT_FALSE(plan->IsNew());
@@ -110,7 +111,8 @@ TEST_F(SchemaUpdates, FailedStepIsRolledBackWithItsVersion)
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     EXPECT_EQ(m_seams.presenter->shown[0].title, "DB Error");
     EXPECT_EQ(m_seams.presenter->shown[0].text,
-        "Databasebase Error:duplicate column name: UseFor\n\nCommand: ALTER TABLE Investment ADD COLUMN UseFor INTEGER");
+        "Databasebase Error:duplicate column name: UseFor\n\nCommand: ALTER TABLE Investment ADD COLUMN UseFor "
+        "INTEGER");
 }
 
 TEST_F(SchemaUpdates, RepairStepAddsTheMissingColumnWithoutLoweringTheVersion)

@@ -254,7 +254,8 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         mIsConnected = false;
         const QString name = file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
         report(RuntimeException(
-            QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.").arg(name, problem),
+            QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
+                .arg(name, problem),
             rc == SQLITE_DONE ? 0 : rc));
         return false;
     }
@@ -352,8 +353,8 @@ bool DBConnection::writeChecked(const QString& target)
         problem = QStringLiteral("the copy could not replace the file");
     if (!problem.isEmpty()) {
         QFile::remove(tempPath);
-        report(RuntimeException(
-            QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.").arg(info.fileName(), problem)));
+        report(RuntimeException(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
+                                    .arg(info.fileName(), problem)));
         return false;
     }
     return true;
@@ -460,7 +461,7 @@ std::vector<ColumnInfo> DBConnection::TableSchema(const QString& table) const
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
     while (sqlite3_step(raw) == SQLITE_ROW)
-        out.push_back({columnValue(raw, 0).toString(), columnValue(raw, 1).toString()});
+        out.push_back({ columnValue(raw, 0).toString(), columnValue(raw, 1).toString() });
     return out;
 }
 
@@ -485,7 +486,7 @@ QString DBConnection::SchemaTableName(const QString& table) const
 void DBConnection::LogSQL(const QString& statement)
 {
     if (EnableLogging)
-        mSQLLog.push_back({platform::clock().now(), statement});
+        mSQLLog.push_back({ platform::clock().now(), statement });
 }
 
 bool DBConnection::SaveLog(const QString& file)
@@ -494,14 +495,16 @@ bool DBConnection::SaveLog(const QString& file)
         return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw IOException(QStringLiteral("Could not create the log file ") + file + QStringLiteral(": ") + out.errorString());
+        throw IOException(
+            QStringLiteral("Could not create the log file ") + file + QStringLiteral(": ") + out.errorString());
     for (const auto& entry : mSQLLog) {
         const QString line = entry.DateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t')
             + entry.SQL + QLatin1Char('\n');
         out.write(line.toUtf8());
     }
     if (!out.commit())
-        throw IOException(QStringLiteral("Could not write the log file ") + file + QStringLiteral(": ") + out.errorString());
+        throw IOException(
+            QStringLiteral("Could not write the log file ") + file + QStringLiteral(": ") + out.errorString());
     return true;
 }
 
@@ -509,7 +512,8 @@ void DBConnection::LogTables()
 {
     sqlite3_stmt* raw = nullptr;
     if (!mDatabase
-        || sqlite3_prepare_v2(mDatabase, "SELECT name, type, sql FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr)
+        || sqlite3_prepare_v2(
+               mDatabase, "SELECT name, type, sql FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr)
             != SQLITE_OK)
         return;
     Statement stmt(mDatabase, raw);
