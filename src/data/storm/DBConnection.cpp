@@ -253,10 +253,13 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         sqlite3_close_v2(memory);
         mIsConnected = false;
         const QString name = file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
-        report(RuntimeException(
-            QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
-                .arg(name, problem),
-            rc == SQLITE_DONE ? 0 : rc));
+        // A file that is no database, or a database of another program, is not
+        // ours; any other failure (a locked or unreadable file) says so instead.
+        const bool foreign = rc == SQLITE_DONE || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        const QString text = foreign
+            ? QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
+            : QStringLiteral("The file \"%1\" could not be read: %2. It has been left unchanged.");
+        report(RuntimeException(text.arg(name, problem), rc == SQLITE_DONE ? 0 : rc));
         return false;
     }
     if (mDatabase)
@@ -294,7 +297,9 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     }
     try {
-        return writeChecked(QFileInfo(DataBaseFile).absoluteFilePath());
+        // A link is followed, so the file it names is replaced and the link stays.
+        const QFileInfo target(DataBaseFile);
+        return writeChecked(target.isSymLink() ? target.symLinkTarget() : target.absoluteFilePath());
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -340,9 +345,10 @@ bool DBConnection::writeChecked(const QString& target)
             != queryScalar(mDatabase, QStringLiteral("PRAGMA user_version")).toInt64())
             problem = QStringLiteral("the copy has the wrong schema version");
     }
-    if (target_db && sqlite3_close(target_db) != SQLITE_OK && problem.isEmpty()) {
-        problem = QStringLiteral("the copy could not be closed");
+    if (target_db && sqlite3_close(target_db) != SQLITE_OK) {
         sqlite3_close_v2(target_db);
+        if (problem.isEmpty())
+            problem = QStringLiteral("the copy could not be closed");
     }
     if (problem.isEmpty() && !syncFile(tempPath))
         problem = QStringLiteral("the copy could not be flushed to disk");
