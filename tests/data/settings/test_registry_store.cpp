@@ -179,8 +179,9 @@ TEST_F(RegistryTest, ThemeAndMaxReturnFromTheApplicationObject)
     EXPECT_EQ(GetRegistryValue(RegistryKeyPrefix + "THEME", ""), "metal");
 
     app().PlanIni = std::make_shared<INI_File>(QDir(GetAppDataFolder()).absoluteFilePath("Plan.ini"));
-    const std::pair<const char*, qint64> cases[]
-        = { { "", 12 }, { "0", 12 }, { "15.9", 15 }, { "abc", 12 }, { "20x", 20 } };
+    const std::pair<const char*, qint64> cases[] = {
+        { "", 12 }, { "0", 12 }, { "15.9", 15 }, { "abc", 12 }, { "20x", 20 }, { "125", 12 }, { "7", 7 }, { "-5", -5 }
+    };
     for (const auto& [text, expected] : cases) {
         app().PlanIni->Section("401zUvuv")->Attribute("MaxReturn")->Value = QString(text);
         app().LoadMaxReturn();
