@@ -1,5 +1,6 @@
 #include "calc/helpers/BlendedReturns.h"
 
+#include "data/qvGlobals.h"
 #include "platform/Currency.h"
 
 #include <cmath>
@@ -38,7 +39,49 @@ double blend(const std::array<const BlendGroup*, 4>& separate, Currency total, d
     return roundHalfAwayFromZero((sum * 100.0).toDouble(), 0) / 100.0;
 }
 
+const QString BalanceColumn = QStringLiteral("BalanceStart");
+const QString PreColumn = QStringLiteral("PreReturn");
+const QString RetColumn = QStringLiteral("RetReturn");
+
+using GroupPair = std::pair<mainRec::Group*, BlendGroup*>;
+
+std::array<GroupPair, 5> pairsOf(mainRec& rec, BlendGroups& groups)
+{
+    return { { { &rec.TaxDeferred, &groups.TaxDeferred },
+        { &rec.TaxDeferredQ, &groups.TaxDeferredQ },
+        { &rec.TaxDeferredNQ, &groups.TaxDeferredNQ },
+        { &rec.Taxable, &groups.Taxable },
+        { &rec.TaxFree, &groups.TaxFree } } };
+}
+
 } // namespace
+
+void calcBlendedReturns()
+{
+    if (!QVRec)
+        throw NilObjectException(QStringLiteral("calcBlendedReturns: no plan aggregate."));
+    BlendGroups groups;
+    const auto pairs = pairsOf(*QVRec, groups);
+    for (const auto& [records, values] : pairs) {
+        for (std::size_t s = 0; s < 3; ++s) {
+            const auto& record = (*records)[s];
+            if (!record)
+                throw NilObjectException(QStringLiteral("calcBlendedReturns: an account slot has no record."));
+            (*values)[s] = { record->GetColumn(BalanceColumn).toDouble(),
+                record->GetColumn(PreColumn).toDouble(),
+                record->GetColumn(RetColumn).toDouble() };
+        }
+    }
+    const BlendedReturns result = calcBlendedReturns(groups);
+    for (const auto& [records, values] : pairs) {
+        const auto& both = (*records)[2];
+        both->SetColumn(BalanceColumn, (*values)[2].BalanceStart);
+        both->SetColumn(PreColumn, (*values)[2].PreReturn);
+        both->SetColumn(RetColumn, (*values)[2].RetReturn);
+    }
+    retBlendBeforeRet = result.retBlendBeforeRet;
+    retBlendAfterRet = result.retBlendAfterRet;
+}
 
 BlendedReturns calcBlendedReturns(BlendGroups& groups)
 {

@@ -2,11 +2,11 @@
 
 #include <array>
 
-// The household's balance-weighted returns. The function works on plain
-// values so that it does not depend on the record classes: the caller copies
-// "BalanceStart", "PreReturn" and "RetReturn" of the aggregate's Investment
-// slots (0 client, 1 spouse, 2 both) in, and the slot-2 values and the two
-// results back out to the aggregate and the module globals.
+// The household's balance-weighted returns. The arithmetic works on plain
+// values ("BalanceStart", "PreReturn" and "RetReturn" of the aggregate's
+// Investment slots: 0 client, 1 spouse, 2 both); calcBlendedReturns() without
+// arguments copies them from qvGlobalFunctions::QVRec and writes the slot-2
+// values and the two module globals back.
 namespace qvGlobalFunctions {
 
 struct BlendSlot
@@ -38,5 +38,11 @@ struct BlendedReturns
 // the blends over the four separate groups, computed in Currency and rounded
 // to hundredths of a percentage point. A total of 0 or less gives blends of 0.
 BlendedReturns calcBlendedReturns(BlendGroups& groups);
+
+// The same on the open plan's aggregate QVRec: rewrites the slot-2 fields of
+// its five account groups, then sets retBlendBeforeRet and retBlendAfterRet.
+// Raises NilObjectException when QVRec or a slot record is missing (nothing
+// is written then).
+void calcBlendedReturns();
 
 } // namespace qvGlobalFunctions

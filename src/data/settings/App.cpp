@@ -1,5 +1,6 @@
 #include "data/settings/App.h"
 
+#include "data/qvGlobals.h"
 #include "data/settings/RegistryStore.h"
 #include "platform/NumberFormat.h"
 
@@ -42,6 +43,8 @@ void App::LoadMaxReturn()
     iniMaxReturn = static_cast<qint64>(std::trunc(NumberFormat::val(stored.left(2))));
     if (iniMaxReturn == 0)
         iniMaxReturn = 12;
+    // The module's MaxReturn follows this setting from now on.
+    qvGlobalFunctions::setMaxReturnSource([] { return app().iniMaxReturn; });
 }
 
 void App::SaveSettingsFiles()

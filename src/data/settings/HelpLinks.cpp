@@ -1,5 +1,6 @@
 #include "data/settings/HelpLinks.h"
 
+#include "data/qvGlobals.h"
 #include "platform/Seams.h"
 
 #include <array>
@@ -9,12 +10,6 @@ namespace qvGlobalFunctions {
 const QString HelpBaseAddress = QStringLiteral("https://www.quorvex.com/");
 
 namespace {
-
-std::vector<bool>& safeChars()
-{
-    static std::vector<bool> table;
-    return table;
-}
 
 // Topics by help number; numbers without a topic open the help home.
 const std::array<const char*, 25> FieldTopics = {
@@ -60,7 +55,8 @@ QString escape(uint code)
 
 void SetSafeChars()
 {
-    std::vector<bool>& table = safeChars();
+    std::vector<bool>& table = m_SafeChar;
+    // Built once: its highest index is 256 from then on.
     if (table.size() > 3)
         return;
     table.assign(257, false);
@@ -75,15 +71,10 @@ void SetSafeChars()
     table['='] = true;
 }
 
-const std::vector<bool>& SafeCharTable()
-{
-    return safeChars();
-}
-
 QString URLEncodePageName(const QString& name)
 {
     SetSafeChars();
-    const std::vector<bool>& table = safeChars();
+    const std::vector<bool>& table = m_SafeChar;
     QString out;
     for (const uint code : name.toUcs4()) {
         if (code < table.size() && table[code])
@@ -109,16 +100,21 @@ void launchHelp(const QString& topic)
     platform::opener().openUrl(HelpAddress(topic));
 }
 
-QString HelpTopicForIndex(qint64 helpIndex)
+QString HelpTopicForIndex(qint64 index)
 {
-    if (helpIndex < 0 || helpIndex >= static_cast<qint64>(FieldTopics.size()))
+    if (index < 0 || index >= static_cast<qint64>(FieldTopics.size()))
         return QString();
-    return QString::fromLatin1(FieldTopics[static_cast<std::size_t>(helpIndex)]);
+    return QString::fromLatin1(FieldTopics[static_cast<std::size_t>(index)]);
 }
 
-void launchHelpField(qint64 helpIndex)
+void launchHelpField(qint64 index)
 {
-    launchHelp(HelpTopicForIndex(helpIndex));
+    launchHelp(HelpTopicForIndex(index));
+}
+
+void launchHelpField()
+{
+    launchHelpField(helpIndex);
 }
 
 } // namespace qvGlobalFunctions

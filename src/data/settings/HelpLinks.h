@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <vector>
-
 // The help pages on the maker's help site, one page per topic, opened in the
 // desktop's web browser (platform::opener()).
 namespace qvGlobalFunctions {
@@ -19,18 +17,19 @@ void launchHelp(const QString& topic);
 
 // The topic of a main-window field by its help number; "" (the help home) for
 // 0, 12 and numbers outside 1 to 24.
-QString HelpTopicForIndex(qint64 helpIndex);
-// Opens the topic of the field clicked last (the module's helpIndex is passed in).
-void launchHelpField(qint64 helpIndex);
+QString HelpTopicForIndex(qint64 index);
+// Opens the topic of the main-window field clicked last (qvGlobalFunctions::helpIndex).
+void launchHelpField();
+// Opens the topic of the given help number.
+void launchHelpField(qint64 index);
 
 // Letters, digits, "&" and "=" stay; every other character of code 0 to 255
 // becomes "%" and two upper-case hex digits (one escape per character, not
 // per byte). Characters above 255 are escaped as the UTF-8 bytes of the
 // character, so the page name stays a valid address.
 QString URLEncodePageName(const QString& name);
-// Builds the table of characters the page name keeps (once per run).
+// Builds qvGlobalFunctions::m_SafeChar, the table of characters the page name
+// keeps, once per run: 257 entries, true at "&", "0"-"9", "=", "A"-"Z", "a"-"z".
 void SetSafeChars();
-// The table: 257 entries, true at "&", "0"-"9", "=", "A"-"Z", "a"-"z".
-const std::vector<bool>& SafeCharTable();
 
 } // namespace qvGlobalFunctions

@@ -1,3 +1,4 @@
+#include "data/qvGlobals.h"
 #include "data/settings/FileTypes1.h"
 #include "data/settings/HelpLinks.h"
 #include "data/settings/INI_File.h"
@@ -170,7 +171,7 @@ TEST(HelpLinks, UrlEscapes)
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(URLEncodePageName(name), QString(expected));
     EXPECT_EQ(URLEncodePageName("x y"), URLEncodePageName("x y"));
-    const std::vector<bool>& table = SafeCharTable();
+    const std::vector<bool>& table = m_SafeChar;
     ASSERT_EQ(table.size(), 257u);
     EXPECT_EQ(std::count(table.begin(), table.end(), true), 64);
 }

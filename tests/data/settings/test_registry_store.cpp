@@ -1,4 +1,5 @@
 #include "data/AppFolders.h"
+#include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
 
@@ -186,7 +187,9 @@ TEST_F(RegistryTest, ThemeAndMaxReturnFromTheApplicationObject)
         app().PlanIni->Section("401zUvuv")->Attribute("MaxReturn")->Value = QString(text);
         app().LoadMaxReturn();
         EXPECT_EQ(app().iniMaxReturn, expected) << text;
+        EXPECT_EQ(MaxReturn(), expected) << text;
     }
+    resetGlobals();
 }
 
 } // namespace
