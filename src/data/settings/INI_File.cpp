@@ -171,7 +171,11 @@ bool INI_File::Load()
         if (file.error() != QFileDevice::NoError)
             throw withFileDetails(IOException(QStringLiteral("Unable to read the settings file.")), file.error());
         Sections.clear();
-        parseText(QString::fromUtf8(content));
+        QString text = QString::fromUtf8(content);
+        // A byte-order mark left by another editor is not part of the first line.
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        parseText(text);
         return true;
     } catch (const EndException&) {
         throw;

@@ -52,6 +52,12 @@ TEST_F(FoldersTest, FirstRunMakesTheProductFolders)
     EXPECT_EQ(GetDefaultsFileSave(), appData + "/defaults.kx8");
 }
 
+TEST_F(FoldersTest, MissingBaseFoldersAreMade)
+{
+    QDir(seams.folders->documents()).removeRecursively();
+    EXPECT_TRUE(QFileInfo(GetDocumentsFolder()).isDir());
+}
+
 TEST_F(FoldersTest, APlainFileWhereTheProductFolderBelongs)
 {
     touch(QDir(seams.folders->documents()).absoluteFilePath("Quorvex Technologies/Larkspur"));
@@ -62,6 +68,19 @@ TEST_F(FoldersTest, APlainFileWhereTheProductFolderBelongs)
     } catch (const IOException& e) {
         EXPECT_EQ(e.message(), "Could not create Documents folder at " + docs("").chopped(1));
     }
+
+    const QString appData = GetAppDataFolder();
+    QFile::remove(appData + "/Registry.ini");
+    QDir(appData).removeRecursively();
+    touch(appData);
+    EXPECT_EQ(GetAppDataFolder(), QString());
+    try {
+        GetAppDataLocalFolder();
+        ADD_FAILURE() << "expected a failure";
+    } catch (const RuntimeException& e) {
+        EXPECT_EQ(e.message(), "Unable to create data folder: " + appData);
+    }
+    EXPECT_TRUE(QFileInfo(appData).isFile());
 }
 
 TEST_F(FoldersTest, DefaultDataFolder)

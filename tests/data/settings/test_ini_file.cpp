@@ -175,6 +175,14 @@ TEST_F(IniFileTest, MissingFileIsReportedAndLoadFails)
     EXPECT_TRUE(seams.presenter->shown[0].text.endsWith("\n\nfile = " + path("Dodu.ini")));
 }
 
+TEST_F(IniFileTest, ByteOrderMarkIsSkipped)
+{
+    INI_File ini(write("Bom.ini", "\xEF\xBB\xBF[401zUvuv]\nMaxReturn = 12\n"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.SectionList(), QStringList { "401zUvuv" });
+    EXPECT_TRUE(ini.Header.isEmpty());
+}
+
 TEST_F(IniFileTest, EmptyFileLoadsAndSavesEmpty)
 {
     INI_File ini(write("Empty.ini", ""));
