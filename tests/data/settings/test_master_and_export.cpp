@@ -130,6 +130,22 @@ TEST(DataFileType, OneTypeForKx8)
     EXPECT_EQ(FileTypes1::AllFileTypes().size(), 1u);
 }
 
+// The desktop declarations installed with the program name the same type.
+TEST(DataFileType, DesktopEntriesAgree)
+{
+    const QDir desktop(platform::folders().masterFolder() + "/../desktop");
+    QFile mime(desktop.absoluteFilePath("ambervale-mime.xml"));
+    QFile entry(desktop.absoluteFilePath("ambervale.desktop"));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString mimeText = QString::fromUtf8(mime.readAll());
+    const QString entryText = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(mimeText.contains("<mime-type type=\"" + FileTypes1::DesktopMimeType + "\">"));
+    EXPECT_TRUE(mimeText.contains("<comment>" + FileTypes1::QZDataFile()->Name + "</comment>"));
+    EXPECT_TRUE(mimeText.contains("<glob pattern=\"*" + FileTypes1::QZDataFile()->Extensions[0] + "\"/>"));
+    EXPECT_TRUE(entryText.contains("MimeType=" + FileTypes1::DesktopMimeType + ";"));
+}
+
 class RecordingOpener : public platform::Opener
 {
 public:
