@@ -63,8 +63,9 @@ QString unescapeValue(const QString& text)
 // Only the first line of a value is read for a comment; later lines are taken whole.
 QString escapeValue(const QString& value)
 {
-    const qsizetype lineEnd
-        = value.indexOf(QLatin1Char('\r')) >= 0 ? value.indexOf(QLatin1Char('\r')) : value.indexOf(QLatin1Char('\n'));
+    const auto end = std::find_if(
+        value.begin(), value.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    const qsizetype lineEnd = end == value.end() ? -1 : end - value.begin();
     QString first = lineEnd < 0 ? value : value.left(lineEnd);
     const QString rest = lineEnd < 0 ? QString() : value.mid(lineEnd);
     return first.replace(QLatin1String(";"), QLatin1String("\\;")) + rest;
