@@ -771,11 +771,13 @@ bool GridStore::Selected(int row, int column) const
 
 void GridStore::setSelected(int row, int column, bool selected)
 {
+    if (!validCell(row, column))
+        return;
     if (!m_cellSelectionMode) {
         setRowSelected(row, selected);
         return;
     }
-    if (!validCell(row, column) || RowHidden(row))
+    if (selected && RowHidden(row))
         return;
     if (selected)
         m_selectedCells.insert({row, column});
