@@ -712,6 +712,12 @@ QString GridStore::DisplayText(int row, int column) const
     return plainText(cell->value);
 }
 
+bool GridStore::hasOwnFont(int row, int column) const
+{
+    const CellData* cell = cellAt(row, column);
+    return !cell->font.isEmpty() || cell->textSize > 0 || cell->bold >= 0 || RowBold(row);
+}
+
 QFont GridStore::CellQFont(int row, int column) const
 {
     QFont font(installedFontFamily(CellFont(row, column)));

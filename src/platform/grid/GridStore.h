@@ -130,6 +130,8 @@ public:
     void setColumnSpan(int row, int column, int span);
     // What the cell shows: its text, or its value through its format string.
     QString DisplayText(int row, int column) const;
+    // Whether the cell or its row sets a font, size or boldness of its own.
+    bool hasOwnFont(int row, int column) const;
     // The font the cell is drawn in (72-dpi sizes as pixels).
     QFont CellQFont(int row, int column) const;
     // The height the cell's text needs when wrapped at width (-1: the column's width).

@@ -323,6 +323,9 @@ void DataView::paintEvent(QPaintEvent*)
 void DataView::paintGrid(QPainter& p)
 {
     const GridSettings& s = settings();
+    m_gridFont = gridFont();
+    m_gridMetrics = QFontMetricsF(m_gridFont);
+    m_painterHasGridFont = false;
     p.fillRect(viewport()->rect(), toQColor(s.BackgroundColor == NoColor ? 0x00FFFFFF : s.BackgroundColor));
     const double header = headerHeight();
     const double scrollX = ScrollPositionX() / m_zoom;
@@ -392,6 +395,7 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
             continue;
         p.setPen(toQColor(s.HeadingTextColor));
         p.setFont(headingFont(c));
+        m_painterHasGridFont = false;
         const QRectF text = box.adjusted(s.CellPadding, 0, -s.CellPadding, 0);
         p.drawText(text, static_cast<int>(qtAlignment(col->HeadingAlignment)) | Qt::TextWordWrap, col->Heading);
     }
@@ -487,13 +491,21 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
         double width = textBox.width();
         if (!(onCellTextPaint && onCellTextPaint(p, row, column, x, static_cast<int>(box.center().y()), width))) {
             p.setPen(toQColor(selected ? s.ListHighlightedTextColor : CellTextColor(row, column)));
-            p.setFont(CellQFont(row, column));
+            // Most cells use the grid's font: set it and measure with it once per paint.
+            const bool ownFont = hasOwnFont(row, column);
+            if (ownFont || !m_painterHasGridFont) {
+                p.setFont(ownFont ? CellQFont(row, column) : m_gridFont);
+                m_painterHasGridFont = !ownFont;
+            }
             const QRectF area(x, box.top(), width, box.height());
             int flags = static_cast<int>(qtAlignment(CellAlignment(row, column)));
-            if (s.TextWrapMode != 0)
+            if (s.TextWrapMode != 0) {
                 flags |= Qt::TextWordWrap;
-            else
-                text = p.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(area.width()));
+            } else {
+                const QFontMetricsF metrics = ownFont ? QFontMetricsF(p.font()) : m_gridMetrics;
+                if (metrics.horizontalAdvance(text) > area.width())
+                    text = metrics.elidedText(text, Qt::ElideRight, area.width());
+            }
             p.drawText(area, flags, text);
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/grid/GridStore.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -197,6 +198,9 @@ private:
     bool m_inSelectionChange = false;
     bool m_opened = false;
     QPointer<QLineEdit> m_editor;
+    QFont m_gridFont;                  // the grid's font during a paint
+    QFontMetricsF m_gridMetrics {QFont()};
+    bool m_painterHasGridFont = false;
 };
 
 } // namespace piDogDataView
