@@ -456,9 +456,18 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
     }
     if (type == CellTypes::CheckBox) {
         const double side = std::min(14.0, box.height() - 4);
+        // A check box with text shows the box at the left and the text after it.
+        const QString label = DisplayText(row, column);
         QRectF check(0, 0, side, side);
-        check.moveCenter(QPointF(CellAlignment(row, column) == Alignments::Left ? inner.left() + side / 2 : box.center().x(),
-            box.center().y()));
+        const bool atLeft = !label.isEmpty() || CellAlignment(row, column) == Alignments::Left;
+        check.moveCenter(QPointF(atLeft ? textBox.left() + side / 2 : box.center().x(), box.center().y()));
+        if (!label.isEmpty()) {
+            p.setPen(toQColor(selected ? s.ListHighlightedTextColor : CellTextColor(row, column)));
+            p.setFont(CellQFont(row, column));
+            m_painterHasGridFont = false;
+            const QRectF area = textBox.adjusted(side + pad, 0, 0, 0);
+            p.drawText(area, static_cast<int>(qtAlignment(CellAlignment(row, column))), label);
+        }
         p.setPen(toQColor(CellCheckEnabled(row, column) ? 0x00404040 : 0x00A0A0A0));
         p.setBrush(toQColor(0x00FFFFFF));
         p.drawRect(check);
