@@ -209,8 +209,11 @@ void setDefaultRowHeight(QWidget* control, int height)
 {
     if (height <= 0)
         return;
-    if (auto* table = qobject_cast<QTableView*>(control))
-        table->verticalHeader()->setDefaultSectionSize(height);
+    if (auto* table = qobject_cast<QTableView*>(control)) {
+        QHeaderView* rows = table->verticalHeader();
+        rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+        rows->setDefaultSectionSize(height);
+    }
 }
 
 int ceilToInt(double value)

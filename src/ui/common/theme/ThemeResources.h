@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace theme {
+
+// Loads the theme artwork compiled into the program (resources/themes.qrc).
+void ensureResources();
+// A picture of the theme artwork by its resource name ("i2020bgmetal",
+// "ScaleIcon.png", ...); a null image when there is none of that name.
+QImage picture(const QString& name);
+// The resource path of a file of the artwork, for readers that take a path.
+QString resourcePath(const QString& name);
+
+} // namespace theme
