@@ -1,5 +1,8 @@
 #include "ui/common/scaling/GridZoomLevels.h"
 
+#include "data/settings/App.h"
+#include "platform/Exceptions.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -22,6 +25,33 @@ namespace {
     private:
         QHash<QString, qint64> m_levels;
         QHash<QString, qint64> m_stored;
+    };
+
+    // The levels of the run (App.iniGridBaseZoom and App.inifrmWorksheetBaseZoom)
+    // over "Plan.ini".
+    class PlanIniStore : public ZoomLevelStore
+    {
+    public:
+        PlanIniStore()
+        {
+            for (const QString& key : { kGridBaseZoomLevel, kWorksheetBaseZoomLevel })
+                m_levels.insert(key, app().PlanIni ? zoomLevelFromSetting(entry(key)->Value.toString()) : kReset);
+        }
+        qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
+        void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
+        void storeLevel(const QString& key, qint64 value) override
+        {
+            entry(key)->Value = Variant(static_cast<std::int64_t>(value));
+        }
+
+    private:
+        static INI_PropertyPtr entry(const QString& key)
+        {
+            if (!app().PlanIni)
+                throw NilObjectException(QStringLiteral("\"Plan.ini\" has not been loaded"));
+            return app().PlanIni->Section(kSection)->Attribute(key);
+        }
+        QHash<QString, qint64> m_levels;
     };
 
     std::shared_ptr<ZoomLevelStore>& installed()
@@ -57,6 +87,11 @@ ZoomLevelStore& zoomLevelStore()
 void setZoomLevelStore(std::shared_ptr<ZoomLevelStore> store)
 {
     installed() = store ? std::move(store) : std::make_shared<MemoryStore>();
+}
+
+void installPlanIniZoomLevels()
+{
+    setZoomLevelStore(std::make_shared<PlanIniStore>());
 }
 
 qint64 zoomLevelFromSetting(const QString& text)

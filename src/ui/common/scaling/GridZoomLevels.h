@@ -31,6 +31,11 @@ ZoomLevelStore& zoomLevelStore();
 // Installing nullptr puts a fresh in-memory store back.
 void setZoomLevelStore(std::shared_ptr<ZoomLevelStore> store);
 
+// Installs the store of the running program: the two levels are read from
+// app().PlanIni (section "401zUvuv") now and kept for the run; a change is
+// written into app().PlanIni, which reaches the disk when it is saved.
+void installPlanIniZoomLevels();
+
 // A level as read from the settings file: a missing or unreadable value,
 // and any level of 0 or below, reads as 100.
 qint64 zoomLevelFromSetting(const QString& text);

@@ -1,5 +1,7 @@
 #include "ui/common/theme/AppTheme.h"
 
+#include "data/settings/App.h"
+#include "data/settings/RegistryStore.h"
 #include "platform/SystemInfo.h"
 #include "ui/common/theme/ThemeResources.h"
 
@@ -53,17 +55,39 @@ void AppTheme::setRegistry(RegistrySetter setter, RegistryGetter getter)
     m_getter = std::move(getter);
 }
 
+void AppTheme::linkToApp()
+{
+    m_linked = true;
+    app().onThemeChanged = [](const QString& name) { appTheme().applyTheme(name); };
+}
+
 QString AppTheme::storedTheme() const
 {
+    if (m_linked)
+        return qvGlobalFunctions::GetRegistryValue(kThemeKeyPath, QString());
     return m_getter ? m_getter(kThemeKeyPath, QString()) : QString();
+}
+
+QString AppTheme::CurrentTheme() const
+{
+    return m_linked ? app().CurrentTheme() : mCurrentTheme;
 }
 
 void AppTheme::setCurrentTheme(const QString& name)
 {
+    if (m_linked) {
+        app().setCurrentTheme(name); // keeps and stores it, then calls applyTheme
+        return;
+    }
     mCurrentTheme = name;
     if (m_setter)
         m_setter(kThemeKeyPath, QString(), name);
+    applyTheme(name);
+}
 
+void AppTheme::applyTheme(const QString& name)
+{
+    mCurrentTheme = name;
     if (name.isEmpty() || name == kClassic) {
         CreateGradientBG();
     } else if (name == kMetal) {
@@ -124,7 +148,7 @@ bool AppTheme::_ThemeMetal_Action()
 
 void AppTheme::appearanceChanged()
 {
-    setCurrentTheme(mCurrentTheme);
+    setCurrentTheme(CurrentTheme());
 }
 
 AppTheme& appTheme()

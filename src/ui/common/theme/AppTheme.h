@@ -22,12 +22,13 @@ inline const QString kClassic = QStringLiteral("classic");
 inline const QString kMetal = QStringLiteral("metal");
 inline const QString kThemeKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\THEME");
 
-// The theme part of the application object: App.CurrentTheme,
-// App.GradientBG, App.UIThemer and App.colorSilver live here, and the
-// application object forwards to them. The theme is kept in the
-// registry-style store through the two functions given to setRegistry
-// (qvGlobalFunctions::SetRegistryValue and GetRegistryValue); until they
-// are given, an in-memory store serves.
+// The user-interface part of the theme: App.GradientBG, App.UIThemer and
+// App.colorSilver live here, with the switch's background and window
+// notification. Once linked to the application object (linkToApp), the
+// theme name is app().CurrentTheme, stored by it under THEME of the
+// registry-style store, and every write of it runs this switch. Unlinked
+// (tests), the name is kept here and stored through the two functions given
+// to setRegistry; until they are given, an in-memory store serves.
 class AppTheme
 {
 public:
@@ -36,10 +37,14 @@ public:
 
     AppTheme();
 
-    QString CurrentTheme() const { return mCurrentTheme; }
+    QString CurrentTheme() const;
     // The theme switch: keeps and stores the name, prepares the background
     // and tells every open Themeable window.
     void setCurrentTheme(const QString& name);
+    // The switch after the name has been kept and stored.
+    void applyTheme(const QString& name);
+    // Makes app().CurrentTheme the theme name and runs the switch at each of its writes.
+    void linkToApp();
     void CreateGradientBG();
 
     QImage GradientBG;
@@ -59,6 +64,7 @@ public:
 
 private:
     QString mCurrentTheme;
+    bool m_linked = false;
     std::shared_ptr<Themer> mUIThemer;
     RegistrySetter m_setter;
     RegistryGetter m_getter;

@@ -1,3 +1,4 @@
+#include "data/settings/App.h"
 #include "support/ScalingFakes.h"
 #include "ui/common/scaling/FSNavButton.h"
 #include "ui/common/scaling/FSNavContainer.h"
@@ -348,6 +349,32 @@ TEST(FSNavigation, ArrowActsOnThePressAndLooksStrongerWhenHovered)
     EXPECT_GT(qRed(picture.pixel(17, 100)), 100);
     EXPECT_EQ(qRed(picture.pixel(17, 5)), 0);
     EXPECT_EQ(qRed(picture.pixel(17, 125)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridZoomControls, LevelsComeFromAndGoToPlanIni)
+{
+    resetApp();
+    app().PlanIni = std::make_shared<INI_File>(QStringLiteral("Plan.ini"));
+    app().PlanIni->parseText(QStringLiteral("[401zUvuv]\nGridBaseZoomLevel = 500\nfrmWorksheetBaseZoomLevel = 0\n"));
+    gridzoom::installPlanIniZoomLevels();
+    EXPECT_EQ(gridzoom::zoomLevelStore().level(gridzoom::kGridBaseZoomLevel), 500);
+    EXPECT_EQ(gridzoom::zoomLevelStore().level(gridzoom::kWorksheetBaseZoomLevel), 100);
+
+    ZoomControl_Other editors;
+    editors.sGrid1ZoomOut()->click();
+    const QString text = QString::fromUtf8(app().PlanIni->toText());
+    EXPECT_TRUE(text.contains(QStringLiteral("GridBaseZoomLevel = 400"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("frmWorksheetBaseZoomLevel = 0"))) << text.toStdString();
+
+    app().PlanIni.reset(); // a settings file never loaded: the level changes, storing fails
+    EXPECT_THROW(editors.sGrid1ZoomIn_Action(), NilObjectException);
+    EXPECT_EQ(gridzoom::zoomLevelStore().level(gridzoom::kGridBaseZoomLevel), 305);
+    gridzoom::setZoomLevelStore(nullptr);
+    resetApp();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "support/ScalingFakes.h"
 #include "ui/common/CustomButton.h"
@@ -6,7 +7,12 @@
 #include "ui/common/theme/frmNewTheme.h"
 #include "ui/common/utility/ModalRunner.h"
 
+#include "data/AppFolders.h"
+#include "support/Fakes.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QPainter>
 
@@ -227,6 +233,37 @@ TEST_F(ThemeTest, FirstRunChooserOnlyWithoutAStoredTheme)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(theme::appTheme().CurrentTheme(), theme::kMetal);
     utility::setModalRunner(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ThemeLinkedToApp, AppCurrentThemeRunsTheSwitchAndStoresUnderTHEME)
+{
+    testing_support::SeamGuard seams;
+    testing_support::SystemInfoGuard system;
+    resetApp();
+    theme::resetAppTheme();
+    QFile registry(QDir(qvGlobalFunctions::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write("[Kex]\n");
+    registry.close();
+    theme::appTheme().linkToApp();
+    ThemedWindow themed;
+
+    app().setCurrentTheme(theme::kMetal); // App.CurrentTheme written anywhere in the program
+    EXPECT_EQ(themed.told, QStringList { theme::kMetal });
+    EXPECT_GT(theme::appTheme().GradientBG.width(), 10);
+    EXPECT_EQ(theme::appTheme().storedTheme(), theme::kMetal);
+
+    EXPECT_TRUE(theme::appTheme()._ThemeClassic_Action());
+    EXPECT_EQ(app().CurrentTheme(), theme::kClassic);
+    EXPECT_EQ(theme::appTheme().CurrentTheme(), theme::kClassic);
+    EXPECT_TRUE(QString::fromUtf8(app().RegistryIni->toText()).contains(QStringLiteral("THEME = classic")));
+    EXPECT_EQ(themed.told.size(), 2);
+    theme::resetAppTheme();
+    resetApp();
 }
 
 } // namespace
