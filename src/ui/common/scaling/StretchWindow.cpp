@@ -129,6 +129,10 @@ void StretchWindow::setMenuBar(QMenuBar* bar)
     m_menuBar = bar;
     if (bar) {
         bar->setParent(this);
+        // Before the window opens, it grows by the bar so that its content
+        // area keeps the design size.
+        if (!m_opened)
+            resize(width(), height() + bar->sizeHint().height());
         placeMenuBar();
     }
 }

@@ -84,7 +84,9 @@ public:
     int stretchWidth() const;
     int stretchHeight() const;
 
-    // A menu bar kept across the top of the window; it is never scaled.
+    // A menu bar kept across the top of the window; it is never scaled. Give
+    // it its menus first: set before the window opens, the window grows by
+    // the bar's height so that its content area keeps the design size.
     void setMenuBar(QMenuBar* bar);
     QMenuBar* menuBar() const { return m_menuBar; }
 
