@@ -2,16 +2,17 @@
 
 namespace testing_support {
 namespace {
-    LogCapture* g_capture = nullptr;
+LogCapture* g_capture = nullptr;
 
-    void captureHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (g_capture && type == QtInfoMsg)
-            g_capture->lines.append(message);
-    }
+void captureHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (g_capture && type == QtInfoMsg)
+        g_capture->lines.append(message);
+}
 } // namespace
 
-LogCapture::LogCapture() : m_previous(qInstallMessageHandler(captureHandler))
+LogCapture::LogCapture()
+    : m_previous(qInstallMessageHandler(captureHandler))
 {
     g_capture = this;
 }

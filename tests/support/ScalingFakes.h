@@ -44,7 +44,11 @@ public:
 class SystemInfoGuard
 {
 public:
-    SystemInfoGuard() : info(std::make_shared<FakeSystemInfo>()) { platform::setSystemInfo(info); }
+    SystemInfoGuard()
+        : info(std::make_shared<FakeSystemInfo>())
+    {
+        platform::setSystemInfo(info);
+    }
     ~SystemInfoGuard() { platform::setSystemInfo(nullptr); }
     std::shared_ptr<FakeSystemInfo> info;
 };

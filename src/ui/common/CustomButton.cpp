@@ -40,7 +40,8 @@ double wrappedHeight(const QFont& font, const QPaintDevice* device, double width
 
 } // namespace
 
-CustomButton::CustomButton(QWidget* parent) : QWidget(parent)
+CustomButton::CustomButton(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
@@ -133,7 +134,8 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
     g.setFont(theme::designFont(font, t.points, g.device()));
     g.setPen(theme::fromAARRGGBB(colour->current()));
     g.drawText(QRectF(t.x, t.top, t.area.width(), std::max(t.wrappedHeight, 1.0) + 1),
-        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Title);
+        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+        Title);
 }
 
 bool CustomButton::Event_MouseDown(int x, int y)

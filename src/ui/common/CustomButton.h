@@ -13,7 +13,8 @@ class CustomButton : public QWidget
     Q_OBJECT
 
 public:
-    enum Alignment : qint64 {
+    enum Alignment : qint64
+    {
         AlignLeft = 0,
         AlignCentre = 1,
         AlignRight = 2,

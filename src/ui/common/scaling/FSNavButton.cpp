@@ -8,7 +8,8 @@
 
 #include <numbers>
 
-FSNavButton::FSNavButton(QWidget* parent) : QWidget(parent)
+FSNavButton::FSNavButton(QWidget* parent)
+    : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -20,7 +20,8 @@ QToolButton* makeNavButton(QWidget* parent, const char* name, const QString& cap
 
 } // namespace
 
-FSNavContainer::FSNavContainer(QWidget* parent) : StretchContainer(36, 18, parent)
+FSNavContainer::FSNavContainer(QWidget* parent)
+    : StretchContainer(36, 18, parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_left = makeNavButton(this, "FSNavLeft", QStringLiteral("<"), { 0, 0, 18, 18 });

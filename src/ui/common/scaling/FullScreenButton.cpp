@@ -26,7 +26,11 @@ const QString kExit = QStringLiteral("Exit Fullscreen");
 class PauseScope
 {
 public:
-    explicit PauseScope(StretchPDS::StretchWindow& window) : m_window(window) { m_window.setStretch_Paused(true); }
+    explicit PauseScope(StretchPDS::StretchWindow& window)
+        : m_window(window)
+    {
+        m_window.setStretch_Paused(true);
+    }
     ~PauseScope() { m_window.setStretch_Paused(false); }
     PauseScope(const PauseScope&) = delete;
     PauseScope& operator=(const PauseScope&) = delete;
@@ -43,7 +47,8 @@ QRect firstScreenArea()
 
 } // namespace
 
-FullScreenButton::FullScreenButton(QWidget* parent) : QWidget(parent)
+FullScreenButton::FullScreenButton(QWidget* parent)
+    : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -141,8 +146,12 @@ void FullScreenButton::Event_Paint(QPainter& g)
     g.drawRect(QRectF(1, 1, w - 3, h - 3));
 
     // The corner bracket: outer corner at (-100, -100), arms 50 long and 20 thick.
-    const QPolygonF bracket({ QPointF(-100, -100), QPointF(-50, -100), QPointF(-50, -80), QPointF(-80, -80),
-        QPointF(-80, -50), QPointF(-100, -50) });
+    const QPolygonF bracket({ QPointF(-100, -100),
+        QPointF(-50, -100),
+        QPointF(-50, -80),
+        QPointF(-80, -80),
+        QPointF(-80, -50),
+        QPointF(-100, -50) });
     const double s = std::min(w / 250.0, h / 250.0);
     const double angles[] = { 0.0, 1.57, 3.14, -1.57 };
     const QPointF centred[] = { { w / 2, h / 2 }, { w / 2, h / 2 }, { w / 2, h / 2 }, { w / 2, h / 2 } };

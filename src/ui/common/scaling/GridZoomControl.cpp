@@ -42,7 +42,8 @@ QToolButton* makeZoomButton(QWidget* parent, const char* name, const QString& te
 
 } // namespace
 
-GridZoomControl::GridZoomControl(QWidget* parent) : StretchContainer(75, 18, parent)
+GridZoomControl::GridZoomControl(QWidget* parent)
+    : StretchContainer(75, 18, parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_zoomIn = makeZoomButton(this, "sGrid1ZoomIn", QStringLiteral("+"), QStringLiteral("Zoom In"), { 57, 0, 18, 18 });

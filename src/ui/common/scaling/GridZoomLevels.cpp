@@ -11,71 +11,71 @@
 namespace gridzoom {
 namespace {
 
-    constexpr qint64 kReset = 100;
-    constexpr double kMost = 305.0;
-    constexpr double kLeast = 33.0;
+constexpr qint64 kReset = 100;
+constexpr double kMost = 305.0;
+constexpr double kLeast = 33.0;
 
-    class MemoryStore : public ZoomLevelStore
+class MemoryStore : public ZoomLevelStore
+{
+public:
+    qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
+    void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
+    void storeLevel(const QString& key, qint64 value) override { m_stored.insert(key, value); }
+
+private:
+    QHash<QString, qint64> m_levels;
+    QHash<QString, qint64> m_stored;
+};
+
+// The levels of the run (App.iniGridBaseZoom and App.inifrmWorksheetBaseZoom)
+// over "Plan.ini".
+class PlanIniStore : public ZoomLevelStore
+{
+public:
+    PlanIniStore()
     {
-    public:
-        qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
-        void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
-        void storeLevel(const QString& key, qint64 value) override { m_stored.insert(key, value); }
-
-    private:
-        QHash<QString, qint64> m_levels;
-        QHash<QString, qint64> m_stored;
-    };
-
-    // The levels of the run (App.iniGridBaseZoom and App.inifrmWorksheetBaseZoom)
-    // over "Plan.ini".
-    class PlanIniStore : public ZoomLevelStore
+        for (const QString& key : { kGridBaseZoomLevel, kWorksheetBaseZoomLevel })
+            m_levels.insert(key, app().PlanIni ? zoomLevelFromSetting(entry(key)->Value.toString()) : kReset);
+    }
+    qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
+    void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
+    void storeLevel(const QString& key, qint64 value) override
     {
-    public:
-        PlanIniStore()
-        {
-            for (const QString& key : { kGridBaseZoomLevel, kWorksheetBaseZoomLevel })
-                m_levels.insert(key, app().PlanIni ? zoomLevelFromSetting(entry(key)->Value.toString()) : kReset);
-        }
-        qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
-        void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
-        void storeLevel(const QString& key, qint64 value) override
-        {
-            entry(key)->Value = Variant(static_cast<std::int64_t>(value));
-        }
-
-    private:
-        static INI_PropertyPtr entry(const QString& key)
-        {
-            if (!app().PlanIni)
-                throw NilObjectException(QStringLiteral("\"Plan.ini\" has not been loaded"));
-            return app().PlanIni->Section(kSection)->Attribute(key);
-        }
-        QHash<QString, qint64> m_levels;
-    };
-
-    std::shared_ptr<ZoomLevelStore>& installed()
-    {
-        static std::shared_ptr<ZoomLevelStore> store = std::make_shared<MemoryStore>();
-        return store;
+        entry(key)->Value = Variant(static_cast<std::int64_t>(value));
     }
 
-    // A level of 0 or below cannot be zoomed from (every step would keep it
-    // there); it counts as the reset level.
-    qint64 usable(qint64 level)
+private:
+    static INI_PropertyPtr entry(const QString& key)
     {
-        return level > 0 ? level : kReset;
+        if (!app().PlanIni)
+            throw NilObjectException(QStringLiteral("\"Plan.ini\" has not been loaded"));
+        return app().PlanIni->Section(kSection)->Attribute(key);
     }
+    QHash<QString, qint64> m_levels;
+};
 
-    // Changes the level under key, stores it and tells the holder.
-    void change(const QString& key, qint64 level, const std::function<void(double)>& onZoomChange)
-    {
-        ZoomLevelStore& store = zoomLevelStore();
-        store.setLevel(key, level);
-        store.storeLevel(key, level);
-        if (onZoomChange)
-            onZoomChange(double(level) / 100.0);
-    }
+std::shared_ptr<ZoomLevelStore>& installed()
+{
+    static std::shared_ptr<ZoomLevelStore> store = std::make_shared<MemoryStore>();
+    return store;
+}
+
+// A level of 0 or below cannot be zoomed from (every step would keep it
+// there); it counts as the reset level.
+qint64 usable(qint64 level)
+{
+    return level > 0 ? level : kReset;
+}
+
+// Changes the level under key, stores it and tells the holder.
+void change(const QString& key, qint64 level, const std::function<void(double)>& onZoomChange)
+{
+    ZoomLevelStore& store = zoomLevelStore();
+    store.setLevel(key, level);
+    store.storeLevel(key, level);
+    if (onZoomChange)
+        onZoomChange(double(level) / 100.0);
+}
 
 } // namespace
 

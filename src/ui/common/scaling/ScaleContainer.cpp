@@ -25,7 +25,8 @@ QSlider* makeSlider(QWidget* parent, const char* name, Qt::Orientation orientati
 
 } // namespace
 
-ScaleContainer::ScaleContainer(QWidget* parent) : StretchContainer(90, 90, parent)
+ScaleContainer::ScaleContainer(QWidget* parent)
+    : StretchContainer(90, 90, parent)
 {
     setFocusPolicy(Qt::NoFocus);
     m_button = new StretchPDS::PaintedCanvas(this);

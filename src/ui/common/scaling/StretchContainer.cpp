@@ -10,15 +10,20 @@
 
 namespace StretchPDS {
 namespace {
-    const QString kClass = QStringLiteral("StretchPDS.StretchContainer.");
+const QString kClass = QStringLiteral("StretchPDS.StretchContainer.");
 }
 
 int StretchContainer::msystemFontSize = 0;
 
-StretchContainer::StretchContainer(QWidget* parent) : QWidget(parent) { }
+StretchContainer::StretchContainer(QWidget* parent)
+    : QWidget(parent)
+{
+}
 
 StretchContainer::StretchContainer(int designWidth, int designHeight, QWidget* parent)
-    : QWidget(parent), Stretch_WidthBase(designWidth), Stretch_HeightBase(designHeight)
+    : QWidget(parent)
+    , Stretch_WidthBase(designWidth)
+    , Stretch_HeightBase(designHeight)
 {
     resize(designWidth, designHeight);
 }

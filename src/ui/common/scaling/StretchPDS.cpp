@@ -29,72 +29,71 @@
 namespace StretchPDS {
 namespace {
 
-    const char* const kHandleProperty = "stretchHandle";
+const char* const kHandleProperty = "stretchHandle";
 
-    bool isSkipped(QWidget* widget)
-    {
-        return widget->isWindow() || qobject_cast<QMenuBar*>(widget)
-            || widget->objectName().startsWith(QLatin1String("qt_"))
-            || widget->property("stretchSkip").toBool();
+bool isSkipped(QWidget* widget)
+{
+    return widget->isWindow() || qobject_cast<QMenuBar*>(widget)
+        || widget->objectName().startsWith(QLatin1String("qt_")) || widget->property("stretchSkip").toBool();
+}
+
+// Widgets whose children are laid out by the window's own design rather
+// than by the widget: plain panels and group boxes.
+bool isPlainContainer(QWidget* widget)
+{
+    const QMetaObject* meta = widget->metaObject();
+    return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject
+        || meta == &QGroupBox::staticMetaObject;
+}
+
+QList<QWidget*> pagesOf(QWidget* widget)
+{
+    QList<QWidget*> pages;
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget)) {
+        for (int i = 0; i < stack->count(); ++i)
+            pages.append(stack->widget(i));
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            pages.append(tabs->widget(i));
     }
+    return pages;
+}
 
-    // Widgets whose children are laid out by the window's own design rather
-    // than by the widget: plain panels and group boxes.
-    bool isPlainContainer(QWidget* widget)
-    {
-        const QMetaObject* meta = widget->metaObject();
-        return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject
-            || meta == &QGroupBox::staticMetaObject;
+void collect(QWidget* parent, QList<QWidget*>& out);
+
+void collectChild(QWidget* child, QList<QWidget*>& out)
+{
+    if (isSkipped(child))
+        return;
+    out.append(child);
+    const QList<QWidget*> pages = pagesOf(child);
+    if (!pages.isEmpty()) {
+        for (QWidget* page : pages)
+            collect(page, out);
+    } else if (isPlainContainer(child)) {
+        collect(child, out);
     }
+}
 
-    QList<QWidget*> pagesOf(QWidget* widget)
-    {
-        QList<QWidget*> pages;
-        if (auto* stack = qobject_cast<QStackedWidget*>(widget)) {
-            for (int i = 0; i < stack->count(); ++i)
-                pages.append(stack->widget(i));
-        } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                pages.append(tabs->widget(i));
-        }
-        return pages;
+void collect(QWidget* parent, QList<QWidget*>& out)
+{
+    for (QObject* object : parent->children()) {
+        if (auto* child = qobject_cast<QWidget*>(object))
+            collectChild(child, out);
     }
+}
 
-    void collect(QWidget* parent, QList<QWidget*>& out);
-
-    void collectChild(QWidget* child, QList<QWidget*>& out)
-    {
-        if (isSkipped(child))
+void setDesignValue(QWidget* control, qint64 value, bool width, const char* where)
+{
+    guarded(QString::fromLatin1(where), [&] {
+        if (!control)
+            throw NilObjectException(QStringLiteral("No control"));
+        auto* window = dynamic_cast<StretchWindow*>(control->window());
+        if (!window)
             return;
-        out.append(child);
-        const QList<QWidget*> pages = pagesOf(child);
-        if (!pages.isEmpty()) {
-            for (QWidget* page : pages)
-                collect(page, out);
-        } else if (isPlainContainer(child)) {
-            collect(child, out);
-        }
-    }
-
-    void collect(QWidget* parent, QList<QWidget*>& out)
-    {
-        for (QObject* object : parent->children()) {
-            if (auto* child = qobject_cast<QWidget*>(object))
-                collectChild(child, out);
-        }
-    }
-
-    void setDesignValue(QWidget* control, qint64 value, bool width, const char* where)
-    {
-        guarded(QString::fromLatin1(where), [&] {
-            if (!control)
-                throw NilObjectException(QStringLiteral("No control"));
-            auto* window = dynamic_cast<StretchWindow*>(control->window());
-            if (!window)
-                return;
-            window->setDesignValue(control, value, width);
-        });
-    }
+        window->setDesignValue(control, value, width);
+    });
+}
 
 } // namespace
 
@@ -159,8 +158,15 @@ bool isKind(QWidget* control, Kind kind)
 
 QList<Kind> kindsOf(QWidget* control)
 {
-    static const Kind all[] = { Kind::TextEdit, Kind::Scalable, Kind::Label, Kind::PushButton, Kind::BevelButton,
-        Kind::CheckBox, Kind::ComboBox, Kind::PopupMenu, Kind::Listbox };
+    static const Kind all[] = { Kind::TextEdit,
+        Kind::Scalable,
+        Kind::Label,
+        Kind::PushButton,
+        Kind::BevelButton,
+        Kind::CheckBox,
+        Kind::ComboBox,
+        Kind::PopupMenu,
+        Kind::Listbox };
     QList<Kind> kinds;
     for (Kind kind : all) {
         if (isKind(control, kind))

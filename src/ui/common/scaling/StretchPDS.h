@@ -43,7 +43,8 @@ qint64 controlHandle(QWidget* control);
 QList<QWidget*> positionedControls(QWidget* root);
 
 // Control kinds whose text size the scaling layer records and sets.
-enum class Kind {
+enum class Kind
+{
     TextEdit,
     Scalable,
     Label,

@@ -13,53 +13,58 @@
 namespace StretchPDS {
 namespace {
 
-    const QString kClass = QStringLiteral("StretchPDS.StretchWindow.");
+const QString kClass = QStringLiteral("StretchPDS.StretchWindow.");
 
-    // Factors of one of the five stretch styles; a style outside them, or a
-    // reference of no size, leaves the factors as they were. The offsets
-    // centre the scaled design area in the window.
-    void computeStretch(qint64 mode, QSize window, QSize reference, double& sx, double& sy, double& ox, double& oy)
-    {
-        const double w = window.width();
-        const double h = window.height();
-        const double w0 = reference.width();
-        const double h0 = reference.height();
-        if (w0 > 0 && h0 > 0) {
-            const double fx = w / w0;
-            const double fy = h / h0;
-            switch (mode) {
-            case StretchWindow::StretchIndependent:
-                sx = fx;
-                sy = fy;
-                break;
-            case StretchWindow::StretchToWidth:
-                sx = sy = fx;
-                break;
-            case StretchWindow::StretchToHeight:
-                sx = sy = fy;
-                break;
-            case StretchWindow::StretchToLarger:
-                sx = sy = std::max(fx, fy);
-                break;
-            case StretchWindow::StretchToSmaller:
-                sx = sy = std::min(fx, fy);
-                break;
-            default:
-                break;
-            }
+// Factors of one of the five stretch styles; a style outside them, or a
+// reference of no size, leaves the factors as they were. The offsets
+// centre the scaled design area in the window.
+void computeStretch(qint64 mode, QSize window, QSize reference, double& sx, double& sy, double& ox, double& oy)
+{
+    const double w = window.width();
+    const double h = window.height();
+    const double w0 = reference.width();
+    const double h0 = reference.height();
+    if (w0 > 0 && h0 > 0) {
+        const double fx = w / w0;
+        const double fy = h / h0;
+        switch (mode) {
+        case StretchWindow::StretchIndependent:
+            sx = fx;
+            sy = fy;
+            break;
+        case StretchWindow::StretchToWidth:
+            sx = sy = fx;
+            break;
+        case StretchWindow::StretchToHeight:
+            sx = sy = fy;
+            break;
+        case StretchWindow::StretchToLarger:
+            sx = sy = std::max(fx, fy);
+            break;
+        case StretchWindow::StretchToSmaller:
+            sx = sy = std::min(fx, fy);
+            break;
+        default:
+            break;
         }
-        ox = -(w0 * sx - w) / 2.0;
-        oy = -(h0 * sy - h) / 2.0;
     }
+    ox = -(w0 * sx - w) / 2.0;
+    oy = -(h0 * sy - h) / 2.0;
+}
 
 } // namespace
 
 int StretchWindow::msystemFontSize = 0;
 
-StretchWindow::StretchWindow(QWidget* parent) : QDialog(parent) { }
+StretchWindow::StretchWindow(QWidget* parent)
+    : QDialog(parent)
+{
+}
 
 StretchWindow::StretchWindow(int width, int height, QWidget* parent)
-    : QDialog(parent), Stretch_WidthBase(width), Stretch_HeightBase(height)
+    : QDialog(parent)
+    , Stretch_WidthBase(width)
+    , Stretch_HeightBase(height)
 {
     resize(width, height);
 }
@@ -148,8 +153,13 @@ void StretchWindow::CalculateStretch()
     guarded(kClass + QStringLiteral("CalculateStretch"), [this] {
         if (!Stretch_OriginalSize)
             throw NilObjectException(QStringLiteral("The window has no reference size"));
-        computeStretch(mDrawingMode, QSize(stretchWidth(), stretchHeight()), *Stretch_OriginalSize, ScaleX, ScaleY,
-            OffsetX, OffsetY);
+        computeStretch(mDrawingMode,
+            QSize(stretchWidth(), stretchHeight()),
+            *Stretch_OriginalSize,
+            ScaleX,
+            ScaleY,
+            OffsetX,
+            OffsetY);
     });
 }
 
@@ -158,8 +168,13 @@ void StretchWindow::CalculateBackDropStretch()
     guarded(kClass + QStringLiteral("CalculateBackDropStretch"), [this] {
         if (mBackdrop.isNull())
             throw NilObjectException(QStringLiteral("The window has no backdrop"));
-        computeStretch(mBackdropMode, QSize(stretchWidth(), stretchHeight()), mBackdrop.size(), ScaleXBG, ScaleYBG,
-            OffsetXBG, OffsetYBG);
+        computeStretch(mBackdropMode,
+            QSize(stretchWidth(), stretchHeight()),
+            mBackdrop.size(),
+            ScaleXBG,
+            ScaleYBG,
+            OffsetXBG,
+            OffsetYBG);
     });
 }
 
@@ -221,8 +236,8 @@ void StretchWindow::Stretch_LoadControls(bool loadFontSizes)
         if (!Stretch_OriginalSize)
             Stretch_Init();
         for (QWidget* control : positionedControls(this)) {
-            guarded(kClass + QStringLiteral("Stretch_LoadControl"),
-                [&] { Stretch_LoadControl(control, loadFontSizes); });
+            guarded(
+                kClass + QStringLiteral("Stretch_LoadControl"), [&] { Stretch_LoadControl(control, loadFontSizes); });
         }
     });
 }
@@ -385,15 +400,15 @@ void StretchWindow::paintEvent(QPaintEvent* event)
     guarded(kClass + QStringLiteral("Paint"), [&] {
         if (!mBackdrop.isNull()) {
             CalculateBackDropStretch();
-            painter.drawImage(QRectF(OffsetXBG, OffsetYBG, mBackdrop.width() * ScaleXBG,
-                                  mBackdrop.height() * ScaleYBG),
-                mBackdrop, QRectF(0, 0, mBackdrop.width(), mBackdrop.height()));
+            painter.drawImage(QRectF(OffsetXBG, OffsetYBG, mBackdrop.width() * ScaleXBG, mBackdrop.height() * ScaleYBG),
+                mBackdrop,
+                QRectF(0, 0, mBackdrop.width(), mBackdrop.height()));
         }
         if (!Stretch_OriginalSize)
             return;
         CalculateStretch();
-        const QRectF design(OffsetX, OffsetY, Stretch_OriginalSize->width() * ScaleX,
-            Stretch_OriginalSize->height() * ScaleY);
+        const QRectF design(
+            OffsetX, OffsetY, Stretch_OriginalSize->width() * ScaleX, Stretch_OriginalSize->height() * ScaleY);
         painter.setClipRect(design);
         painter.translate(OffsetX, OffsetY);
         painter.scale(ScaleX, ScaleY);

@@ -26,7 +26,8 @@ class StretchWindow : public QDialog
     Q_OBJECT
 
 public:
-    enum StretchStyles : qint64 {
+    enum StretchStyles : qint64
+    {
         StretchIndependent = 0,
         StretchToWidth = 1,
         StretchToHeight = 2,

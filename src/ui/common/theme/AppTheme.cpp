@@ -14,25 +14,25 @@
 namespace theme {
 namespace {
 
-    std::unique_ptr<AppTheme>& installed()
-    {
-        static std::unique_ptr<AppTheme> state = std::make_unique<AppTheme>();
-        return state;
-    }
+std::unique_ptr<AppTheme>& installed()
+{
+    static std::unique_ptr<AppTheme> state = std::make_unique<AppTheme>();
+    return state;
+}
 
-    // Row y of the classic gradient, from the top colour to green.
-    QRgb gradientRow(quint32 top, int y, int height)
-    {
-        const quint32 bottom = 0x008000;
-        const double upper = double(height - y) / double(height);
-        const double lower = double(y) / double(height);
-        auto channel = [&](int shift) {
-            const double t = (top >> shift) & 0xFF;
-            const double b = (bottom >> shift) & 0xFF;
-            return int(t * upper + b * lower);
-        };
-        return qRgb(channel(16), channel(8), channel(0));
-    }
+// Row y of the classic gradient, from the top colour to green.
+QRgb gradientRow(quint32 top, int y, int height)
+{
+    const quint32 bottom = 0x008000;
+    const double upper = double(height - y) / double(height);
+    const double lower = double(y) / double(height);
+    auto channel = [&](int shift) {
+        const double t = (top >> shift) & 0xFF;
+        const double b = (bottom >> shift) & 0xFF;
+        return int(t * upper + b * lower);
+    };
+    return qRgb(channel(16), channel(8), channel(0));
+}
 
 } // namespace
 

@@ -20,7 +20,8 @@ namespace theme {
 
 inline const QString kClassic = QStringLiteral("classic");
 inline const QString kMetal = QStringLiteral("metal");
-inline const QString kThemeKeyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\THEME");
+inline const QString kThemeKeyPath
+    = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\THEME");
 
 // The user-interface part of the theme: App.GradientBG, App.UIThemer and
 // App.colorSilver live here, with the switch's background and window

@@ -13,7 +13,12 @@
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect bounds, double points, bool bold,
+QLabel* makeLabel(QWidget* parent,
+    const char* name,
+    const QString& text,
+    QRect bounds,
+    double points,
+    bool bold,
     const QString& colour)
 {
     auto* label = new QLabel(text, parent);
@@ -55,13 +60,17 @@ frmNewTheme::frmNewTheme(QWidget* parent)
     setWindowTitle(QStringLiteral("Ambervale - New Theme!"));
     setFixedSize(600, 400);
     setModal(true);
-    m_title = makeLabel(this, "Label1", QStringLiteral("New Look!"), { 20, 30, 560, 60 }, 50, true,
-        QStringLiteral("#4c4c4c"));
-    m_text = makeLabel(this, "Label2",
+    m_title = makeLabel(
+        this, "Label1", QStringLiteral("New Look!"), { 20, 30, 560, 60 }, 50, true, QStringLiteral("#4c4c4c"));
+    m_text = makeLabel(this,
+        "Label2",
         QStringLiteral("We've added a new Metal Theme!\rYou can always switch back to the Classic Theme from the "
                        "\"Themes\" menu under \"View\" in the Menubar.")
             .replace(QLatin1Char('\r'), QLatin1Char('\n')),
-        { 20, 124, 560, 125 }, 20, false, QStringLiteral("#000000"));
+        { 20, 124, 560, 125 },
+        20,
+        false,
+        QStringLiteral("#000000"));
     m_text->setWordWrap(true);
     m_metal = makeChoice(this, "CustomButton1", QStringLiteral("Try Metal"), { 65, 261, 200, 51 });
     m_metal->onAction = [this](CustomButton&) { CustomButton1_Action(); };

@@ -76,7 +76,8 @@ void showPermissionPicture(const QString& itemPath, int major)
     GifDialog dialog;
     dialog.setTitleText(kOpening + itemPath);
     dialog.setMessageText(kPermission + QStringLiteral("\r\r") + kDocuments);
-    dialog.LoadGIF(major < 14 ? QStringLiteral("SettingPermissions.gif") : QStringLiteral("SettingPermissions-Sonoma.gif"));
+    dialog.LoadGIF(
+        major < 14 ? QStringLiteral("SettingPermissions.gif") : QStringLiteral("SettingPermissions-Sonoma.gif"));
     dialog.ActionButton()->setText(QStringLiteral("Open Security and Privacy"));
     if (dialog.showmodal() == dialog.ActionButton()) {
 #ifdef Q_OS_MACOS
@@ -91,7 +92,8 @@ void showPermissionPicture(const QString& itemPath, int major)
 
 } // namespace
 
-GifDialog::GifDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint)
+GifDialog::GifDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint)
 {
     resize(532, 490);
     setMinimumSize(64, 64);

@@ -4,11 +4,11 @@
 
 namespace utility {
 namespace {
-    ModalRunner& installed()
-    {
-        static ModalRunner runner;
-        return runner;
-    }
+ModalRunner& installed()
+{
+    static ModalRunner runner;
+    return runner;
+}
 } // namespace
 
 void runModal(QDialog& dialog)

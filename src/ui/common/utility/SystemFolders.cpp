@@ -11,19 +11,18 @@
 namespace SystemFolders {
 namespace {
 
-    const QString kModule = QStringLiteral("SystemFolders.");
+const QString kModule = QStringLiteral("SystemFolders.");
 
-    QStringList candidates(Directories directory, Domains domains)
-    {
-        return platform::systemInfo().standardFolderPaths(
-            static_cast<quint64>(directory), static_cast<quint64>(domains));
-    }
+QStringList candidates(Directories directory, Domains domains)
+{
+    return platform::systemInfo().standardFolderPaths(static_cast<quint64>(directory), static_cast<quint64>(domains));
+}
 
-    // A failed candidate is passed over, but never silently.
-    void noteSkipped(const RuntimeException& error, const QString& where)
-    {
-        platform::log(QStringLiteral("%1: %2 (candidate skipped in %3)").arg(error.className(), error.message(), where));
-    }
+// A failed candidate is passed over, but never silently.
+void noteSkipped(const RuntimeException& error, const QString& where)
+{
+    platform::log(QStringLiteral("%1: %2 (candidate skipped in %3)").arg(error.className(), error.message(), where));
+}
 
 } // namespace
 

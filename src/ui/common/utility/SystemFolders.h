@@ -11,13 +11,15 @@
 // caller to test.
 namespace SystemFolders {
 
-enum class Directories : quint64 {
+enum class Directories : quint64
+{
     Documents = 9,
     ApplicationSupport = 14,
     Downloads = 15,
 };
 
-enum class Domains : quint64 {
+enum class Domains : quint64
+{
     User = 1,
     System = 8,
     All = 0xFFFF,

@@ -6,7 +6,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-roTextFieldCanvas::roTextFieldCanvas(QWidget* parent) : QWidget(parent)
+roTextFieldCanvas::roTextFieldCanvas(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }

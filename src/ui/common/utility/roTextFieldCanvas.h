@@ -15,7 +15,8 @@ class roTextFieldCanvas : public QWidget, public StretchPDS::Stretch_Scalable
 
 public:
     // The report pack's text alignments, as the label reads them.
-    enum TextAlignment : qint64 {
+    enum TextAlignment : qint64
+    {
         AlignDefault = 0,
         AlignLeft = 1,
         AlignCenter = 2,

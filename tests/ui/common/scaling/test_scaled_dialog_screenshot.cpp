@@ -18,7 +18,8 @@ namespace {
 class SampleDialog : public StretchPDS::StretchWindow
 {
 public:
-    SampleDialog() : StretchWindow(400, 300)
+    SampleDialog()
+        : StretchWindow(400, 300)
     {
         setStyleSheet(QStringLiteral("QDialog { background: white; }"));
         title = new QLabel(QStringLiteral("Retirement age"), this);
@@ -76,8 +77,10 @@ TEST(ScaledDialogScreenshot, ControlsWhereTheDesignPutsThemAtTwoSizes)
         dialog.Stretch_ResizeControls();
 
         const auto expect = [&](QWidget* control, QRect design) {
-            const QRect placed(int(std::ceil(design.x() * size.gx)), int(std::ceil(design.y() * size.gy)),
-                int(std::ceil(design.width() * size.gx)), int(std::ceil(design.height() * size.gy)));
+            const QRect placed(int(std::ceil(design.x() * size.gx)),
+                int(std::ceil(design.y() * size.gy)),
+                int(std::ceil(design.width() * size.gx)),
+                int(std::ceil(design.height() * size.gy)));
             EXPECT_EQ(control->geometry(), placed) << control->metaObject()->className() << " at " << size.width;
         };
         expect(dialog.title, { 20, 20, 140, 22 });
@@ -85,11 +88,12 @@ TEST(ScaledDialogScreenshot, ControlsWhereTheDesignPutsThemAtTwoSizes)
         expect(dialog.check, { 20, 60, 120, 22 });
         expect(dialog.figure, { 20, 110, 360, 60 });
         expect(dialog.ok, { 300, 250, 80, 30 });
-        EXPECT_DOUBLE_EQ(dialog.figure->get_scale(), std::max(0.3, std::min(std::min(size.gx, size.gy),
-                                                                  (60 * size.gy - 6) / (60 - 6.0))));
+        EXPECT_DOUBLE_EQ(dialog.figure->get_scale(),
+            std::max(0.3, std::min(std::min(size.gx, size.gy), (60 * size.gy - 6) / (60 - 6.0))));
 
         const QImage shot = dialog.grab().toImage();
-        const QString file = QStringLiteral("%1/scaled-dialog-%2x%3.png").arg(screenshotFolder()).arg(size.width).arg(size.height);
+        const QString file
+            = QStringLiteral("%1/scaled-dialog-%2x%3.png").arg(screenshotFolder()).arg(size.width).arg(size.height);
         ASSERT_TRUE(shot.save(file)) << file.toStdString();
         ASSERT_EQ(shot.size() / shot.devicePixelRatio(), QSize(size.width, size.height));
         // The figure box is painted green where its scaled rectangle lies.

@@ -6,15 +6,15 @@
 #include "ui/common/scaling/ScaleContainer.h"
 #include "ui/common/scaling/StretchContainer.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSlider>
-#include <QTableView>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSlider>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -25,8 +25,12 @@ namespace {
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPoint at)
 {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(type,
+        at,
+        widget->mapToGlobal(at),
+        Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+        Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -70,7 +74,8 @@ TEST_P(ContainerRescale, ControlsFollowTheContainer)
     EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), c.rowHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ContainerRescale,
+INSTANTIATE_TEST_SUITE_P(Cases,
+    ContainerRescale,
     ::testing::Values(ContainerCase { "reference", { 100, 100 }, { 10, 5, 37, 13 }, 10, 16 },
         ContainerCase { "double", { 200, 200 }, { 20, 10, 74, 26 }, 22, 32 },
         ContainerCase { "wider", { 200, 100 }, { 20, 5, 74, 13 }, 10, 16 },

@@ -133,7 +133,8 @@ TEST_P(StretchWindowRescale, TextFieldAndLabelFollowTheWindow)
     EXPECT_NEAR(label->font().pointSizeF(), c.labelPoints, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StretchWindowRescale,
+INSTANTIATE_TEST_SUITE_P(Cases,
+    StretchWindowRescale,
     ::testing::Values(RescaleCase { "reference", 400, 200, QRect(10, 20, 101, 22), 13, 13 },
         RescaleCase { "wider", 500, 200, QRect(13, 20, 127, 22), 13, 13 },
         RescaleCase { "taller", 400, 400, QRect(10, 40, 101, 44), 13, 13 },
@@ -226,7 +227,7 @@ TEST(StretchWindowRecords, ResizedBeforeOpeningRecordsTheDesignBoundsOnce)
     StretchWindow window(400, 200);
     auto* field = place<QLineEdit>(window, QRect(10, 20, 100, 22));
     resizeTo(window, 800, 400); // records at the design bounds, then scales
-    window.Event_Open();        // must not record the scaled bounds as design
+    window.Event_Open(); // must not record the scaled bounds as design
     EXPECT_EQ(*window.designRect(field), QRect(10, 20, 100, 22));
     resizeTo(window, 400, 200);
     EXPECT_EQ(field->geometry(), QRect(10, 20, 100, 22));
@@ -312,7 +313,8 @@ TEST(StretchWindowFailures, ARescaleFailureIsLoggedAndEndsThatPassOnly)
     EXPECT_NO_THROW(resizeTo(window, 800, 400));
     EXPECT_EQ(probe->geometry(), QRect(10, 10, 100, 40));
     ASSERT_FALSE(log.lines.isEmpty());
-    EXPECT_TRUE(log.lines.last().endsWith(QLatin1String("cannot scaleException in StretchPDS.StretchWindow.Stretch_ResizeControls")));
+    EXPECT_TRUE(log.lines.last().endsWith(
+        QLatin1String("cannot scaleException in StretchPDS.StretchWindow.Stretch_ResizeControls")));
     probe->failOnScale = false;
     window.Stretch_ResizeControls();
     EXPECT_EQ(probe->geometry(), QRect(20, 20, 200, 80));

@@ -11,9 +11,9 @@
 #include "support/Fakes.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QDialog>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -52,8 +52,9 @@ TEST_F(ThemeTest, ClassicGradientRows)
     theme::appTheme().setCurrentTheme(theme::kClassic);
     const QImage& gradient = theme::appTheme().GradientBG;
     ASSERT_EQ(gradient.size(), QSize(10, 500));
-    const std::pair<int, QRgb> rows[]
-        = { { 0, 0xF3F3F3 }, { 1, 0xF2F2F2 }, { 100, 0xC2DCC2 }, { 250, 0x79B979 }, { 400, 0x309730 }, { 499, 0x008000 } };
+    const std::pair<int, QRgb> rows[] = {
+        { 0, 0xF3F3F3 }, { 1, 0xF2F2F2 }, { 100, 0xC2DCC2 }, { 250, 0x79B979 }, { 400, 0x309730 }, { 499, 0x008000 }
+    };
     for (const auto& [y, colour] : rows) {
         EXPECT_EQ(gradient.pixel(0, y) & 0xFFFFFF, colour) << "row " << y;
         EXPECT_EQ(gradient.pixel(9, y) & 0xFFFFFF, colour) << "row " << y;
@@ -191,9 +192,8 @@ TEST_F(ThemeTest, PaintedButtonDropsPaintFailuresAndDeclinesAFailedPress)
     testing_support::LogCapture log;
     CustomButton button;
     button.resize(100, 50);
-    button.onPaint = [](CustomButton&, QPainter&, const QVector<QRect>&) {
-        throw RuntimeException(QStringLiteral("owner"));
-    };
+    button.onPaint
+        = [](CustomButton&, QPainter&, const QVector<QRect>&) { throw RuntimeException(QStringLiteral("owner")); };
     QImage image(100, 50, QImage::Format_ARGB32);
     QPainter g(&image);
     EXPECT_NO_THROW(button.Event_Paint(g, {}));

@@ -24,16 +24,16 @@ using SystemFolders::Domains;
 TEST(SystemFoldersLookup, FirstUsableCandidateAndEveryUsableOneInOrder)
 {
     testing_support::SystemInfoGuard system;
-    system.info->folders[{ 14, 8 }] = { QString(), QStringLiteral("relative/path"), QStringLiteral("/srv/master/"),
-        QStringLiteral("/usr/share") };
+    system.info->folders[{ 14, 8 }]
+        = { QString(), QStringLiteral("relative/path"), QStringLiteral("/srv/master/"), QStringLiteral("/usr/share") };
     EXPECT_EQ(SystemFolders::getFolderForDomain(Directories::ApplicationSupport, Domains::System),
         QStringLiteral("/srv/master"));
     EXPECT_EQ(SystemFolders::getFoldersForDomain(Directories::ApplicationSupport, Domains::System),
         QStringList({ QStringLiteral("/srv/master"), QStringLiteral("/usr/share") }));
     // A folder that does not exist is returned all the same.
     system.info->folders[{ 9, 1 }] = { QStringLiteral("/no/such/Documents") };
-    EXPECT_EQ(SystemFolders::getFolderForDomain(Directories::Documents, Domains::User),
-        QStringLiteral("/no/such/Documents"));
+    EXPECT_EQ(
+        SystemFolders::getFolderForDomain(Directories::Documents, Domains::User), QStringLiteral("/no/such/Documents"));
 }
 
 TEST(SystemFoldersLookup, NothingFound)
@@ -252,11 +252,12 @@ TEST_F(PermissionHelp, NewerSystemsGetThePictureAndTheRestartRequest)
         ASSERT_EQ(seen.size(), 1) << c.major;
         EXPECT_TRUE(seen[0].startsWith(QStringLiteral("An error occured opening ") + item));
         EXPECT_TRUE(seen[0].endsWith(QStringLiteral("\r\rBe sure Ambervale has permission to access Documents in "
-                                                     "'Security and Privacy Settings'.")));
+                                                    "'Security and Privacy Settings'.")));
     }
     EXPECT_TRUE(opener->revealed.isEmpty());
     EXPECT_EQ(seams.presenter->shown.size(), 5u);
-    EXPECT_EQ(seams.presenter->shown[0].text, QStringLiteral("Please re-launch Ambervale after adjusting the settings."));
+    EXPECT_EQ(
+        seams.presenter->shown[0].text, QStringLiteral("Please re-launch Ambervale after adjusting the settings."));
 
     pressOnRun(QStringLiteral("Open Security and Privacy"));
     GifDialog::ShowFilePermissionsError(item);
