@@ -3,25 +3,17 @@
 #include "platform/SystemInfo.h"
 #include "ui/common/scaling/StretchPDS.h"
 #include "ui/common/theme/AppTheme.h"
+#include "ui/common/theme/ThemeResources.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
-
-namespace theme {
-
-QFont designFont(QFont font, double points, const QPaintDevice* device)
-{
-    const int dpi = device ? device->logicalDpiY() : 72;
-    font.setPointSizeF(std::max(0.1, points * 72.0 / (dpi > 0 ? dpi : 72)));
-    return font;
-}
-
-} // namespace theme
 
 namespace {
 
@@ -95,10 +87,11 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
 {
     g.setRenderHint(QPainter::Antialiasing);
     g.setRenderHint(QPainter::TextAntialiasing);
-    if (onPaint)
-        onPaint(*this, g, areas);
+    // The canvas's backdrop lies under everything, the owner's drawing included.
     if (!Backdrop.isNull())
         g.drawImage(QPointF(0, 0), Backdrop);
+    if (onPaint)
+        onPaint(*this, g, areas);
 
     const TitleLayout t = layoutTitle(g.device());
     const bool dark = platform::systemInfo().darkAppearance();
@@ -136,6 +129,14 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
     g.drawText(QRectF(t.x, t.top, t.area.width(), std::max(t.wrappedHeight, 1.0) + 1),
         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
         Title);
+
+    // The platform's focus ring, while the button has the keyboard focus.
+    if (hasFocus()) {
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        ring.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &g, this);
+    }
 }
 
 bool CustomButton::Event_MouseDown(int x, int y)

@@ -78,9 +78,3 @@ private:
     void paintButton(QPainter& g, const QVector<QRect>& areas);
     bool m_opened = false;
 };
-
-namespace theme {
-// A font of the given design size: the windows were laid out at 72 dots per
-// inch, so a design point is one pixel whatever the screen's resolution.
-QFont designFont(QFont font, double points, const QPaintDevice* device);
-} // namespace theme

@@ -1,5 +1,7 @@
 #include "ui/common/scaling/FSNavContainer.h"
 
+#include "ui/common/theme/ThemeResources.h"
+
 #include <QToolButton>
 
 namespace {
@@ -11,8 +13,7 @@ QToolButton* makeNavButton(QWidget* parent, const char* name, const QString& cap
     button->setText(caption);
     button->setGeometry(bounds);
     button->setFocusPolicy(Qt::ClickFocus); // can take the focus, but is not a tab stop
-    QFont font = button->font();
-    font.setPointSizeF(8);
+    QFont font = theme::designFont(button->font(), 8, button);
     font.setBold(true);
     button->setFont(font);
     return button;

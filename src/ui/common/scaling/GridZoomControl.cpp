@@ -1,5 +1,7 @@
 #include "ui/common/scaling/GridZoomControl.h"
 
+#include "ui/common/theme/ThemeResources.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -33,8 +35,7 @@ QToolButton* makeZoomButton(QWidget* parent, const char* name, const QString& te
     button->setText(text);
     button->setToolTip(tip);
     button->setGeometry(bounds);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(10);
+    QFont font = theme::designFont(QFont(QStringLiteral("Arial")), 10, button);
     font.setBold(true);
     button->setFont(font);
     return button;
@@ -59,9 +60,7 @@ GridZoomControl::GridZoomControl(QWidget* parent)
     m_label->setObjectName(QStringLiteral("Label14"));
     m_label->setGeometry(-16, 2, 55, 13);
     m_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = m_label->font();
-    font.setPointSizeF(11);
-    m_label->setFont(font);
+    m_label->setFont(theme::designFont(m_label->font(), 11, m_label));
     m_label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     // The caption lies over the reset area; clicks go through it to the area.
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,7 +34,7 @@ const char* const kHandleProperty = "stretchHandle";
 
 bool isSkipped(QWidget* widget)
 {
-    return widget->isWindow() || qobject_cast<QMenuBar*>(widget)
+    return widget->isWindow() || qobject_cast<QMenuBar*>(widget) || qobject_cast<QSizeGrip*>(widget)
         || widget->objectName().startsWith(QLatin1String("qt_")) || widget->property("stretchSkip").toBool();
 }
 

@@ -1,6 +1,9 @@
 #include "ui/common/theme/ThemeResources.h"
 
 #include <QHash>
+#include <QPaintDevice>
+
+#include <algorithm>
 
 static void initThemeResources()
 {
@@ -31,6 +34,13 @@ QImage picture(const QString& name)
     QImage image(resourcePath(name));
     cache.insert(name, image);
     return image;
+}
+
+QFont designFont(QFont font, double points, const QPaintDevice* device)
+{
+    const int dpi = device ? device->logicalDpiY() : 72;
+    font.setPointSizeF(std::max(0.1, points * 72.0 / (dpi > 0 ? dpi : 72)));
+    return font;
 }
 
 } // namespace theme

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -12,5 +13,9 @@ void ensureResources();
 QImage picture(const QString& name);
 // The resource path of a file of the artwork, for readers that take a path.
 QString resourcePath(const QString& name);
+
+// A font of the given design size: the windows were laid out at 72 dots per
+// inch, so a design point is one pixel whatever the screen's resolution.
+QFont designFont(QFont font, double points, const QPaintDevice* device);
 
 } // namespace theme

@@ -1,6 +1,6 @@
 #include "ui/common/utility/roTextFieldCanvas.h"
 
-#include "ui/common/CustomButton.h"
+#include "ui/common/theme/ThemeResources.h"
 #include "ui/common/theme/Themer.h"
 
 #include <QFontMetricsF>

@@ -1,4 +1,7 @@
 #include "ui/common/CustomButton.h"
+#include "ui/common/scaling/FSNavContainer.h"
+#include "ui/common/scaling/GridZoomLevels.h"
+#include "ui/common/scaling/ScaleContainer.h"
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/utility/roTextFieldCanvas.h"
 
@@ -8,6 +11,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,43 @@ TEST(ScaledDialogScreenshot, ControlsWhereTheDesignPutsThemAtTwoSizes)
         EXPECT_GT(shot.pixelColor(onFrame * shot.devicePixelRatio()).red(), 150);
         EXPECT_LT(shot.pixelColor(onFrame * shot.devicePixelRatio()).green(), 80);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScaledDialogScreenshot, EmbeddedContainersRescaleTheirOwnControls)
+{
+    StretchPDS::StretchWindow window(400, 300);
+    window.setStyleSheet(QStringLiteral("QDialog { background: #2060a0; }"));
+    auto* zoom = new ZoomControl_Other(&window);
+    zoom->move(300, 270);
+    auto* scale = new ScaleContainer(&window);
+    scale->move(10, 200);
+    auto* nav = new FSNavContainer(&window);
+    nav->move(180, 270);
+    window.show(); // opens the containers (the graph scale one is hidden), then the window
+    scale->show();
+    scale->setActive(true);
+    const double zoomButtonPoints = zoom->sGrid1ZoomIn()->font().pointSizeF();
+
+    window.resize(800, 600);
+    window.Stretch_ResizeControls();
+    EXPECT_EQ(zoom->geometry(), QRect(600, 540, 150, 36));
+    EXPECT_EQ(zoom->sGrid1ZoomIn()->geometry(), QRect(114, 0, 36, 36));
+    EXPECT_EQ(zoom->Label14()->geometry(), QRect(-32, 4, 110, 26));
+    EXPECT_NEAR(zoom->sGrid1ZoomIn()->font().pointSizeF(), 2 * zoomButtonPoints, 1e-3);
+    EXPECT_EQ(scale->HSlider()->geometry(), QRect(40, 144, 124, 36));
+    EXPECT_EQ(nav->FSNavRight()->geometry(), QRect(36, 0, 36, 36));
+
+    const QImage shot = window.grab().toImage();
+    EXPECT_TRUE(shot.save(screenshotFolder() + QStringLiteral("/scaled-containers-800x600.png")));
+
+    window.resize(400, 300); // back at the design size: back at the design bounds
+    window.Stretch_ResizeControls();
+    EXPECT_EQ(zoom->sGrid1ZoomIn()->geometry(), QRect(57, 0, 18, 18));
+    EXPECT_NEAR(zoom->sGrid1ZoomIn()->font().pointSizeF(), zoomButtonPoints, 1e-3);
 }
 
 } // namespace

@@ -267,3 +267,27 @@ TEST(ThemeLinkedToApp, AppCurrentThemeRunsTheSwitchAndStoresUnderTHEME)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FirstRunChooserLook, MetalBackgroundButtonsAndTexts)
+{
+    testing_support::SystemInfoGuard system;
+    theme::resetAppTheme();
+    frmNewTheme chooser;
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Ambervale - New Theme!"));
+    EXPECT_EQ(chooser.size(), QSize(600, 400));
+    EXPECT_EQ(chooser.CustomButton1()->geometry(), QRect(65, 261, 200, 51));
+    EXPECT_EQ(chooser.CustomButton2()->Title, QStringLiteral("Keep Classic"));
+    const QImage shot = chooser.grab().toImage();
+    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/first-run-theme-choice.png")));
+    // The metal picture fills the window: light grey, not the default window colour.
+    const QColor corner = shot.pixelColor(3, 3);
+    EXPECT_GT(corner.red(), 180);
+    EXPECT_NEAR(corner.red(), corner.green(), 8);
+    theme::resetAppTheme();
+}
+
+} // namespace
