@@ -41,7 +41,7 @@ QFont CustomGroupBox::captionFont() const
     return font;
 }
 
-CustomGroupBox::Geometry CustomGroupBox::geometry() const
+CustomGroupBox::Geometry CustomGroupBox::headerGeometry() const
 {
     Geometry result;
     const QFontMetricsF metrics(captionFont());
@@ -86,7 +86,7 @@ void CustomGroupBox::paintEvent(QPaintEvent*)
     QPainter g(this);
     const QFont font = captionFont();
     g.setFont(font);
-    const Geometry geo = geometry();
+    const Geometry geo = headerGeometry();
     const int w = width();
     const int h = height();
     const double halfAscent = geo.ascent / 2.0;

@@ -45,7 +45,7 @@ public:
         int captionLeft = 0;
         QRect header;
     };
-    Geometry geometry() const;
+    Geometry headerGeometry() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,6 +26,17 @@ int thickness()
 const QColor kHitOverlay(0, 0, 0, 255 - 0x88);
 const QString kSystem = QStringLiteral("System");
 
+// The caption is painted in bold, so its room is measured in bold: a tab is
+// as long as the caption it shows.
+int captionWidth(const QString& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    QFont font = ControlArt::designFont(kSystem, 11);
+    font.setBold(true);
+    return static_cast<int>(std::trunc(QFontMetricsF(font).horizontalAdvance(caption)));
+}
+
 // Draws an end mask into the shape's alpha layer (the mask replaces what was there).
 void drawMaskInto(QImage& shape, const QImage& mask, int left, int top)
 {
@@ -182,7 +193,7 @@ int CustomTab::optimumSize() const
     const int right = art("rightTabOutline.png").width();
     const int iconRoom = iconPic.isNull() ? 0 : 16;
     const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;
-    return left + iconRoom + 8 + closeRoom + right + CustomTabGlobals::stringWidth(captionStr, 11, kSystem);
+    return left + iconRoom + 8 + closeRoom + right + captionWidth(captionStr);
 }
 
 QImage CustomTab::backPattern() const

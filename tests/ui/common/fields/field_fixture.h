@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/qvGlobals.h"
 #include "ui/common/fields/ageTextField.h"
 #include "ui/common/fields/dolTextField.h"
 #include "ui/common/fields/dualTextField.h"

@@ -468,3 +468,29 @@ TEST_F(FieldWindowTest, FirstClickSelectsEverythingSecondPlacesTheCaret)
     EXPECT_TRUE(dol->selectedText().isEmpty());
     EXPECT_EQ(events, (std::vector<std::string> { "txtJobIncome mouse", "txtJobIncome mouse" }));
 }
+
+// With a plan loaded, opening shows the stored value and ignores the layout's text.
+TEST_F(FieldWindowTest, OpeningWithAPlanLoadedShowsTheStoredValue)
+{
+    qvGlobalFunctions::gPlan = std::make_shared<Plan>();
+    dol->mUserEnteredValue = QStringLiteral("2500");
+    open(dol, QStringLiteral("999"));
+    age->mUserEnteredValue = QStringLiteral("62");
+    open(age, QStringLiteral("70"));
+    plain->mUserEnteredValue = QStringLiteral("1960");
+    open(plain, QStringLiteral("1999"));
+    dual->SetDollars(false);
+    dual->mUserEnteredValue = QStringLiteral("6");
+    open(dual, QStringLiteral("9"));
+    // The percent field always takes the layout's text.
+    per->mUserEnteredValue = QStringLiteral("4");
+    open(per, QStringLiteral("5"));
+    qvGlobalFunctions::gPlan.reset();
+
+    EXPECT_EQ(dol->text(), QStringLiteral("$2,500"));
+    EXPECT_EQ(age->text(), QStringLiteral("62"));
+    EXPECT_EQ(plain->text(), QStringLiteral("1960"));
+    EXPECT_EQ(dual->text(), QStringLiteral("6.0%"));
+    EXPECT_EQ(per->mUserEnteredValue, QStringLiteral("5"));
+    EXPECT_EQ(per->text(), QStringLiteral("5.0%"));
+}

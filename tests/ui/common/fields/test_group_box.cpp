@@ -42,7 +42,7 @@ TEST(CustomGroupBox, HeaderGeometryFollowsStyleWidthAndAlignment)
         box.HeaderFullWidth = c.fullWidth;
         box.TextAlign = c.align;
         box.Caption = QLatin1String(c.caption);
-        const CustomGroupBox::Geometry geo = box.geometry();
+        const CustomGroupBox::Geometry geo = box.headerGeometry();
         const int w = 200;
         const int cw = geo.captionWidth;
         int x = c.align == 1 ? static_cast<int>(std::trunc((w - cw) / 2.0)) : (c.align == 2 ? w - cw - 6 : 6);
@@ -73,7 +73,7 @@ TEST(CustomGroupBox, PaintsTheGreenHeaderBarOfTheWindows)
     box.Bold = true;
     box.Caption = QStringLiteral("PRIMARY CLIENT");
     const QImage picture = box.grab().toImage();
-    const CustomGroupBox::Geometry geo = box.geometry();
+    const CustomGroupBox::Geometry geo = box.headerGeometry();
     // Inside the bar, right of the caption: the header green.
     EXPECT_EQ(QColor(picture.pixel(200, geo.header.center().y())).rgb(), QColor(0x00, 0x66, 0x00).rgb());
     // The caption is drawn in white on the bar.
@@ -95,6 +95,6 @@ TEST(CustomGroupBox, EmptyCaptionDrawsTheFrameAlone)
     for (int x = 10; x < 110; x += 10)
         EXPECT_NE(QColor(picture.pixel(x, 3)).rgb(), QColor(0xFF, 0, 0).rgb());
     // The flat frame's top edge still lies at half the ascent.
-    const int top = box.geometry().ascent / 2;
+    const int top = box.headerGeometry().ascent / 2;
     EXPECT_LT(qGray(picture.pixel(60, top)), 100);
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -137,7 +138,10 @@ protected:
     int edges() const { return art("leftTabOutline.png") + art("rightTabOutline.png"); }
     int captionWidth(const QString& caption) const
     {
-        return CustomTabGlobals::stringWidth(caption, 11, QStringLiteral("System"));
+        // Captions are painted in bold, and measured so.
+        QFont font = ControlArt::designFont(QStringLiteral("System"), 11);
+        font.setBold(true);
+        return static_cast<int>(QFontMetricsF(font).horizontalAdvance(caption));
     }
 };
 
