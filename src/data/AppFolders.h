@@ -2,16 +2,53 @@
 
 #include <QString>
 
-// Where the program's own files live. Paths are absolute; every call builds
-// them afresh from the folders seam and keeps no state.
+// Where the program keeps its files. Every function builds its path afresh
+// from the folders seam (platform::folders()) and keeps no state; paths are
+// absolute. On Linux the application-data folders lie in the user's XDG data
+// folder and the program Documents folder in the user's Documents folder, each
+// under "Quorvex Technologies"/"Larkspur"; the local application-data folder is
+// the same folder as the application-data folder.
 namespace qvGlobalFunctions {
 
-// The local application-data folder ("Quorvex Technologies"/"Larkspur" in the
-// user's data folder), made on the way when missing. Raises RuntimeException
-// "Unable to create data folder: <path>" when it cannot be had.
+extern const QString MakerFolderName; // "Quorvex Technologies"
+extern const QString ProductFolderName; // "Larkspur"
+extern const QString ClientFilesFolderName;
+extern const QString DefaultsFileName;
+
+// The application-data folder (settings files, disclaimers, logos, "Docs"),
+// made on the way when missing; empty when it cannot be had.
+QString GetAppDataFolder();
+
+// The local application-data folder ("defaults.kx8", "Backups"), made on the
+// way when missing. Raises RuntimeException "Unable to create data folder: <path>"
+// when it cannot be had.
 QString GetAppDataLocalFolder();
+
+// The program Documents folder, made on the way when missing. When it cannot
+// be had, shows why (the file-permissions help) and raises IOException
+// "Could not create Documents folder at <path>".
+QString GetDocumentsFolder();
+
+// The folder that holds the program.
+QString GetAppFolder();
+
+// True when the file can be opened for reading and for appending (nothing is
+// written). Otherwise tells the user that a required file cannot be used and
+// gives false.
+bool CheckCanReadAndWriteFile(const QString& path);
+
+// The default data folder: the folder saved under DEFAULTSAVEPATH in the
+// registry-style store, or else the program Documents folder's "Client Files"
+// (made when missing). A saved folder is given back as saved, whether or not
+// it still exists.
+QString GetDocSaveLocation();
 
 // "defaults.kx8" inside the local application-data folder, whether or not it exists.
 QString GetDefaultsFileSave();
+
+// The defaults file to open: the local one, else "Client Files"/"defaults.kx8"
+// below the default data folder, else the program Documents folder's
+// "Client Files"/"defaults.kx8"; when none exists, GetDefaultsFileSave().
+QString GetDefaultsFileLoad();
 
 } // namespace qvGlobalFunctions

@@ -1,0 +1,286 @@
+#include "data/settings/INI_File.h"
+
+#include "data/AppFolders.h"
+#include "platform/Seams.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+#include <algorithm>
+
+const QString INI_File::SupportEmail = QStringLiteral("support@quorvex.com");
+
+namespace {
+
+const int SaveAttempts = 5;
+const int SavePauseMs = 500;
+
+// The line without its two-character prefix, trimmed.
+QString tailOf(const QString& line)
+{
+    return line.size() > 2 ? line.mid(2).trimmed() : QString();
+}
+
+// Splits at LF, CR or CR LF; a final line end adds no empty line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(current);
+            current.clear();
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else {
+            current.append(c);
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
+}
+
+// The first ";" that is not written as "\;", or -1.
+qsizetype commentStart(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char(';') && (i == 0 || text.at(i - 1) != QLatin1Char('\\')))
+            return i;
+    }
+    return -1;
+}
+
+QString unescapeValue(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1String("\\;"), QLatin1String(";"));
+}
+
+// Only the first line of a value is read for a comment; later lines are taken whole.
+QString escapeValue(const QString& value)
+{
+    const qsizetype lineEnd
+        = value.indexOf(QLatin1Char('\r')) >= 0 ? value.indexOf(QLatin1Char('\r')) : value.indexOf(QLatin1Char('\n'));
+    QString first = lineEnd < 0 ? value : value.left(lineEnd);
+    const QString rest = lineEnd < 0 ? QString() : value.mid(lineEnd);
+    return first.replace(QLatin1String(";"), QLatin1String("\\;")) + rest;
+}
+
+void appendCommentLines(QByteArray& out, const QStringList& entries, const char* prefix)
+{
+    for (const QString& entry : entries) {
+        if (!entry.isEmpty())
+            out += prefix + entry.toUtf8();
+        out += '\n';
+    }
+}
+
+} // namespace
+
+INI_File::INI_File(QString file)
+    : File(std::move(file))
+    , Pause([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+{
+}
+
+bool INI_File::HasSection(const QString& name) const
+{
+    return Sections.hasKey(name);
+}
+
+bool INI_File::HasSections(const QStringList& names) const
+{
+    return std::all_of(names.begin(), names.end(), [this](const QString& n) { return Sections.hasKey(n); });
+}
+
+void INI_File::RemoveSection(const QString& name)
+{
+    Sections.remove(name);
+}
+
+INI_SectionPtr INI_File::Section(const QString& name)
+{
+    if (INI_SectionPtr* found = Sections.find(name))
+        return *found;
+    auto section = std::make_shared<INI_Section>();
+    Sections.insert(name, section);
+    return section;
+}
+
+QStringList INI_File::KeyNames(const std::vector<QString>& keys)
+{
+    QStringList out;
+    for (const QString& key : keys)
+        out.append(key);
+    return out;
+}
+
+QStringList INI_File::SectionList() const
+{
+    return KeyNames(Sections.keys());
+}
+
+void INI_File::SortSections(bool ascending)
+{
+    QStringList names = SectionList();
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (!ascending)
+        std::reverse(names.begin(), names.end());
+    CIDictionary<INI_SectionPtr> sorted;
+    for (const QString& name : std::as_const(names))
+        sorted.insert(name, Sections.value(name));
+    Sections = std::move(sorted);
+}
+
+void INI_File::SortSections(const QStringList& order)
+{
+    CIDictionary<INI_SectionPtr> sorted;
+    for (const QString& name : order) {
+        if (Sections.hasKey(name) && !sorted.hasKey(name))
+            sorted.insert(name, Sections.value(name));
+    }
+    for (const auto& entry : Sections) {
+        if (!sorted.hasKey(entry.first))
+            sorted.insert(entry.first, entry.second);
+    }
+    Sections = std::move(sorted);
+}
+
+bool INI_File::Load()
+{
+    if (!QFileInfo(File).isFile()) {
+        platform::presenter().newMsgBox(QStringLiteral("Missing .ini File"),
+            QStringLiteral("INI_FILE.Load: Error opening one of the .INI files.  Contact support for assistance.  "
+                           "Please contact ")
+                + SupportEmail + QStringLiteral("\n\nfile = ") + QFileInfo(File).absoluteFilePath());
+        return false;
+    }
+    if (!qvGlobalFunctions::CheckCanReadAndWriteFile(File))
+        return false;
+    try {
+        QFile file(File);
+        if (!file.open(QIODevice::ReadOnly))
+            throw withFileDetails(IOException(QStringLiteral("Unable to open the settings file.")), file.error());
+        const QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw withFileDetails(IOException(QStringLiteral("Unable to read the settings file.")), file.error());
+        Sections.clear();
+        parseText(QString::fromUtf8(content));
+        return true;
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        platform::errorReporter().reportException(e, false);
+        return false;
+    }
+}
+
+void INI_File::parseText(const QString& text)
+{
+    INI_SectionPtr section;
+    INI_PropertyPtr key;
+    for (const QString& raw : splitLines(text)) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
+            key.reset();
+            readSectionHeader(line, section);
+        } else if (!section) {
+            Header.append(tailOf(line));
+        } else if (key && !line.contains(QLatin1Char('=')) && line.startsWith(QLatin1String(": "))) {
+            key->PostComments.append(tailOf(line));
+        } else if (key && !line.contains(QLatin1Char('='))) {
+            key->Value = key->Value.toString() + QStringLiteral("\r\n") + line;
+        } else if (!line.contains(QLatin1Char('='))) {
+            section->PostComments.append(tailOf(line));
+        } else {
+            readKeyLine(line, section, key);
+        }
+    }
+}
+
+void INI_File::readSectionHeader(const QString& line, INI_SectionPtr& current)
+{
+    const qsizetype semi = line.indexOf(QLatin1Char(';'));
+    if (semi < 0) {
+        current = Section(line.mid(1, line.size() - 2).trimmed());
+        return;
+    }
+    const QString bracketed = line.left(semi).trimmed();
+    current = Section(bracketed.mid(1, bracketed.size() - 2).trimmed());
+    current->LineComment = line.mid(semi + 1).section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+void INI_File::readKeyLine(const QString& line, const INI_SectionPtr& section, INI_PropertyPtr& current)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    current = section->Attribute(line.left(eq).trimmed());
+    const QString rest = line.mid(eq + 1);
+    const qsizetype semi = commentStart(rest);
+    if (semi < 0) {
+        current->Value = unescapeValue(rest.trimmed());
+        return;
+    }
+    current->Value = unescapeValue(rest.left(semi).trimmed());
+    current->LineComment = rest.mid(semi + 1).section(QLatin1Char(';'), 0, 0).trimmed();
+}
+
+QByteArray INI_File::toText() const
+{
+    QByteArray out;
+    appendCommentLines(out, Header, "; ");
+    for (const auto& [name, section] : Sections) {
+        out += '[' + name.trimmed().toUtf8() + ']';
+        if (!section->LineComment.isEmpty())
+            out += " ; " + section->LineComment.toUtf8();
+        out += '\n';
+        appendCommentLines(out, section->PostComments, "; ");
+        for (const auto& [key, property] : section->Properties) {
+            out += key.trimmed().toUtf8() + " = " + escapeValue(property->Value.toString()).toUtf8();
+            if (!property->LineComment.isEmpty())
+                out += " ; " + property->LineComment.toUtf8();
+            out += '\n';
+            appendCommentLines(out, property->PostComments, ": ");
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<RuntimeException> INI_File::doSave()
+{
+    QSaveFile file(File);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::make_shared<IOException>(
+            withFileDetails(IOException(QStringLiteral("Unable to write the settings file.")), file.error()));
+    const QByteArray text = toText();
+    if (file.write(text) != text.size() || !file.commit())
+        return std::make_shared<IOException>(
+            withFileDetails(IOException(QStringLiteral("Unable to write the settings file.")), file.error()));
+    return nullptr;
+}
+
+void INI_File::Save()
+{
+    std::shared_ptr<RuntimeException> failure;
+    for (int attempt = 0; attempt < SaveAttempts; ++attempt) {
+        failure = doSave();
+        if (!failure)
+            return;
+        if (Pause)
+            Pause(SavePauseMs);
+    }
+    platform::errorReporter().reportException(*failure, false);
+}
+
+IOException INI_File::withFileDetails(const RuntimeException& error, int errorCode) const
+{
+    IOException detailed(error.message() + QStringLiteral("ErrNum=") + QString::number(errorCode) + QLatin1Char(',')
+            + QFileInfo(File).absoluteFilePath(),
+        errorCode);
+    return detailed;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "data/settings/INI_Section.h"
+#include "platform/CIDictionary.h"
+#include "platform/Exceptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// One settings file held in memory: the comment lines before the first
+// section, then the sections in file order, each with its keys, values and
+// comment lines, so that a file read and written again keeps its comments and
+// its order. Load reads the file once; callers change sections and keys in
+// memory; Save rewrites the whole file.
+//
+// Text format (UTF-8, one item a line):
+//   "; comment"              a comment line (its first two characters are dropped)
+//   "[Name] ; comment"       a section header with an optional comment
+//   "key = value ; comment"  a key line with an optional comment
+//   ": comment"              a comment line of the key above
+// A line without "=" right after a key line continues that key's value (the
+// lines are joined with CR LF), a blank line included.
+//
+// A ";" inside the first line of a value is written as "\;" and read back as
+// ";", so values such as JSON with user-typed text come back exactly; every
+// other character is written as it stands. Only the pair "\;" is special, so
+// files written without it read as they always did.
+class INI_File
+{
+public:
+    explicit INI_File(QString file);
+
+    QString File;
+    QStringList Header;
+    CIDictionary<INI_SectionPtr> Sections;
+
+    // Writes the whole file once, through a temporary file renamed into place,
+    // so a failed write leaves the previous file whole. Gives the failure
+    // instead of raising it; nullptr on success.
+    std::shared_ptr<RuntimeException> doSave();
+    bool HasSection(const QString& name) const;
+    bool HasSections(const QStringList& names) const;
+    // Reads the file into the object; false (after telling the user) when the
+    // file is missing, cannot be read and written, or cannot be read.
+    bool Load();
+    void RemoveSection(const QString& name);
+    // doSave up to five times, pausing 500 ms after each failure; the last
+    // failure goes to the error report. Raises nothing but EndException.
+    void Save();
+    // The named section, added empty at the end when missing.
+    INI_SectionPtr Section(const QString& name);
+    QStringList SectionList() const;
+    void SortSections(bool ascending);
+    void SortSections(const QStringList& order);
+
+    // The text that doSave writes.
+    QByteArray toText() const;
+    // Reads settings text into the object, as Load does with the file's content.
+    void parseText(const QString& text);
+
+    // The pause between two write attempts; tests replace it.
+    std::function<void(int milliseconds)> Pause;
+
+    // The maker's support address named in the missing-file message.
+    static const QString SupportEmail;
+
+private:
+    static QStringList KeyNames(const std::vector<QString>& keys);
+    void readSectionHeader(const QString& line, INI_SectionPtr& current);
+    void readKeyLine(const QString& line, const INI_SectionPtr& section, INI_PropertyPtr& current);
+    IOException withFileDetails(const RuntimeException& error, int errorCode) const;
+};
+
+using INI_FilePtr = std::shared_ptr<INI_File>;

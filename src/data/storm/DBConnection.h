@@ -1,0 +1,117 @@
+#pragma once
+
+#include "data/storm/RecordSet.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace Storm {
+
+class DBUpdater;
+
+// One entry of the SQL log: when a statement ran and its text (with its
+// placeholders: values never enter the log).
+struct DBSQLLog
+{
+    QDateTime DateTime;
+    QString SQL;
+};
+
+// One column of a table as the schema declares it.
+struct ColumnInfo
+{
+    QString name;
+    QString declaredType;
+};
+
+// The gateway to a client file. Connect copies the file whole into a private
+// in-memory database, the working copy; every read and write goes there, and
+// WriteDBtoFile replaces the file by a checked copy of it. File references are
+// paths; an empty path stands for no file.
+class DBConnection
+{
+public:
+    // The steps of writing the working copy back. A test hook may stop the
+    // write at any of them; the file on disk must survive every stop.
+    enum class WriteStep {
+        CreateTemporary,
+        Backup,
+        Check,
+        Rename,
+    };
+    using WriteFailureHook = std::function<bool(WriteStep)>; // false stops the write at that step
+
+    DBConnection() = default;
+    virtual ~DBConnection();
+    DBConnection(const DBConnection&) = delete;
+    DBConnection& operator=(const DBConnection&) = delete;
+
+    static std::shared_ptr<DBConnection> Default;
+
+    sqlite3* Database() const { return mDatabase; }
+    QString DataBaseFile;
+    bool EnableLogging = false;
+    bool InTransaction() const { return mInTransaction; }
+    bool IsConnected() const { return mIsConnected; }
+    // The last three raise NilObjectException before a database exists.
+    qint64 LastErrorCode() const;
+    QString LastErrorMessage() const;
+    qint64 LastRowID() const;
+    std::vector<DBSQLLog> mSQLLog;
+    bool SingleDatabase = true;
+    std::shared_ptr<DBUpdater> Updater;
+    WriteFailureHook writeFailureHook;
+
+    virtual void CancelTransaction();
+    virtual void ClearLog() { mSQLLog.clear(); }
+    virtual void CloseDBConnection();
+    virtual bool Connect(const QString& file, const QString& key);
+    virtual void EndTransaction();
+    // Null when the engine rejects the statement.
+    virtual std::shared_ptr<Statement> Prepare(const QString& statement);
+    virtual bool SaveLog(const QString& file);
+    virtual bool SQLExecute(const QString& statement, const Params& params = {});
+    // Null when the engine rejects the statement.
+    virtual std::unique_ptr<RecordSet> SQLSelect(const QString& statement, const Params& params = {});
+    virtual bool StartTransaction();
+    virtual void Vacuum();
+    virtual bool WriteDBtoFile(const QString& file);
+
+    // The columns of a table in their order; empty when there is no such table.
+    // Names that go into SQL text are checked against this list first.
+    std::vector<ColumnInfo> TableSchema(const QString& table) const;
+    // The table's name as the schema spells it, or empty text when there is none.
+    QString SchemaTableName(const QString& table) const;
+
+private:
+    bool connectFile(const QString& file);
+    bool connectWithoutFile();
+    bool copyIntoWorkingCopy(sqlite3* source, const QString& file);
+    void reportOpenFailure(const QString& file, sqlite3* db, int rc);
+    bool writeChecked(const QString& target);
+    bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
+    void LogSQL(const QString& statement);
+    void LogTables();
+    QString GetAppFolderName() const;
+
+    sqlite3* mDatabase = nullptr;
+    bool mInTransaction = false;
+    bool mIsConnected = false;
+};
+
+using DBConnectionPtr = std::shared_ptr<DBConnection>;
+
+// Runs one statement directly on a database (not logged); its result code.
+int execDirect(sqlite3* db, const QString& statement);
+// The first column of the first row of a query run directly, or nil.
+Variant queryScalar(sqlite3* db, const QString& statement);
+
+} // namespace Storm

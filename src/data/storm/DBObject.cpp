@@ -1,0 +1,663 @@
+#include "data/storm/DBObject.h"
+
+#include "data/qvGlobals.h"
+#include "data/storm/DBObjectFactory.h"
+#include "data/storm/StormExceptions.h"
+#include "platform/Seams.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace Storm {
+
+std::shared_ptr<DBObjectFactory> DBObject::Factory;
+
+namespace {
+
+CIDictionary<DBObjectPtr>& cache()
+{
+    static CIDictionary<DBObjectPtr> records;
+    return records;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The field-type codes kept per column. Two matter to the record XML: 12 for
+// a Boolean column and 10 for a time-stamp column.
+QString typeCode(const QString& declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("BOOL")))
+        return QStringLiteral("12");
+    if (t == QLatin1String("TIMESTAMP"))
+        return QStringLiteral("10");
+    if (t.startsWith(QLatin1String("DATE")))
+        return QStringLiteral("8");
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("19");
+    if (t == QLatin1String("CURRENCY"))
+        return QStringLiteral("11");
+    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("FLOAT")))
+        return QStringLiteral("7");
+    if (t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("NUMERIC")))
+        return QStringLiteral("6");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+        return QStringLiteral("5");
+    return QStringLiteral("0");
+}
+
+// Why a value cannot be written into a column, or empty text when it can.
+QString unstorable(const Variant& value)
+{
+    if (value.kind() == Variant::Kind::Object)
+        return QStringLiteral("an object cannot be stored in a column");
+    if ((value.kind() == Variant::Kind::Double || value.kind() == Variant::Kind::Single)
+        && !std::isfinite(value.toDouble()))
+        return QStringLiteral("a number that is not finite cannot be stored");
+    return QString();
+}
+
+QString clientFileName()
+{
+    const QString file = qvGlobalFunctions::ClientFile;
+    return file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
+}
+
+const QStringList kUnencodedNames = {QStringLiteral("timestamp"),
+    QStringLiteral("date"),
+    QStringLiteral("dateFrom"),
+    QStringLiteral("dateTo"),
+    QStringLiteral("expirationDate")};
+
+} // namespace
+
+QString Quote(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QDateTime Now()
+{
+    return platform::clock().now();
+}
+
+Variant ColumnRef::value() const
+{
+    return m_record.GetColumn(m_name);
+}
+
+ColumnRef& ColumnRef::operator=(const Variant& value)
+{
+    m_record.SetColumn(m_name, value);
+    return *this;
+}
+
+DBObject::DBObject(QString className) : mTableName(std::move(className)) { }
+
+// ---- Construction ---------------------------------------------------------------
+
+void DBObject::Initialize(DBConnectionPtr& connection)
+{
+    if (!connection)
+        connection = DBConnection::Default;
+    if (!connection)
+        throw NilObjectException(QStringLiteral("There is no database connection."));
+    if (!connection->IsConnected())
+        throw DatabaseNotConnectedException(*this);
+    mDatabaseConnection = connection;
+    mColumn.clear();
+    mColumnType.clear();
+}
+
+void DBObject::ConstructNew(DBConnectionPtr connection)
+{
+    Initialize(connection);
+    mIsNew = true;
+    const auto schema = connection->TableSchema(TableName());
+    if (schema.empty()) {
+        platform::presenter().alert(QStringLiteral("An error occured reading the file: ") + clientFileName()
+            + QStringLiteral(". Please check that you have read and write access."));
+        throw TableNotFoundException(*this);
+    }
+    for (const auto& column : schema)
+        mColumn.insert(column.name, Variant(QString()));
+    SetColumnTypes();
+}
+
+void DBObject::loadFirstRow(const std::shared_ptr<Statement>& statement, const std::optional<Variant>& keyIfMissing)
+{
+    if (!statement)
+        throw TableNotFoundException(*this);
+    RecordSet result(statement);
+    if (result.Failed())
+        throw TableNotFoundException(*this);
+    if (!result.AtEnd()) {
+        for (int i = 0; i < result.FieldCount(); ++i)
+            mColumn.insert(result.FieldName(i), result.Field(i));
+        mIsDirty = false;
+    } else {
+        mIsNew = true;
+        PopulateDictionary(result);
+        // A row that was not found still carries the key asked for, so saving it inserts that row.
+        if (keyIfMissing)
+            SetColumn(PrimaryKey(), *keyIfMissing);
+    }
+    result.Close();
+    SetColumnTypes();
+}
+
+void DBObject::ConstructById(qint64 id, DBConnectionPtr connection)
+{
+    Initialize(connection);
+    if (connection->SchemaTableName(TableName()).isEmpty())
+        throw TableNotFoundException(*this);
+    auto statement = connection->Prepare(
+        QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ") + PrimaryKey() + QStringLiteral(" = ?"));
+    if (statement)
+        statement->Bind(1, Variant(static_cast<std::int64_t>(id)));
+    loadFirstRow(statement, Variant(static_cast<std::int64_t>(id)));
+}
+
+void DBObject::ConstructByKey(const QString& key, DBConnectionPtr connection)
+{
+    Initialize(connection);
+    if (connection->SchemaTableName(TableName()).isEmpty())
+        throw TableNotFoundException(*this);
+    auto statement = connection->Prepare(
+        QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ") + PrimaryKey() + QStringLiteral(" = ?"));
+    if (statement)
+        statement->Bind(1, Variant(key));
+    loadFirstRow(statement, Variant(key));
+}
+
+void DBObject::ConstructByColumn(const QString& column, const Variant& value, DBConnectionPtr connection)
+{
+    Initialize(connection);
+    const auto schema = connection->TableSchema(TableName());
+    if (schema.empty())
+        throw TableNotFoundException(*this);
+    QString checked;
+    for (const auto& c : schema) {
+        if (sameName(c.name, column))
+            checked = c.name;
+    }
+    if (checked.isEmpty())
+        throw ColumnNotFoundException(*this, column);
+    const QString why = unstorable(value);
+    if (!why.isEmpty())
+        throw InvalidArgumentException(why);
+    auto statement = connection->Prepare(
+        QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ") + checked + QStringLiteral(" = ?"));
+    if (statement)
+        statement->Bind(1, value);
+    loadFirstRow(statement, std::nullopt);
+}
+
+void DBObject::PopulateDictionary(const RecordSet& result)
+{
+    for (int i = 0; i < result.FieldCount(); ++i)
+        mColumn.insert(result.FieldName(i), Variant(QString()));
+    mIsDirty = false;
+}
+
+void DBObject::SetColumnTypes()
+{
+    if (!mDatabaseConnection)
+        return;
+    for (const auto& column : mDatabaseConnection->TableSchema(TableName()))
+        mColumnType.insert(column.name, typeCode(column.declaredType));
+}
+
+// ---- Identity ------------------------------------------------------------------
+
+QString DBObject::PrimaryKey() const
+{
+    return mPrimaryKey.isEmpty() ? QStringLiteral("ID") : mPrimaryKey;
+}
+
+QString DBObject::TimeStamp() const
+{
+    return mTimeStamp.isEmpty() ? QStringLiteral("n/a") : mTimeStamp;
+}
+
+QString DBObject::DatabaseName() const
+{
+    if (!mDatabaseConnection || !mDatabaseConnection->Database())
+        return QString();
+    const char* file = sqlite3_db_filename(mDatabaseConnection->Database(), "main");
+    if (!file || !*file)
+        return QString();
+    return QFileInfo(QString::fromUtf8(file)).fileName();
+}
+
+QString DBObject::SingularizeName() const
+{
+    const QString name = TableName();
+    auto ends = [&name](const char* suffix) { return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive); };
+    if (ends("ies"))
+        return name.left(name.size() - 3) + QLatin1Char('y');
+    if (ends("ees"))
+        return name.left(name.size() - 1);
+    if (ends("es"))
+        return name.left(name.size() - 2);
+    if (ends("s"))
+        return name.left(name.size() - 1);
+    return name;
+}
+
+QString DBObject::SqlValue(const Variant& value)
+{
+    switch (value.kind()) {
+    case Variant::Kind::Nil:
+        return QStringLiteral("''");
+    case Variant::Kind::Int32:
+    case Variant::Kind::Int64:
+        return QString::number(value.toInt64());
+    case Variant::Kind::Single:
+    case Variant::Kind::Double:
+    case Variant::Kind::Currency:
+        // Fractions keep four places; a value that cannot be written gives empty text.
+        if (value.kind() == Variant::Kind::Currency)
+            return value.toCurrency().toString();
+        if (!std::isfinite(value.toDouble()))
+            return QString();
+        return ::Currency::fromDoubleOr(value.toDouble(), ::Currency::fromRaw(0)).toString();
+    case Variant::Kind::Date:
+        return Quote(value.toString());
+    case Variant::Kind::Text:
+        return Quote(value.toString());
+    case Variant::Kind::Boolean:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Variant::Kind::Object:
+        break;
+    }
+    return QString();
+}
+
+// ---- Columns -------------------------------------------------------------------
+
+DBObjectFactory& DBObject::factory() const
+{
+    if (!Factory)
+        throw NilObjectException(QStringLiteral("No record factory is installed."));
+    return *Factory;
+}
+
+Variant DBObject::GetColumn(const QString& name) const
+{
+    if (const Variant* v = mColumn.find(name))
+        return *v;
+    if (const Variant* link = mColumn.find(name + QStringLiteral("ID"))) {
+        auto record = factory().CreateNewInstance(name, link->toInt64(), mDatabaseConnection);
+        return record ? Variant(ObjectPtr(record)) : Variant();
+    }
+    throw ColumnNotFoundException(*this, name);
+}
+
+void DBObject::SetColumn(const QString& name, const Variant& value)
+{
+    Variant* stored = mColumn.find(name);
+    if (!stored)
+        throw ColumnNotFoundException(*this, name);
+    // Kind and value must both match: a case-only edit of a text is a change.
+    if (stored->strictEquals(value))
+        return;
+    *stored = value;
+    mIsDirty = true;
+}
+
+QString DBObject::GetColumnType(const QString& name) const
+{
+    return mColumnType.value(name);
+}
+
+QStringList DBObject::ColumnNames() const
+{
+    QStringList names;
+    for (const auto& entry : mColumn)
+        names << entry.first;
+    return names;
+}
+
+// ---- Shared cache and deletion -------------------------------------------------
+
+void DBObject::ClearCache()
+{
+    cache().clear();
+}
+
+qsizetype DBObject::CacheSize()
+{
+    return cache().count();
+}
+
+DBObjectPtr DBObject::Create(const QString& className, qint64 id, const DBConnectionPtr& connection)
+{
+    const QString key = className + QString::number(id);
+    if (const DBObjectPtr* held = cache().find(key))
+        return *held;
+    if (!Factory)
+        throw NilObjectException(QStringLiteral("No record factory is installed."));
+    auto record = Factory->CreateNewInstance(className, id, connection);
+    cache().insert(key, record);
+    return record;
+}
+
+bool DBObject::Delete(const QString& table, const QString& keyColumn, qint64 id, DBConnectionPtr connection)
+{
+    if (!connection)
+        connection = DBConnection::Default;
+    if (!connection)
+        throw NilObjectException(QStringLiteral("There is no database connection."));
+    if (id < 1)
+        return false;
+    QString checkedTable = connection->SchemaTableName(table);
+    QString checkedKey;
+    for (const auto& c : connection->TableSchema(checkedTable)) {
+        if (sameName(c.name, keyColumn))
+            checkedKey = c.name;
+    }
+    const QString statement = QStringLiteral("DELETE FROM ") + (checkedTable.isEmpty() ? table : checkedTable)
+        + QStringLiteral(" WHERE ") + (checkedKey.isEmpty() ? keyColumn : checkedKey) + QStringLiteral(" = ?");
+    QString error;
+    if (checkedTable.isEmpty())
+        error = QStringLiteral("no such table: ") + table;
+    else if (checkedKey.isEmpty())
+        error = QStringLiteral("no such column: ") + keyColumn;
+    else if (connection->SQLExecute(statement, {Variant(static_cast<std::int64_t>(id))}))
+        return true;
+    else
+        error = connection->LastErrorMessage();
+    platform::presenter().newMsgBox(QStringLiteral("Database Error"),
+        QStringLiteral("Error deleting from '") + table + QStringLiteral("' table: ") + error + QLatin1Char('\n')
+            + QStringLiteral("Command:") + QLatin1Char('\n') + statement);
+    return false;
+}
+
+bool DBObject::Delete()
+{
+    const bool deleted = Delete(TableName(), PrimaryKey(), GetColumn(PrimaryKey()).toInt64(), mDatabaseConnection);
+    if (deleted)
+        mIsNew = true;
+    return deleted;
+}
+
+// ---- Queries -------------------------------------------------------------------
+
+std::optional<RecordList> DBObject::Children(const QString& name)
+{
+    QString childClass = name;
+    if (childClass.endsWith(QLatin1Char('s'), Qt::CaseInsensitive))
+        childClass.chop(1);
+    auto prototype = factory().CreateNewInstance(childClass, -1, mDatabaseConnection);
+    if (!prototype)
+        return std::nullopt;
+    const QString link = TableName() + QStringLiteral("ID");
+    if (!prototype->HasColumn(link))
+        return std::nullopt;
+    RecordList list;
+    // A record that was never stored has no children, whatever rows hold an empty link.
+    const Variant id = GetColumn(QStringLiteral("ID"));
+    if (id.isNil() || (id.kind() == Variant::Kind::Text && id.toString().isEmpty()))
+        return list;
+    auto rows = mDatabaseConnection->SQLSelect(QStringLiteral("SELECT ID FROM ") + prototype->TableName()
+            + QStringLiteral(" WHERE ") + prototype->mColumn.storedKey(link) + QStringLiteral(" = ?"),
+        {id});
+    if (!rows)
+        return list;
+    for (; !rows->AtEnd(); rows->MoveNext())
+        list.push_back(factory().CreateNewInstance(childClass, rows->Field(0).toInt64(), mDatabaseConnection));
+    rows->Close();
+    return list;
+}
+
+RecordList DBObject::GetAll(const QString& condition, const QString& order, const Params& params)
+{
+    QString statement = QStringLiteral("SELECT ") + PrimaryKey() + QStringLiteral(" FROM ") + TableName();
+    if (!condition.isEmpty())
+        statement += QStringLiteral(" WHERE ") + condition;
+    if (!order.isEmpty()) {
+        // The order is a list of this table's columns, each with an optional direction.
+        static const QRegularExpression term(QStringLiteral("^\\s*(\\w+)(\\s+(ASC|DESC))?\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString& part : order.split(QLatin1Char(','))) {
+            const auto m = term.match(part);
+            if (!m.hasMatch() || !HasColumn(m.captured(1)))
+                throw InvalidSQLException(statement);
+        }
+        statement += QStringLiteral(" ORDER BY ") + order;
+    }
+    auto rows = mDatabaseConnection->SQLSelect(statement, params);
+    if (!rows)
+        throw InvalidSQLException(statement);
+    RecordList list;
+    for (; !rows->AtEnd(); rows->MoveNext()) {
+        const qint64 key = rows->Field(0).toInt64();
+        auto record = factory().CreateNewInstance(TableName(), key, mDatabaseConnection);
+        platform::log(QStringLiteral("DBObject.GetAll - one=<") + rows->FieldName(0) + QStringLiteral("> value=<")
+            + QString::number(key) + QStringLiteral(">"));
+        list.push_back(record);
+    }
+    rows->Close();
+    return list;
+}
+
+// ---- Saving ---------------------------------------------------------------------
+
+bool DBObject::saveFailed(const QString& error, const QString& statement)
+{
+    platform::presenter().newMsgBox(QStringLiteral("Error Saving Data"),
+        QStringLiteral("Error saving data to '") + TableName() + QStringLiteral("' table: ") + error + QLatin1Char('\n')
+            + QStringLiteral("Command:") + QLatin1Char('\n') + statement);
+    return false;
+}
+
+bool DBObject::Save()
+{
+    if (!mIsDirty)
+        return true;
+    if (!mDatabaseConnection)
+        throw NilObjectException(QStringLiteral("The record has no database connection."));
+    DBConnection& connection = *mDatabaseConnection;
+    try {
+        if (!connection.SQLSelect(QStringLiteral("Select 1")))
+            platform::presenter().alert(QStringLiteral("Something went wrong saving the data: ")
+                + connection.LastErrorMessage());
+    } catch (const EndException&) {
+        throw;
+    } catch (...) {
+    }
+
+    CIDictionary<bool> tableColumns;
+    for (const auto& c : connection.TableSchema(TableName()))
+        tableColumns.insert(c.name, true);
+    const bool insert = mIsNew;
+    const bool keyIncluded = mPrimaryKeyIsString || UsePrimaryKeyValue;
+    QStringList names;
+    Params values;
+    QString problem = tableColumns.isEmpty() ? QStringLiteral("no such table: ") + TableName() : QString();
+    for (const auto& [name, value] : mColumn) {
+        const bool isKey = sameName(name, PrimaryKey());
+        if ((insert && isKey && !keyIncluded) || (!insert && (isKey || sameName(name, QStringLiteral("serverID")))))
+            continue;
+        // Only the table's own column names enter the statement.
+        if (problem.isEmpty() && !tableColumns.hasKey(name))
+            problem = QStringLiteral("table ") + TableName() + QStringLiteral(" has no column named ") + name;
+        const Variant v = sameName(name, TimeStamp()) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                                      : value;
+        if (problem.isEmpty() && !unstorable(v).isEmpty())
+            problem = unstorable(v) + QStringLiteral(" (column ") + name + QLatin1Char(')');
+        names << name;
+        values.push_back(v);
+    }
+    QString statement;
+    if (insert) {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        statement = QStringLiteral("INSERT INTO ") + TableName() + QStringLiteral(" (") + names.join(QLatin1Char(','))
+            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    } else {
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        statement = QStringLiteral("UPDATE ") + TableName() + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
+            + QStringLiteral(" WHERE ") + PrimaryKey() + QStringLiteral(" = ?");
+        values.push_back(GetColumn(PrimaryKey()));
+    }
+    if (!problem.isEmpty())
+        return saveFailed(problem, statement);
+    if (!connection.SQLExecute(statement, values))
+        return saveFailed(connection.LastErrorMessage(), statement);
+
+    mIsDirty = false;
+    if (!insert)
+        return true;
+    const qint64 id = connection.LastRowID();
+    SetColumn(PrimaryKey(), Variant(static_cast<std::int64_t>(id)));
+    mIsNew = false;
+    if (auto self = weak_from_this().lock())
+        cache().insert(TableName() + QString::number(id), self);
+    return true;
+}
+
+// ---- Copies and parents --------------------------------------------------------
+
+DBObjectPtr DBObject::Duplicate()
+{
+    auto copy = factory().CreateNewInstance(TableName(), -1, mDatabaseConnection);
+    if (!copy)
+        throw NilObjectException(QStringLiteral("The record's class is not registered: ") + TableName());
+    for (const QString& name : ColumnNames()) {
+        if (!sameName(name, PrimaryKey()))
+            copy->SetColumn(name, GetColumn(name));
+    }
+    return copy;
+}
+
+DBObjectPtr DBObject::Parent(const QString& name)
+{
+    const Variant* link = mColumn.find(name + QStringLiteral("ID"));
+    if (!link)
+        throw ColumnNotFoundException(*this, name);
+    return factory().CreateNewInstance(name, link->toInt64(), mDatabaseConnection);
+}
+
+// ---- Record XML ----------------------------------------------------------------
+
+XmlNodePtr DBObject::serializeInto(XmlNodePtr element, const XmlDocument& document)
+{
+    for (const QString& name : ColumnNames()) {
+        if (sameName(name, PrimaryKey()))
+            continue;
+        XmlNodePtr column;
+        try {
+            column = document.createElement(name);
+            element->appendChild(column);
+        } catch (const XmlException& e) {
+            platform::presenter().newMsgBox(QStringLiteral("Error"), e.message());
+            return element;
+        }
+        const QString type = mColumnType.value(name);
+        const Variant value = GetColumn(name);
+        QString text;
+        if (kUnencodedNames.contains(name) || type == QLatin1String("10"))
+            text = value.toString();
+        else if (type == QLatin1String("12"))
+            text = value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        else
+            text = QString::fromLatin1(QUrl::toPercentEncoding(value.toString()));
+        column->appendChild(document.createTextNode(text));
+    }
+    return element;
+}
+
+XmlNodePtr DBObject::Serialize(const XmlNodePtr& node, XmlDocumentPtr document)
+{
+    if (!document)
+        document = XmlDocument::make();
+    XmlNodePtr element;
+    try {
+        element = document->createElement(SingularizeName());
+        (node ? node : XmlNodePtr(document))->appendChild(element);
+    } catch (const XmlException& e) {
+        platform::presenter().newMsgBox(QStringLiteral("Error"), e.message());
+        return nullptr;
+    }
+    serializeInto(element, *document);
+    // The element shares ownership of its document, so a document made here lives as long as it.
+    return XmlNodePtr(document, element.get());
+}
+
+XmlNodePtr DBObject::Serialize(const RecordList& records, const XmlNodePtr& node, XmlDocumentPtr document)
+{
+    if (records.empty())
+        return nullptr;
+    if (!document)
+        document = XmlDocument::make();
+    auto collection = document->createElement(records.front()->TableName() + QLatin1Char('s'));
+    (node ? node : XmlNodePtr(document))->appendChild(collection);
+    for (const auto& record : records) {
+        if (!record)
+            throw NilObjectException(QStringLiteral("An empty record cannot be written."));
+        if (!record->Serialize(collection, document))
+            break;
+    }
+    return XmlNodePtr(document, collection.get());
+}
+
+void DBObject::Deserialize(const XmlNodePtr& node, bool)
+{
+    if (!node)
+        return;
+    const int count = node->childCount();
+    for (int i = 0; i < count; ++i) {
+        const XmlNodePtr element = node->child(i);
+        // Every record element carries its own key and time stamp: one without
+        // them is matched against no stored row.
+        qint64 key = 0;
+        QString stamp;
+        for (int j = 0; j < element->childCount(); ++j) {
+            const XmlNodePtr column = element->child(j);
+            if (column->name() == QLatin1String("timestamp"))
+                stamp = column->value();
+            else if (sameName(column->name(), PrimaryKey()))
+                key = static_cast<qint64>(std::trunc(Variant::leadingNumber(column->value())));
+        }
+        auto record = factory().CreateNewInstance(TableName(), key, mDatabaseConnection);
+        if (!record)
+            throw NilObjectException(QStringLiteral("The record's class is not registered: ") + TableName());
+        const QString stored = record->IsNew() ? QString() : record->GetColumn(QStringLiteral("timestamp")).toString();
+        if (stamp.compare(stored, Qt::CaseInsensitive) <= 0)
+            continue;
+        for (int j = 0; j < element->childCount(); ++j) {
+            const XmlNodePtr column = element->child(j);
+            const QString name = column->name();
+            const QString* type = mColumnType.find(name);
+            if (sameName(name, PrimaryKey()) || !type)
+                continue;
+            const QString text = column->value();
+            QString value;
+            if (*type == QLatin1String("10") || name == QLatin1String("date"))
+                value = text;
+            else if (*type == QLatin1String("12"))
+                value = text.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
+            else
+                value = QUrl::fromPercentEncoding(text.toUtf8());
+            record->SetColumn(name, Variant(value));
+        }
+        record->Save();
+    }
+}
+
+} // namespace Storm

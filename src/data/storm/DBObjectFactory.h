@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/CIDictionary.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Storm {
+
+class DBConnection;
+class DBObject;
+
+// Builds records of a class known only by its name (its table's name).
+// Classes register a maker of a blank object; the maker's object is then
+// built new (row id -1) or loaded from the row with the given id.
+class DBObjectFactory
+{
+public:
+    using Maker = std::function<std::shared_ptr<DBObject>()>;
+
+    // Registers a record class by its type.
+    template <class T>
+    void AddClassToMap()
+    {
+        AddClassToMap(QString::fromLatin1(T::ClassName), [] { return std::make_shared<T>(); });
+    }
+    // Registers the class of a record object.
+    void AddClassToMap(const DBObject& record);
+    // A later registration under the same name replaces the earlier one.
+    void AddClassToMap(const QString& className, Maker maker);
+
+    // Null when the name is not registered. Exceptions of the record's
+    // construction pass on unchanged.
+    std::shared_ptr<DBObject> CreateNewInstance(const QString& className,
+        qint64 rowId,
+        const std::shared_ptr<DBConnection>& connection) const;
+
+    bool IsRegistered(const QString& className) const { return mClassMap.hasKey(className); }
+
+private:
+    CIDictionary<Maker> mClassMap;
+};
+
+} // namespace Storm

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Storm {
+
+class DBConnection;
+
+// Brings a database's schema up to date, one versioned script at a time.
+// Each script runs in one transaction together with the write of its new
+// version, so a step is applied whole with its version or not at all.
+class DBUpdater
+{
+public:
+    virtual ~DBUpdater() = default;
+
+    bool UsePragmaUserVersion = true;
+    // Used when UsePragmaUserVersion is false.
+    std::function<qint64(DBConnection&)> GetDBVersion;
+    std::function<void(DBConnection&, qint64)> UpdateDBVersion;
+
+    // Binds the updater to the connection and asks for the step after the
+    // database's version.
+    virtual void UpdateDatabase(DBConnection& connection);
+
+protected:
+    // Runs one script and, when it succeeded, asks for the next step.
+    virtual void ProcessUpdate(const QString& script, qint64 newVersion);
+    // The "Update" event: a subclass that handles it runs the script after `version`.
+    virtual bool HandlesUpdate() const { return false; }
+    virtual void Update(DBConnection& connection, qint64 version);
+
+    qint64 GetPragmaDBVersion();
+    void UpdatePragmaDBVersion(qint64 version);
+    bool ProcessSQLCommands(const QStringList& statements);
+    void UpdateDatabase();
+
+    DBConnection* mDBConn = nullptr; // the connection owns its updater
+};
+
+} // namespace Storm

@@ -1,0 +1,142 @@
+#include "data/storm/RecordSet.h"
+
+#include "platform/Currency.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace Storm {
+
+namespace {
+
+bool bindText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT)
+        == SQLITE_OK;
+}
+
+bool bindFraction(sqlite3_stmt* stmt, int index, double value, QString* why)
+{
+    if (!std::isfinite(value)) {
+        if (why)
+            *why = QStringLiteral("a number that is not finite cannot be stored");
+        return false;
+    }
+    return sqlite3_bind_double(stmt, index, roundHalfAwayFromZero(value, 4)) == SQLITE_OK;
+}
+
+} // namespace
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool Statement::Bind(int index, const Variant& value, QString* why)
+{
+    switch (value.kind()) {
+    case Variant::Kind::Nil:
+        // A column never given a value holds the empty text, never NULL.
+        return bindText(m_stmt, index, QString());
+    case Variant::Kind::Int32:
+    case Variant::Kind::Int64:
+        return sqlite3_bind_int64(m_stmt, index, value.toInt64()) == SQLITE_OK;
+    case Variant::Kind::Boolean:
+        return sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0) == SQLITE_OK;
+    case Variant::Kind::Single:
+    case Variant::Kind::Double:
+        return bindFraction(m_stmt, index, value.toDouble(), why);
+    case Variant::Kind::Currency:
+        return sqlite3_bind_double(m_stmt, index, value.toCurrency().toDouble()) == SQLITE_OK;
+    case Variant::Kind::Date:
+        return bindText(m_stmt, index, value.toString());
+    case Variant::Kind::Text:
+        return bindText(m_stmt, index, value.toString());
+    case Variant::Kind::Object:
+        break;
+    }
+    if (why)
+        *why = QStringLiteral("an object cannot be stored in a column");
+    return false;
+}
+
+bool Statement::BindAll(const Params& params, QString* why)
+{
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (!Bind(static_cast<int>(i) + 1, params[i], why))
+            return false;
+    }
+    return true;
+}
+
+int Statement::Run()
+{
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(m_stmt);
+    return rc;
+}
+
+Variant columnValue(sqlite3_stmt* stmt, int index)
+{
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, index)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(stmt, index));
+    case SQLITE_NULL:
+        return Variant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+        return Variant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, index)));
+    }
+    }
+}
+
+RecordSet::RecordSet(std::shared_ptr<Statement> statement) : m_statement(std::move(statement))
+{
+    step();
+}
+
+void RecordSet::step()
+{
+    if (!m_statement) {
+        m_atEnd = true;
+        return;
+    }
+    m_rc = sqlite3_step(m_statement->handle());
+    m_atEnd = m_rc != SQLITE_ROW;
+}
+
+void RecordSet::MoveNext()
+{
+    if (!m_atEnd)
+        step();
+}
+
+bool RecordSet::Failed() const
+{
+    return m_rc != SQLITE_ROW && m_rc != SQLITE_DONE;
+}
+
+int RecordSet::FieldCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement->handle()) : 0;
+}
+
+QString RecordSet::FieldName(int index) const
+{
+    return m_statement ? QString::fromUtf8(sqlite3_column_name(m_statement->handle(), index)) : QString();
+}
+
+Variant RecordSet::Field(int index) const
+{
+    if (!m_statement || m_atEnd)
+        return Variant();
+    return columnValue(m_statement->handle(), index);
+}
+
+} // namespace Storm

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "net/JsonValue.h"
+#include "net/SubmissionResultJSONClass.h"
+#include "net/Transport.h"
+
+#include <memory>
+
+class RuntimeException;
+
+namespace net {
+
+class UserDataJSONClass;
+
+// The dialog a sender shows when its post failed.
+struct SendFailureDialog
+{
+    QString title; // "Error"
+    QString message; // three lines, each ended by a line end
+    QString explanation; // the report's JSON text, as put on the clipboard
+    QString actionCaption; // the one button's caption
+};
+
+// What a failed post shows the user. The default puts the text on the
+// application's clipboard (when there is a GUI application) and shows the
+// dialog through the presenter seam; the user interface installs one that
+// shows a stop-icon message box with the explanation and the button caption.
+class SendFailureUi
+{
+public:
+    virtual ~SendFailureUi() = default;
+    virtual void copyToClipboard(const QString& text) = 0;
+    // Modal; returns when the user has closed the dialog.
+    virtual void showFailure(const SendFailureDialog& dialog) = 0;
+};
+
+SendFailureUi& sendFailureUi();
+// Installing nullptr puts the default back.
+void setSendFailureUi(std::shared_ptr<SendFailureUi> ui);
+
+// The latest reply of the maker's web service, kept for the server messages
+// shown at start and at quit (App.SubmissionResult reads it); nullptr until
+// a reply has been read.
+std::shared_ptr<SubmissionResultJSONClass> latestSubmissionResult();
+void setLatestSubmissionResult(std::shared_ptr<SubmissionResultJSONClass> reply);
+// The kept reply's first message for the event ("open", "close"); nullptr
+// when no reply is kept or it has none for the event (App.getWebForEvent).
+std::shared_ptr<WebResultJSONClass> getWebForEvent(const QString& event);
+
+// The error record of an exception: seven text members in this order,
+// "Name", "Message", "Reason", "ErrorNumber", "Stack" (each frame followed by
+// a line end), "UserInfo" and "Quit" ("True"/"False").
+JsonValue buildErrorRecord(const RuntimeException& error, const QString& userInfo, bool quit);
+
+// The common work of the two senders: wrap a report in the request
+// envelope, post it to the service, keep a reply that reads as one, and tell
+// the user when the post failed.
+class ReportSender
+{
+public:
+    virtual ~ReportSender() = default;
+
+    // True when the exchange with the service completed (whatever the HTTP
+    // status). False when nothing could be posted (no host set: nothing is
+    // shown; an unusable host or a transport failure: the report's JSON goes
+    // to the clipboard and the failure dialog is shown first).
+    bool SubmitData(const JsonValue& report);
+
+    // The transfer's outcome and the reply read from it (nullptr when the
+    // reply was not a service reply), after SubmitData.
+    const HttpResult& result() const { return m_result; }
+    std::shared_ptr<SubmissionResultJSONClass> reply() const { return m_reply; }
+
+    // What the failure dialog says (each of the three lines without its line end).
+    virtual QStringList failureLines() const = 0;
+
+protected:
+    ReportSender() = default;
+    // Puts the report into the envelope.
+    virtual void fillEnvelope(UserDataJSONClass& envelope, const JsonValue& report) const = 0;
+
+private:
+    void keepReply();
+    void tellFailure(const JsonValue& report) const;
+
+    HttpResult m_result;
+    std::shared_ptr<SubmissionResultJSONClass> m_reply;
+};
+
+// Posts one error record (from buildErrorRecord) as the envelope's ERROR.
+class ErrorSender : public ReportSender
+{
+public:
+    QStringList failureLines() const override;
+
+protected:
+    void fillEnvelope(UserDataJSONClass& envelope, const JsonValue& report) const override;
+};
+
+// Posts the diagnostic results (a JSON array of result records) as the
+// envelope's DIAGNOSTICS, with {"NotAnError":1} as its ERROR.
+class DiagnosticsSender : public ReportSender
+{
+public:
+    QStringList failureLines() const override;
+
+protected:
+    void fillEnvelope(UserDataJSONClass& envelope, const JsonValue& report) const override;
+};
+
+} // namespace net

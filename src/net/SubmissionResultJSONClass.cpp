@@ -1,0 +1,91 @@
+#include "net/SubmissionResultJSONClass.h"
+
+#include "platform/Exceptions.h"
+
+namespace net {
+
+const JSONPropertyList& WebResultJSONClass::properties() const
+{
+    using C = WebResultJSONClass;
+    static const JSONPropertyList list = {
+        jsonProperty(QStringLiteral("dx"), &C::dx),
+        jsonProperty(QStringLiteral("dy"), &C::dy),
+        jsonProperty(QStringLiteral("HTML"), &C::HTML),
+        jsonProperty(QStringLiteral("modal"), &C::modal),
+        jsonProperty(QStringLiteral("url"), &C::url),
+        jsonProperty(QStringLiteral("when"), &C::when),
+    };
+    return list;
+}
+
+std::shared_ptr<WebResultJSONClass> WebResultJSONClass::fromJSON(const JsonValue& item)
+{
+    auto r = std::make_shared<WebResultJSONClass>();
+    r->constructor(item);
+    return r;
+}
+
+const JSONPropertyList& UpdateJSONClass::properties() const
+{
+    using C = UpdateJSONClass;
+    static const JSONPropertyList list = {
+        jsonProperty(QStringLiteral("htmlnotes"), &C::htmlnotes),
+        jsonProperty(QStringLiteral("notes"), &C::notes),
+        jsonProperty(QStringLiteral("url"), &C::url),
+        jsonProperty(QStringLiteral("version"), &C::version),
+    };
+    return list;
+}
+
+std::shared_ptr<UpdateJSONClass> UpdateJSONClass::fromJSON(const JsonValue& item)
+{
+    auto r = std::make_shared<UpdateJSONClass>();
+    r->constructor(item);
+    return r;
+}
+
+const JSONPropertyList& SubmissionResultJSONClass::properties() const
+{
+    using C = SubmissionResultJSONClass;
+    static const JSONPropertyList list = {
+        jsonProperty(QStringLiteral("AutoUpdate"), &C::AutoUpdate),
+        jsonProperty(QStringLiteral("web"), &C::web),
+    };
+    return list;
+}
+
+void SubmissionResultJSONClass::constructor(const JsonValue& item)
+{
+    JSONClass::constructor(item);
+    if (const JsonValue* messages = item.find(QStringLiteral("web"))) {
+        if (!messages->isArray())
+            throw TypeMismatchException(QStringLiteral("The reply's \"web\" member is not a list."));
+        for (const JsonValue& element : messages->elements()) {
+            if (element.isObject())
+                web.push_back(WebResultJSONClass::fromJSON(element));
+        }
+    }
+    if (const JsonValue* offer = item.find(QStringLiteral("AutoUpdate"))) {
+        if (!offer->isObject())
+            throw TypeMismatchException(QStringLiteral("The reply's \"AutoUpdate\" member is not an object."));
+        AutoUpdate = UpdateJSONClass::fromJSON(*offer);
+    }
+}
+
+std::shared_ptr<SubmissionResultJSONClass> SubmissionResultJSONClass::fromJSON(const JsonValue& item)
+{
+    auto r = std::make_shared<SubmissionResultJSONClass>();
+    r->constructor(item);
+    return r;
+}
+
+std::shared_ptr<WebResultJSONClass> SubmissionResultJSONClass::getWebForEvent(const QString& event) const
+{
+    for (const auto& message : web) {
+        if (message && message->when.compare(event, Qt::CaseInsensitive) == 0)
+            return message;
+    }
+    return nullptr;
+}
+
+} // namespace net

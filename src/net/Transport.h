@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace net {
+
+// One HTTP(S) request, run synchronously on the calling thread.
+struct HttpRequest
+{
+    // The whole transfer (connecting, sending, waiting for and reading the
+    // reply) is given up after this long.
+    static constexpr int defaultTimeoutMs = 30000;
+
+    QString method = QStringLiteral("GET"); // "GET" or "POST"
+    QString url;
+    QStringList headers; // whole header lines, "Name: value", sent in this order
+    QByteArray body; // sent whole, with its length, for a POST
+    int timeoutMs = defaultTimeoutMs;
+
+    static HttpRequest post(const QString& url, const QStringList& headers, const QByteArray& body);
+    static HttpRequest get(const QString& url);
+};
+
+// What came of a request. curlCode is libcurl's result code: 0 when the
+// exchange completed, whatever the HTTP status; anything else is a transport
+// failure (no connection, TLS refused, time limit reached, a reply that is not
+// HTTP...). status and body are those of the reply when there was one.
+struct HttpResult
+{
+    int curlCode = 0;
+    QString errorText; // the standard text of the result code
+    QString errorMessage; // libcurl's detailed message of the failure, when it gave one
+    long status = 0;
+    QByteArray body;
+
+    bool completed() const { return curlCode == 0; }
+};
+
+// The program's way out to the network. The real transport is libcurl; tests
+// install a fake or point the real one at a server on the loopback address.
+class Transport
+{
+public:
+    virtual ~Transport() = default;
+    virtual HttpResult perform(const HttpRequest& request) = 0;
+};
+
+// The libcurl transport. Certificates and host names are always checked;
+// only http and https are spoken, redirects are not followed, loopback
+// addresses never go through a proxy, and a reply body larger than
+// maxReplyBytes ends the transfer as a failure.
+class CurlTransport : public Transport
+{
+public:
+    static constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
+    HttpResult perform(const HttpRequest& request) override;
+};
+
+Transport& transport();
+// Installing nullptr puts the libcurl transport back.
+void setTransport(std::shared_ptr<Transport> transport);
+
+} // namespace net

@@ -1,0 +1,231 @@
+#include "data/settings/INI_File.h"
+
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::SeamGuard;
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return QDir(seams.folders->root()).absoluteFilePath(name); }
+
+    QString write(const QString& name, const QByteArray& content) const
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path(name);
+    }
+
+    static QByteArray read(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    SeamGuard seams;
+};
+
+const QByteArray PlanIniText = "; Ambervale program settings\n"
+                               "\n"
+                               "[401zUvuv] ; main settings\n"
+                               "; window and grid\n"
+                               "\n"
+                               "MaxReturn = 12\n"
+                               "WindowState = normal ; last state\n"
+                               ": kept by the main window\n"
+                               "CustomColumnViews = [{\"title\":\"Mine\"}]\n"
+                               "[Printing]\n"
+                               "prtSettingsStringV2 = QUJDRA==\n"
+                               "prtTitle = Retirement Plan\n";
+
+TEST_F(IniFileTest, RoundTripIsByteForByte)
+{
+    INI_File ini(write("Plan.ini", PlanIniText));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.SectionList(), (QStringList { "401zUvuv", "Printing" }));
+    EXPECT_EQ(ini.Header, (QStringList { "Ambervale program settings", "" }));
+    auto main = ini.Section("401zUvuv");
+    EXPECT_EQ(main->LineComment, "main settings");
+    EXPECT_EQ(main->PostComments, (QStringList { "window and grid", "" }));
+    EXPECT_EQ(main->Attribute("windowstate")->Value.toString(), "normal");
+    EXPECT_EQ(main->Attribute("WindowState")->LineComment, "last state");
+    EXPECT_EQ(main->Attribute("WindowState")->PostComments, (QStringList { "kept by the main window" }));
+    EXPECT_EQ(ini.Section("Printing")->Attribute("prtSettingsStringV2")->Value.toString(), "QUJDRA==");
+
+    ini.Save();
+    EXPECT_EQ(read(ini.File), PlanIniText);
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+TEST_F(IniFileTest, LineGrammarEdgeCases)
+{
+    INI_File ini(write("Edge.ini",
+        "key = before any section\n"
+        "[ Spaced ]   ;  a comment ; dropped\n"
+        "=empty name\n"
+        "a = 1\n"
+        "\n"
+        "; not a comment here\n"
+        "b =\n"
+        "[]\n"
+        "[spaced]\n"
+        "A = 2\n"
+        "c\r\n"
+        "d = x\r"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.Header, (QStringList { "y = before any section" }));
+    EXPECT_EQ(ini.SectionList(), (QStringList { "Spaced", "" }));
+    auto s = ini.Section("SPACED");
+    EXPECT_EQ(s->LineComment, "a comment");
+    EXPECT_EQ(s->AttributeList(), (QStringList { "", "a", "b", "d" }));
+    EXPECT_EQ(s->Attribute("")->Value.toString(), "empty name");
+    // The later "A = 2" replaced the value; its continuation line "c" follows.
+    EXPECT_EQ(s->Attribute("a")->Value.toString(), "2\r\nc");
+    EXPECT_EQ(s->Attribute("b")->Value.toString(), "");
+    EXPECT_EQ(s->Attribute("d")->Value.toString(), "x");
+}
+
+TEST_F(IniFileTest, BlankLineAfterAKeyContinuesItsValue)
+{
+    INI_File ini(write("Cont.ini", "[S]\nk = v\n\n; more\n"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.Section("S")->Attribute("k")->Value.toString(), "v\r\n\r\n; more");
+}
+
+TEST_F(IniFileTest, SpacesOfAKeyComeBackAsContinuationLines)
+{
+    INI_File ini(path("Spaces.ini"));
+    ini.Section("S")->Attribute("k")->Value = QString("v");
+    ini.Section("S")->Attribute("k")->AddSpace(1);
+    ini.Save();
+    INI_File again(ini.File);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Section("S")->Attribute("k")->Value.toString(), "v\r\n");
+    EXPECT_TRUE(again.Section("S")->Attribute("k")->PostComments.isEmpty());
+}
+
+TEST_F(IniFileTest, ValuesWithSemicolonsReadBackExactly)
+{
+    const QString values[] = {
+        "[{\"title\":\"Taxes; fees\",\"cols\":[\"a;b\"]}]",
+        ";leading",
+        "trailing;",
+        "back\\slash;semi",
+        "ends in backslash\\",
+        "\\;already escaped-looking",
+        "a = b ; c",
+    };
+    INI_File ini(path("Semi.ini"));
+    int i = 0;
+    for (const QString& v : values) {
+        auto p = ini.Section("401zUvuv")->Attribute(QString("k%1").arg(i++));
+        p->Value = v;
+        p->LineComment = (i % 2) ? "note" : "";
+    }
+    ini.Save();
+    INI_File again(ini.File);
+    ASSERT_TRUE(again.Load());
+    i = 0;
+    for (const QString& v : values) {
+        auto p = again.Section("401zUvuv")->Attribute(QString("k%1").arg(i++));
+        EXPECT_EQ(p->Value.toString(), v);
+        EXPECT_EQ(p->LineComment, (i % 2) ? "note" : "");
+    }
+}
+
+TEST_F(IniFileTest, AFailedWriteLeavesThePreviousFileWhole)
+{
+    INI_File ini(write("Plan.ini", PlanIniText));
+    ASSERT_TRUE(ini.Load());
+    ini.Section("401zUvuv")->Attribute("MaxReturn")->Value = QString("15");
+    // A folder where the temporary file would go cannot be written: simulate
+    // by making the target a path whose folder vanished.
+    INI_File broken(path("gone/Plan.ini"));
+    broken.Sections = ini.Sections;
+    int pauses = 0;
+    broken.Pause = [&pauses](int ms) {
+        EXPECT_EQ(ms, 500);
+        ++pauses;
+    };
+    broken.Save();
+    EXPECT_EQ(pauses, 5);
+    ASSERT_EQ(seams.reporter->reports.size(), 1u);
+    EXPECT_FALSE(seams.reporter->reports[0].quit);
+    EXPECT_TRUE(seams.reporter->reports[0].message.contains("ErrNum="));
+    EXPECT_TRUE(seams.reporter->reports[0].message.endsWith("gone/Plan.ini"));
+    EXPECT_EQ(read(ini.File), PlanIniText);
+}
+
+TEST_F(IniFileTest, MissingFileIsReportedAndLoadFails)
+{
+    INI_File ini(path("Dodu.ini"));
+    EXPECT_FALSE(ini.Load());
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].title, "Missing .ini File");
+    EXPECT_TRUE(seams.presenter->shown[0].text.startsWith(
+        "INI_FILE.Load: Error opening one of the .INI files.  Contact support for assistance.  Please contact "));
+    EXPECT_TRUE(seams.presenter->shown[0].text.endsWith("\n\nfile = " + path("Dodu.ini")));
+}
+
+TEST_F(IniFileTest, EmptyFileLoadsAndSavesEmpty)
+{
+    INI_File ini(write("Empty.ini", ""));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_TRUE(ini.SectionList().isEmpty());
+    EXPECT_TRUE(ini.Header.isEmpty());
+    ini.Save();
+    EXPECT_EQ(read(ini.File), QByteArray());
+}
+
+TEST_F(IniFileTest, ReadingAMissingKeyAddsItForTheNextSave)
+{
+    INI_File ini(write("R.ini", "[Kex]\n"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.Section("Kex")->Attribute("THEME")->Value.toString(), "");
+    EXPECT_FALSE(ini.HasSection("Other"));
+    ini.Section("New");
+    ini.Save();
+    EXPECT_EQ(read(ini.File), QByteArray("[Kex]\nTHEME = \n[New]\n"));
+}
+
+TEST_F(IniFileTest, SortingSections)
+{
+    INI_File ini(path("S.ini"));
+    for (const char* name : { "beta", "Alpha", "gamma" })
+        ini.Section(name);
+    ini.SortSections(true);
+    EXPECT_EQ(ini.SectionList(), (QStringList { "Alpha", "beta", "gamma" }));
+    ini.SortSections(false);
+    EXPECT_EQ(ini.SectionList(), (QStringList { "gamma", "beta", "Alpha" }));
+    ini.SortSections(QStringList { "BETA", "missing", "beta" });
+    EXPECT_EQ(ini.SectionList(), (QStringList { "BETA", "gamma", "Alpha" }));
+
+    INI_File plan(path("Plan.ini"));
+    plan.Section("401zUvuv");
+    plan.Section("Printing");
+    plan.SortSections(QStringList { "Printing", "Nope" });
+    EXPECT_EQ(plan.SectionList(), (QStringList { "Printing", "401zUvuv" }));
+    EXPECT_TRUE(plan.HasSections({}));
+    EXPECT_FALSE(plan.HasSections({ "Printing", "Nope" }));
+}
+
+TEST_F(IniFileTest, DuplicateSectionsAndKeysMerge)
+{
+    INI_File ini(write("D.ini", "[Main]\nk = 1 ; first\n[MAIN]\nK = 2\nj = 3\n"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.SectionList(), (QStringList { "Main" }));
+    auto k = ini.Section("main")->Attribute("k");
+    EXPECT_EQ(k->Value.toString(), "2");
+    EXPECT_EQ(k->LineComment, "first");
+    EXPECT_EQ(ini.Section("main")->AttributeList(), (QStringList { "k", "j" }));
+}
+
+} // namespace
