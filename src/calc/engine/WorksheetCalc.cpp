@@ -36,6 +36,23 @@ void WorksheetCalc::throwMissingColumn(Col col) const
     throw KeyNotFoundException(QStringLiteral("Key not found: %1").arg(QString::fromLatin1(columnKey(col))));
 }
 
+std::int64_t WorksheetCalc::columnOfKey(const QString& key) const
+{
+    if (!sCol)
+        throw NilObjectException(QStringLiteral("The projection columns are not set up"));
+    return sCol->value(key);
+}
+
+double WorksheetCalc::cell(std::int64_t row, const QString& key) const
+{
+    return sVal.value(row, columnOfKey(key));
+}
+
+void WorksheetCalc::setCell(std::int64_t row, const QString& key, double value)
+{
+    sVal.set(row, columnOfKey(key), value);
+}
+
 double WorksheetCalc::GetOrZero(std::int64_t row, const QString& key) const noexcept
 {
     // Every failure reads as 0: the Social Security routines read rows and

@@ -4,6 +4,7 @@
 #include "calc/engine/ProjectionTable.h"
 #include "calc/engine/StandardColumns.h"
 #include "calc/engine/WorksheetHost.h"
+#include "calc/socsec/BenefitTaxation.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -22,11 +23,11 @@ namespace calc {
 // a run shares between its steps, and the per-row steps. The main window
 // derives from it and implements WorksheetHost; a run without a window gives
 // it a HeadlessWorksheetHost.
-class WorksheetCalc
+class WorksheetCalc : public socsec::ProjectionCells
 {
 public:
     WorksheetCalc(PlanAccess& plan, WorksheetHost& host);
-    virtual ~WorksheetCalc() = default;
+    ~WorksheetCalc() override = default;
     WorksheetCalc(const WorksheetCalc&) = delete;
     WorksheetCalc& operator=(const WorksheetCalc&) = delete;
 
@@ -51,9 +52,14 @@ public:
     double cell(std::int64_t row, Col col) const { return sVal.value(row, checkedColumn(col)); }
     void setCell(std::int64_t row, Col col, double value) { sVal.set(row, checkedColumn(col), value); }
 
+    // A cell by key: a nil `sCol` raises NilObjectException, a key it lacks
+    // KeyNotFoundException, a cell outside the table OutOfBoundsException.
+    double cell(std::int64_t row, const QString& key) const override;
+    void setCell(std::int64_t row, const QString& key, double value) override;
+
     // A cell by key, or 0 when it cannot be read (no table, no such key, a
     // row or column outside the table). Never raises.
-    double GetOrZero(std::int64_t row, const QString& key) const noexcept;
+    double GetOrZero(std::int64_t row, const QString& key) const noexcept override;
     double GetOrZero(std::int64_t row, Col col) const noexcept;
 
     // --- Working values of a run ----------------------------------------------
@@ -105,6 +111,7 @@ private:
         return c;
     }
     [[noreturn]] void throwMissingColumn(Col col) const;
+    std::int64_t columnOfKey(const QString& key) const;
 
     void fillYear1Inputs(std::int64_t age0);
     void fillYear1Pensions(std::int64_t age0, std::int64_t age1, bool couple);

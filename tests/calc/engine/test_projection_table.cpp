@@ -109,3 +109,14 @@ TEST(HeadlessHost, RunsTheRefreshWithoutAWindow)
     EXPECT_NO_THROW(engine.CalcFuture_End());
     EXPECT_NO_THROW(engine.EnforceLifeExpectancy());
 }
+
+TEST_F(EngineTest, CellsByKeyRaiseWhatTheTableAndTheDictionaryRaise)
+{
+    EXPECT_THROW(calc.cell(1, QStringLiteral("year")), NilObjectException);
+    prepareTable(3);
+    calc.setCell(2, QStringLiteral("Line19"), 12.5);
+    EXPECT_EQ(calc.cell(2, Col::Line19), 12.5);
+    EXPECT_EQ(calc.cell(2, QStringLiteral("line19")), 12.5);
+    EXPECT_THROW(calc.cell(2, QStringLiteral("nothing")), KeyNotFoundException);
+    EXPECT_THROW(calc.setCell(4, QStringLiteral("year"), 1.0), OutOfBoundsException);
+}
