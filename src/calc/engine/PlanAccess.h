@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace calc {
 
@@ -81,8 +80,9 @@ public:
 };
 
 // A person's birth date from the Client record's "BirthYear", "Birthmonth" and
-// "Birthday" numbers; empty when the three numbers do not form a date of the
-// calendar. The date is never formed as text, so the user's locale plays no part.
-std::optional<QDate> birthDateOf(const PlanAccess& plan, PlanRecord client);
+// "Birthday" numbers; a null date when the three numbers do not form a date of
+// the calendar. The date is never formed as text, so the user's locale plays
+// no part.
+QDate birthDateOf(const PlanAccess& plan, PlanRecord client);
 
 } // namespace calc

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace calc {
 
@@ -76,9 +75,9 @@ public:
     // The household job income "salary2" of one row.
     void CalcSalary2(std::int64_t row);
     // The required minimum distributions of one row: the client's, then the
-    // spouse's when the plan has a spouse. A birth date that is not a date is
-    // passed on empty.
-    void CalcRMDs(std::int64_t row, const std::optional<QDate>& clientBirth, const std::optional<QDate>& spouseBirth);
+    // spouse's when the plan has a spouse. A null date stands for a birth
+    // date that is not a date.
+    void CalcRMDs(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth);
     // The total effective tax rates of the working years and of retirement.
     void calc_taxRates();
     void calc_taxRatesRet();
@@ -117,7 +116,7 @@ private:
     void fillYear1Pensions(std::int64_t age0, std::int64_t age1, bool couple);
     void fillYear1SocialSecurity(std::int64_t age0, std::int64_t age1, bool couple);
     void fillYear1Contributions(bool couple);
-    void rmdStep(std::int64_t row, int person, const std::optional<QDate>& birth, Col td, Col tx);
+    void rmdStep(std::int64_t row, int person, const QDate& birth, Col td, Col tx);
 
     PlanAccess* m_plan;
     WorksheetHost* m_host;

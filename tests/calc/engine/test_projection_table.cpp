@@ -120,3 +120,33 @@ TEST_F(EngineTest, CellsByKeyRaiseWhatTheTableAndTheDictionaryRaise)
     EXPECT_THROW(calc.cell(2, QStringLiteral("nothing")), KeyNotFoundException);
     EXPECT_THROW(calc.setCell(4, QStringLiteral("year"), 1.0), OutOfBoundsException);
 }
+
+TEST_F(EngineTest, BirthDatesAreBuiltFromTheThreeNumbersAndChecked)
+{
+    struct Case
+    {
+        std::int64_t year, month, day;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {1950, 7, 4, QDate(1950, 7, 4)},
+        {1960, 2, 29, QDate(1960, 2, 29)},
+        {1961, 2, 29, QDate()}, // not a leap year
+        {1955, 13, 1, QDate()},
+        {1955, 4, 31, QDate()},
+        {0, 0, 0, QDate()},
+        {1955, 0, 10, QDate()},
+        {99999999999, 1, 1, QDate()},
+    };
+    for (const auto& c : cases) {
+        client()["BirthYear"] = Variant(c.year);
+        client()["Birthmonth"] = Variant(c.month);
+        client()["Birthday"] = Variant(c.day);
+        EXPECT_EQ(calc::birthDateOf(plan, calc::PlanRecord::gClient), c.expected) << c.year << "-" << c.month;
+    }
+    // Numbers stored as text are read as numbers, whatever the user's locale.
+    client()["BirthYear"] = Variant("1948");
+    client()["Birthmonth"] = Variant("11");
+    client()["Birthday"] = Variant("30");
+    EXPECT_EQ(calc::birthDateOf(plan, calc::PlanRecord::gClient), QDate(1948, 11, 30));
+}
