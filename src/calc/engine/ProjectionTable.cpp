@@ -6,6 +6,10 @@
 
 namespace calc {
 
+namespace {
+constexpr std::int64_t kMaxCells = 16 * 1024 * 1024;
+}
+
 void ProjectionTable::clear()
 {
     m_rows = 0;
@@ -19,6 +23,11 @@ void ProjectionTable::resize(std::int64_t lastRow, std::int64_t lastColumn)
     const std::int64_t columns = std::max<std::int64_t>(lastColumn + 1, 0);
     if (rows == m_rows && columns == m_columns)
         return;
+    // A plan holds ages, not millions of years: a size this large comes from a
+    // damaged value and must not exhaust memory.
+    if (rows > kMaxCells || columns > kMaxCells || rows * columns > kMaxCells)
+        throw OutOfBoundsException(
+            QStringLiteral("A projection table of %1 rows and %2 columns is too large").arg(rows).arg(columns));
     std::vector<double> cells(static_cast<std::size_t>(rows * columns), 0.0);
     const std::int64_t keepRows = std::min(rows, m_rows);
     const std::int64_t keepColumns = std::min(columns, m_columns);

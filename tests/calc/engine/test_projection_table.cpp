@@ -62,6 +62,14 @@ TEST(ProjectionTable, ResizeKeepsCellsInsideBothBoundsAndZeroesNewOnes)
     EXPECT_THROW(t.value(0, 0), OutOfBoundsException);
 }
 
+TEST(ProjectionTable, ADamagedSizeRaisesInsteadOfExhaustingMemory)
+{
+    calc::ProjectionTable t;
+    t.resize(100, 104);
+    EXPECT_THROW(t.resize(2000000000, 104), OutOfBoundsException);
+    EXPECT_EQ(t.lastRow(), 100); // unchanged
+}
+
 TEST_F(EngineTest, GetOrZeroReadsCellsExactlyAndGivesZeroForWhatCannotBeRead)
 {
     // Before any setup: no dictionary, no table.
