@@ -121,7 +121,7 @@ QKeySequence keySequenceFor(const QString& shortcut)
     if (!modifiers)
         modifiers = Qt::ControlModifier;
     const QKeySequence key = QKeySequence::fromString(rest.length() == 1 ? rest.toUpper() : rest);
-    if (key.isEmpty() || key.count() != 1)
+    if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
         return {};
     return QKeySequence(QKeyCombination(modifiers | key[0].keyboardModifiers(), key[0].key()));
 }
