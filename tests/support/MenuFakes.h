@@ -22,7 +22,11 @@ public:
 class KeyboardGuard
 {
 public:
-    KeyboardGuard() : keys(std::make_shared<HeldKeys>()) { platform::setKeyboard(keys); }
+    KeyboardGuard()
+        : keys(std::make_shared<HeldKeys>())
+    {
+        platform::setKeyboard(keys);
+    }
     ~KeyboardGuard() { platform::setKeyboard(nullptr); }
     KeyboardGuard(const KeyboardGuard&) = delete;
     KeyboardGuard& operator=(const KeyboardGuard&) = delete;

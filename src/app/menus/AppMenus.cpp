@@ -7,7 +7,8 @@ namespace AppMenus {
 
 void installMenuBars()
 {
-    menu::registerMenuBarAccessor(frmWorkSheet2011MenuBar::barName(), [] { return frmWorkSheet2011MenuBar::instance(); });
+    menu::registerMenuBarAccessor(
+        frmWorkSheet2011MenuBar::barName(), [] { return frmWorkSheet2011MenuBar::instance(); });
     menu::registerMenuBarAccessor(basicMenuBar::barName(), [] { return basicMenuBar::instance(); });
 }
 

@@ -12,7 +12,8 @@ std::function<void()>& showSlot()
 
 } // namespace
 
-RecoveryMenuItem::RecoveryMenuItem() : menu::MenuItem(QStringLiteral("Recovery Tool"))
+RecoveryMenuItem::RecoveryMenuItem()
+    : menu::MenuItem(QStringLiteral("Recovery Tool"))
 {
     setAutoEnabled(true);
 }

@@ -102,10 +102,7 @@ bool MenuBarView::reachable(const MenuItem& item) const
 
 bool MenuBarView::choose(const MenuItemPtr& item)
 {
-    if (!item)
-        return false;
-    refresh();
-    if (!reachable(*item))
+    if (!item || !reachable(*item))
         return false;
     const MenuContext context = MenuContext::of(m_window);
     const bool handled = runGuarded([&] { return item->Event_Action() || m_router.dispatch(item->Name(), context); });
@@ -131,6 +128,7 @@ MenuItemPtr MenuBarView::itemForShortcut(const QKeySequence& keys) const
 
 bool MenuBarView::activateShortcut(const QKeySequence& keys)
 {
+    // The pass may replace items (the recovery entry): find the item after it.
     refresh();
     return choose(itemForShortcut(keys));
 }

@@ -37,9 +37,10 @@ public:
 
     // Runs the enabling pass for this window.
     void refresh();
-    // Chooses the item as the user would: its own action first, then the
-    // handlers; true when something dealt with it. Nothing happens for an
-    // item that is hidden or disabled after the enabling pass.
+    // Chooses the item as the user would from the menu shown after the last
+    // enabling pass: its own action first, then the handlers; true when
+    // something dealt with it. Nothing happens for an item that is hidden or
+    // disabled, or no longer in the bar.
     bool choose(const MenuItemPtr& item);
     // What a key press of that sequence does in this window: the enabling
     // pass, then the item that answers it, if any, is chosen.

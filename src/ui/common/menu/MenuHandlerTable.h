@@ -8,8 +8,7 @@ namespace menu {
 
 // One row of a window's menu-handler table: the item name and the window's
 // method that answers it.
-template <class Window>
-struct MenuHandlerRow
+template <class Window> struct MenuHandlerRow
 {
     const char* itemName;
     bool (Window::*handler)();
@@ -27,9 +26,8 @@ void addMenuHandlers(QObject* window, QObject* target, std::span<const MenuHandl
         throw TypeMismatchException(QStringLiteral("The menu handlers' target is not of the window's class."));
     for (const MenuHandlerRow<Window>& row : rows) {
         auto handler = row.handler;
-        MenuRouter::addMenuHandler(window, QString::fromLatin1(row.itemName), [typed, handler] {
-            return (typed->*handler)();
-        });
+        MenuRouter::addMenuHandler(
+            window, QString::fromLatin1(row.itemName), [typed, handler] { return (typed->*handler)(); });
     }
 }
 

@@ -23,7 +23,10 @@ void collect(const MenuItem& root, std::vector<MenuItemPtr>& out)
 
 } // namespace
 
-MenuItem::MenuItem(const QString& text) : m_text(text) { }
+MenuItem::MenuItem(const QString& text)
+    : m_text(text)
+{
+}
 
 MenuItem::~MenuItem()
 {

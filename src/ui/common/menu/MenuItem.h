@@ -185,8 +185,7 @@ std::vector<MenuItemPtr> allItems(const MenuItem& root);
 // name anywhere in the bar, as the class asked for. No bar, or no item of
 // that name, raises NilObjectException; an item of another class raises
 // TypeMismatchException (the failed cast).
-template <class T = MenuItem>
-std::shared_ptr<T> itemNamed(const MenuBarPtr& bar, const QString& name)
+template <class T = MenuItem> std::shared_ptr<T> itemNamed(const MenuBarPtr& bar, const QString& name)
 {
     if (!bar)
         throw NilObjectException(QStringLiteral("There is no menu bar to find the menu item \"%1\" in.").arg(name));
@@ -203,8 +202,7 @@ std::shared_ptr<T> itemNamed(const MenuBarPtr& bar, const QString& name)
 // The shared instance of a bar class, made once: the first call builds the
 // bar and keeps it in slot; a build that fails keeps nothing, so the next
 // call builds the whole bar again.
-template <class Bar>
-std::shared_ptr<Bar> sharedInstance(std::shared_ptr<Bar>& slot)
+template <class Bar> std::shared_ptr<Bar> sharedInstance(std::shared_ptr<Bar>& slot)
 {
     if (!slot) {
         auto bar = std::make_shared<Bar>();

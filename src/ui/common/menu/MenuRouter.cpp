@@ -15,7 +15,8 @@ namespace {
 class ObjectMenuHandlers : public QObject
 {
 public:
-    explicit ObjectMenuHandlers(QObject* owner) : QObject(owner)
+    explicit ObjectMenuHandlers(QObject* owner)
+        : QObject(owner)
     {
         setObjectName(QStringLiteral("ambMenuHandlers"));
     }
@@ -55,7 +56,16 @@ bool runHandler(const QObject* target, const QString& name)
     return handler && *handler && (*handler)();
 }
 
-enum class EditCommand { None, Undo, Cut, Copy, Paste, Clear, SelectAll };
+enum class EditCommand
+{
+    None,
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Clear,
+    SelectAll
+};
 
 EditCommand editCommandFor(const QString& name)
 {
@@ -84,8 +94,7 @@ bool changesText(EditCommand c)
     return c == EditCommand::Undo || c == EditCommand::Cut || c == EditCommand::Paste || c == EditCommand::Clear;
 }
 
-template <class Edit>
-void runOnTextEdit(Edit* e, EditCommand c)
+template <class Edit> void runOnTextEdit(Edit* e, EditCommand c)
 {
     switch (c) {
     case EditCommand::Undo:
@@ -161,7 +170,10 @@ struct MenuRouter::Impl
     MenuEnabler applicationEnabler;
 };
 
-MenuRouter::MenuRouter() : m_impl(std::make_unique<Impl>()) { }
+MenuRouter::MenuRouter()
+    : m_impl(std::make_unique<Impl>())
+{
+}
 
 MenuRouter::~MenuRouter() = default;
 

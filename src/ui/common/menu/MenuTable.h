@@ -10,7 +10,8 @@
 namespace menu {
 
 // What a table row makes.
-enum class RowKind {
+enum class RowKind
+{
     Menu, // a menu's title item, appended to the bar
     Item, // a command
     Separator, // a separator line (caption "-")

@@ -64,11 +64,12 @@ bool OpenRecentMenuItem::run(RecentFileHost& host)
         return notFound(host);
     const QString openName = host.openClientFileName();
     if (!openName.isEmpty()) {
-        const platform::Answer answer = platform::presenter().ask(
-            QStringLiteral("Do you want to save changes to this file before closing?"),
-            QStringLiteral("\nFilename: ") + openName + QStringLiteral("\nIf you don't save, your changes will be lost. "),
-            { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel },
-            platform::Answer::Yes);
+        const platform::Answer answer
+            = platform::presenter().ask(QStringLiteral("Do you want to save changes to this file before closing?"),
+                QStringLiteral("\nFilename: ") + openName
+                    + QStringLiteral("\nIf you don't save, your changes will be lost. "),
+                { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel },
+                platform::Answer::Yes);
         if (answer == platform::Answer::Cancel)
             return true;
         // A save that failed leaves the open plan unsaved: opening another

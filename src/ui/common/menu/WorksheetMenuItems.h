@@ -153,8 +153,11 @@ public:
     // The window's menu bar (the shared main bar once the window is laid out).
     virtual MenuBarPtr menuBarModel() const = 0;
 
-#define AMB_MENU_ACCESSOR(Class, name) \
-    std::shared_ptr<Class> name() const { return itemNamed<Class>(menuBarModel(), QStringLiteral(#name)); }
+#define AMB_MENU_ACCESSOR(Class, name)                                                                                 \
+    std::shared_ptr<Class> name() const                                                                                \
+    {                                                                                                                  \
+        return itemNamed<Class>(menuBarModel(), QStringLiteral(#name));                                                \
+    }
     AMB_WORKSHEET_MENU_ITEMS(AMB_MENU_ACCESSOR)
 #undef AMB_MENU_ACCESSOR
 };

@@ -187,6 +187,7 @@ TEST_F(ViewFixture, EntriesAddedAndRemovedAtRunTimeAppearInTheBar)
 TEST_F(ViewFixture, AnErrorInAHandlerIsReportedAndNeverCrossesTheEventLoop)
 {
     router.addApplicationHandler("mnuToolLater", []() -> bool { throw IOException("disk gone"); });
+    view->refresh();
     EXPECT_FALSE(view->choose(bar->find("mnuToolLater")));
     ASSERT_EQ(seams.reporter->reports.size(), 1u);
     EXPECT_EQ(seams.reporter->reports[0].message, "disk gone");
