@@ -5,6 +5,9 @@
 #include "support/Fakes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +165,31 @@ TEST_F(ViewFixture, ShortcutsFollowTheModel)
     EXPECT_EQ(view->itemForShortcut(QKeySequence(Qt::CTRL | Qt::Key_R)), bar->find("ViewShowStandardSpreadsheet"));
     EXPECT_EQ(actionNamed(qbar, "ViewShowStandardSpreadsheet")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     EXPECT_TRUE(actionNamed(qbar, "ViewShowSimpleSpreadSheet")->shortcut().isEmpty());
+}
+
+TEST_F(ViewFixture, KeyPressesInTheWindowReachTheCommandOnceAndTextFieldsKeepTheirOwnKeys)
+{
+    auto* field = new QLineEdit("4.5%", &window);
+    window.setCentralWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    int later = 0;
+    router.addApplicationHandler("mnuToolLater", [&] { return ++later > 0; });
+    int rmdToggles = 0;
+    router.addApplicationHandler("menEnableRMDs", [&] { return ++rmdToggles > 0; });
+    // A menu command on the select-all key: the focused text field still wins.
+    bar->find("menEnableRMDs")->setShortcut("Cmd+A");
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(field, &event);
+    };
+
+    press(Qt::Key_L);
+    EXPECT_EQ(later, 1) << "the window's shortcut acts, unambiguous with the menu's own action";
+    press(Qt::Key_A);
+    EXPECT_EQ(rmdToggles, 0) << "the text field takes its own standard key";
+    EXPECT_EQ(field->selectedText(), "4.5%");
 }
 
 TEST_F(ViewFixture, EntriesAddedAndRemovedAtRunTimeAppearInTheBar)
