@@ -377,9 +377,8 @@ void CustomTab::paint(QPainter& g, bool front)
         badgeColour = QColor(0x00, 0x00, 0xAA);
     }
     if (!enabled) {
-        tint2 = ControlArt::newPicture(hitOverlay.width(), hitOverlay.height());
-        tint2.fill(Qt::white);
         hitOverlay.fill(Qt::white);
+        tint2 = hitOverlay;
         stateColour = QColor(0x55, 0x55, 0x55);
         badgeColour = QColor(0x00, 0x00, 0x80);
     }
