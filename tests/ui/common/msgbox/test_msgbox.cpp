@@ -102,6 +102,18 @@ TEST(customMsgBox, PaintsWithoutAnApplicationIcon)
     EXPECT_EQ(QColor(picture.pixel(40, 40)).rgb(), QColor(Qt::white).rgb());
 }
 
+TEST(customMsgBox, DrawsTheApplicationIconAtSixtyFourPoints)
+{
+    QPixmap red(128, 128);
+    red.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(red));
+    customMsgBox box;
+    const QImage picture = box.grab().toImage();
+    QApplication::setWindowIcon(QIcon());
+    EXPECT_EQ(QColor(picture.pixel(13 + 32, 14 + 32)).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(QColor(picture.pixel(13 + 70, 14 + 32)).rgb(), QColor(Qt::white).rgb());
+}
+
 TEST(customMsgBox, EscapeReturnAndOkEachDismissTheBox)
 {
     const int keys[] = { Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, 0 };
