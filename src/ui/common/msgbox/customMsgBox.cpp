@@ -60,8 +60,8 @@ bool& showing()
 
 customMsgBox::customMsgBox(QWidget* parent)
     : QDialog(parent,
-          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
-              | Qt::MSWindowsFixedSizeDialogHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
+            | Qt::MSWindowsFixedSizeDialogHint)
 {
     setFixedSize(376, 137);
     setModal(true);

@@ -100,8 +100,8 @@ CustomTab::CustomTab(const QString& caption, const QString& number, bool closeBo
 
 void CustomTab::makeCloseBox()
 {
-    closeBoxButton = std::make_unique<LittleMiscButton>(art("closeBoxData.png"), art("closeBoxMask.png"),
-        art("closeBoxMaskOver.png"), art("closeBoxMaskClicked.png"));
+    closeBoxButton = std::make_unique<LittleMiscButton>(
+        art("closeBoxData.png"), art("closeBoxMask.png"), art("closeBoxMaskOver.png"), art("closeBoxMaskClicked.png"));
 }
 
 void CustomTab::setCaption(const QString& caption)

@@ -69,8 +69,8 @@ void CustomTabPanelTabs::Event_Open()
     // Painting goes straight to the widget: Qt double-buffers every widget itself.
     mDoubleBuffer = false;
     fitSize();
-    scrollRightIcn = std::make_unique<LittleMiscButton>(art("moreTabsData.png"), art("moreTabsMask.png"),
-        art("moreTabsMaskOver.png"), art("moreTabsMaskClicked.png"));
+    scrollRightIcn = std::make_unique<LittleMiscButton>(
+        art("moreTabsData.png"), art("moreTabsMask.png"), art("moreTabsMaskOver.png"), art("moreTabsMaskClicked.png"));
     // Nothing is hidden until a paint has found a tab that does not fit; until
     // then the button has no place and must not take presses at the strip's corner.
     scrollRightIcn->visible = false;

@@ -78,7 +78,8 @@ TEST(MsgBoxWrapper, BothEntryPointsGoThroughThePresenter)
 TEST(customMsgBox, HasTheFixedLayout)
 {
     customMsgBox box;
-    box.fill(QStringLiteral("Title"), QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
+    box.fill(
+        QStringLiteral("Title"), QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
     EXPECT_EQ(box.size(), QSize(376, 137));
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "not resizable";
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Title"));
@@ -159,8 +160,10 @@ TEST(UiPresenter, AskReturnsTheButtonPressed)
         ASSERT_NE(box, nullptr);
         box->button(QMessageBox::No)->click();
     });
-    const platform::Answer answer = presenter.ask(QStringLiteral("Save"), QStringLiteral("Save changes?"),
-        { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel }, platform::Answer::Yes);
+    const platform::Answer answer = presenter.ask(QStringLiteral("Save"),
+        QStringLiteral("Save changes?"),
+        { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel },
+        platform::Answer::Yes);
     EXPECT_EQ(answer, platform::Answer::No);
 }
 

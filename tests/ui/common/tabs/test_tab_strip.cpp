@@ -296,8 +296,8 @@ TEST_F(TabStripTest, AStripOfNoHeightNeverDividesByZero)
 
 TEST_F(TabStripTest, TheWheelIsLeftToTheWindow)
 {
-    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent wheel(
+        QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     wheel.accept();
     QCoreApplication::sendEvent(&strip, &wheel);
     EXPECT_FALSE(wheel.isAccepted());
