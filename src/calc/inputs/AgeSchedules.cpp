@@ -187,16 +187,14 @@ InfusionSchedules globalInfusionSchedules()
 
 void LoadExpenses()
 {
-    runNamed(QStringLiteral("frmWorksheet2011.LoadExpenses"), [] {
-        buildExpenseSchedules(qv::gExpenses, qv::gAge[0], clientRetirementAge(), globalExpenseSchedules());
-    });
+    runNamed(QStringLiteral("frmWorksheet2011.LoadExpenses"),
+        [] { buildExpenseSchedules(qv::gExpenses, qv::gAge[0], clientRetirementAge(), globalExpenseSchedules()); });
 }
 
 void LoadInfusions()
 {
-    runNamed(QStringLiteral("frmWorksheet2011.LoadInfusions"), [] {
-        buildInfusionSchedules(qv::gInfusions, qv::gAge[0], clientRetirementAge(), globalInfusionSchedules());
-    });
+    runNamed(QStringLiteral("frmWorksheet2011.LoadInfusions"),
+        [] { buildInfusionSchedules(qv::gInfusions, qv::gAge[0], clientRetirementAge(), globalInfusionSchedules()); });
 }
 
 } // namespace calc::inputs

@@ -16,7 +16,8 @@ const QString kRetReturn = QStringLiteral("RetReturn");
 
 constexpr int kBoth = 2;
 
-enum class Guard {
+enum class Guard
+{
     NonZero,
     Positive,
 };

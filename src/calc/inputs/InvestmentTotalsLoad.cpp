@@ -146,7 +146,8 @@ QString plainText(const Variant& value)
     return value.toString();
 }
 
-template <std::size_t N> void copyIntoRecord(Client& record, const mainRec& plan, int slot, const RecordColumn (&table)[N])
+template <std::size_t N>
+void copyIntoRecord(Client& record, const mainRec& plan, int slot, const RecordColumn (&table)[N])
 {
     for (const auto& row : table)
         record.SetColumn(QString::fromLatin1(row.column), element(plan, row.group, slot).GetColumn(*row.source));
@@ -158,8 +159,8 @@ void showBalances(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
         const QString field = fieldName(row.field, slot);
         window.SetValue(field, plainText(element(plan, row.group, slot).GetColumn(*row.column)));
         window.setDisplayedText(field,
-            NumberFormat::format(element(plan, row.group, slot).GetColumn(*row.column).toDouble(),
-                QStringLiteral("\\$###,###,###0")));
+            NumberFormat::format(
+                element(plan, row.group, slot).GetColumn(*row.column).toDouble(), QStringLiteral("\\$###,###,###0")));
     }
 }
 

@@ -203,7 +203,8 @@ TEST_F(ScheduleTest, InfusionBucketAndTaxRateChooseTheSchedules)
         EXPECT_DOUBLE_EQ((*c.beforeTax)[70], 1000);
         EXPECT_DOUBLE_EQ(qv::infusionTaxFree[70], c.taxFree ? 1000 : 0);
         int filled = 0;
-        for (const auto* s : { &qv::infusionGrossFV0, &qv::infusionGrossFV1, &qv::infusionGrossFV2, &qv::infusionGrossFV3 })
+        for (const auto* s :
+            { &qv::infusionGrossFV0, &qv::infusionGrossFV1, &qv::infusionGrossFV2, &qv::infusionGrossFV3 })
             filled += s->operator[](70) != 0.0;
         EXPECT_EQ(filled, 1);
     }

@@ -19,15 +19,20 @@ protected:
     // The main window's contributions at 0, as plan loading leaves them without any.
     static void zeroWindowContribs()
     {
-        for (auto* g : { &qv::QVRec->TaxDeferredQ, &qv::QVRec->TaxDeferredNQ, &qv::QVRec->Taxable, &qv::QVRec->TaxFree })
+        for (auto* g :
+            { &qv::QVRec->TaxDeferredQ, &qv::QVRec->TaxDeferredNQ, &qv::QVRec->Taxable, &qv::QVRec->TaxFree })
             for (auto& e : *g)
                 e->SetColumn("Contrib", 0.0);
     }
     static std::shared_ptr<Investment> investment(std::int64_t owner, std::int64_t taxType, double contrib)
     {
-        return make<Investment>({ { "Owner", i64(owner) }, { "TaxType", i64(taxType) }, { "Contrib", Variant(contrib) } });
+        return make<Investment>(
+            { { "Owner", i64(owner) }, { "TaxType", i64(taxType) }, { "Contrib", Variant(contrib) } });
     }
-    static double contrib(int i) { return qv::gInvestments[static_cast<std::size_t>(i)]->GetColumn("Contrib").toDouble(); }
+    static double contrib(int i)
+    {
+        return qv::gInvestments[static_cast<std::size_t>(i)]->GetColumn("Contrib").toDouble();
+    }
 };
 
 } // namespace

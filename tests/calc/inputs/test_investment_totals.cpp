@@ -44,8 +44,7 @@ using InvestmentTotalsTest = PlanTest;
 
 TEST_F(InvestmentTotalsTest, WorkedExampleWeightsReturnsByBalance)
 {
-    const auto t = PerformCalcs(
-        { row(kQualified, 30000, 2000, 6, 5), row(kQualified, 10000, 500, -2, 5) }, false);
+    const auto t = PerformCalcs({ row(kQualified, 30000, 2000, 6, 5), row(kQualified, 10000, 500, -2, 5) }, false);
     for (int slot : { 0, 2 }) {
         SCOPED_TRACE(slot);
         for (const auto* g : { &t->TaxDeferredQ, &t->TaxDeferred }) {
@@ -131,9 +130,8 @@ TEST_F(InvestmentTotalsTest, NetWorthIsTheExactSumOfCheckedAssetsInWholeDollars)
                                     row(kTaxable, 500, 0, 0, 0, kClient, false, 1) },
         false);
     EXPECT_EQ(t->NetWorth, 301);
-    const auto debt = PerformCalcs({ row(kTaxable, 300, 0, 0, 0, kClient, true, 1),
-                                       row(kTaxable, -1000, 0, 0, 0, kClient, true, 1) },
-        false);
+    const auto debt = PerformCalcs(
+        { row(kTaxable, 300, 0, 0, 0, kClient, true, 1), row(kTaxable, -1000, 0, 0, 0, kClient, true, 1) }, false);
     EXPECT_EQ(debt->NetWorth, -700);
     EXPECT_EQ(PerformCalcs(std::vector<InvestmentRow> {}, true)->NetWorth, 0);
 }
