@@ -48,7 +48,9 @@ using RetirementAge = std::function<Variant()>;
 // Amounts grow by "Return1" each year until the start and by "Return2" from
 // one payment to the next; "Duration" payments in all (at least one), the
 // last at age 198 at the latest. Amounts that would fall at an age outside
-// 0..200 are not added. Exceptions (a missing column, a nil record) pass on;
+// 0..200 are not added, and a record whose start age or whose current age
+// lies outside 0..200 adds nothing (its start age is still normalised).
+// Exceptions (a missing column, a nil record) pass on;
 // what was built before them stays.
 void buildExpenseSchedules(const std::vector<std::shared_ptr<Expense>>& records,
     std::int64_t currentAge,

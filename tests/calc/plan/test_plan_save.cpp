@@ -326,3 +326,20 @@ TEST_F(PlanSaveTest, AnExceptionIsReportedAndEndsTheSaveBeforeTheFile)
     EXPECT_FALSE(SavePlanData(window));
     EXPECT_EQ(seams.reporter->reports.back().className, "KeyNotFoundException");
 }
+
+TEST_F(PlanSaveTest, WithNoClientFileTheConnectionsOwnFileIsWritten)
+{
+    qv::ClientFile.clear();
+    const QByteArray before = bytesOf(file);
+    EXPECT_TRUE(SavePlanData(window));
+    EXPECT_NE(bytesOf(file), before);
+    EXPECT_FALSE(window.changed);
+
+    // A connection without a file cannot be written: the save-as follows.
+    window.changed = true;
+    window.calls.clear();
+    Storm::DBConnection::Default->DataBaseFile.clear();
+    EXPECT_FALSE(SavePlanData(window));
+    EXPECT_EQ(window.calls, (std::vector<QString> { "BackupFile", "HandleSaveAs" }));
+    EXPECT_TRUE(window.changed);
+}
