@@ -1,5 +1,7 @@
 #include "platform/grid/GridStore.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -8,12 +10,6 @@
 namespace piDogDataView {
 
 namespace {
-
-GridStore::NumberFormatter& numberFormatter()
-{
-    static GridStore::NumberFormatter formatter;
-    return formatter;
-}
 
 // The text a value shows without a format string.
 QString plainText(const Variant& value)
@@ -60,11 +56,6 @@ QString installedFontFamily(const QString& designName)
 GridStore::GridStore()
 {
     m_columnDefaults.WidthExpression = m_settings.DefaultColumnWidth;
-}
-
-void GridStore::setNumberFormatter(NumberFormatter formatter)
-{
-    numberFormatter() = std::move(formatter);
 }
 
 void GridStore::notify(Change change)
@@ -460,8 +451,7 @@ CellData* GridStore::writableCell(int row, int column)
 
 QString GridStore::Cell(int row, int column) const
 {
-    const CellData* cell = cellAt(row, column);
-    return cell->value.isNil() ? cell->text : plainText(cell->value);
+    return DisplayText(row, column);
 }
 
 void GridStore::setCell(int row, int column, const QString& text)
@@ -707,8 +697,8 @@ QString GridStore::DisplayText(int row, int column) const
     if (cell->value.isNil())
         return cell->text;
     const QString format = CellFormatString(row, column);
-    if (!format.isEmpty() && cell->value.isNumeric() && numberFormatter())
-        return numberFormatter()(cell->value.toDouble(), format);
+    if (!format.isEmpty() && cell->value.isNumeric())
+        return NumberFormat::format(cell->value.toDouble(), format);
     return plainText(cell->value);
 }
 

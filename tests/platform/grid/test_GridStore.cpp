@@ -174,14 +174,17 @@ TEST(GridStore, SpansAndTextHeight)
     EXPECT_GT(g.CellTextHeight(0, 0, -1), g.CellTextHeight(0, 1, -1));
 }
 
-TEST(GridStore, NumberFormatterShowsValuesThroughTheFormatString)
+TEST(GridStore, ValuesShowThroughTheirFormatString)
 {
-    GridStore::setNumberFormatter([](double v, const QString& f) { return f + QString::number(v); });
     GridStore g;
     filled(g, 1, 1);
-    g.setCellValue(0, 0, Variant(12.5));
-    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("12.5"));
-    g.setColumnFormatString(0, QStringLiteral("$"));
-    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("$12.5"));
-    GridStore::setNumberFormatter(nullptr);
+    g.setCellValue(0, 0, Variant(1234.5));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("1234.5"));
+    g.setColumnFormatString(0, QStringLiteral("\\$###,###,##0.00"));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("$1,234.50"));
+    g.setCellFormatString(0, 0, QStringLiteral("-0.0#%"));
+    g.setCellValue(0, 0, Variant(0.065));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("6.5%"));
+    EXPECT_EQ(g.Cell(0, 0), QStringLiteral("6.5%"));
+    EXPECT_DOUBLE_EQ(g.CellValue(0, 0).toDouble(), 0.065);
 }
