@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -300,4 +303,55 @@ TEST(DataViewScreenshot, FilledZoomedGridWithFrozenColumn)
     const QRect hidden = grid.RectFromCell(2, 1);
     EXPECT_LT(hidden.left(), year.right());
     EXPECT_EQ(pixel(QPoint(year.right() - 3, hidden.top() + 4)), toQColor(0x00FFF0C0));
+}
+
+TEST_F(DataViewTest, PaintHooksCanDrawInsteadOfTheGrid)
+{
+    std::set<std::pair<int, int>> textCells;
+    grid.onCellTextPaint = [&](QPainter& g, int r, int c, double& x, int y, double&) {
+        textCells.insert({r, c});
+        if (r == 0 && c == 0) {
+            g.fillRect(QRectF(x, y - 4, 8, 8), Qt::magenta);
+            return true;
+        }
+        return false;
+    };
+    std::vector<int> headings;
+    grid.onHeadingTextPaint = [&](QPainter&, int c, const QRectF&) { return headings.push_back(c), false; };
+    int layers = 0;
+    QRectF layerArea;
+    grid.onPaintScrollingLayer = [&](QPainter& g, const QRectF& area, double, double, double) {
+        layerArea = area;
+        g.fillRect(QRectF(0, grid.rowTop(4), 30, 10), Qt::green);
+        return ++layers, false;
+    };
+    const QImage shot = grid.grab().toImage();
+    EXPECT_TRUE(textCells.count({4, 3}));
+    EXPECT_EQ(headings, (std::vector<int> {0, 1, 2, 3}));
+    EXPECT_EQ(layers, 1);
+    const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+    const QRect cell = grid.RectFromCell(0, 0);
+    const QPoint painted(cell.left() + grid.settings().CellPadding + 4, cell.center().y());
+    EXPECT_EQ(shot.pixelColor(painted + origin), QColor(Qt::magenta));
+    const QRect layerCell = grid.RectFromCell(4, 0);
+    EXPECT_EQ(shot.pixelColor(QPoint(5, layerCell.top() + 5) + origin), QColor(Qt::green))
+        << "the scrolling layer paints in content coordinates";
+}
+
+TEST_F(DataViewTest, CellKeyDownSeesEditorKeysFirst)
+{
+    std::vector<QString> keys;
+    grid.onCellKeyDown = [&](int r, int c, const QString& key, QLineEdit* editor) {
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(c, 1);
+        EXPECT_EQ(editor, grid.cellEditor());
+        keys.push_back(key);
+        return key == QStringLiteral("\r"); // swallow Return
+    };
+    grid.EditCell(0, 1);
+    pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(grid.isEditing()) << "a handled key does not reach the editor";
+    pressKey(*grid.cellEditor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(keys, (std::vector<QString> {"\r", "\x1b"}));
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +293,16 @@ bool DataView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave && onMouseExit)
         onMouseExit();
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const Hit hit = hitTest(help->pos());
+        const QString tag = hit.header ? QString() : CellHelpTag(hit.row, hit.column);
+        if (tag.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tag, viewport(), RectFromCell(hit.row, hit.column));
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -446,7 +457,10 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
     const double pad = s.CellPadding;
     const QRectF inner = box.adjusted(pad, 0, -pad, 0);
     const int type = CellType(row, column);
-    const QImage picture = CellPicture(row, column);
+    // A row's picture shows in its first cell unless the cell has one of its own.
+    QImage picture = CellPicture(row, column);
+    if (picture.isNull() && column == 0)
+        picture = RowPicture(row);
     QRectF textBox = inner;
     if (!picture.isNull()) {
         const double side = std::min<double>(box.height() - 2, picture.height());

@@ -79,7 +79,7 @@ frmSelectSpouseRecord::frmSelectSpouseRecord(QWidget* parent)
     setMinimumSize(64, 64);
     CreateControls();
     resize(DesignWidth, DesignHeight);
-    DataView1_Open();
+    m_dataView1->Open();
 }
 
 void frmSelectSpouseRecord::CreateControls()
@@ -141,6 +141,7 @@ void frmSelectSpouseRecord::CreateControls()
     grid.AddColumn(QStringLiteral("*"), QString(), QString());
     grid.setHeadings(QStringLiteral("Start Age\tAnnual Amount"));
     grid.settingsChanged();
+    grid.onOpen = [this] { DataView1_Open(); };
     grid.onCellClick = [this](int row, int column, int x, int y) { return DataView1_CellClick(row, column, x, y); };
     grid.onHeadingTextPaint = [this](QPainter&, int, const QRectF&) { return DataView1_HeadingTextPaint(); };
 }
