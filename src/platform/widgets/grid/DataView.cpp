@@ -159,6 +159,8 @@ void DataView::ensureLayout()
         return;
     m_layoutDirty = false;
     m_layoutWidth = width;
+    setHorizontalScrollBarPolicy(settings().ScrollBarHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(settings().ScrollBarVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     computeColumnWidths(width / m_zoom);
     updateScrollBars();
     if (m_editor)
@@ -407,7 +409,8 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
         p.setPen(toQColor(s.HeadingTextColor));
         p.setFont(headingFont(c));
         m_painterHasGridFont = false;
-        const QRectF text = box.adjusted(s.CellPadding, 0, -s.CellPadding, 0);
+        const int padding = s.HeadingTextPadding >= 0 ? s.HeadingTextPadding : s.CellPadding;
+        const QRectF text = box.adjusted(padding, 0, -padding, 0);
         p.drawText(text, static_cast<int>(qtAlignment(col->HeadingAlignment)) | Qt::TextWordWrap, col->Heading);
     }
 }
@@ -977,17 +980,17 @@ QString DataView::selectionAsText() const
             QStringList fields;
             for (int c = c0; c <= c1; ++c)
                 fields << (Selected(r, c) ? DisplayText(r, c) : QString());
-            lines << fields.join(QLatin1Char('\t'));
+            lines << fields.join(settings().CopyDelimiter);
         }
     } else {
         for (int r : SelectedRows()) {
             QStringList fields;
             for (int c = 0; c < ColumnCount(); ++c)
                 fields << DisplayText(r, c);
-            lines << fields.join(QLatin1Char('\t'));
+            lines << fields.join(settings().CopyDelimiter);
         }
     }
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(settings().CopyLineBreak);
 }
 
 bool DataView::Copy()

@@ -136,7 +136,7 @@ void frmSelectSpouseRecord::CreateControls()
     s.ListHighlightedTextColor = 0x00FFFFFF;
     s.AutomaticCheckBoxes = false;
     grid.setCellSelectionMode(false);
-    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    s.ScrollBarHorizontal = false;
     grid.AddColumn(QStringLiteral("*"), QString(), QString());
     grid.AddColumn(QStringLiteral("*"), QString(), QString());
     grid.setHeadings(QStringLiteral("Start Age\tAnnual Amount"));
