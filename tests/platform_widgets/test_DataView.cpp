@@ -28,8 +28,10 @@ protected:
         for (int c = 0; c < 4; ++c)
             grid.setColumnType(c, CellTypes::Editable);
         for (int r = 0; r < 5; ++r)
-            grid.AddRow({Variant(QStringLiteral("a%1").arg(r)), Variant(QStringLiteral("b%1").arg(r)),
-                Variant(QStringLiteral("c%1").arg(r)), Variant(QStringLiteral("d%1").arg(r))});
+            grid.AddRow({ Variant(QStringLiteral("a%1").arg(r)),
+                Variant(QStringLiteral("b%1").arg(r)),
+                Variant(QStringLiteral("c%1").arg(r)),
+                Variant(QStringLiteral("d%1").arg(r)) });
         grid.show();
     }
 
@@ -64,7 +66,7 @@ TEST_F(DataViewTest, EditingRunsTheWillAndDidEditProtocol)
     EXPECT_FALSE(grid.isEditing());
     EXPECT_EQ(edited, QStringLiteral("typed"));
     EXPECT_EQ(grid.Cell(1, 2), QStringLiteral("[typed]"));
-    EXPECT_EQ(changes, (std::vector<std::pair<int, int>> {{1, 2}}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>> { { 1, 2 } }));
 }
 
 TEST_F(DataViewTest, EscapeCancelsAndMinusOneCommits)
@@ -108,13 +110,13 @@ TEST_F(DataViewTest, SelectionByMouseAndKeyboardInBothModes)
     EXPECT_EQ(grid.SelectedCells().size(), 6u);
     EXPECT_EQ(changes, 2) << "one change per click";
     pressKey(grid, Qt::Key_Down);
-    EXPECT_EQ(grid.SelectedCells(), (std::vector<std::pair<int, int>> {{4, 2}}));
+    EXPECT_EQ(grid.SelectedCells(), (std::vector<std::pair<int, int>> { { 4, 2 } }));
 
     grid.setCellSelectionMode(false);
     clickCell(grid, 2, 3);
-    EXPECT_EQ(grid.SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int> { 2 });
     clickCell(grid, 4, 0, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(grid.SelectedRows(), (std::vector<int> {2, 4}));
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int> { 2, 4 }));
     EXPECT_EQ(grid.ListIndex(), 2);
 }
 
@@ -128,10 +130,10 @@ TEST_F(DataViewTest, CheckBoxesPopupsAndContextMenus)
     grid.setCellCheckEnabled(3, 0, false);
     clickCell(grid, 3, 0);
     EXPECT_FALSE(grid.CellCheck(3, 0)) << "a disabled check box does not change";
-    EXPECT_EQ(actions, (std::vector<std::pair<int, int>> {{2, 0}}));
+    EXPECT_EQ(actions, (std::vector<std::pair<int, int>> { { 2, 0 } }));
 
-    auto options = std::make_shared<OptionList>(0, QStringList {"Tax-Deferred", "Taxable", "Tax-Free"});
-    options->Tags = {Variant(1), Variant(2), Variant(3)};
+    auto options = std::make_shared<OptionList>(0, QStringList { "Tax-Deferred", "Taxable", "Tax-Free" });
+    options->Tags = { Variant(1), Variant(2), Variant(3) };
     grid.setColumnType(1, CellTypes::PopupMenu);
     grid.setColumnOptionList(1, options);
     OptionListPtr chosen;
@@ -165,7 +167,7 @@ TEST_F(DataViewTest, CheckBoxesPopupsAndContextMenus)
     };
     clickCell(grid, 1, 2, Qt::RightButton);
     EXPECT_EQ(built, 1);
-    EXPECT_EQ(shown, QStringList {"Delete Row"});
+    EXPECT_EQ(shown, QStringList { "Delete Row" });
 }
 
 TEST_F(DataViewTest, CopyAndPasteTheSelectedBlock)
@@ -217,7 +219,7 @@ TEST_F(DataViewTest, HeaderClicksResizeAndMouseExit)
     std::vector<int> pressed;
     grid.onHeaderPressed = [&](int c) { return pressed.push_back(c), true; };
     testing_support::clickAt(grid, QPoint(grid.RectFromCell(0, 2).center().x(), 2));
-    EXPECT_EQ(pressed, std::vector<int> {2});
+    EXPECT_EQ(pressed, std::vector<int> { 2 });
 
     std::vector<int> resized;
     grid.onColumnResize = [&](int c) { resized.push_back(c); };
@@ -225,7 +227,7 @@ TEST_F(DataViewTest, HeaderClicksResizeAndMouseExit)
     testing_support::sendMouse(grid, QEvent::MouseButtonPress, QPoint(border, 2));
     testing_support::sendMouse(grid, QEvent::MouseMove, QPoint(border + 30, 2));
     testing_support::sendMouse(grid, QEvent::MouseButtonRelease, QPoint(border + 30, 2));
-    EXPECT_EQ(resized, std::vector<int> {0});
+    EXPECT_EQ(resized, std::vector<int> { 0 });
     EXPECT_EQ(grid.RectFromCell(0, 0).right() + 1, border + 30);
 
     int exits = 0;
@@ -237,8 +239,14 @@ TEST_F(DataViewTest, HeaderClicksResizeAndMouseExit)
 
 TEST_F(DataViewTest, KeyCodesForKeysWithoutText)
 {
-    const std::pair<int, ushort> keys[] = {{Qt::Key_Escape, 27}, {Qt::Key_Return, 13}, {Qt::Key_Tab, 9},
-        {Qt::Key_Left, 28}, {Qt::Key_Right, 29}, {Qt::Key_Up, 30}, {Qt::Key_Down, 31}, {Qt::Key_Delete, 127}};
+    const std::pair<int, ushort> keys[] = { { Qt::Key_Escape, 27 },
+        { Qt::Key_Return, 13 },
+        { Qt::Key_Tab, 9 },
+        { Qt::Key_Left, 28 },
+        { Qt::Key_Right, 29 },
+        { Qt::Key_Up, 30 },
+        { Qt::Key_Down, 31 },
+        { Qt::Key_Delete, 127 } };
     for (auto [key, code] : keys)
         EXPECT_EQ(DataView::keyText(key, QString()), QString(QChar(code))) << key;
     EXPECT_EQ(DataView::keyText(Qt::Key_A, QStringLiteral("a")), QStringLiteral("a"));
@@ -266,7 +274,7 @@ TEST(DataViewScreenshot, FilledZoomedGridWithFrozenColumn)
     }
     grid.Column(0)->BGColor = 0x00FFF0C0;
     for (int r = 0; r < 30; ++r) {
-        std::vector<Variant> values {Variant(2026 + r)};
+        std::vector<Variant> values { Variant(2026 + r) };
         for (int c = 1; c < 12; ++c)
             values.emplace_back(QStringLiteral("%1").arg(r * 1000 + c * 17));
         grid.AddRow(values);
@@ -309,7 +317,7 @@ TEST_F(DataViewTest, PaintHooksCanDrawInsteadOfTheGrid)
 {
     std::set<std::pair<int, int>> textCells;
     grid.onCellTextPaint = [&](QPainter& g, int r, int c, double& x, int y, double&) {
-        textCells.insert({r, c});
+        textCells.insert({ r, c });
         if (r == 0 && c == 0) {
             g.fillRect(QRectF(x, y - 4, 8, 8), Qt::magenta);
             return true;
@@ -326,8 +334,8 @@ TEST_F(DataViewTest, PaintHooksCanDrawInsteadOfTheGrid)
         return ++layers, false;
     };
     const QImage shot = grid.grab().toImage();
-    EXPECT_TRUE(textCells.count({4, 3}));
-    EXPECT_EQ(headings, (std::vector<int> {0, 1, 2, 3}));
+    EXPECT_TRUE(textCells.count({ 4, 3 }));
+    EXPECT_EQ(headings, (std::vector<int> { 0, 1, 2, 3 }));
     EXPECT_EQ(layers, 1);
     const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
     const QRect cell = grid.RectFromCell(0, 0);
@@ -353,5 +361,5 @@ TEST_F(DataViewTest, CellKeyDownSeesEditorKeysFirst)
     EXPECT_TRUE(grid.isEditing()) << "a handled key does not reach the editor";
     pressKey(*grid.cellEditor(), Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(grid.isEditing());
-    EXPECT_EQ(keys, (std::vector<QString> {"\r", "\x1b"}));
+    EXPECT_EQ(keys, (std::vector<QString> { "\r", "\x1b" }));
 }

@@ -23,7 +23,8 @@ public:
     GridStore& operator=(const GridStore&) = delete;
 
     // What a change touched: the painted view relays out for Layout, repaints for Content.
-    enum class Change {
+    enum class Change
+    {
         Content,
         Layout,
         Selection,

@@ -56,7 +56,11 @@ class OptionList : public Object
 {
 public:
     OptionList() = default;
-    OptionList(int index, QStringList entries) : Index(index), Entries(std::move(entries)) { }
+    OptionList(int index, QStringList entries)
+        : Index(index)
+        , Entries(std::move(entries))
+    {
+    }
 
     // The text of the chosen entry; empty when Index names no entry.
     QString selectedText() const;

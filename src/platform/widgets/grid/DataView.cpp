@@ -38,27 +38,28 @@ struct KeyCode
     ushort code;
 };
 constexpr KeyCode keyCodes[] = {
-    {Qt::Key_Escape, 27},
-    {Qt::Key_Return, 13},
-    {Qt::Key_Enter, 3},
-    {Qt::Key_Tab, 9},
-    {Qt::Key_Backtab, 9},
-    {Qt::Key_Backspace, 8},
-    {Qt::Key_Delete, 127},
-    {Qt::Key_Left, 28},
-    {Qt::Key_Right, 29},
-    {Qt::Key_Up, 30},
-    {Qt::Key_Down, 31},
-    {Qt::Key_Home, 1},
-    {Qt::Key_End, 4},
-    {Qt::Key_PageUp, 11},
-    {Qt::Key_PageDown, 12},
-    {Qt::Key_Help, 5},
+    { Qt::Key_Escape, 27 },
+    { Qt::Key_Return, 13 },
+    { Qt::Key_Enter, 3 },
+    { Qt::Key_Tab, 9 },
+    { Qt::Key_Backtab, 9 },
+    { Qt::Key_Backspace, 8 },
+    { Qt::Key_Delete, 127 },
+    { Qt::Key_Left, 28 },
+    { Qt::Key_Right, 29 },
+    { Qt::Key_Up, 30 },
+    { Qt::Key_Down, 31 },
+    { Qt::Key_Home, 1 },
+    { Qt::Key_End, 4 },
+    { Qt::Key_PageUp, 11 },
+    { Qt::Key_PageDown, 12 },
+    { Qt::Key_Help, 5 },
 };
 
 } // namespace
 
-DataView::DataView(QWidget* parent) : QAbstractScrollArea(parent)
+DataView::DataView(QWidget* parent)
+    : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -491,8 +492,9 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
         const int state = CellState(row, column);
         if (state == CheckStates::Checked) {
             p.setPen(QPen(toQColor(0x00202020), 2));
-            p.drawPolyline(QPolygonF({check.topLeft() + QPointF(side * 0.2, side * 0.5),
-                check.topLeft() + QPointF(side * 0.42, side * 0.75), check.topLeft() + QPointF(side * 0.8, side * 0.22)}));
+            p.drawPolyline(QPolygonF({ check.topLeft() + QPointF(side * 0.2, side * 0.5),
+                check.topLeft() + QPointF(side * 0.42, side * 0.75),
+                check.topLeft() + QPointF(side * 0.8, side * 0.22) }));
         } else if (state == CheckStates::Mixed) {
             p.fillRect(check.adjusted(side * 0.25, side * 0.42, -side * 0.25, -side * 0.42), toQColor(0x00202020));
         }
@@ -510,7 +512,7 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
             const double cy = box.center().y();
             p.setBrush(toQColor(selected ? s.ListHighlightedTextColor : 0x00404040));
             p.setPen(Qt::NoPen);
-            p.drawPolygon(QPolygonF({QPointF(cx - 4, cy - 2), QPointF(cx + 4, cy - 2), QPointF(cx, cy + 3)}));
+            p.drawPolygon(QPolygonF({ QPointF(cx - 4, cy - 2), QPointF(cx + 4, cy - 2), QPointF(cx, cy + 3) }));
             p.setBrush(Qt::NoBrush);
         }
         double x = textBox.left();
@@ -604,8 +606,8 @@ void DataView::mousePressEvent(QMouseEvent* event)
         return;
     if (contextual) {
         QMenu menu(this);
-        if (onCellConstructContextualMenu
-            && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y()) && !menu.isEmpty()) {
+        if (onCellConstructContextualMenu && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y())
+            && !menu.isEmpty()) {
             const QPoint global = viewport()->mapToGlobal(pos);
             if (contextMenuHook)
                 contextMenuHook(&menu, global);
