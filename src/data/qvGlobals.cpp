@@ -122,19 +122,29 @@ void resetGlobals()
     QVRec.reset();
     ClientFile.clear();
     aNewFile = false;
-    for (auto* a : {&gAge, &RBDYear, &NoPenaltyYear})
+    for (auto* a : { &gAge, &RBDYear, &NoPenaltyYear })
         a->fill(0);
     ShowSpouse = false;
     retBlendBeforeRet = retBlendAfterRet = 0.0;
     MinAge = 0;
-    for (auto* s : {&expenseFV0, &expenseFV1, &expenseFV2, &infusionFV0, &infusionFV1, &infusionFV2, &infusionFV3,
-             &infusionGrossFV0, &infusionGrossFV1, &infusionGrossFV2, &infusionGrossFV3, &infusionTaxFree})
+    for (auto* s : { &expenseFV0,
+             &expenseFV1,
+             &expenseFV2,
+             &infusionFV0,
+             &infusionFV1,
+             &infusionFV2,
+             &infusionFV3,
+             &infusionGrossFV0,
+             &infusionGrossFV1,
+             &infusionGrossFV2,
+             &infusionGrossFV3,
+             &infusionTaxFree })
         s->fill(0.0);
-    for (auto* t : {&NationalAverage, &AWISeries, &MaxEarnings, &Bendpts1_Hist, &Bendpts2_Hist, &earnings})
+    for (auto* t : { &NationalAverage, &AWISeries, &MaxEarnings, &Bendpts1_Hist, &Bendpts2_Hist, &earnings })
         t->fill(0.0);
     AgeHistory.fill(0);
     years = 0;
-    for (auto* s : {&ssn0, &ssn1, &ssn2})
+    for (auto* s : { &ssn0, &ssn1, &ssn2 })
         s->fill(0.0);
     mssMaxYear = 0;
     first2RetireRow = first2RetireYear = second2RetireRow = second2RetireYear = 0;

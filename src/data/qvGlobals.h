@@ -18,8 +18,7 @@ namespace qvGlobalFunctions {
 
 // A zero-based array of fixed size (upper bound UB). Indexing outside it
 // raises OutOfBoundsException; it is never resized.
-template <typename T, std::size_t UB>
-class FixedArray
+template <typename T, std::size_t UB> class FixedArray
 {
 public:
     static constexpr std::int64_t UBound = static_cast<std::int64_t>(UB);

@@ -12,15 +12,15 @@ struct TableScript
 
 // The tables of the first schema version, in the order they are created.
 constexpr TableScript kVersion1[] = {
-    {"Plan",
+    { "Plan",
         "ID INTEGER PRIMARY KEY, PlanDatVersionNumber TEXT, DateCreated DATE, DateUpdated DATE, RetGoal CURRENCY, "
         "Inflation DECIMAL, TaxesBefore_StateLocal DECIMAL, TaxesBefore_Federal DECIMAL, "
         "TaxesBefore_Effective DECIMAL, TaxesAfter_StateLocal DECIMAL, TaxesAfter_Federal DECIMAL, "
         "TaxesAfter_Effective DECIMAL, EndIllustrationAge INTEGER, LifeNeedsStopAge INTEGER, "
         "SavingsSolverStopAge INTEGER, SavingsSolverTax INTEGER, SavingsSolverTaxDist INTEGER, "
         "LifeNeedsWhoDies INTEGER, LifeNeedsReturn DECIMAL, LifeNeedsTax DECIMAL, LifeNeedsAmount CURRENCY, "
-        "SavingsSolverReturn DECIMAL, SavingsSolverAmount CURRENCY"},
-    {"Client",
+        "SavingsSolverReturn DECIMAL, SavingsSolverAmount CURRENCY" },
+    { "Client",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, ClientID INTEGER, ClientFullName TEXT, FirstName TEXT, "
         "LastName TEXT, Phone TEXT, Email TEXT, SSN TEXT, Password TEXT, Company TEXT, Address1 TEXT, "
         "Address2 TEXT, City TEXT, State TEXT, Zip TEXT, Birthmonth INTEGER, Birthday INTEGER, BirthYear INTEGER, "
@@ -32,34 +32,34 @@ constexpr TableScript kVersion1[] = {
         "TaxDeferredNQ_Return DECIMAL, TaxDeferredNQ_RetReturn DECIMAL, TaxDeferredNQ_MaxWithdraw DECIMAL, "
         "TaxDeferredNQ_CostBasis CURRENCY, Taxable_BalanceStart CURRENCY, Taxable_Contrib DECIMAL, "
         "Taxable_Return DECIMAL, Taxable_RetReturn DECIMAL, TaxFree_BalanceStart CURRENCY, "
-        "TaxFree_Contrib DECIMAL, TaxFree_Return DECIMAL, TaxFree_RetReturn DECIMAL"},
-    {"Infusion",
+        "TaxFree_Contrib DECIMAL, TaxFree_Return DECIMAL, TaxFree_RetReturn DECIMAL" },
+    { "Infusion",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, Description TEXT, Value CURRENCY, Return1 DECIMAL, "
-        "StartAge INTEGER, Duration INTEGER, Return2 DECIMAL, TaxType INTEGER, TaxRate DECIMAL, UseIt BOOLEAN"},
-    {"Expense",
+        "StartAge INTEGER, Duration INTEGER, Return2 DECIMAL, TaxType INTEGER, TaxRate DECIMAL, UseIt BOOLEAN" },
+    { "Expense",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, Description TEXT, Value CURRENCY, Return1 DECIMAL, "
-        "StartAge INTEGER, Duration INTEGER, Return2 DECIMAL, TaxType INTEGER, TaxRate DECIMAL, UseIt BOOLEAN"},
-    {"Investment",
+        "StartAge INTEGER, Duration INTEGER, Return2 DECIMAL, TaxType INTEGER, TaxRate DECIMAL, UseIt BOOLEAN" },
+    { "Investment",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, ClientID INTEGER, Owner INTEGER, Description TEXT, "
         "Symbol VARCHAR(5), SymbolDescription TEXT, BalanceStart CURRENCY, BalanceProjected CURRENCY, "
         "Contrib DECIMAL, PreReturn DECIMAL, RetReturn DECIMAL, TotalGrowth CURRENCY, TotalContrib CURRENCY, "
         "TaxType INTEGER, TaxAccum DECIMAL, TaxDist DECIMAL, CurrentAlloc DECIMAL, ProposedAlloc DECIMAL, "
         "Realloc DECIMAL, strClassification TEXT, intClassification INTEGER, strAccountName TEXT, "
-        "CostBasis CURRENCY, ExclusionRatio DECIMAL, MaxWithdrawal DECIMAL, UseIt INTEGER"},
-    {"SocSec",
+        "CostBasis CURRENCY, ExclusionRatio DECIMAL, MaxWithdrawal DECIMAL, UseIt INTEGER" },
+    { "SocSec",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, ClientID INTEGER, Description TEXT, SSNPercent INTEGER, "
         "StartAge INTEGER, StopAge INTEGER, MonthlyStart CURRENCY, AnnualStart CURRENCY, "
         "MonthlyProjected CURRENCY, AnnualProjected CURRENCY, TaxDist DECIMAL, COLA DECIMAL, Total CURRENCY, "
-        "EnableTaxes BOOLEAN"},
-    {"Pension",
+        "EnableTaxes BOOLEAN" },
+    { "Pension",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, ClientID INTEGER, Description TEXT, StartAge INTEGER, "
         "StopAge INTEGER, MonthlyStart CURRENCY, AnnualStart CURRENCY, MonthlyProjected CURRENCY, "
         "AnnualProjected CURRENCY, TaxDist DECIMAL, COLA_Before DECIMAL, COLA_After DECIMAL, "
-        "OptionBefore INTEGER, OptionAfter INTEGER, Total CURRENCY, EnableTaxes BOOLEAN"},
-    {"Setting",
+        "OptionBefore INTEGER, OptionAfter INTEGER, Total CURRENCY, EnableTaxes BOOLEAN" },
+    { "Setting",
         "ID INTEGER PRIMARY KEY, PlanID INTEGER, DistType TEXT, ContribDP TEXT, MatchDP TEXT, "
         "TaxContribDP TEXT, TaxFreeContribDP TEXT, DisableEarlyDist INTEGER, EnableRMDs BOOLEAN, "
-        "EnableBuiltinSocSec BOOLEAN"},
+        "EnableBuiltinSocSec BOOLEAN" },
 };
 
 QString version1Script()
@@ -67,7 +67,8 @@ QString version1Script()
     QString script;
     for (const auto& t : kVersion1) {
         script += QStringLiteral("CREATE TABLE %1 (\n    %2\n);\n")
-                      .arg(QLatin1String(t.table), QString::fromLatin1(t.columns).split(QStringLiteral(", ")).join(QStringLiteral(",\n    ")));
+                      .arg(QLatin1String(t.table),
+                          QString::fromLatin1(t.columns).split(QStringLiteral(", ")).join(QStringLiteral(",\n    ")));
     }
     return script;
 }

@@ -20,14 +20,14 @@ public:
     // on before anything is handed out.
     mainRec();
 
-    std::array<std::int64_t, 2> Age {0, 0};
-    std::array<double, 2> EffTaxRate {0.0, 0.0};
-    std::array<double, 2> FedTaxRate {0.0, 0.0};
+    std::array<std::int64_t, 2> Age { 0, 0 };
+    std::array<double, 2> EffTaxRate { 0.0, 0.0 };
+    std::array<double, 2> FedTaxRate { 0.0, 0.0 };
     std::array<Currency, 2> JobIncome {};
-    std::array<double, 2> Match {0.0, 0.0};
+    std::array<double, 2> Match { 0.0, 0.0 };
     std::int64_t NetWorth = 0;
     std::shared_ptr<Setting> Settings;
-    std::array<double, 2> StateTaxRate {0.0, 0.0};
+    std::array<double, 2> StateTaxRate { 0.0, 0.0 };
     Group Taxable;
     Group TaxDeferred;
     Group TaxDeferredNQ;

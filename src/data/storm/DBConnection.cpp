@@ -253,9 +253,13 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         sqlite3_close_v2(memory);
         mIsConnected = false;
         const QString name = file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
-        report(RuntimeException(
-            QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.").arg(name, problem),
-            rc == SQLITE_DONE ? 0 : rc));
+        // A file that is no database, or a database of another program, is not
+        // ours; any other failure (a locked or unreadable file) says so instead.
+        const bool foreign = rc == SQLITE_DONE || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        const QString text = foreign
+            ? QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
+            : QStringLiteral("The file \"%1\" could not be read: %2. It has been left unchanged.");
+        report(RuntimeException(text.arg(name, problem), rc == SQLITE_DONE ? 0 : rc));
         return false;
     }
     if (mDatabase)
@@ -293,7 +297,9 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     }
     try {
-        return writeChecked(QFileInfo(DataBaseFile).absoluteFilePath());
+        // A link is followed, so the file it names is replaced and the link stays.
+        const QFileInfo target(DataBaseFile);
+        return writeChecked(target.isSymLink() ? target.symLinkTarget() : target.absoluteFilePath());
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -339,9 +345,10 @@ bool DBConnection::writeChecked(const QString& target)
             != queryScalar(mDatabase, QStringLiteral("PRAGMA user_version")).toInt64())
             problem = QStringLiteral("the copy has the wrong schema version");
     }
-    if (target_db && sqlite3_close(target_db) != SQLITE_OK && problem.isEmpty()) {
-        problem = QStringLiteral("the copy could not be closed");
+    if (target_db && sqlite3_close(target_db) != SQLITE_OK) {
         sqlite3_close_v2(target_db);
+        if (problem.isEmpty())
+            problem = QStringLiteral("the copy could not be closed");
     }
     if (problem.isEmpty() && !syncFile(tempPath))
         problem = QStringLiteral("the copy could not be flushed to disk");
@@ -352,8 +359,8 @@ bool DBConnection::writeChecked(const QString& target)
         problem = QStringLiteral("the copy could not replace the file");
     if (!problem.isEmpty()) {
         QFile::remove(tempPath);
-        report(RuntimeException(
-            QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.").arg(info.fileName(), problem)));
+        report(RuntimeException(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
+                                    .arg(info.fileName(), problem)));
         return false;
     }
     return true;
@@ -460,7 +467,7 @@ std::vector<ColumnInfo> DBConnection::TableSchema(const QString& table) const
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
     while (sqlite3_step(raw) == SQLITE_ROW)
-        out.push_back({columnValue(raw, 0).toString(), columnValue(raw, 1).toString()});
+        out.push_back({ columnValue(raw, 0).toString(), columnValue(raw, 1).toString() });
     return out;
 }
 
@@ -485,7 +492,7 @@ QString DBConnection::SchemaTableName(const QString& table) const
 void DBConnection::LogSQL(const QString& statement)
 {
     if (EnableLogging)
-        mSQLLog.push_back({platform::clock().now(), statement});
+        mSQLLog.push_back({ platform::clock().now(), statement });
 }
 
 bool DBConnection::SaveLog(const QString& file)
@@ -494,14 +501,16 @@ bool DBConnection::SaveLog(const QString& file)
         return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw IOException(QStringLiteral("Could not create the log file ") + file + QStringLiteral(": ") + out.errorString());
+        throw IOException(
+            QStringLiteral("Could not create the log file ") + file + QStringLiteral(": ") + out.errorString());
     for (const auto& entry : mSQLLog) {
         const QString line = entry.DateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t')
             + entry.SQL + QLatin1Char('\n');
         out.write(line.toUtf8());
     }
     if (!out.commit())
-        throw IOException(QStringLiteral("Could not write the log file ") + file + QStringLiteral(": ") + out.errorString());
+        throw IOException(
+            QStringLiteral("Could not write the log file ") + file + QStringLiteral(": ") + out.errorString());
     return true;
 }
 
@@ -509,7 +518,8 @@ void DBConnection::LogTables()
 {
     sqlite3_stmt* raw = nullptr;
     if (!mDatabase
-        || sqlite3_prepare_v2(mDatabase, "SELECT name, type, sql FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr)
+        || sqlite3_prepare_v2(
+               mDatabase, "SELECT name, type, sql FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr)
             != SQLITE_OK)
         return;
     Statement stmt(mDatabase, raw);

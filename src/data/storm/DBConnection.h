@@ -41,7 +41,8 @@ class DBConnection
 public:
     // The steps of writing the working copy back. A test hook may stop the
     // write at any of them; the file on disk must survive every stop.
-    enum class WriteStep {
+    enum class WriteStep
+    {
         CreateTemporary,
         Backup,
         Check,

@@ -45,7 +45,8 @@ QString typeCode(const QString& declared)
         return QStringLiteral("19");
     if (t == QLatin1String("CURRENCY"))
         return QStringLiteral("11");
-    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("FLOAT")))
+    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL"))
+        || t.startsWith(QLatin1String("FLOAT")))
         return QStringLiteral("7");
     if (t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("NUMERIC")))
         return QStringLiteral("6");
@@ -71,11 +72,11 @@ QString clientFileName()
     return file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
 }
 
-const QStringList kUnencodedNames = {QStringLiteral("timestamp"),
+const QStringList kUnencodedNames = { QStringLiteral("timestamp"),
     QStringLiteral("date"),
     QStringLiteral("dateFrom"),
     QStringLiteral("dateTo"),
-    QStringLiteral("expirationDate")};
+    QStringLiteral("expirationDate") };
 
 } // namespace
 
@@ -102,7 +103,10 @@ ColumnRef& ColumnRef::operator=(const Variant& value)
     return *this;
 }
 
-DBObject::DBObject(QString className) : mTableName(std::move(className)) { }
+DBObject::DBObject(QString className)
+    : mTableName(std::move(className))
+{
+}
 
 // ---- Construction ---------------------------------------------------------------
 
@@ -161,8 +165,8 @@ void DBObject::ConstructById(qint64 id, DBConnectionPtr connection)
     Initialize(connection);
     if (connection->SchemaTableName(TableName()).isEmpty())
         throw TableNotFoundException(*this);
-    auto statement = connection->Prepare(
-        QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ") + PrimaryKey() + QStringLiteral(" = ?"));
+    auto statement = connection->Prepare(QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ")
+        + PrimaryKey() + QStringLiteral(" = ?"));
     if (statement)
         statement->Bind(1, Variant(static_cast<std::int64_t>(id)));
     loadFirstRow(statement, Variant(static_cast<std::int64_t>(id)));
@@ -173,8 +177,8 @@ void DBObject::ConstructByKey(const QString& key, DBConnectionPtr connection)
     Initialize(connection);
     if (connection->SchemaTableName(TableName()).isEmpty())
         throw TableNotFoundException(*this);
-    auto statement = connection->Prepare(
-        QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ") + PrimaryKey() + QStringLiteral(" = ?"));
+    auto statement = connection->Prepare(QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ")
+        + PrimaryKey() + QStringLiteral(" = ?"));
     if (statement)
         statement->Bind(1, Variant(key));
     loadFirstRow(statement, Variant(key));
@@ -374,7 +378,7 @@ bool DBObject::Delete(const QString& table, const QString& keyColumn, qint64 id,
         error = QStringLiteral("no such table: ") + table;
     else if (checkedKey.isEmpty())
         error = QStringLiteral("no such column: ") + keyColumn;
-    else if (connection->SQLExecute(statement, {Variant(static_cast<std::int64_t>(id))}))
+    else if (connection->SQLExecute(statement, { Variant(static_cast<std::int64_t>(id)) }))
         return true;
     else
         error = connection->LastErrorMessage();
@@ -412,7 +416,7 @@ std::optional<RecordList> DBObject::Children(const QString& name)
         return list;
     auto rows = mDatabaseConnection->SQLSelect(QStringLiteral("SELECT ID FROM ") + prototype->TableName()
             + QStringLiteral(" WHERE ") + prototype->mColumn.storedKey(link) + QStringLiteral(" = ?"),
-        {id});
+        { id });
     if (!rows)
         return list;
     for (; !rows->AtEnd(); rows->MoveNext())
@@ -428,8 +432,8 @@ RecordList DBObject::GetAll(const QString& condition, const QString& order, cons
         statement += QStringLiteral(" WHERE ") + condition;
     if (!order.isEmpty()) {
         // The order is a list of this table's columns, each with an optional direction.
-        static const QRegularExpression term(QStringLiteral("^\\s*(\\w+)(\\s+(ASC|DESC))?\\s*$"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression term(
+            QStringLiteral("^\\s*(\\w+)(\\s+(ASC|DESC))?\\s*$"), QRegularExpression::CaseInsensitiveOption);
         for (const QString& part : order.split(QLatin1Char(','))) {
             const auto m = term.match(part);
             if (!m.hasMatch() || !HasColumn(m.captured(1)))
@@ -471,8 +475,8 @@ bool DBObject::Save()
     DBConnection& connection = *mDatabaseConnection;
     try {
         if (!connection.SQLSelect(QStringLiteral("Select 1")))
-            platform::presenter().alert(QStringLiteral("Something went wrong saving the data: ")
-                + connection.LastErrorMessage());
+            platform::presenter().alert(
+                QStringLiteral("Something went wrong saving the data: ") + connection.LastErrorMessage());
     } catch (const EndException&) {
         throw;
     } catch (...) {
@@ -493,8 +497,8 @@ bool DBObject::Save()
         // Only the table's own column names enter the statement.
         if (problem.isEmpty() && !tableColumns.hasKey(name))
             problem = QStringLiteral("table ") + TableName() + QStringLiteral(" has no column named ") + name;
-        const Variant v = sameName(name, TimeStamp()) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                                                      : value;
+        const Variant v
+            = sameName(name, TimeStamp()) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : value;
         if (problem.isEmpty() && !unstorable(v).isEmpty())
             problem = unstorable(v) + QStringLiteral(" (column ") + name + QLatin1Char(')');
         names << name;
@@ -595,8 +599,8 @@ XmlNodePtr DBObject::Serialize(const XmlNodePtr& node, XmlDocumentPtr document)
         return nullptr;
     }
     serializeInto(element, *document);
-    // The element shares ownership of its document, so a document made here lives as long as it.
-    return XmlNodePtr(document, element.get());
+    // A root element shares ownership of its document, so a document made here lives as long as it.
+    return node ? element : XmlNodePtr(document, element.get());
 }
 
 XmlNodePtr DBObject::Serialize(const RecordList& records, const XmlNodePtr& node, XmlDocumentPtr document)
@@ -613,7 +617,7 @@ XmlNodePtr DBObject::Serialize(const RecordList& records, const XmlNodePtr& node
         if (!record->Serialize(collection, document))
             break;
     }
-    return XmlNodePtr(document, collection.get());
+    return node ? collection : XmlNodePtr(document, collection.get());
 }
 
 void DBObject::Deserialize(const XmlNodePtr& node, bool)
@@ -651,7 +655,8 @@ void DBObject::Deserialize(const XmlNodePtr& node, bool)
             if (*type == QLatin1String("10") || name == QLatin1String("date"))
                 value = text;
             else if (*type == QLatin1String("12"))
-                value = text.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
+                value = text.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
+                                                                                   : QStringLiteral("0");
             else
                 value = QUrl::fromPercentEncoding(text.toUtf8());
             record->SetColumn(name, Variant(value));

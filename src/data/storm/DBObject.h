@@ -30,7 +30,11 @@ QDateTime Now();
 class ColumnRef
 {
 public:
-    ColumnRef(DBObject& record, QString name) : m_record(record), m_name(std::move(name)) { }
+    ColumnRef(DBObject& record, QString name)
+        : m_record(record)
+        , m_name(std::move(name))
+    {
+    }
 
     Variant value() const;
     operator Variant() const { return value(); }
@@ -63,23 +67,20 @@ public:
     DBObject& operator=(const DBObject&) = delete;
 
     // A new record without a row: every column of the table, each holding empty text.
-    template <class T>
-    static std::shared_ptr<T> New(DBConnectionPtr connection = {})
+    template <class T> static std::shared_ptr<T> New(DBConnectionPtr connection = {})
     {
         auto r = std::make_shared<T>();
         r->ConstructNew(std::move(connection));
         return r;
     }
     // The row with the key; without one, a new record whose key column holds the key.
-    template <class T>
-    static std::shared_ptr<T> Load(qint64 id, DBConnectionPtr connection = {})
+    template <class T> static std::shared_ptr<T> Load(qint64 id, DBConnectionPtr connection = {})
     {
         auto r = std::make_shared<T>();
         r->ConstructById(id, std::move(connection));
         return r;
     }
-    template <class T>
-    static std::shared_ptr<T> LoadByKey(const QString& key, DBConnectionPtr connection = {})
+    template <class T> static std::shared_ptr<T> LoadByKey(const QString& key, DBConnectionPtr connection = {})
     {
         auto r = std::make_shared<T>();
         r->ConstructByKey(key, std::move(connection));
@@ -183,12 +184,24 @@ private:
 
 // The base of each record class: names the class (and so the table) and makes
 // blank objects of it for the factory.
-template <class Derived>
-class Record : public DBObject
+template <class Derived> class Record : public DBObject
 {
 public:
-    Record() : DBObject(QString::fromLatin1(Derived::ClassName)) { }
+    Record()
+        : DBObject(QString::fromLatin1(Derived::ClassName))
+    {
+    }
     DBObjectPtr MakeBlank() const override { return std::make_shared<Derived>(); }
+
+    // Shorthands: Client::New(), Client::Load(12).
+    static std::shared_ptr<Derived> New(DBConnectionPtr connection = {})
+    {
+        return DBObject::New<Derived>(std::move(connection));
+    }
+    static std::shared_ptr<Derived> Load(qint64 id, DBConnectionPtr connection = {})
+    {
+        return DBObject::Load<Derived>(id, std::move(connection));
+    }
 };
 
 } // namespace Storm

@@ -15,9 +15,8 @@ void DBObjectFactory::AddClassToMap(const QString& className, Maker maker)
     mClassMap.insert(className, std::move(maker));
 }
 
-std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(const QString& className,
-    qint64 rowId,
-    const std::shared_ptr<DBConnection>& connection) const
+std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(
+    const QString& className, qint64 rowId, const std::shared_ptr<DBConnection>& connection) const
 {
     const Maker* maker = mClassMap.find(className);
     if (!maker)

@@ -21,8 +21,7 @@ public:
     using Maker = std::function<std::shared_ptr<DBObject>()>;
 
     // Registers a record class by its type.
-    template <class T>
-    void AddClassToMap()
+    template <class T> void AddClassToMap()
     {
         AddClassToMap(QString::fromLatin1(T::ClassName), [] { return std::make_shared<T>(); });
     }
@@ -33,9 +32,8 @@ public:
 
     // Null when the name is not registered. Exceptions of the record's
     // construction pass on unchanged.
-    std::shared_ptr<DBObject> CreateNewInstance(const QString& className,
-        qint64 rowId,
-        const std::shared_ptr<DBConnection>& connection) const;
+    std::shared_ptr<DBObject> CreateNewInstance(
+        const QString& className, qint64 rowId, const std::shared_ptr<DBConnection>& connection) const;
 
     bool IsRegistered(const QString& className) const { return mClassMap.hasKey(className); }
 

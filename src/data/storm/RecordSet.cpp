@@ -96,7 +96,8 @@ Variant columnValue(sqlite3_stmt* stmt, int index)
     }
 }
 
-RecordSet::RecordSet(std::shared_ptr<Statement> statement) : m_statement(std::move(statement))
+RecordSet::RecordSet(std::shared_ptr<Statement> statement)
+    : m_statement(std::move(statement))
 {
     step();
 }

@@ -19,7 +19,11 @@ using Params = std::vector<Variant>;
 class Statement
 {
 public:
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) { }
+    Statement(sqlite3* db, sqlite3_stmt* stmt)
+        : m_db(db)
+        , m_stmt(stmt)
+    {
+    }
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -58,7 +62,11 @@ public:
     int FieldCount() const;
     QString FieldName(int index) const;
     Variant Field(int index) const;
-    void Close() { m_statement.reset(); m_atEnd = true; }
+    void Close()
+    {
+        m_statement.reset();
+        m_atEnd = true;
+    }
 
 private:
     void step();

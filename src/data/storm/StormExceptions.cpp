@@ -6,18 +6,19 @@ namespace Storm {
 
 ColumnNotFoundException::ColumnNotFoundException(const DBObject& record, const QString& name)
     : RuntimeException(QStringLiteral("There is no column named '") + name + QStringLiteral("' on table '")
-          + record.TableName() + QStringLiteral("'."))
+        + record.TableName() + QStringLiteral("'."))
 {
 }
 
 TableNotFoundException::TableNotFoundException(const DBObject& record)
     : RuntimeException(QStringLiteral("There is no table named '") + record.TableName()
-          + QStringLiteral("' in database '") + record.DatabaseName() + QStringLiteral("'."))
+        + QStringLiteral("' in database '") + record.DatabaseName() + QStringLiteral("'."))
 {
 }
 
 DatabaseNotConnectedException::DatabaseNotConnectedException(const DBObject& record)
-    : RuntimeException(QStringLiteral("Table '") + record.TableName() + QStringLiteral("' does not have a DBConnection."))
+    : RuntimeException(
+        QStringLiteral("Table '") + record.TableName() + QStringLiteral("' does not have a DBConnection."))
 {
 }
 

@@ -45,7 +45,11 @@ void write(QXmlStreamWriter& w, const XmlNode& node)
 
 } // namespace
 
-XmlNode::XmlNode(Type type, QString nameOrText) : m_type(type), m_data(std::move(nameOrText)) { }
+XmlNode::XmlNode(Type type, QString nameOrText)
+    : m_type(type)
+    , m_data(std::move(nameOrText))
+{
+}
 
 QString XmlNode::value() const
 {
@@ -78,9 +82,8 @@ void XmlNode::appendChild(const XmlNodePtr& child)
 
 void XmlNode::removeChild(const XmlNode* child)
 {
-    m_children.erase(std::remove_if(m_children.begin(),
-                         m_children.end(),
-                         [child](const XmlNodePtr& c) { return c.get() == child; }),
+    m_children.erase(
+        std::remove_if(m_children.begin(), m_children.end(), [child](const XmlNodePtr& c) { return c.get() == child; }),
         m_children.end());
 }
 

@@ -27,7 +27,8 @@ public:
 class XmlNode : public std::enable_shared_from_this<XmlNode>
 {
 public:
-    enum class Type {
+    enum class Type
+    {
         Document,
         Element,
         Text,
@@ -66,7 +67,10 @@ private:
 class XmlDocument : public XmlNode
 {
 public:
-    XmlDocument() : XmlNode(Type::Document, QString()) { }
+    XmlDocument()
+        : XmlNode(Type::Document, QString())
+    {
+    }
     static XmlDocumentPtr make() { return std::make_shared<XmlDocument>(); }
 
     // Raises XmlException for a name that is not a valid XML name.

@@ -1,0 +1,221 @@
+#include "data/data_fixture.h"
+
+#include "data/AppFolders.h"
+#include "data/storm/StormExceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace data_testing;
+using Storm::DBConnection;
+
+namespace {
+
+class Connection : public DataTest
+{
+};
+
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST_F(Connection, NewFileIsWrittenAtVersionFiveWithTheExactSchema)
+{
+    const QString file = path("new.kx8");
+    ASSERT_TRUE(connect(file));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(QFileInfo(file).size(), 0) << "nothing reaches the disk before the first write";
+    EXPECT_EQ(conn().DataBaseFile, file);
+
+    ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(pragmaInt(file, "PRAGMA user_version"), 5);
+    EXPECT_EQ(pragmaInt(file, "PRAGMA page_size"), 4096);
+    const Schema actual = readSchema(file);
+    ASSERT_EQ(actual.size(), expectedSchema().size());
+    for (const auto& [table, columns] : expectedSchema()) {
+        ASSERT_TRUE(actual.count(table)) << table.toStdString();
+        EXPECT_EQ(actual.at(table), columns) << table.toStdString();
+    }
+}
+
+TEST_F(Connection, ClientFilesAreReadableByTheirOwnerOnly)
+{
+    const QString file = path("private.kx8");
+    ASSERT_TRUE(connect(file));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFile(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(QFile(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+}
+
+TEST_F(Connection, WrittenFileReopensWithTheSameRows)
+{
+    const QString file = makeClientFile("plan.kx8");
+    ASSERT_TRUE(connect(file));
+    auto plans = Storm::DBObject::New<Plan>()->GetAll(QString(), QString());
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ((*plans[0])["PlanDatVersionNumber"].toString(), "2026.1");
+    EXPECT_EQ((*plans[0])["RetGoal"].toInt64(), 50000);
+    EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "plan.kx8" });
+}
+
+TEST_F(Connection, FileThatIsNotADatabaseIsReportedAndLeftUntouched)
+{
+    const QString file = path("letter.kx8");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("Dear client, this is not a database at all.\n").repeated(200));
+    f.close();
+    const QByteArray before = fileBytes(file);
+
+    EXPECT_FALSE(connect(file));
+    EXPECT_FALSE(conn().IsConnected());
+    ASSERT_EQ(m_seams.reporter->reports.size(), 1u);
+    EXPECT_FALSE(m_seams.reporter->reports[0].quit);
+    EXPECT_TRUE(m_seams.reporter->reports[0].message.contains("not a client data file"));
+    EXPECT_FALSE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(Connection, DatabaseOfAnotherProgramIsNotTakenForAClientFile)
+{
+    const QString file = path("other.db");
+    runOnFile(file, "CREATE TABLE Contacts (Name TEXT); INSERT INTO Contacts VALUES ('Ann');");
+    const QByteArray before = fileBytes(file);
+    EXPECT_FALSE(connect(file));
+    EXPECT_EQ(m_seams.reporter->reports.size(), 1u);
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+TEST_F(Connection, FileThatCannotBeOpenedShowsThePermissionsHelpWithoutQuitting)
+{
+    const QString file = path("missing-folder/plan.kx8");
+    EXPECT_FALSE(connect(file));
+    EXPECT_EQ(m_seams.reporter->permissionErrors, std::vector<QString> { file });
+    ASSERT_EQ(m_seams.reporter->reports.size(), 1u);
+    EXPECT_FALSE(m_seams.reporter->reports[0].quit);
+    EXPECT_TRUE(m_seams.reporter->quitRequests.empty());
+}
+
+TEST_F(Connection, SaveStoppedAtAnyStepLeavesThePreviousFileWhole)
+{
+    const QString file = makeClientFile("client.kx8");
+    const QByteArray before = fileBytes(file);
+    const DBConnection::WriteStep steps[] = { DBConnection::WriteStep::CreateTemporary,
+        DBConnection::WriteStep::Backup,
+        DBConnection::WriteStep::Check,
+        DBConnection::WriteStep::Rename };
+    for (const auto stop : steps) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        ASSERT_TRUE(connect(file));
+        auto plan = Storm::DBObject::Load<Plan>(1);
+        (*plan)["RetGoal"] = 99999;
+        ASSERT_TRUE(plan->Save());
+        conn().writeFailureHook = [stop](DBConnection::WriteStep step) { return step != stop; };
+
+        EXPECT_FALSE(conn().WriteDBtoFile(QString()));
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "client.kx8" });
+    }
+    EXPECT_EQ(m_seams.presenter->shown.size(), 1u) << "a file that cannot be created asks for another place";
+    EXPECT_EQ(m_seams.reporter->reports.size(), 3u);
+    for (const auto& r : m_seams.reporter->reports)
+        EXPECT_FALSE(r.quit);
+
+    // Unhindered, the same write goes through.
+    conn().writeFailureHook = nullptr;
+    EXPECT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_NE(fileBytes(file), before);
+}
+
+TEST_F(Connection, WriteWithoutAnyFileReturnsFalseAndShowsNothing)
+{
+    auto connection = std::make_shared<DBConnection>();
+    connection->SingleDatabase = false;
+    DBConnection::Default = connection;
+    ASSERT_TRUE(connection->Connect(QString(), QString()));
+    EXPECT_FALSE(connection->WriteDBtoFile(QString()));
+    EXPECT_TRUE(m_seams.presenter->shown.empty());
+
+    // A file given to the write becomes the target of later writes.
+    const QString file = path("later.kx8");
+    EXPECT_TRUE(connection->WriteDBtoFile(file));
+    EXPECT_EQ(connection->DataBaseFile, file);
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(Connection, StatementsAndTransactions)
+{
+    ASSERT_TRUE(connect(path("tx.kx8")));
+    EXPECT_FALSE(conn().SQLExecute("INSERT INTO NoSuchTable VALUES (1)"));
+    EXPECT_TRUE(conn().LastErrorMessage().contains("no such table"));
+    EXPECT_TRUE(m_seams.presenter->shown.empty());
+
+    ASSERT_TRUE(conn().StartTransaction());
+    EXPECT_TRUE(conn().StartTransaction()) << "a second start does nothing";
+    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (?)", { Variant(1) }));
+    conn().CancelTransaction();
+    EXPECT_FALSE(conn().InTransaction());
+    auto count = [this] {
+        auto rs = conn().SQLSelect("SELECT count(*) FROM Plan");
+        return rs->Field(0).toInt64();
+    };
+    EXPECT_EQ(count(), 0);
+
+    ASSERT_TRUE(conn().StartTransaction());
+    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (?)", { Variant(2) }));
+    conn().EndTransaction();
+    EXPECT_EQ(count(), 1);
+    conn().EndTransaction(); // without a transaction: nothing
+    conn().CancelTransaction();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(conn().SQLSelect("SELEKT nothing"), nullptr);
+}
+
+TEST_F(Connection, SqlLogKeepsPlaceholdersAndIsSavedOneLineAStatement)
+{
+    ASSERT_TRUE(connect(path("log.kx8")));
+    conn().ClearLog();
+    EXPECT_TRUE(conn().SQLExecute("INSERT INTO Plan (ClientNotes) VALUES (?)", { Variant("secret note") }));
+    conn().Vacuum();
+    ASSERT_EQ(conn().mSQLLog.size(), 2u);
+    EXPECT_EQ(conn().mSQLLog[0].SQL, "INSERT INTO Plan (ClientNotes) VALUES (?)");
+    EXPECT_EQ(conn().mSQLLog[1].SQL, "VACUUM DATABASE");
+
+    const QString logFile = path("sql.log");
+    ASSERT_TRUE(conn().SaveLog(logFile));
+    const QString text = QString::fromUtf8(fileBytes(logFile));
+    EXPECT_EQ(
+        text, "2026-06-15 10:30:00\tINSERT INTO Plan (ClientNotes) VALUES (?)\n2026-06-15 10:30:00\tVACUUM DATABASE\n");
+    EXPECT_FALSE(text.contains("secret"));
+
+    conn().EnableLogging = false;
+    EXPECT_FALSE(conn().SaveLog(path("off.log")));
+    EXPECT_FALSE(QFileInfo::exists(path("off.log")));
+}
+
+TEST_F(Connection, ErrorPropertiesNeedADatabase)
+{
+    DBConnection fresh;
+    EXPECT_EQ(fresh.Database(), nullptr);
+    EXPECT_THROW(fresh.LastErrorMessage(), NilObjectException);
+    EXPECT_THROW(fresh.LastRowID(), NilObjectException);
+    EXPECT_THROW(fresh.LastErrorCode(), NilObjectException);
+}
+
+TEST_F(Connection, ConnectWithoutFileUsesTheDefaultsFileLocation)
+{
+    auto connection = std::make_shared<DBConnection>();
+    connection->Updater = std::make_shared<Updater>();
+    ASSERT_TRUE(connection->Connect(QString(), QString()));
+    EXPECT_TRUE(connection->DataBaseFile.isEmpty());
+    const QString defaults = qvGlobalFunctions::GetDefaultsFileSave();
+    EXPECT_EQ(pragmaInt(defaults, "PRAGMA user_version"), 5) << "the defaults file is brought up to date in place";
+    EXPECT_EQ(pragmaInt(connection->Database(), "PRAGMA user_version"), 5);
+}
