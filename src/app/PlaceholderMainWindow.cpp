@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "data/settings/App.h"
+#include "ui/common/theme/AppTheme.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -18,7 +19,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), app().colorSilver);
+        painter.fillRect(rect(), QColor::fromRgb(theme::appTheme().colorSilver));
         QFont font = painter.font();
         font.setPointSize(28);
         font.setBold(true);

@@ -15,6 +15,8 @@
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
+#include "ui/common/theme/AppTheme.h"
+#include "ui/common/theme/frmNewTheme.h"
 #include "ui/dialogs/PasswordPrompt.h"
 
 #include <QApplication>
@@ -43,15 +45,11 @@ public:
     }
 };
 
-// The first-run theme choice until its own window exists.
+// The first-run theme choice: its buttons set the theme.
 void chooseFirstTheme()
 {
-    const platform::Answer answer = platform::presenter().ask(QStringLiteral("Choose a Theme"),
-        QStringLiteral("Would you like to use the Metal theme?\n\nChoose No for the Classic theme. You can change the "
-                       "theme later in the Settings menu."),
-        { platform::Answer::Yes, platform::Answer::No },
-        platform::Answer::No);
-    app().setCurrentTheme(answer == platform::Answer::Yes ? QStringLiteral("metal") : QStringLiteral("classic"));
+    frmNewTheme chooser;
+    chooser.exec();
 }
 
 void showDiagnostics()
@@ -113,6 +111,8 @@ int run(int argc, char** argv)
     // The program quits through its application object, never by a window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     installSeams();
+    // Every write of the theme name runs the theme switch (background, themed windows).
+    theme::appTheme().linkToApp();
     AppMenus::installMenuBars();
 
     Application::Collaborators collaborators;

@@ -1,6 +1,7 @@
 #include "diagnostics/ThemeBackground.h"
 
 #include "data/settings/App.h"
+#include "ui/common/theme/AppTheme.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -12,8 +13,9 @@ void paintThemeBackground(QWidget& window, QPainter& painter)
     if (app().CurrentTheme().compare(QStringLiteral("metal"), Qt::CaseInsensitive) != 0)
         return;
     const QRect area = window.rect();
-    if (!app().GradientBG.isNull())
-        painter.drawImage(area, app().GradientBG);
+    const QImage& background = theme::appTheme().GradientBG;
+    if (!background.isNull())
+        painter.drawImage(area, background);
     painter.setPen(QColor(192, 192, 192));
     painter.drawRect(area.adjusted(0, 0, -1, -1));
 }

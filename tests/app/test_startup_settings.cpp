@@ -220,7 +220,6 @@ TEST(AppObject, CreationValues)
     EXPECT_EQ(a.prtPrintClassic, 1);
     EXPECT_EQ(a.CurrentTheme(), "");
     EXPECT_FALSE(a.hadanerror);
-    EXPECT_EQ(a.colorSilver, QColor(243, 243, 243));
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 #include "data/settings/INI_File.h"
 
-#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -72,10 +71,6 @@ public:
     // Run-time flags.
     bool UseSimpleTitle = false; // Control and Shift held at start: titles show the product name alone
     bool hadanerror = false; // an error report has been posted in this run; never set back
-
-    // Theme pictures.
-    QImage GradientBG; // the window background of the current theme
-    const QColor colorSilver = QColor(243, 243, 243);
 
     // Preferences from the registry-style store, and the program password.
     bool CalcAssetsOnOpen = false;
