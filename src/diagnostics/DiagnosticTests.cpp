@@ -6,13 +6,13 @@
 #include "net/Transport.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/common/utility/SystemFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -159,7 +159,8 @@ void ReadWriteTest::run()
 }
 
 ReadWriteTest_TempFolder::ReadWriteTest_TempFolder()
-    : ReadWriteTest(QStringLiteral("Temp Folder Read/Write"), SystemFolders::getUserTempFolder)
+    : ReadWriteTest(
+        QStringLiteral("Temp Folder Read/Write"), [] { return SystemFolders::getUserTempFolder().value_or(QString()); })
 {
 }
 
@@ -232,16 +233,3 @@ void ResolutionTest::run()
     Succeed(QStringLiteral("Screen Scale:") + QString::number(scale) + QStringLiteral(" Dimensions:")
         + QString::number(size.width()) + QLatin1Char(':') + QString::number(size.height()));
 }
-
-namespace SystemFolders {
-
-QString getUserTempFolder()
-{
-    QTemporaryDir folder(QDir(platform::folders().temporary()).absoluteFilePath(QStringLiteral("Ambervale-XXXXXX")));
-    if (!folder.isValid())
-        return QString();
-    folder.setAutoRemove(false);
-    return folder.path();
-}
-
-} // namespace SystemFolders

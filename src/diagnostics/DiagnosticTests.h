@@ -99,8 +99,3 @@ public:
 protected:
     void run() override;
 };
-
-namespace SystemFolders {
-// A fresh folder below the temporary folder, made for the caller; empty when none can be made.
-QString getUserTempFolder();
-} // namespace SystemFolders
