@@ -1,24 +1,139 @@
 #include "app/ProgramEntry.h"
 
+#include "app/AppErrorReporter.h"
+#include "app/Application.h"
+#include "app/EventGuard.h"
+#include "app/MenuBarRefresh.h"
+#include "app/PlaceholderMainWindow.h"
+#include "app/menus/AppMenus.h"
+#include "app/menus/frmWorkSheet2011MenuBar.h"
+#include "data/settings/App.h"
+#include "diagnostics/DiagnosticsWindow.h"
+#include "net/ReportSenders.h"
+#include "net/SubmissionResultJSONClass.h"
+#include "platform/Seams.h"
+#include "ui/common/menu/MenuBarView.h"
+#include "ui/common/menu/MenuRouter.h"
+#include "ui/common/msgbox/UiPresenter.h"
+#include "ui/common/theme/AppTheme.h"
+#include "ui/common/theme/frmNewTheme.h"
+#include "ui/dialogs/PasswordPrompt.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace ProgramEntry {
 
-int run(int argc, char** argv)
+namespace {
+
+// A failed post: the report on the clipboard and a stop-icon dialog with the
+// report as its details and one button.
+class MessageBoxSendFailureUi : public net::SendFailureUi
 {
-    QApplication app(argc, argv);
+public:
+    void copyToClipboard(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+    void showFailure(const net::SendFailureDialog& d) override
+    {
+        QMessageBox box(QMessageBox::Critical, d.title, d.message, QMessageBox::NoButton);
+        box.setDetailedText(d.explanation);
+        QPushButton* button = box.addButton(d.actionCaption, QMessageBox::AcceptRole);
+        box.setDefaultButton(button);
+        box.exec();
+    }
+};
+
+// The first-run theme choice: its buttons set the theme.
+void chooseFirstTheme()
+{
+    frmNewTheme chooser;
+    chooser.exec();
+}
+
+void showDiagnostics()
+{
+    DiagnosticsWindow::instance().exec();
+}
+
+void setVersionData(QApplication& application)
+{
     QApplication::setApplicationName(QStringLiteral("Ambervale"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex Technologies"));
     QApplication::setApplicationVersion(QStringLiteral("26.1.0"));
+    application.setProperty("ShortVersion", QStringLiteral("2026.1"));
+    application.setProperty("NonReleaseVersion", 195);
+    application.setProperty("StageCode", 0);
+    application.setProperty("PackageInfo", QStringLiteral("Retirement income planning software for everyone."));
+}
 
-    // Until the main window exists the program shows a plain placeholder.
-    QLabel placeholder(QStringLiteral("Ambervale 2026"));
-    placeholder.setAlignment(Qt::AlignCenter);
-    placeholder.resize(824, 638);
-    placeholder.setWindowTitle(QStringLiteral("Ambervale 2026"));
-    placeholder.show();
-    return app.exec();
+void installSeams()
+{
+    platform::setPresenter(std::make_shared<UiPresenter>());
+    platform::setErrorReporter(std::make_shared<AppErrorReporter>());
+    net::setSendFailureUi(std::make_shared<MessageBoxSendFailureUi>());
+}
+
+void removeSeams()
+{
+    menu::applicationMenuRouter().clearApplication();
+    net::setSendFailureUi(nullptr);
+    platform::setErrorReporter(nullptr);
+    platform::setPresenter(nullptr);
+}
+
+// The application's part of every menu refresh.
+void installMenuRefresh(Application& application)
+{
+    menu::applicationMenuRouter().setApplicationEnabler([&application](menu::MenuBar& bar) {
+        MenuBarRefresh refresh(bar);
+        application.Event_EnableMenuItems(&refresh);
+    });
+    menu::applicationMenuRouter().addApplicationHandler(QStringLiteral("SettingsReloadAssetsonOpen"),
+        [&application] { return application._settingsReloadAssetsonOpen_Action(); });
+}
+
+} // namespace
+
+QWidget* createMainWindow()
+{
+    auto* window = new PlaceholderMainWindow();
+    menu::buildMenuBar(frmWorkSheet2011MenuBar::instance(), window);
+    window->show();
+    return window;
+}
+
+int run(int argc, char** argv)
+{
+    GuardedApplication qtApp(argc, argv);
+    setVersionData(qtApp);
+    // The program quits through its application object, never by a window closing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    installSeams();
+    // Every write of the theme name runs the theme switch (background, themed windows).
+    theme::appTheme().linkToApp();
+    AppMenus::installMenuBars();
+
+    Application::Collaborators collaborators;
+    collaborators.arguments = QCoreApplication::arguments().mid(1);
+    collaborators.createMainWindow = &createMainWindow;
+    collaborators.showDiagnostics = &showDiagnostics;
+    collaborators.chooseFirstTheme = &chooseFirstTheme;
+    collaborators.askPassword = &frmAppPasswordGet::askAtStart;
+    // The server-message window is not built yet: a held message is logged.
+    collaborators.showWeb = [](const std::shared_ptr<net::WebResultJSONClass>& web) {
+        platform::log(QStringLiteral("Server message for \"%1\" at %2").arg(web->when, web->url));
+    };
+    Application application(app(), collaborators);
+    installMenuRefresh(application);
+
+    // Start-up runs inside the event loop, like every other handler.
+    QTimer::singleShot(0, &application, [&application] { application.Event_Open(); });
+    const int loopCode = QApplication::exec();
+    const int exitCode = application.quitting() ? application.exitCode() : loopCode;
+    removeSeams();
+    return exitCode;
 }
 
 } // namespace ProgramEntry

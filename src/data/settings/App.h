@@ -12,8 +12,10 @@
 
 #include "data/settings/INI_File.h"
 
+#include <QImage>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class App
@@ -27,8 +29,48 @@ public:
     INI_FilePtr RegistryIni; // "Registry.ini": the registry-style store, loaded on its first use
     QString RegistryIni_Path;
 
-    // Program settings from "Plan.ini", section "401zUvuv".
+    // Program settings from "Plan.ini", section "401zUvuv" (read at start-up).
+    QString iniSplash;
+    QString iniWindowState; // "MAX" or "MIN" as the main window stored it
+    qint64 iniGridBaseZoom = 100; // percent
+    qint64 inifrmWorksheetBaseZoom = 100; // percent
     qint64 iniMaxReturn = 0; // highest return, in whole percent, the added-savings solver may try
+
+    // Adviser details and disclaimers from "Dodu.ini" and "DoduDisclaimers.txt" (read at start-up).
+    QString iniCompany, iniTitle, iniPhone, iniFax, iniEmail, iniWebsite;
+    QString iniStreet1, iniStreet2, iniCity, iniState, iniZip;
+    QString iniTextAd;
+    QString iniDisclaimerTitle;
+    // Element 0 is the cover-page disclaimer, 1 to 6 further texts, 7 the disclaimer pages' text.
+    std::array<QString, 8> iniDisclaimer;
+    std::array<QString, 8> iniDisclaimerFont;
+    std::array<QString, 8> iniDisclaimerFontSize; // sizes kept as text
+    QString iniRigDisclaimer; // the graph pages' disclaimer
+
+    // Report options from "Plan.ini", section "Printing": flags 1 (yes) or 0 (no).
+    qint64 prtIncludeCover = 0, prtIncludeAssumptions = 0, prtIncludeClientNotes = 0, prtIncludeDisclaimers = 0;
+    qint64 prtIncludeDisclaimersAlways = 0, prtIncludeExpenses = 0, prtIncludeNetWorth = 0;
+    qint64 prtIncludeLiabilities = 0, prtIncludeIncomeGraph = 0, prtIncludeInfusions = 0;
+    qint64 prtIncludeInvestments = 0, prtIncludePageNumbers = 0, prtIncludeRMDs = 0, prtIncludeSavingsGraph = 0;
+    qint64 prtIncludeSpreadsheet = 0, prtIncludeLifeNeeds = 0, prtIncludeSavingsSolver = 0;
+    qint64 prtDisableDisclaimersEdit = 0;
+    qint64 prtPrintClassic = 1; // not 0: the classic report design
+    qint64 prtPrintClientName = 0;
+    QString prtTitle;
+    QString prtTitleLifeNeeds;
+
+    // Report requests and printing.
+    bool prtIncomeGraph = false;
+    bool prtSavingsGraph = false;
+    bool prtCurWindow = false;
+    qint64 prtLifeNeeds = 0;
+    QString printerSettings;
+    QImage copyIncomeGraph;
+    QImage copySavingsGraph;
+
+    // Run-time flags.
+    bool UseSimpleTitle = false; // Control and Shift held at start: titles show the product name alone
+    bool hadanerror = false; // an error report has been posted in this run; never set back
 
     // Preferences from the registry-style store, and the program password.
     bool CalcAssetsOnOpen = false;

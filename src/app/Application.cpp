@@ -1,0 +1,502 @@
+#include "app/Application.h"
+
+#include "app/AppMenuRefresh.h"
+#include "app/StartupSettings.h"
+#include "data/AppFolders.h"
+#include "data/settings/App.h"
+#include "data/settings/RegistryStore.h"
+#include "net/JsonValue.h"
+#include "net/ReportSenders.h"
+#include "net/ServiceSettings.h"
+#include "net/SubmissionResultJSONClass.h"
+#include "platform/Exceptions.h"
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace {
+
+Application*& currentSlot()
+{
+    static Application* instance = nullptr;
+    return instance;
+}
+
+const QString ContactSupport = QStringLiteral("Contact Support");
+
+// Quit codes: 0 for a quit the user asked for, 1 when the program cannot go on.
+constexpr int NormalExit = 0;
+constexpr int FailedExit = 1;
+
+QString registryKey(const char* name)
+{
+    return qvGlobalFunctions::RegistryKeyPrefix + QString::fromLatin1(name);
+}
+
+QString childOf(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).absoluteFilePath(name);
+}
+
+} // namespace
+
+Application::Application(App& state, Collaborators collaborators)
+    : m_state(state)
+    , m_collaborators(std::move(collaborators))
+{
+    if (!m_collaborators.exitEventLoop)
+        m_collaborators.exitEventLoop = [](int code) { QCoreApplication::exit(code); };
+    currentSlot() = this;
+}
+
+Application::~Application()
+{
+    if (currentSlot() == this)
+        currentSlot() = nullptr;
+    delete m_mainWindow.data();
+}
+
+Application* Application::current()
+{
+    return currentSlot();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Application::Event_Open()
+{
+    try {
+        runStartup();
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        platform::errorReporter().reportException(e, true);
+    } catch (const std::exception& e) {
+        platform::errorReporter().reportException(RuntimeException(QString::fromUtf8(e.what())), true);
+    }
+}
+
+bool Application::isDiagnosticsCommandLine() const
+{
+    const QString commandLine = m_collaborators.arguments.join(QLatin1Char(' '));
+    return commandLine.right(11).compare(QStringLiteral("Diagnostics"), Qt::CaseInsensitive) == 0;
+}
+
+void Application::runStartup()
+{
+    if (isDiagnosticsCommandLine()) {
+        if (m_collaborators.showDiagnostics)
+            m_collaborators.showDiagnostics();
+        quit(NormalExit);
+        return;
+    }
+    using Step = void (Application::*)();
+    // "Registry.ini" is supplied before the default client folder is looked
+    // up, because that is the registry store's first read.
+    static const Step steps[] = {
+        &Application::prepareRun,
+        &Application::supplySettingsFiles,
+        &Application::prepareDefaultClientFolder,
+        &Application::loadPlanIni,
+        &Application::readProgramSettings,
+        &Application::readServiceSettings,
+        &Application::prepareClientFilesFolder,
+        &Application::loadDoduIni,
+        &Application::readStoredPreferences,
+        &Application::offerFirstTheme,
+        &Application::checkProgramPassword,
+        &Application::showOpenMessage,
+        &Application::createMainWindow,
+        &Application::applyPlainTitles,
+    };
+    for (Step step : steps) {
+        // A quit requested on the way (by a step or something it called) ends start-up.
+        if (m_quitting)
+            throw EndException(m_exitCode);
+        (this->*step)();
+    }
+}
+
+void Application::prepareRun()
+{
+    SelectedViewMenu = QStringLiteral("ViewShowStandardSpreadsheet");
+    DisableMacTabbedWindows();
+    if (!m_quitTimer) {
+        m_quitTimer = new QTimer(this);
+        m_quitTimer->setSingleShot(true);
+        m_quitTimer->setInterval(10);
+        connect(m_quitTimer, &QTimer::timeout, this, [this] { Handle_QuitTimer(); });
+    }
+}
+
+void Application::supplySettingsFiles()
+{
+    // On a fresh account even the user's data folder may be missing: this makes
+    // the whole path (and says why when it cannot).
+    const QString folder = qvGlobalFunctions::GetAppDataLocalFolder();
+    const std::pair<const char*, bool> files[]
+        = { { "Dodu.ini", false }, { "Plan.ini", true }, { "Registry.ini", true } };
+    for (const auto& [name, showErrors] : files)
+        CheckAndCopyINIFiles(childOf(folder, QString::fromLatin1(name)), showErrors);
+}
+
+void Application::prepareDefaultClientFolder()
+{
+    // A fresh account may have no Documents folder yet; the program's folder is made inside it.
+    const QString documents = platform::folders().documents();
+    if (!documents.isEmpty() && !QFileInfo::exists(documents))
+        QDir().mkpath(documents);
+    qvGlobalFunctions::GetDocSaveLocation();
+}
+
+void Application::loadPlanIni()
+{
+    const QString path = childOf(qvGlobalFunctions::GetAppDataFolder(), QStringLiteral("Plan.ini"));
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        platform::presenter().newMsgBox(ContactSupport, QStringLiteral("Plan.ini File does not exist!"));
+        platform::presenter().newMsgBox(
+            ContactSupport, QStringLiteral("There is no Application Data folder or Plan.ini file on this computer."));
+        // Without its settings the program cannot show its window; it must not linger without one.
+        quit(FailedExit);
+        return;
+    }
+    m_state.PlanIni_Path = path;
+    m_state.PlanIni = std::make_shared<INI_File>(path);
+    if (!m_state.PlanIni->Load()) {
+        // A file that did not load must not be written back over the original at quit.
+        m_state.PlanIni.reset();
+        quit(FailedExit);
+    }
+}
+
+void Application::readProgramSettings()
+{
+    startup::ReadProgramSettings(m_state, [this] { LoadCustomViewsPrefs(); });
+}
+
+void Application::readServiceSettings()
+{
+    // The maker's service host and access key: section "Service" of "Plan.ini",
+    // read only when present (empty by default: nothing is posted).
+    if (!m_state.PlanIni->HasSection(QStringLiteral("Service")))
+        return;
+    const INI_SectionPtr service = m_state.PlanIni->Section(QStringLiteral("Service"));
+    net::ServiceSettings settings = net::serviceSettings();
+    auto value = [&service](const QString& key) {
+        return service->HasAttribute(key) ? service->Attribute(key)->Value.toString().trimmed() : QString();
+    };
+    settings.host = value(QStringLiteral("Host"));
+    settings.apiKey = value(QStringLiteral("APIKEY"));
+    net::setServiceSettings(settings);
+}
+
+void Application::prepareClientFilesFolder()
+{
+    const QString documents = qvGlobalFunctions::GetDocumentsFolder();
+    try {
+        const QString clientFiles = QDir(documents).absoluteFilePath(qvGlobalFunctions::ClientFilesFolderName);
+        if (!QFileInfo::exists(clientFiles))
+            QDir().mkdir(clientFiles);
+        if (!QFileInfo(clientFiles).isDir())
+            throw IOException(QStringLiteral("Could not create the folder ") + QDir::toNativeSeparators(clientFiles));
+    } catch (RuntimeException& e) {
+        if (dynamic_cast<EndException*>(&e))
+            throw;
+        e.setMessage(
+            e.message() + QStringLiteral("Creating Documents-Quorvex Technologies-Larkspur-Client Files Folder"));
+        throw;
+    }
+}
+
+void Application::loadDoduIni()
+{
+    const QString folder = qvGlobalFunctions::GetAppDataFolder();
+    const QString path = childOf(folder, QStringLiteral("Dodu.ini"));
+    if (path.isEmpty()) {
+        platform::presenter().newMsgBox(ContactSupport,
+            QStringLiteral("There is either no Application Data folder or no Dodu.ini file on this computer."));
+        return;
+    }
+    m_state.DoduIni_Path = path;
+    m_state.DoduIni = std::make_shared<INI_File>(path);
+    if (!m_state.DoduIni->Load()) {
+        m_state.DoduIni.reset();
+        quit(FailedExit);
+        return;
+    }
+    startup::ReadAdviserDetails(m_state, folder);
+}
+
+void Application::readStoredPreferences()
+{
+    m_state.setCurrentTheme(qvGlobalFunctions::GetRegistryValue(registryKey("THEME"), QString()));
+    const QString reload = qvGlobalFunctions::GetRegistryValue(registryKey("CALC_ASSETS_ON_OPEN"), QString());
+    m_state.CalcAssetsOnOpen = reload.compare(QStringLiteral("YES"), Qt::CaseInsensitive) == 0;
+}
+
+void Application::offerFirstTheme()
+{
+    if (m_state.CurrentTheme().isEmpty() && m_collaborators.chooseFirstTheme)
+        m_collaborators.chooseFirstTheme();
+}
+
+void Application::checkProgramPassword()
+{
+    // A plain password left by an older version is replaced by its digest here.
+    m_state.gPassword = qvGlobalFunctions::ReadProgramPassword();
+    if (m_state.gPassword.isEmpty())
+        return;
+    const bool authenticated = m_collaborators.askPassword && m_collaborators.askPassword();
+    if (!authenticated)
+        quit(NormalExit);
+}
+
+void Application::showOpenMessage()
+{
+    if (const auto message = getWebForEvent(QStringLiteral("open")); message && m_collaborators.showWeb)
+        m_collaborators.showWeb(message);
+}
+
+void Application::createMainWindow()
+{
+    if (m_mainWindow || !m_collaborators.createMainWindow)
+        return;
+    m_mainWindow = m_collaborators.createMainWindow();
+}
+
+void Application::applyPlainTitles()
+{
+    // Shift is read only when Control is held.
+    if (!platform::keyboard().controlHeld() || !platform::keyboard().shiftHeld())
+        return;
+    m_state.UseSimpleTitle = true;
+    if (m_mainWindow)
+        m_mainWindow->setWindowTitle(QStringLiteral("Ambervale"));
+}
+
+void Application::LoadCustomViewsPrefs()
+{
+    const QString stored = m_state.PlanIni->Section(QStringLiteral("401zUvuv"))
+                               ->Attribute(QStringLiteral("CustomColumnViews"))
+                               ->Value.toString();
+    if (stored.isEmpty())
+        return;
+    QList<CustomView> views;
+    try {
+        const net::JsonValue root = net::JsonValue::parse(stored.toUtf8());
+        const net::JsonValue* items = root.isObject() ? root.find(QStringLiteral("Items")) : nullptr;
+        if (!items || !items->isArray())
+            throw UnsupportedFormatException(QStringLiteral("The saved views have no \"Items\" list."));
+        for (const net::JsonValue& item : items->elements()) {
+            const net::JsonValue* columns = item.isObject() ? item.find(QStringLiteral("Columns")) : nullptr;
+            if (!columns || !columns->isArray())
+                throw UnsupportedFormatException(QStringLiteral("A saved view has no \"Columns\" list."));
+            CustomView view;
+            if (const net::JsonValue* title = item.find(QStringLiteral("Title")))
+                view.Title = net::json::toText(*title).value_or(QString());
+            for (const net::JsonValue& column : columns->elements())
+                view.Columns << net::json::toText(column).value_or(QString());
+            views << view;
+        }
+    } catch (const EndException&) {
+        throw;
+    } catch (RuntimeException& e) {
+        // A damaged value costs the saved views, not the start of the program.
+        e.setMessage(QStringLiteral("The saved custom spreadsheet views in Plan.ini could not be read and are not "
+                                    "shown: ")
+            + e.message());
+        platform::errorReporter().reportException(e, false);
+        views.clear();
+    }
+    m_customViews = views;
+}
+
+// ---------------------------------------------------------------- quitting
+
+bool Application::requestQuit(int exitCode)
+{
+    if (m_quitting) {
+        m_exitCode = std::max(m_exitCode, exitCode);
+        return true;
+    }
+    const bool fatal = exitCode != NormalExit;
+    // The close handling runs as part of the quit; a fatal quit is never refused.
+    m_quitting = true;
+    m_exitCode = exitCode;
+    bool refused = false;
+    try {
+        refused = Event_CancelClose();
+    } catch (const EndException&) {
+        // Already ending.
+    } catch (const RuntimeException& e) {
+        platform::log(QStringLiteral("While quitting: %1: %2").arg(e.className(), e.message()));
+    }
+    if (refused && !fatal) {
+        m_quitting = false;
+        m_exitCode = NormalExit;
+        return false;
+    }
+    Event_Close();
+    if (m_quitTimer)
+        m_quitTimer->stop();
+    m_collaborators.exitEventLoop(m_exitCode);
+    return true;
+}
+
+void Application::quit(int exitCode)
+{
+    if (requestQuit(exitCode))
+        throw EndException(m_exitCode);
+}
+
+bool Application::Event_CancelClose()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QWidget* window = windows.at(i);
+        if (window->objectName() == QLatin1String("frmHTMLView")) {
+            window->close();
+            continue;
+        }
+        const auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isModal() && dialog->isVisible() && m_exitCode == NormalExit)
+            return true;
+    }
+    if (m_mainWindow && m_mainWindow->isVisible())
+        m_mainWindow->close();
+    m_state.SaveSettingsFiles();
+    if (const auto message = getWebForEvent(QStringLiteral("close")); message && m_collaborators.showWeb) {
+        message->modal = true;
+        m_collaborators.showWeb(message);
+    }
+    return false;
+}
+
+void Application::Event_Close() { }
+
+void Application::Handle_QuitTimer()
+{
+    requestQuit(NormalExit);
+}
+
+// ---------------------------------------------------------------- other events
+
+bool Application::Event_UnhandledException(const RuntimeException& error)
+{
+    if (const auto* end = dynamic_cast<const EndException*>(&error))
+        throw *end;
+    if (m_quitting) {
+        // Something failed while the program was already ending: no second report.
+        platform::log(QStringLiteral("After quitting began: %1: %2").arg(error.className(), error.message()));
+        return true;
+    }
+    platform::errorReporter().reportException(error, true);
+    return true;
+}
+
+void Application::Event_EnableMenuItems(AppMenuRefresh* menus)
+{
+    if (!menus)
+        return;
+    try {
+        if (menus->helpEndsWithRecoveryItem())
+            menus->removeLastHelpItem();
+        if (platform::keyboard().shiftHeld() && platform::keyboard().controlHeld())
+            menus->appendRecoveryItem();
+        menus->setPrintDetailsEnabled(!m_mainWindow.isNull());
+        menus->setReloadAssetsChecked(m_state.CalcAssetsOnOpen);
+    } catch (const EndException&) {
+        throw;
+    } catch (const std::exception& e) {
+        platform::log(QStringLiteral("Menu refresh: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void Application::Event_AppearanceChanged()
+{
+    m_state.setCurrentTheme(m_state.CurrentTheme());
+}
+
+void Application::Init()
+{
+    try {
+        if (!m_mainWindow)
+            createMainWindow();
+        if (m_mainWindow)
+            m_mainWindow->show();
+        bInitialised = true;
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        platform::errorReporter().reportException(e, true);
+    }
+}
+
+void Application::DisableMacTabbedWindows()
+{
+    // Desktop Linux has no automatic window tabbing to switch off.
+}
+
+std::shared_ptr<net::WebResultJSONClass> Application::getWebForEvent(const QString& event) const
+{
+    return net::getWebForEvent(event);
+}
+
+bool Application::_settingsReloadAssetsonOpen_Action()
+{
+    m_state.CalcAssetsOnOpen = !m_state.CalcAssetsOnOpen;
+    qvGlobalFunctions::SetRegistryValue(registryKey("CALC_ASSETS_ON_OPEN"),
+        QString(),
+        m_state.CalcAssetsOnOpen ? QStringLiteral("YES") : QStringLiteral("NO"));
+    return true;
+}
+
+// ---------------------------------------------------------------- provisioning
+
+void Application::CheckAndCopyINIFiles(const QString& file, bool showErrors)
+{
+    try {
+        if (QFileInfo::exists(file))
+            return;
+        const QString support = INI_File::SupportEmail;
+        auto notFound = [&support](const QString& name) {
+            return name + QStringLiteral(" Not Found. Contact ") + support + QStringLiteral(" for help.");
+        };
+        const QString master = platform::folders().masterFolder();
+        const QString name = QFileInfo(file).fileName();
+        if (!QFileInfo(master).isDir()) {
+            platform::presenter().alert(notFound(QDir::toNativeSeparators(master)));
+            if (showErrors)
+                platform::presenter().alert(notFound(name));
+            return;
+        }
+        QString source;
+        for (const QString& candidate : { name, name.toUpper(), name.toLower() }) {
+            const QString path = QDir(master).absoluteFilePath(candidate);
+            if (QFileInfo(path).isFile()) {
+                source = path;
+                break;
+            }
+        }
+        if (source.isEmpty()) {
+            if (showErrors)
+                platform::presenter().alert(notFound(name));
+            return;
+        }
+        QFile::copy(source, file);
+        if (!QFileInfo::exists(file) && showErrors)
+            platform::presenter().alert(QStringLiteral("Could not copy ") + name + QStringLiteral(". Contact ")
+                + support + QStringLiteral(" for help."));
+        // The copy is the user's own file from now on, even when the master copy is read-only.
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        platform::errorReporter().reportException(e, true);
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class App;
+class AppMenuRefresh;
+class RuntimeException;
+
+namespace net {
+class WebResultJSONClass;
+}
+
+// The application object's work that needs windows and the event loop. The
+// program-wide state (settings files, their values, the report options, the
+// theme, the run-time flags) is the widget-free `App` of the data layer; this
+// class holds a reference to it and adds the events of the application
+// object: start-up (Event_Open), the quit request and its close handling
+// (Event_CancelClose, Event_Close), the handler of exceptions that nothing
+// caught, the menu refresh and appearance changes.
+//
+// Everything that start-up shows or creates is a collaborator, so a test runs
+// the whole start-up without a person: the main-window factory, the
+// diagnostics window, the first-run theme choice, the password prompt, the
+// server-message window and the way out of the event loop. Folders, the
+// presenter, the keyboard and the network transport are the platform and
+// network seams.
+//
+// Every quit goes through requestQuit: it runs the close handling (which may
+// refuse an ordinary quit while a modal window is open), saves "Plan.ini" and
+// "Registry.ini", and ends the event loop with the exit code. A fatal quit
+// (exit code not 0) is never refused.
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Collaborators
+    {
+        // The program's arguments after the program's name.
+        QStringList arguments;
+        // Creates and shows the main window; the application keeps it.
+        std::function<QWidget*()> createMainWindow;
+        // Shows the diagnostics window modally.
+        std::function<void()> showDiagnostics;
+        // Shows the first-run theme choice modally; it sets App::setCurrentTheme.
+        std::function<void()> chooseFirstTheme;
+        // Shows the password prompt; true when the right password was typed.
+        std::function<bool()> askPassword;
+        // Shows a server message (the message window is built elsewhere).
+        std::function<void(const std::shared_ptr<net::WebResultJSONClass>&)> showWeb;
+        // Leaves the event loop with the exit code.
+        std::function<void(int exitCode)> exitEventLoop;
+    };
+
+    Application(App& state, Collaborators collaborators);
+    ~Application() override;
+
+    // The application object of the run; nullptr when none exists.
+    static Application* current();
+
+    App& state() { return m_state; }
+    Collaborators& collaborators() { return m_collaborators; }
+
+    // Start-up. A quit asked for on the way (EndException) passes out.
+    void Event_Open();
+
+    // The one request to quit. Gives false when an ordinary quit (exit code
+    // 0) was refused; otherwise the close handling has run and the event loop
+    // has been told to end with the exit code. A second request while quitting
+    // only raises the exit code.
+    bool requestQuit(int exitCode);
+    // requestQuit, then unwinds by EndException(exitCode) when the quit goes on.
+    void quit(int exitCode);
+    bool quitting() const { return m_quitting; }
+    int exitCode() const { return m_exitCode; }
+
+    // Close handling: true refuses the quit. Event_Close comes last.
+    bool Event_CancelClose();
+    void Event_Close();
+
+    // The handler of an exception that escaped an event handler. Reports it
+    // (the report ends the program: EndException passes out); EndException
+    // itself passes through. Once the program is quitting, it is only logged.
+    bool Event_UnhandledException(const RuntimeException& error);
+
+    void Event_EnableMenuItems(AppMenuRefresh* menus);
+    void Event_AppearanceChanged();
+
+    // Makes sure the main window exists and is visible.
+    void Init();
+    void Handle_QuitTimer();
+    void DisableMacTabbedWindows();
+    // Copies a missing settings file from the master folder.
+    void CheckAndCopyINIFiles(const QString& file, bool showErrors);
+    std::shared_ptr<net::WebResultJSONClass> getWebForEvent(const QString& event) const;
+    bool _settingsReloadAssetsonOpen_Action();
+
+    // The saved custom column views, read at start-up from "Plan.ini".
+    void LoadCustomViewsPrefs();
+    struct CustomView
+    {
+        QString Title;
+        QStringList Columns;
+    };
+    const QList<CustomView>& CustomViewItems() const { return m_customViews; }
+
+    QWidget* mainWindow() const { return m_mainWindow; }
+    QTimer* quitTimer() const { return m_quitTimer; }
+    QString SelectedViewMenu; // the name of the View-menu item of the layout shown
+    bool bInitialised = false;
+
+private:
+    bool isDiagnosticsCommandLine() const;
+    void runStartup();
+    void prepareRun();
+    void supplySettingsFiles();
+    void prepareDefaultClientFolder();
+    void loadPlanIni();
+    void readProgramSettings();
+    void readServiceSettings();
+    void prepareClientFilesFolder();
+    void loadDoduIni();
+    void readStoredPreferences();
+    void offerFirstTheme();
+    void checkProgramPassword();
+    void showOpenMessage();
+    void createMainWindow();
+    void applyPlainTitles();
+
+    App& m_state;
+    Collaborators m_collaborators;
+    QPointer<QWidget> m_mainWindow;
+    QTimer* m_quitTimer = nullptr;
+    QList<CustomView> m_customViews;
+    bool m_quitting = false;
+    int m_exitCode = 0;
+};

@@ -1,0 +1,44 @@
+#include "app/MenuBarRefresh.h"
+
+#include "app/menus/RecoveryMenuItem.h"
+#include "platform/Exceptions.h"
+#include "ui/common/menu/MenuItem.h"
+
+namespace {
+
+menu::MenuItemPtr required(const menu::MenuBar& bar, const char* name)
+{
+    menu::MenuItemPtr item = bar.find(QString::fromLatin1(name));
+    if (!item)
+        throw NilObjectException(QStringLiteral("The menu bar has no item named \"%1\".").arg(QLatin1String(name)));
+    return item;
+}
+
+} // namespace
+
+bool MenuBarRefresh::helpEndsWithRecoveryItem() const
+{
+    const menu::MenuItemPtr help = required(m_bar, "mnuHelp");
+    return help->Count() > 0 && std::dynamic_pointer_cast<RecoveryMenuItem>(help->Item(help->Count() - 1));
+}
+
+void MenuBarRefresh::removeLastHelpItem()
+{
+    const menu::MenuItemPtr help = required(m_bar, "mnuHelp");
+    help->Remove(help->Count() - 1);
+}
+
+void MenuBarRefresh::appendRecoveryItem()
+{
+    required(m_bar, "mnuHelp")->AddMenu(std::make_shared<RecoveryMenuItem>());
+}
+
+void MenuBarRefresh::setPrintDetailsEnabled(bool enabled)
+{
+    required(m_bar, "menPrintDetails")->setEnabled(enabled);
+}
+
+void MenuBarRefresh::setReloadAssetsChecked(bool checked)
+{
+    required(m_bar, "SettingsReloadAssetsonOpen")->setChecked(checked);
+}

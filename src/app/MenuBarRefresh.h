@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/AppMenuRefresh.h"
+
+namespace menu {
+class MenuBar;
+}
+
+// The application's menu refresh on the main menu bar: the Help menu
+// ("mnuHelp") with its hidden recovery entry, "menPrintDetails" and
+// "SettingsReloadAssetsonOpen", each looked up by name.
+class MenuBarRefresh : public AppMenuRefresh
+{
+public:
+    explicit MenuBarRefresh(menu::MenuBar& bar)
+        : m_bar(bar)
+    {
+    }
+
+    bool helpEndsWithRecoveryItem() const override;
+    void removeLastHelpItem() override;
+    void appendRecoveryItem() override;
+    void setPrintDetailsEnabled(bool enabled) override;
+    void setReloadAssetsChecked(bool checked) override;
+
+private:
+    menu::MenuBar& m_bar;
+};

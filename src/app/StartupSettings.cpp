@@ -1,0 +1,225 @@
+#include "app/StartupSettings.h"
+
+#include "data/settings/App.h"
+#include "platform/Exceptions.h"
+#include "platform/Variant.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace startup {
+
+namespace {
+
+const QString Section401 = QStringLiteral("401zUvuv");
+const QString SectionPrinting = QStringLiteral("Printing");
+const QString SectionDodu = QStringLiteral("Dodu_Set");
+const QString SectionCompliance = QStringLiteral("Compliance");
+const QString LineEnd = QStringLiteral("\n");
+
+QString text(App& a, const QString& section, const QString& key)
+{
+    return a.PlanIni->Section(section)->Attribute(key)->Value.toString();
+}
+
+// The number at the start of a text, cut toward zero; 0 when there is none.
+qint64 leadingWhole(const QString& value)
+{
+    const double number = Variant::leadingNumber(value);
+    if (!std::isfinite(number) || std::abs(number) >= 9.2e18)
+        return 0;
+    return static_cast<qint64>(std::trunc(number));
+}
+
+qint64 zoomLevel(App& a, const QString& key)
+{
+    const qint64 level = leadingWhole(text(a, Section401, key));
+    return level == 0 ? 100 : level;
+}
+
+qint64 flag(App& a, const QString& key)
+{
+    return a.PlanIni->Section(SectionPrinting)->Attribute(key)->Yes() ? 1 : 0;
+}
+
+QString title(App& a, const QString& key, const QString& fallback)
+{
+    const QString value = text(a, SectionPrinting, key).trimmed();
+    return value.length() < 2 ? fallback : value;
+}
+
+void readFlags(App& a, const std::initializer_list<std::pair<const char*, qint64 App::*>>& table)
+{
+    for (const auto& [key, member] : table)
+        a.*member = flag(a, QString::fromLatin1(key));
+}
+
+void readReportDesign(App& a)
+{
+    const INI_SectionPtr printing = a.PlanIni->Section(SectionPrinting);
+    if (printing->HasAttribute(QStringLiteral("prtPrintClassicDidSet"))) {
+        const QString stored = printing->Attribute(QStringLiteral("prtPrintClassic"))->Value.toString();
+        a.prtPrintClassic = leadingWhole(stored.left(1));
+    } else {
+        // A file that never had the marker starts with the classic design.
+        a.prtPrintClassic = 1;
+        printing->Attribute(QStringLiteral("prtPrintClassicDidSet"))->Value = Variant(std::int64_t(1));
+    }
+}
+
+QString compliance(App& a, const QString& key)
+{
+    return a.DoduIni->Section(SectionCompliance)->Attribute(key)->Value.toString();
+}
+
+QString disclaimer(App& a, int number)
+{
+    QStringList parts;
+    for (int part = 0; part <= 9; ++part) {
+        const QString value = compliance(a, QStringLiteral("Disclaim%1_%2").arg(number).arg(part));
+        if (readsAsNone(value))
+            continue;
+        if (part == 0) {
+            // A whole text is kept in part 0; a short part 0 is passed over.
+            if (value.length() > 5)
+                return value.trimmed();
+            continue;
+        }
+        parts << value;
+    }
+    return joinParts(parts).trimmed();
+}
+
+QString readDisclaimerFile(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("DoduDisclaimers.txt"));
+    if (!QFileInfo::exists(path))
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IOException(QStringLiteral("Unable to open the disclaimers file ") + QDir::toNativeSeparators(path),
+            static_cast<qint64>(file.error()));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw IOException(QStringLiteral("Unable to read the disclaimers file ") + QDir::toNativeSeparators(path),
+            static_cast<qint64>(file.error()));
+    return QString::fromUtf8(content);
+}
+
+} // namespace
+
+void ReadProgramSettings(App& a, const std::function<void()>& loadCustomViewsPrefs)
+{
+    a.iniSplash = text(a, Section401, QStringLiteral("Splash"));
+    a.iniWindowState = text(a, Section401, QStringLiteral("WindowState"));
+    a.iniGridBaseZoom = zoomLevel(a, QStringLiteral("GridBaseZoomLevel"));
+    a.inifrmWorksheetBaseZoom = zoomLevel(a, QStringLiteral("frmWorksheetBaseZoomLevel"));
+    if (loadCustomViewsPrefs)
+        loadCustomViewsPrefs();
+    readFlags(a,
+        {
+            { "prtIncludeCover", &App::prtIncludeCover },
+            { "prtIncludeAssumptions", &App::prtIncludeAssumptions },
+            { "prtIncludeClientNotes", &App::prtIncludeClientNotes },
+            { "prtIncludeDisclaimers", &App::prtIncludeDisclaimers },
+            { "prtIncludeExpenses", &App::prtIncludeExpenses },
+            { "prtIncludeNetWorth", &App::prtIncludeNetWorth },
+            { "prtIncludeLiabilities", &App::prtIncludeLiabilities },
+            { "prtIncludeIncomeGraph", &App::prtIncludeIncomeGraph },
+            { "prtIncludeInfusions", &App::prtIncludeInfusions },
+            { "prtIncludeInvestments", &App::prtIncludeInvestments },
+            { "prtIncludeLifeNeeds", &App::prtIncludeLifeNeeds },
+            { "prtIncludePageNumbers", &App::prtIncludePageNumbers },
+        });
+    readReportDesign(a);
+    readFlags(a,
+        {
+            { "prtPrintClientName", &App::prtPrintClientName },
+            { "prtIncludeRMDs", &App::prtIncludeRMDs },
+            { "prtIncludeSavingsGraph", &App::prtIncludeSavingsGraph },
+            { "prtIncludeSavingsSolver", &App::prtIncludeSavingsSolver },
+            { "prtIncludeSpreadsheet", &App::prtIncludeSpreadsheet },
+            { "prtDisableDisclaimersEdit", &App::prtDisableDisclaimersEdit },
+            { "prtIncludeDisclaimersAlways", &App::prtIncludeDisclaimersAlways },
+        });
+    a.prtTitle = title(a, QStringLiteral("prtTitle"), QStringLiteral("Retirement Income Report"));
+    a.prtTitleLifeNeeds = title(a, QStringLiteral("prtTitleLifeNeeds"), QStringLiteral("Life Insurance Needs Report"));
+    a.LoadMaxReturn();
+}
+
+bool readsAsNone(const QString& value)
+{
+    return value.trimmed().compare(QStringLiteral("None"), Qt::CaseInsensitive) == 0;
+}
+
+QString joinParts(const QStringList& parts)
+{
+    QString joined;
+    for (const QString& part : parts)
+        joined += part.mid(1, 100);
+    joined.chop(1);
+    return joined;
+}
+
+QString disclaimerPagesText(const App& a, const QString& fileContent)
+{
+    if (fileContent.length() > 3)
+        return fileContent;
+    QStringList texts;
+    for (int i = 1; i <= 6; ++i)
+        texts << a.iniDisclaimer[static_cast<size_t>(i)];
+    return texts.join(LineEnd + LineEnd);
+}
+
+void ReadAdviserDetails(App& a, const QString& disclaimerFolder)
+{
+    const std::pair<const char*, QString App::*> contacts[] = {
+        { "Agency", &App::iniCompany },
+        { "Title", &App::iniTitle },
+        { "Phone1", &App::iniPhone },
+        { "Fax", &App::iniFax },
+        { "Email", &App::iniEmail },
+        { "Website", &App::iniWebsite },
+        { "Street1", &App::iniStreet1 },
+        { "Street2", &App::iniStreet2 },
+        { "City", &App::iniCity },
+        { "State", &App::iniState },
+        { "Zip", &App::iniZip },
+        { "Ad1", &App::iniTextAd },
+    };
+    for (const auto& [key, member] : contacts) {
+        const QString value = a.DoduIni->Section(SectionDodu)->Attribute(QString::fromLatin1(key))->Value.toString();
+        a.*member = readsAsNone(value) ? QString() : value;
+    }
+
+    const QString heading = compliance(a, QStringLiteral("DisclaimerTitle"));
+    a.iniDisclaimerTitle = readsAsNone(heading) ? QStringLiteral("IMPORTANT DISCLAIMERS") : heading;
+
+    for (int i = 0; i <= 6; ++i)
+        a.iniDisclaimer[static_cast<size_t>(i)] = disclaimer(a, i);
+    a.iniDisclaimer[7] = disclaimerPagesText(a, readDisclaimerFile(disclaimerFolder));
+
+    QStringList graphParts;
+    for (int part = 1; part <= 7; ++part) {
+        const QString value = compliance(a, QStringLiteral("rigDisclaim1_%1").arg(part));
+        if (!readsAsNone(value))
+            graphParts << value;
+    }
+    a.iniRigDisclaimer = joinParts(graphParts).trimmed();
+
+    for (int i = 0; i <= 6; ++i) {
+        const QString font = compliance(a, QStringLiteral("DisclaimFont%1").arg(i));
+        if (!readsAsNone(font))
+            a.iniDisclaimerFont[static_cast<size_t>(i)] = font.trimmed();
+        const QString size = compliance(a, QStringLiteral("DisclaimFontSize%1").arg(i));
+        if (!readsAsNone(size))
+            a.iniDisclaimerFontSize[static_cast<size_t>(i)] = size.trimmed();
+    }
+}
+
+} // namespace startup

@@ -1,0 +1,200 @@
+#include "data/settings/App.h"
+#include "diagnostics/frmErrorReport.h"
+#include "net/ServiceSettings.h"
+#include "platform/Exceptions.h"
+#include "support/Fakes.h"
+#include "support/NetFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+// Drives the error window without a person: the modal display types the
+// user's text and presses Done.
+class ErrorReportTest : public ::testing::Test
+{
+protected:
+    ErrorReportTest()
+    {
+        resetApp();
+        auto& hooks = frmErrorReport::hooks();
+        hooks.runModal = [this](frmErrorReport& window) {
+            ++shown;
+            labelShown = window.Label2()->text();
+            hintVisibleBefore = !window.Label3()->isHidden();
+            if (!userText.isNull())
+                window.txtDetails()->setPlainText(userText);
+            hintVisibleAfter = !window.Label3()->isHidden();
+            window.cmdContinue()->click();
+            EXPECT_FALSE(window.isVisible());
+        };
+        hooks.post = [this](const net::JsonValue& record) { posted.push_back(record); };
+        hooks.requestQuit = [this](int code) { quitCodes.push_back(code); };
+    }
+    ~ErrorReportTest() override
+    {
+        // A fatal report leaves its window open while the program quits.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<frmErrorReport*>(window))
+                delete window;
+        frmErrorReport::resetHooks();
+        resetApp();
+    }
+
+    // Reports; true when the report ended the program (EndException with the fatal code).
+    bool report(const RuntimeException& e, bool quit)
+    {
+        try {
+            frmErrorReport::instance().ReportException(e, quit);
+        } catch (const EndException& end) {
+            EXPECT_EQ(end.exitCode(), frmErrorReport::FatalExitCode);
+            return true;
+        }
+        return false;
+    }
+
+    static QStringList keysOf(const net::JsonValue& object)
+    {
+        QStringList keys;
+        for (const auto& member : object.members())
+            keys << member.key;
+        return keys;
+    }
+
+    testing_support::SeamGuard seams;
+    QString userText;
+    int shown = 0;
+    QString labelShown;
+    bool hintVisibleBefore = false;
+    bool hintVisibleAfter = false;
+    std::vector<net::JsonValue> posted;
+    std::vector<int> quitCodes;
+};
+
+TEST_F(ErrorReportTest, FatalReportIsShownPostedAndEndsTheProgram)
+{
+    userText = "Clicked on Save";
+    IOException error("Disk full", 28);
+    EXPECT_TRUE(report(error, true));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(labelShown.startsWith(" I have encountered an unexpected error and have to quit.\n"));
+    ASSERT_EQ(posted.size(), 1u);
+    const net::JsonValue& record = posted[0];
+    EXPECT_EQ(keysOf(record), QStringList({ "Name", "Message", "Reason", "ErrorNumber", "Stack", "UserInfo", "Quit" }));
+    EXPECT_EQ(record.find("Name")->text(), "IOException");
+    EXPECT_EQ(record.find("Message")->text(), "Disk full");
+    EXPECT_EQ(record.find("ErrorNumber")->text(), "28");
+    EXPECT_EQ(record.find("UserInfo")->text(), "Clicked on Save");
+    EXPECT_EQ(record.find("Quit")->text(), "True");
+    EXPECT_TRUE(app().hadanerror);
+    EXPECT_EQ(quitCodes, std::vector<int> { frmErrorReport::FatalExitCode });
+}
+
+TEST_F(ErrorReportTest, ReportWithoutQuitReturnsAndShowsHiddenWindowsAgain)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    EXPECT_FALSE(report(RuntimeException("Out of bounds", 3), false));
+    EXPECT_TRUE(labelShown.startsWith(" I have encountered an unexpected error.\n")) << labelShown.toStdString();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].find("Quit")->text(), "False");
+    EXPECT_EQ(posted[0].find("UserInfo")->text(), "");
+    EXPECT_TRUE(hintVisibleBefore);
+    EXPECT_TRUE(quitCodes.empty());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(ErrorReportTest, EveryReportIsShownButOnlyTheFirstIsPosted)
+{
+    report(RuntimeException("first"), false);
+    report(RuntimeException("second"), false);
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].find("Message")->text(), "first");
+
+    // A later fatal report still ends the program.
+    EXPECT_TRUE(report(RuntimeException("third"), true));
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_EQ(quitCodes, std::vector<int> { frmErrorReport::FatalExitCode });
+}
+
+TEST_F(ErrorReportTest, EndExceptionPassesThroughUnreported)
+{
+    EXPECT_THROW(frmErrorReport::instance().ReportException(EndException(0), true), EndException);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_FALSE(app().hadanerror);
+}
+
+TEST_F(ErrorReportTest, HintGoesAtTheFirstChangeAndStaysGone)
+{
+    userText = "x";
+    report(RuntimeException("e"), false);
+    EXPECT_TRUE(hintVisibleBefore);
+    EXPECT_FALSE(hintVisibleAfter);
+
+    frmErrorReport window;
+    window.txtDetails()->setPlainText("a");
+    window.txtDetails()->clear();
+    EXPECT_TRUE(window.Label3()->isHidden());
+}
+
+TEST_F(ErrorReportTest, FailedPostStillFinishesTheReport)
+{
+    frmErrorReport::hooks().post = [](const net::JsonValue&) { throw IOException("socket"); };
+    EXPECT_TRUE(report(RuntimeException("e"), true));
+    EXPECT_TRUE(app().hadanerror);
+    EXPECT_EQ(quitCodes, std::vector<int> { frmErrorReport::FatalExitCode });
+}
+
+TEST_F(ErrorReportTest, StackHasOneLineEndPerFrame)
+{
+    RuntimeException error("with stack");
+    report(error, false);
+    const QString stack = posted.at(0).find("Stack")->text();
+    EXPECT_EQ(stack.count('\n'), error.stackFrames().size());
+    if (!stack.isEmpty()) {
+        EXPECT_TRUE(stack.endsWith('\n'));
+    }
+}
+
+TEST_F(ErrorReportTest, DefaultPostSendsTheRecordAsTheEnvelopesError)
+{
+    testing_support::NetSeamGuard net;
+    net::ServiceSettings settings;
+    settings.host = "reports.example.com";
+    net::setServiceSettings(settings);
+    frmErrorReport::resetHooks();
+    auto& hooks = frmErrorReport::hooks();
+    hooks.runModal = [](frmErrorReport& window) { window.cmdContinue()->click(); };
+    hooks.requestQuit = [](int) {};
+
+    report(RuntimeException("posted", 7), false);
+
+    ASSERT_EQ(net.transport->requests.size(), 1u);
+    const net::JsonValue body = net::JsonValue::parse(net.transport->requests[0].body);
+    ASSERT_NE(body.find("ERROR"), nullptr);
+    EXPECT_EQ(body.find("DIAGNOSTICS"), nullptr);
+    EXPECT_EQ(keysOf(*body.find("ERROR")),
+        QStringList({ "Name", "Message", "Reason", "ErrorNumber", "Stack", "UserInfo", "Quit" }));
+    EXPECT_EQ(body.find("ERROR")->find("ErrorNumber")->text(), "7");
+}
+
+TEST_F(ErrorReportTest, LayoutKeepsAnchorsWhenResized)
+{
+    frmErrorReport window;
+    window.show();
+    window.resize(641, 416);
+    EXPECT_EQ(window.cmdContinue()->geometry(), QRect(230, 376, 80, 20));
+    EXPECT_EQ(window.txtDetails()->geometry(), QRect(20, 138, 601, 226));
+    EXPECT_EQ(window.Label1()->geometry(), QRect(104, 20, 480, 31));
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/Application.h"
+#include "data/settings/App.h"
+#include "platform/Exceptions.h"
+#include "support/Fakes.h"
+#include "support/NetFakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+// Everything start-up reaches, faked: temporary folders with a master
+// folder, the presenter, the error reporter, the keyboard, the transport, a
+// fresh application state and an application object whose windows and
+// prompts are recorded instead of shown.
+class StartupHarness
+{
+public:
+    StartupHarness()
+    {
+        resetApp();
+        Application::Collaborators c;
+        c.createMainWindow = [this] {
+            ++mainWindowsCreated;
+            auto* window = new QWidget();
+            window->setWindowTitle(QStringLiteral("Ambervale 2026"));
+            return window;
+        };
+        c.showDiagnostics = [this] { ++diagnosticsShown; };
+        c.chooseFirstTheme = [this] {
+            ++themeChoicesShown;
+            app().setCurrentTheme(QStringLiteral("classic"));
+        };
+        c.askPassword = [this] {
+            ++passwordPrompts;
+            return passwordAccepted;
+        };
+        c.showWeb = [this](const std::shared_ptr<net::WebResultJSONClass>& web) { webShown.push_back(web); };
+        c.exitEventLoop = [this](int code) { loopExits.push_back(code); };
+        application = std::make_unique<Application>(app(), c);
+    }
+    ~StartupHarness()
+    {
+        application.reset();
+        resetApp();
+    }
+    StartupHarness(const StartupHarness&) = delete;
+    StartupHarness& operator=(const StartupHarness&) = delete;
+
+    QString master() const { return seams.folders->masterFolder(); }
+    QString dataFolder() const
+    {
+        return QDir(seams.folders->appDataRoot()).absoluteFilePath(QStringLiteral("Quorvex Technologies/Larkspur"));
+    }
+
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(content);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
+    // The three master files of a working installation.
+    void writeMasterFiles(const QByteArray& registry = "[Kex]\n")
+    {
+        write(master() + "/Plan.ini", "[401zUvuv]\nMaxReturn = 12\n\n[Printing]\nprtIncludeCover = Y\n");
+        write(master() + "/Dodu.ini", "[Dodu_Set]\nAgency = None\n\n[Compliance]\nDisclaimerTitle = None\n");
+        write(master() + "/Registry.ini", registry);
+    }
+
+    // Runs start-up; gives the exit code when it ended the program.
+    std::optional<int> open()
+    {
+        try {
+            application->Event_Open();
+        } catch (const EndException& e) {
+            return e.exitCode();
+        }
+        return std::nullopt;
+    }
+
+    bool shownContains(const QString& text) const
+    {
+        for (const auto& s : seams.presenter->shown)
+            if (s.text.contains(text) || s.title.contains(text))
+                return true;
+        return false;
+    }
+
+    SeamGuard seams;
+    NetSeamGuard net;
+    std::unique_ptr<Application> application;
+    int mainWindowsCreated = 0;
+    int diagnosticsShown = 0;
+    int themeChoicesShown = 0;
+    int passwordPrompts = 0;
+    bool passwordAccepted = true;
+    std::vector<std::shared_ptr<net::WebResultJSONClass>> webShown;
+    std::vector<int> loopExits;
+};
+
+} // namespace testing_support
