@@ -1,6 +1,7 @@
 #include "loading_fixture.h"
 
 #include "calc/plan/AppDatabase.h"
+#include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "data/storm/DBConnection.h"
@@ -86,6 +87,9 @@ void LoadingTest::SetUp()
     Storm::DBConnection::Default.reset();
     Storm::DBObject::Factory.reset();
     Storm::DBObject::ClearCache();
+    // Start-up provides the settings files before any plan is opened.
+    QFile registry(QDir(qvGlobalFunctions::GetAppDataFolder()).filePath(QStringLiteral("Registry.ini")));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
 }
 
 void LoadingTest::TearDown()
