@@ -33,7 +33,8 @@ bool connectNew(const QString& file)
 void tellDefaultsFailed(const QString& file)
 {
     platform::presenter().newMsgBox(kOpenErrorTitle,
-        QStringLiteral("File Open Failed: Could not connect to: defaults.kx8 at:") + QFileInfo(file).absoluteFilePath());
+        QStringLiteral("File Open Failed: Could not connect to: defaults.kx8 at:")
+            + QFileInfo(file).absoluteFilePath());
 }
 
 } // namespace

@@ -50,7 +50,9 @@ const std::vector<EntryModeRow>& entryModes()
 {
     static const std::vector<EntryModeRow> rows = {
         { "MatchDP", "menMatchDollar", "menMatchPercent", { "txtMatch", "txtMatch1" } },
-        { "ContribDP", "menContribDollar", "menContribPercent",
+        { "ContribDP",
+            "menContribDollar",
+            "menContribPercent",
             { "txtTaxDeferredContrib", "txtTaxDeferredContrib1", "txtTaxDefNQContrib", "txtTaxDefNQContrib1" } },
         { "TaxContribDP", "menTaxDollar", "menTaxPercent", { "txtTaxContrib", "txtTaxContrib1" } },
         { "TaxFreeContribDP", "menTaxFreeDollar", "menTaxFreePercent", { "txtTaxFreeContrib", "txtTaxFreeContrib1" } },

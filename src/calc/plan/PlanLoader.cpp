@@ -17,8 +17,16 @@ namespace qv = qvGlobalFunctions;
 
 namespace {
 
-const char* const kReadouts[] = { "panDeficitInc", "panGoalInc", "panIncInc", "panOtherIncome", "panPenInc",
-    "panSSN_Value", "panTaxable", "panTaxDeferred", "panTaxFree", "panTotalInvestments" };
+const char* const kReadouts[] = { "panDeficitInc",
+    "panGoalInc",
+    "panIncInc",
+    "panOtherIncome",
+    "panPenInc",
+    "panSSN_Value",
+    "panTaxable",
+    "panTaxDeferred",
+    "panTaxFree",
+    "panTotalInvestments" };
 
 // The rows of a child table of the plan; none when the table has no link to plans.
 Storm::RecordList childrenOf(const QString& name)
@@ -58,8 +66,8 @@ std::int64_t personOf(const Storm::DBObject& row)
 // A load keeps the first spouse row; when the file holds more, the user
 // chooses once among all of them, and the chosen row is kept exactly.
 template <class T>
-std::shared_ptr<T> resolveSpouseRows(const std::vector<std::shared_ptr<T>>& spouseRows, RecordChooser& chooser,
-    PlanWindow& window, const QString& kind)
+std::shared_ptr<T> resolveSpouseRows(
+    const std::vector<std::shared_ptr<T>>& spouseRows, RecordChooser& chooser, PlanWindow& window, const QString& kind)
 {
     if (spouseRows.size() < 2)
         return spouseRows.empty() ? nullptr : spouseRows.front();
@@ -77,9 +85,14 @@ void capStartAge(Storm::DBObject* record)
 
 // The Social Security or pension rows of both persons.
 template <class T>
-void loadBenefitRows(const QString& listName, const QString& kind, const QString& taxKey,
-    std::shared_ptr<T>& person0, std::shared_ptr<T>& person1, std::shared_ptr<T> (*make)(std::int64_t),
-    RecordChooser& chooser, PlanWindow& window)
+void loadBenefitRows(const QString& listName,
+    const QString& kind,
+    const QString& taxKey,
+    std::shared_ptr<T>& person0,
+    std::shared_ptr<T>& person1,
+    std::shared_ptr<T> (*make)(std::int64_t),
+    RecordChooser& chooser,
+    PlanWindow& window)
 {
     const bool taxed = AppDb::planIniSaysYes(taxKey);
     const auto markTaxed = [taxed](T& row) {
@@ -186,14 +199,26 @@ void PlanLoader::loadPersons(int& step)
 
 void PlanLoader::loadSocSecs()
 {
-    loadBenefitRows<SocSec>(QStringLiteral("SocSecs"), QStringLiteral("SocSec"), QStringLiteral("SSNEnableTaxes"),
-        qv::gSocSec0, qv::gSocSec1, &AppDb::NewSocSec, m_chooser, m_window);
+    loadBenefitRows<SocSec>(QStringLiteral("SocSecs"),
+        QStringLiteral("SocSec"),
+        QStringLiteral("SSNEnableTaxes"),
+        qv::gSocSec0,
+        qv::gSocSec1,
+        &AppDb::NewSocSec,
+        m_chooser,
+        m_window);
 }
 
 void PlanLoader::loadPensions()
 {
-    loadBenefitRows<Pension>(QStringLiteral("Pensions"), QStringLiteral("Pension"),
-        QStringLiteral("PensionEnableTaxes"), qv::gPension0, qv::gPension1, &AppDb::NewPension, m_chooser, m_window);
+    loadBenefitRows<Pension>(QStringLiteral("Pensions"),
+        QStringLiteral("Pension"),
+        QStringLiteral("PensionEnableTaxes"),
+        qv::gPension0,
+        qv::gPension1,
+        &AppDb::NewPension,
+        m_chooser,
+        m_window);
 }
 
 void PlanLoader::loadLists(int& step)
@@ -297,8 +322,8 @@ void PlanLoader::LoadPlans()
         e.setMessage(e.message() + QStringLiteral(" LoadPlans errNum: <") + QString::number(step) + QLatin1Char('>'));
         throw;
     } catch (const std::exception& e) {
-        throw RuntimeException(
-            QString::fromUtf8(e.what()) + QStringLiteral(" LoadPlans errNum: <") + QString::number(step) + QLatin1Char('>'));
+        throw RuntimeException(QString::fromUtf8(e.what()) + QStringLiteral(" LoadPlans errNum: <")
+            + QString::number(step) + QLatin1Char('>'));
     }
     finishLoad();
 }

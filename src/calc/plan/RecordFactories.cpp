@@ -30,8 +30,9 @@ bool isNumericType(const QString& declared)
 {
     const QString t = declared.trimmed().toUpper();
     return t.contains(QLatin1String("INT")) || t.startsWith(QLatin1String("DEC")) || t.startsWith(QLatin1String("NUM"))
-        || t.startsWith(QLatin1String("CURR")) || t.startsWith(QLatin1String("DOUB")) || t.startsWith(QLatin1String("REAL"))
-        || t.startsWith(QLatin1String("FLOA")) || t.startsWith(QLatin1String("BOOL"));
+        || t.startsWith(QLatin1String("CURR")) || t.startsWith(QLatin1String("DOUB"))
+        || t.startsWith(QLatin1String("REAL")) || t.startsWith(QLatin1String("FLOA"))
+        || t.startsWith(QLatin1String("BOOL"));
 }
 
 // A new record holds empty text in every column; a number column must not be
@@ -103,20 +104,28 @@ double effectiveRate(Storm::DBObject& plan, const char* federal, const char* sta
 void setPlanDefaults(Plan& plan)
 {
     setColumns(plan,
-        { { "PlanDatVersionNumber", Variant(QStringLiteral("2026.1")) }, { "RetGoal", integer(35000) },
-            { "Inflation", integer(3) }, { "TaxesBefore_StateLocal", integer(0) },
+        { { "PlanDatVersionNumber", Variant(QStringLiteral("2026.1")) },
+            { "RetGoal", integer(35000) },
+            { "Inflation", integer(3) },
+            { "TaxesBefore_StateLocal", integer(0) },
             { "TaxesBefore_Federal", integer(20) } });
     plan.SetColumn(QStringLiteral("TaxesBefore_Effective"),
         Variant(effectiveRate(plan, "TaxesBefore_Federal", "TaxesBefore_StateLocal")));
     setColumns(plan, { { "TaxesAfter_StateLocal", integer(0) }, { "TaxesAfter_Federal", integer(20) } });
-    plan.SetColumn(
-        QStringLiteral("TaxesAfter_Effective"), Variant(effectiveRate(plan, "TaxesAfter_Federal", "TaxesAfter_StateLocal")));
+    plan.SetColumn(QStringLiteral("TaxesAfter_Effective"),
+        Variant(effectiveRate(plan, "TaxesAfter_Federal", "TaxesAfter_StateLocal")));
     setColumns(plan,
-        { { "EndIllustrationAge", integer(100) }, { "LifeNeedsStopAge", integer(80) },
-            { "SavingsSolverStopAge", integer(80) }, { "SavingsSolverTax", integer(0) },
-            { "SavingsSolverTaxDist", integer(0) }, { "LifeNeedsWhoDies", integer(0) },
-            { "LifeNeedsReturn", integer(0) }, { "LifeNeedsTax", integer(0) }, { "LifeNeedsAmount", integer(0) },
-            { "SavingsSolverReturn", integer(0) }, { "SavingsSolverAmount", integer(0) } });
+        { { "EndIllustrationAge", integer(100) },
+            { "LifeNeedsStopAge", integer(80) },
+            { "SavingsSolverStopAge", integer(80) },
+            { "SavingsSolverTax", integer(0) },
+            { "SavingsSolverTaxDist", integer(0) },
+            { "LifeNeedsWhoDies", integer(0) },
+            { "LifeNeedsReturn", integer(0) },
+            { "LifeNeedsTax", integer(0) },
+            { "LifeNeedsAmount", integer(0) },
+            { "SavingsSolverReturn", integer(0) },
+            { "SavingsSolverAmount", integer(0) } });
 }
 
 // The person columns other than the match of the qualified account, in order.
@@ -124,23 +133,40 @@ void setPersonDefaults(Client& person, std::int64_t clientID, bool zeroQualified
 {
     const std::int64_t birthYear = platform::clock().now().date().year() - 55;
     setColumns(person,
-        { { "ClientID", integer(clientID) }, { "PlanID", planId() }, { "Birthmonth", integer(1) },
-            { "Birthday", integer(1) }, { "BirthYear", integer(birthYear) }, { "LifeExpectancy", integer(100) },
-            { "RetAge", integer(65) }, { "JobIncome", integer(50000) }, { "RaisePercent", integer(0) },
-            { "TaxDeferred_BalanceStart", integer(0) }, { "TaxDeferred_Contrib", integer(0) },
-            { "TaxDeferred_Return", integer(0) }, { "TaxDeferred_RetReturn", integer(0) },
-            { "TaxDeferred_Match", integer(0) }, { "TaxDeferredQ_BalanceStart", integer(0) },
-            { "TaxDeferredQ_Contrib", integer(0) }, { "TaxDeferredQ_Return", integer(0) },
+        { { "ClientID", integer(clientID) },
+            { "PlanID", planId() },
+            { "Birthmonth", integer(1) },
+            { "Birthday", integer(1) },
+            { "BirthYear", integer(birthYear) },
+            { "LifeExpectancy", integer(100) },
+            { "RetAge", integer(65) },
+            { "JobIncome", integer(50000) },
+            { "RaisePercent", integer(0) },
+            { "TaxDeferred_BalanceStart", integer(0) },
+            { "TaxDeferred_Contrib", integer(0) },
+            { "TaxDeferred_Return", integer(0) },
+            { "TaxDeferred_RetReturn", integer(0) },
+            { "TaxDeferred_Match", integer(0) },
+            { "TaxDeferredQ_BalanceStart", integer(0) },
+            { "TaxDeferredQ_Contrib", integer(0) },
+            { "TaxDeferredQ_Return", integer(0) },
             { "TaxDeferredQ_RetReturn", integer(0) } });
     if (zeroQualifiedMatch)
         person.SetColumn(QStringLiteral("TaxDeferredQ_Match"), integer(0));
     setColumns(person,
-        { { "TaxDeferredNQ_BalanceStart", integer(0) }, { "TaxDeferredNQ_Contrib", integer(0) },
-            { "TaxDeferredNQ_Return", integer(0) }, { "TaxDeferredNQ_RetReturn", integer(0) },
-            { "TaxDeferredNQ_MaxWithdraw", integer(10) }, { "TaxDeferredNQ_CostBasis", integer(0) },
-            { "Taxable_BalanceStart", integer(0) }, { "Taxable_Contrib", integer(0) }, { "Taxable_Return", integer(0) },
-            { "Taxable_RetReturn", integer(0) }, { "TaxFree_BalanceStart", integer(0) },
-            { "TaxFree_Contrib", integer(0) }, { "TaxFree_Return", integer(0) },
+        { { "TaxDeferredNQ_BalanceStart", integer(0) },
+            { "TaxDeferredNQ_Contrib", integer(0) },
+            { "TaxDeferredNQ_Return", integer(0) },
+            { "TaxDeferredNQ_RetReturn", integer(0) },
+            { "TaxDeferredNQ_MaxWithdraw", integer(10) },
+            { "TaxDeferredNQ_CostBasis", integer(0) },
+            { "Taxable_BalanceStart", integer(0) },
+            { "Taxable_Contrib", integer(0) },
+            { "Taxable_Return", integer(0) },
+            { "Taxable_RetReturn", integer(0) },
+            { "TaxFree_BalanceStart", integer(0) },
+            { "TaxFree_Contrib", integer(0) },
+            { "TaxFree_Return", integer(0) },
             { "TaxFree_RetReturn", integer(0) } });
 }
 
@@ -200,9 +226,12 @@ std::shared_ptr<Setting> NewSetting()
 {
     return guarded([] {
         return makeChild<Setting>({ { "DistType", Variant(QStringLiteral("None")) },
-            { "ContribDP", Variant(QStringLiteral("DOL")) }, { "MatchDP", Variant(QStringLiteral("DOL")) },
-            { "TaxContribDP", Variant(QStringLiteral("DOL")) }, { "TaxFreeContribDP", Variant(QStringLiteral("DOL")) },
-            { "DisableEarlyDist", integer(0) }, { "EnableRMDs", Variant(true) },
+            { "ContribDP", Variant(QStringLiteral("DOL")) },
+            { "MatchDP", Variant(QStringLiteral("DOL")) },
+            { "TaxContribDP", Variant(QStringLiteral("DOL")) },
+            { "TaxFreeContribDP", Variant(QStringLiteral("DOL")) },
+            { "DisableEarlyDist", integer(0) },
+            { "EnableRMDs", Variant(true) },
             { "EnableBuiltinSocSec", Variant(false) } });
     });
 }
@@ -214,8 +243,11 @@ std::shared_ptr<SocSec> NewSocSec(std::int64_t clientID)
         auto record = SocSec::New();
         record->SetColumn(QStringLiteral("PlanID"), planId());
         setColumns(*record,
-            { { "ClientID", integer(clientID) }, { "StartAge", integer(65) }, { "StopAge", integer(100) },
-                { "AnnualStart", integer(0) }, { "COLA", Variant(2.55) } });
+            { { "ClientID", integer(clientID) },
+                { "StartAge", integer(65) },
+                { "StopAge", integer(100) },
+                { "AnnualStart", integer(0) },
+                { "COLA", Variant(2.55) } });
         if (taxed)
             record->SetColumn(QStringLiteral("EnableTaxes"), integer(1));
         record->SetColumn(QStringLiteral("SSNPercent"), integer(0));
@@ -230,8 +262,12 @@ std::shared_ptr<Pension> NewPension(std::int64_t clientID)
         auto record = Pension::New();
         record->SetColumn(QStringLiteral("PlanID"), planId());
         setColumns(*record,
-            { { "ClientID", integer(clientID) }, { "StartAge", integer(65) }, { "StopAge", integer(100) },
-                { "AnnualStart", integer(0) }, { "COLA_Before", integer(0) }, { "COLA_After", integer(0) } });
+            { { "ClientID", integer(clientID) },
+                { "StartAge", integer(65) },
+                { "StopAge", integer(100) },
+                { "AnnualStart", integer(0) },
+                { "COLA_Before", integer(0) },
+                { "COLA_After", integer(0) } });
         if (taxed)
             record->SetColumn(QStringLiteral("EnableTaxes"), integer(1));
         return saved(record);
@@ -241,9 +277,14 @@ std::shared_ptr<Pension> NewPension(std::int64_t clientID)
 std::shared_ptr<Investment> NewInvestment(std::int64_t clientID)
 {
     return guarded([clientID] {
-        return makeChild<Investment>({ { "ClientID", integer(clientID) }, { "UseIt", Variant(true) },
-            { "Description", Variant(QString()) }, { "BalanceStart", integer(0) }, { "BalanceProjected", integer(0) },
-            { "PreReturn", integer(0) }, { "RetReturn", integer(0) }, { "TaxType", integer(0) } });
+        return makeChild<Investment>({ { "ClientID", integer(clientID) },
+            { "UseIt", Variant(true) },
+            { "Description", Variant(QString()) },
+            { "BalanceStart", integer(0) },
+            { "BalanceProjected", integer(0) },
+            { "PreReturn", integer(0) },
+            { "RetReturn", integer(0) },
+            { "TaxType", integer(0) } });
     });
 }
 
@@ -251,9 +292,14 @@ namespace {
 
 template <class T> std::shared_ptr<T> makeSchedule(bool withTaxRate)
 {
-    auto record = makeChild<T>({ { "UseIt", Variant(true) }, { "Description", Variant(QString()) },
-                                   { "Value", integer(0) }, { "Return1", integer(0) }, { "StartAge", integer(65) },
-                                   { "Duration", integer(1) }, { "Return2", integer(0) }, { "TaxType", integer(0) } },
+    auto record = makeChild<T>({ { "UseIt", Variant(true) },
+                                   { "Description", Variant(QString()) },
+                                   { "Value", integer(0) },
+                                   { "Return1", integer(0) },
+                                   { "StartAge", integer(65) },
+                                   { "Duration", integer(1) },
+                                   { "Return2", integer(0) },
+                                   { "TaxType", integer(0) } },
         false);
     if (withTaxRate)
         record->SetColumn(QStringLiteral("TaxRate"), integer(0));

@@ -68,8 +68,8 @@ QStringList tablesOf(const QString& path)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &stmt,
-                nullptr)
+        if (sqlite3_prepare_v2(
+                db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &stmt, nullptr)
             == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW)
                 tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -127,8 +127,8 @@ QString LoadingTest::makeFixtureFile(const QString& name, const QString& fixture
 void LoadingTest::exec(const QString& sql)
 {
     char* error = nullptr;
-    const int rc = sqlite3_exec(Storm::DBConnection::Default->Database(), sql.toUtf8().constData(), nullptr, nullptr,
-        &error);
+    const int rc
+        = sqlite3_exec(Storm::DBConnection::Default->Database(), sql.toUtf8().constData(), nullptr, nullptr, &error);
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
 }

@@ -20,8 +20,9 @@ namespace qv = qvGlobalFunctions;
 
 namespace {
 
-const QStringList kTenTables = { "Client", "Expense", "Infusion", "Investment", "Liability", "Pension", "Plan",
-    "Setting", "SocSec", "UserNote" };
+const QStringList kTenTables = {
+    "Client", "Expense", "Infusion", "Investment", "Liability", "Pension", "Plan", "Setting", "SocSec", "UserNote"
+};
 
 void writeGarbage(const QString& file)
 {

@@ -19,36 +19,90 @@ struct Expected
 
 // Today is 15 June 2026: the client (born 12 March 1964) is 62, the spouse (born 1 July 1970) 55.
 const Expected kCoupleFields[] = {
-    { "txtRetIncome", "48000" }, { "txtInflation", "2.5" }, { "txtEndIllustrationAge", "95" },
-    { "txtFedTaxRate", "22" }, { "txtStateTaxRate", "5" }, { "txtEffTaxRate", "25.9" }, { "txtFedTaxRateRet", "15" },
-    { "txtStateTaxRateRet", "4" }, { "txtEffTaxRateRet", "0" },
+    { "txtRetIncome", "48000" },
+    { "txtInflation", "2.5" },
+    { "txtEndIllustrationAge", "95" },
+    { "txtFedTaxRate", "22" },
+    { "txtStateTaxRate", "5" },
+    { "txtEffTaxRate", "25.9" },
+    { "txtFedTaxRateRet", "15" },
+    { "txtStateTaxRateRet", "4" },
+    { "txtEffTaxRateRet", "0" },
     // The client: a retirement age already past becomes the current age.
-    { "txtAge", "62" }, { "txtRetAge", "62" }, { "txtJobIncome", "55000.5" }, { "txtRaise", "3.5" },
-    { "txtTaxDeferredBalance", "100000" }, { "txtTaxDeferredContrib", "6" }, { "txtMatch", "3" },
-    { "txtTaxDefRet", "7" }, { "txtTaxDefRetRet", "5" }, { "txtTaxDefNQBalance", "50000" },
-    { "txtTaxDefNQContrib", "1200" }, { "txtTaxDefNQRet", "6.5" }, { "txtTaxDefNQRetRet", "4.5" },
-    { "txtTaxDefNQMaxWithdrawal", "10" }, { "txtTaxDefNQCostBasis", "20000" }, { "txtTaxBalance", "30000" },
-    { "txtTaxContrib", "2400" }, { "txtTaxRet", "6" }, { "txtTaxRetRet", "4" }, { "txtTaxFreeBalance", "15000" },
-    { "txtTaxFreeContrib", "3000" }, { "txtTaxFreeRet", "7.5" }, { "txtTaxFreeRetRet", "5.5" },
-    { "txtSocSec", "24000" }, { "txtSocSecAge", "62" }, { "txtSocSecStopAge", "100" }, { "txtPension", "12000" },
-    { "txtPensionAge", "65" }, { "txtPensionStopAge", "90" },
+    { "txtAge", "62" },
+    { "txtRetAge", "62" },
+    { "txtJobIncome", "55000.5" },
+    { "txtRaise", "3.5" },
+    { "txtTaxDeferredBalance", "100000" },
+    { "txtTaxDeferredContrib", "6" },
+    { "txtMatch", "3" },
+    { "txtTaxDefRet", "7" },
+    { "txtTaxDefRetRet", "5" },
+    { "txtTaxDefNQBalance", "50000" },
+    { "txtTaxDefNQContrib", "1200" },
+    { "txtTaxDefNQRet", "6.5" },
+    { "txtTaxDefNQRetRet", "4.5" },
+    { "txtTaxDefNQMaxWithdrawal", "10" },
+    { "txtTaxDefNQCostBasis", "20000" },
+    { "txtTaxBalance", "30000" },
+    { "txtTaxContrib", "2400" },
+    { "txtTaxRet", "6" },
+    { "txtTaxRetRet", "4" },
+    { "txtTaxFreeBalance", "15000" },
+    { "txtTaxFreeContrib", "3000" },
+    { "txtTaxFreeRet", "7.5" },
+    { "txtTaxFreeRetRet", "5.5" },
+    { "txtSocSec", "24000" },
+    { "txtSocSecAge", "62" },
+    { "txtSocSecStopAge", "100" },
+    { "txtPension", "12000" },
+    { "txtPensionAge", "65" },
+    { "txtPensionStopAge", "90" },
     // The spouse: a retirement age of 105 is capped at 99; the older match column is taken over.
-    { "txtAge1", "55" }, { "txtRetAge1", "99" }, { "txtJobIncome1", "42000" }, { "txtRaise1", "2" },
-    { "txtTaxDeferredBalance1", "80000" }, { "txtTaxDeferredContrib1", "5" }, { "txtMatch1", "4" },
-    { "txtTaxDefRet1", "6" }, { "txtTaxDefRetRet1", "4" }, { "txtTaxDefNQBalance1", "0" },
-    { "txtTaxDefNQContrib1", "0" }, { "txtTaxDefNQRet1", "5" }, { "txtTaxDefNQRetRet1", "3" },
-    { "txtTaxDefNQMaxWithdrawal1", "8" }, { "txtTaxDefNQCostBasis1", "0" }, { "txtTaxBalance1", "9000" },
-    { "txtTaxContrib1", "900" }, { "txtTaxRet1", "5" }, { "txtTaxRetRet1", "3" }, { "txtTaxFreeBalance1", "6000" },
-    { "txtTaxFreeContrib1", "600" }, { "txtTaxFreeRet1", "6" }, { "txtTaxFreeRetRet1", "4" },
-    { "txtSocSec1", "18000" }, { "txtSocSecAge1", "99" }, { "txtSocSecStopAge1", "98" }, { "txtPension1", "6000" },
-    { "txtPensionAge1", "55" }, { "txtPensionStopAge1", "85" },
+    { "txtAge1", "55" },
+    { "txtRetAge1", "99" },
+    { "txtJobIncome1", "42000" },
+    { "txtRaise1", "2" },
+    { "txtTaxDeferredBalance1", "80000" },
+    { "txtTaxDeferredContrib1", "5" },
+    { "txtMatch1", "4" },
+    { "txtTaxDefRet1", "6" },
+    { "txtTaxDefRetRet1", "4" },
+    { "txtTaxDefNQBalance1", "0" },
+    { "txtTaxDefNQContrib1", "0" },
+    { "txtTaxDefNQRet1", "5" },
+    { "txtTaxDefNQRetRet1", "3" },
+    { "txtTaxDefNQMaxWithdrawal1", "8" },
+    { "txtTaxDefNQCostBasis1", "0" },
+    { "txtTaxBalance1", "9000" },
+    { "txtTaxContrib1", "900" },
+    { "txtTaxRet1", "5" },
+    { "txtTaxRetRet1", "3" },
+    { "txtTaxFreeBalance1", "6000" },
+    { "txtTaxFreeContrib1", "600" },
+    { "txtTaxFreeRet1", "6" },
+    { "txtTaxFreeRetRet1", "4" },
+    { "txtSocSec1", "18000" },
+    { "txtSocSecAge1", "99" },
+    { "txtSocSecStopAge1", "98" },
+    { "txtPension1", "6000" },
+    { "txtPensionAge1", "55" },
+    { "txtPensionStopAge1", "85" },
 };
 
 const std::pair<const char*, bool> kCoupleChecks[] = {
-    { "menMatchDollar", false }, { "menMatchPercent", true }, { "menContribDollar", true },
-    { "menContribPercent", false }, { "menTaxDollar", true }, { "menTaxPercent", false },
-    { "menTaxFreeDollar", false }, { "menTaxFreePercent", true }, { "menEnableRMDs", true },
-    { "menDisableEarlyDist", false }, { "menEnableEarlyDist", false }, { "menEnableEarlyDistNoPenalty", true },
+    { "menMatchDollar", false },
+    { "menMatchPercent", true },
+    { "menContribDollar", true },
+    { "menContribPercent", false },
+    { "menTaxDollar", true },
+    { "menTaxPercent", false },
+    { "menTaxFreeDollar", false },
+    { "menTaxFreePercent", true },
+    { "menEnableRMDs", true },
+    { "menDisableEarlyDist", false },
+    { "menEnableEarlyDist", false },
+    { "menEnableEarlyDistNoPenalty", true },
 };
 
 } // namespace
@@ -64,8 +118,12 @@ TEST_F(LoadingTest, ACoupleFileFillsEveryFieldCheckMarkAndEntryMode)
         EXPECT_EQ(m_window.checks.value(QLatin1String(item)), checked) << item;
     for (const char* f : { "txtMatch", "txtMatch1", "txtTaxFreeContrib", "txtTaxFreeContrib1" })
         EXPECT_FALSE(m_window.dollars.value(QLatin1String(f), true)) << f;
-    for (const char* f : { "txtTaxDeferredContrib", "txtTaxDeferredContrib1", "txtTaxDefNQContrib",
-             "txtTaxDefNQContrib1", "txtTaxContrib", "txtTaxContrib1" })
+    for (const char* f : { "txtTaxDeferredContrib",
+             "txtTaxDeferredContrib1",
+             "txtTaxDefNQContrib",
+             "txtTaxDefNQContrib1",
+             "txtTaxContrib",
+             "txtTaxContrib1" })
         EXPECT_TRUE(m_window.dollars.value(QLatin1String(f), false)) << f;
     // The client's share of the estimate (50) governs both amount fields.
     EXPECT_FALSE(m_window.enabled.value(QStringLiteral("txtSocSec"), true));
@@ -122,8 +180,8 @@ TEST_F(LoadingTest, ACoupleFileFillsTheGlobalsAndTheAggregateRecord)
     EXPECT_EQ(qv::gSocSec1->GetColumn(QStringLiteral("StartAge")).toInt64(), 99);
 
     // The stored retirement rate of 0 is recomputed for a couple; then the neighbours run.
-    EXPECT_EQ(m_window.calls,
-        QStringList({ "calc_taxRatesRet", "performAssetCalcs", "LoadInfusions", "LoadExpenses" }));
+    EXPECT_EQ(
+        m_window.calls, QStringList({ "calc_taxRatesRet", "performAssetCalcs", "LoadInfusions", "LoadExpenses" }));
     // The display reset and the first load's final section.
     EXPECT_EQ(m_window.readouts.size(), 10);
     for (const auto& text : m_window.readouts)
@@ -209,7 +267,8 @@ TEST_F(LoadingTest, WithoutAConnectionOnlyTheMessageAndTheFinalSection)
     qv::gAge[0] = 44;
     m_loader.LoadPlans();
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
-    EXPECT_EQ(m_seams.presenter->shown[0].title, QStringLiteral("Data cannot be loaded.  Database file is not connected."));
+    EXPECT_EQ(
+        m_seams.presenter->shown[0].title, QStringLiteral("Data cannot be loaded.  Database file is not connected."));
     EXPECT_EQ(m_window.graphRedraws, 1);
     EXPECT_EQ(m_window.page, 1);
     EXPECT_EQ(m_window.hideSpouseCalls, 1);
@@ -249,8 +308,15 @@ TEST_F(LoadingTest, AFailureCarriesTheMethodAndTheStepInItsMessage)
 
 TEST(EntryMode, ValuesBeginningWithDoMeanDollars)
 {
-    const std::pair<const char*, bool> cases[] = { { "DOL", true }, { "dol", true }, { "Dollars", true },
-        { "DO", true }, { "PER", false }, { "", false }, { "D", false }, { " DOL", false }, { "percent", false } };
+    const std::pair<const char*, bool> cases[] = { { "DOL", true },
+        { "dol", true },
+        { "Dollars", true },
+        { "DO", true },
+        { "PER", false },
+        { "", false },
+        { "D", false },
+        { " DOL", false },
+        { "percent", false } };
     for (const auto& [mode, dollars] : cases)
         EXPECT_EQ(calc::isDollarEntryMode(QLatin1String(mode)), dollars) << mode;
 }
@@ -264,12 +330,16 @@ TEST_F(LoadingTest, EarlyDistributionAndEntryModesByStoredValue)
         bool disable, enable, noPenalty;
         qint64 inMemory;
     };
-    const Case cases[] = { { "1", true, false, false, 1 }, { "2", false, false, true, 2 },
-        { "0", false, true, false, 0 }, { "''", false, true, false, 0 }, { "3", false, true, false, 0 },
+    const Case cases[] = { { "1", true, false, false, 1 },
+        { "2", false, false, true, 2 },
+        { "0", false, true, false, 0 },
+        { "''", false, true, false, 0 },
+        { "3", false, true, false, 0 },
         { "-1", false, true, false, 0 } };
     for (const auto& c : cases) {
         ASSERT_TRUE(connectFile(file));
-        exec(QStringLiteral("UPDATE Setting SET DisableEarlyDist = %1, MatchDP = ' DOL';").arg(QLatin1String(c.stored)));
+        exec(
+            QStringLiteral("UPDATE Setting SET DisableEarlyDist = %1, MatchDP = ' DOL';").arg(QLatin1String(c.stored)));
         qv::QVRec = std::make_shared<mainRec>();
         m_loader.LoadPlans();
         EXPECT_EQ(m_window.checks.value(QStringLiteral("menDisableEarlyDist")), c.disable) << c.stored;
@@ -278,6 +348,79 @@ TEST_F(LoadingTest, EarlyDistributionAndEntryModesByStoredValue)
         EXPECT_EQ(qv::gSettings()->GetColumn(QStringLiteral("DisableEarlyDist")).toInt64(), c.inMemory);
         EXPECT_TRUE(m_window.checks.value(QStringLiteral("menMatchPercent"))) << "a leading blank is not dollars";
     }
+}
+
+} // namespace loading_test
+
+namespace loading_test {
+
+// The single person's plan (born 1 January 1980: 46 today) with one change at a time.
+TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
+{
+    const QString file = makeFixtureFile(QStringLiteral("rules.kx8"), QStringLiteral("loading-single.sql"));
+    struct Case
+    {
+        const char* update;
+        const char* field;
+        const char* shown;
+        const char* column; // of the client's record, read after the load
+        qint64 stored;
+    };
+    const Case cases[] = {
+        { "UPDATE Client SET RetAge = 40", "txtRetAge", "46", "RetAge", 46 },
+        { "UPDATE Client SET RetAge = 60, BirthYear = 1929; UPDATE Plan SET EndIllustrationAge = 95",
+            "txtRetAge",
+            "94",
+            "RetAge",
+            94 },
+        { "UPDATE Client SET RetAge = 46", "txtRetAge", "46", "RetAge", 46 },
+        { "UPDATE Client SET RetAge = 105", "txtRetAge", "99", "RetAge", 99 },
+        { "UPDATE Client SET RetAge = NULL", "txtRetAge", "46", "RetAge", 46 },
+        { "UPDATE Client SET TaxDeferredQ_Match = 0, TaxDeferred_Match = 4", "txtMatch", "4", "TaxDeferredQ_Match", 4 },
+        { "UPDATE Client SET TaxDeferredQ_Match = 0, TaxDeferred_Match = -1",
+            "txtMatch",
+            "0",
+            "TaxDeferredQ_Match",
+            0 },
+        { "UPDATE Client SET TaxDeferredQ_Match = 3, TaxDeferred_Match = 4", "txtMatch", "3", "TaxDeferredQ_Match", 3 },
+        { "UPDATE SocSec SET StartAge = 45", "txtSocSecAge", "46", "RetAge", 67 },
+        { "UPDATE SocSec SET StartAge = 46", "txtSocSecAge", "46", "RetAge", 67 },
+        { "UPDATE SocSec SET StartAge = 70; UPDATE Client SET BirthYear = 1922", "txtSocSecAge", "99", "RetAge", 99 },
+        { "UPDATE SocSec SET StartAge = 100", "txtSocSecAge", "99", "RetAge", 67 },
+        { "UPDATE Pension SET StartAge = 30, StopAge = 20", "txtPensionStopAge", "20", "RetAge", 67 },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(connectFile(file));
+        exec(QLatin1String(c.update));
+        qv::QVRec = std::make_shared<mainRec>();
+        m_loader.LoadPlans();
+        EXPECT_EQ(m_window.values.value(QLatin1String(c.field)), QLatin1String(c.shown)) << c.update;
+        EXPECT_EQ(qv::gClient->GetColumn(QLatin1String(c.column)).toInt64(), c.stored) << c.update;
+    }
+}
+
+TEST_F(LoadingTest, TheShareOfTheEstimateDecidesWhetherTheAmountCanBeTyped)
+{
+    const QString file = makeFixtureFile(QStringLiteral("share.kx8"), QStringLiteral("loading-single.sql"));
+    const std::pair<int, bool> cases[] = { { 100, false }, { 25, false }, { 0, true }, { -5, true } };
+    for (const auto& [share, enabled] : cases) {
+        ASSERT_TRUE(connectFile(file));
+        exec(QStringLiteral("UPDATE SocSec SET SSNPercent = %1, AnnualStart = 20000").arg(share));
+        qv::QVRec = std::make_shared<mainRec>();
+        m_loader.LoadPlans();
+        EXPECT_EQ(m_window.enabled.value(QStringLiteral("txtSocSec")), enabled) << share;
+        EXPECT_EQ(m_window.values.value(QStringLiteral("txtSocSec")), QStringLiteral("20000")) << share;
+    }
+}
+
+TEST_F(LoadingTest, WithoutAPlanRecordOnlyTheEffectiveRateIsRecomputed)
+{
+    m_window.values[QStringLiteral("txtEffTaxRate")] = QStringLiteral("0");
+    m_window.values[QStringLiteral("txtEffTaxRateRet")] = QStringLiteral("0");
+    m_loader.LoadPlanData(nullptr);
+    EXPECT_EQ(m_window.calls, QStringList { QStringLiteral("calc_taxRates") });
+    EXPECT_TRUE(m_window.checks.isEmpty());
+    EXPECT_EQ(m_window.values.size(), 2);
 }
 
 } // namespace loading_test

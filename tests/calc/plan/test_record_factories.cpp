@@ -84,8 +84,8 @@ TEST_F(LoadingTest, TheTaxSwitchOfNewBenefitRecordsReadsPlanIni)
 {
     ASSERT_TRUE(connectFile(path(QStringLiteral("taxes.kx8"))));
     ASSERT_TRUE(AppDb::NewPlan());
-    const std::pair<const char*, bool> cases[] = { { "YES", true }, { " yes ", true }, { "y", true }, { "1", true },
-        { "NO", false }, { "", false } };
+    const std::pair<const char*, bool> cases[]
+        = { { "YES", true }, { " yes ", true }, { "y", true }, { "1", true }, { "NO", false }, { "", false } };
     for (const auto& [value, taxed] : cases) {
         setPlanIni(QStringLiteral("SSNEnableTaxes"), QLatin1String(value));
         setPlanIni(QStringLiteral("PensionEnableTaxes"), QLatin1String(value));
@@ -127,8 +127,9 @@ TEST_F(LoadingTest, ARecordThatCannotBeSavedIsReportedAndNotReturned)
 {
     ASSERT_TRUE(connectFile(path(QStringLiteral("refusing.kx8"))));
     ASSERT_TRUE(AppDb::NewPlan());
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SocSec BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                        "CREATE TRIGGER refuseClient BEFORE INSERT ON Client BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON SocSec BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        "CREATE TRIGGER refuseClient BEFORE INSERT ON Client BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     EXPECT_EQ(AppDb::NewSocSec(0), nullptr);
     EXPECT_FALSE(AppDb::NewClient());
     ASSERT_EQ(m_seams.presenter->shown.size(), 2u);
@@ -142,7 +143,8 @@ TEST_F(LoadingTest, ARecordThatCannotBeSavedIsReportedAndNotReturned)
         m_loader.LoadPlans();
         FAIL() << "the load went through";
     } catch (const RuntimeException& e) {
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The new client could not be stored. LoadPlans errNum: <11>"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("The new client could not be stored. LoadPlans errNum: <11>")))
+            << e.message().toStdString();
     }
 }
 
@@ -167,7 +169,8 @@ TEST_F(LoadingTest, ANewNoteIsDatedAndNotSaved)
     EXPECT_EQ(note->CreatedOn(), QStringLiteral("2026-06-15 10:30:00"));
     EXPECT_EQ(note->GetColumn(QStringLiteral("PlanID")).toInt64(), idOf(qv::gPlan));
     EXPECT_TRUE(note->IsNew());
-    EXPECT_EQ(Storm::DBConnection::Default->SQLSelect(QStringLiteral("SELECT count(*) FROM UserNote"))->Field(0).toInt64(),
+    EXPECT_EQ(
+        Storm::DBConnection::Default->SQLSelect(QStringLiteral("SELECT count(*) FROM UserNote"))->Field(0).toInt64(),
         0);
 }
 
