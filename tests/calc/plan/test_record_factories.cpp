@@ -174,4 +174,19 @@ TEST_F(LoadingTest, ANewNoteIsDatedAndNotSaved)
         0);
 }
 
+TEST_F(LoadingTest, LoadedBenefitRowsAreTaxedWhenPlanIniSaysSo)
+{
+    const QString file = makeFixtureFile(QStringLiteral("taxed.kx8"), QStringLiteral("loading-couple.sql"));
+    setPlanIni(QStringLiteral("SSNEnableTaxes"), QStringLiteral("YES"));
+    setPlanIni(QStringLiteral("PensionEnableTaxes"), QStringLiteral("NO"));
+    openAndLoad(file);
+    EXPECT_EQ(qv::gSocSec0->GetColumn(QStringLiteral("EnableTaxes")).toInt64(), 1);
+    EXPECT_EQ(qv::gSocSec1->GetColumn(QStringLiteral("EnableTaxes")).toInt64(), 1);
+    // "NO" leaves the stored values: the client's 1 stays 1, the spouse's 0 stays 0.
+    EXPECT_EQ(qv::gPension0->GetColumn(QStringLiteral("EnableTaxes")).toInt64(), 1);
+    EXPECT_EQ(qv::gPension1->GetColumn(QStringLiteral("EnableTaxes")).toInt64(), 0);
+    // In memory only, until the plan is saved.
+    EXPECT_EQ(scalarOf(file, QStringLiteral("SELECT EnableTaxes FROM SocSec WHERE ClientID = 0")).toLongLong(), 0);
+}
+
 } // namespace loading_test
