@@ -1,0 +1,62 @@
+#include "calc/engine/WorksheetCalc.h"
+
+#include "calc/helpers/AgeHelpers.h"
+#include "calc/helpers/UniformLE.h"
+
+namespace calc {
+
+// The minimum-distribution step of one person in one row: the divisor of the
+// person's age at the end of the row's year, the distribution out of the
+// qualified balance, and its net amount into the taxable balance. All Double.
+void WorksheetCalc::rmdStep(std::int64_t row, int person, const QDate& birth, Col td, Col tx)
+{
+    const Col ul = person == 0 ? Col::uLE0 : Col::uLE1;
+    const Col rm = person == 0 ? Col::rmd0 : Col::rmd1;
+    const Col rt = person == 0 ? Col::rmd0_Tax : Col::rmd1_Tax;
+
+    const double year = cell(row, Col::year);
+    if (!(year >= static_cast<double>(m_plan->RBDYear(person)) && m_host->menuMarks().menEnableRMDs)) {
+        setCell(row, rm, 0.0);
+        return;
+    }
+    const auto wholeYear = static_cast<std::int64_t>(year);
+    const std::int64_t age = qvGlobalFunctions::GetAgeByEndofFutureYear(birth, wholeYear);
+    setCell(row, ul, qvGlobalFunctions::GetUniformLE(age, person, wholeYear));
+    const double divisor = cell(row, ul);
+    if (!(divisor > 0.0)) {
+        setCell(row, rm, 0.0);
+        return;
+    }
+
+    const QString balanceName = QStringLiteral("BalanceProjected");
+    const double qualified = m_plan->holdingField(Holdings::TaxDeferredQ, person, balanceName).toDouble();
+    // A balance of 0 or below has nothing to distribute.
+    const double distribution = year == 2020.0 || !(qualified > 0.0) ? 0.0 : qualified / divisor;
+    setCell(row, rm, distribution);
+    const double r = cell(row, rm);
+
+    const double remaining = qualified - r;
+    if (remaining < 0.0) {
+        m_plan->setHoldingField(Holdings::TaxDeferredQ, person, balanceName, Variant(std::int64_t { 0 }));
+    } else {
+        m_plan->setHoldingField(Holdings::TaxDeferredQ, person, balanceName, Variant(remaining));
+        const double td2 = cell(row, td) - r;
+        setCell(row, td, td2 < 0.0 ? 0.0 : td2);
+    }
+
+    const double rate = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
+    const double net = (1.0 - rate / 100.0) * r;
+    const double taxable = m_plan->holdingField(Holdings::Taxable, person, balanceName).toDouble();
+    m_plan->setHoldingField(Holdings::Taxable, person, balanceName, Variant(net + taxable));
+    setCell(row, tx, net + cell(row, tx));
+    setCell(row, rt, rate / 100.0 * r);
+}
+
+void WorksheetCalc::CalcRMDs(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth)
+{
+    rmdStep(row, 0, clientBirth, Col::tdBal0, Col::taxBal0);
+    if (m_plan->hasSpouse())
+        rmdStep(row, 1, spouseBirth, Col::tdBal1, Col::taxBal1);
+}
+
+} // namespace calc
