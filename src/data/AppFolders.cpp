@@ -28,8 +28,12 @@ QString ensureChild(const QString& folder, const QString& name)
     return child;
 }
 
+// On Linux the base folders (the XDG data folder, Documents) may not exist yet
+// on a fresh account, so they are made too.
 QString productFolderUnder(const QString& base)
 {
+    if (!QFileInfo::exists(base))
+        QDir().mkpath(base);
     return ensureChild(ensureChild(base, MakerFolderName), ProductFolderName);
 }
 
@@ -53,10 +57,7 @@ QString GetAppDataFolder()
 
 QString GetAppDataLocalFolder()
 {
-    const QString root = platform::folders().appDataRoot();
-    if (!QFileInfo::exists(root))
-        QDir().mkpath(root);
-    const QString product = productFolderUnder(root);
+    const QString product = productFolderUnder(platform::folders().appDataRoot());
     if (!isFolder(product))
         throw RuntimeException(QStringLiteral("Unable to create data folder: ") + product);
     return product;

@@ -1,6 +1,8 @@
 #include "data/settings/App.h"
 
+#include "data/qvGlobals.h"
 #include "data/settings/RegistryStore.h"
+#include "platform/NumberFormat.h"
 
 #include <cmath>
 #include <memory>
@@ -34,12 +36,15 @@ void App::setCurrentTheme(const QString& theme)
 
 void App::LoadMaxReturn()
 {
-    const double stored = PlanIni
-        ? PlanIni->Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("MaxReturn"))->Value.toDouble()
-        : 0.0;
-    iniMaxReturn = std::isfinite(stored) && std::abs(stored) < 1e15 ? static_cast<qint64>(std::trunc(stored)) : 0;
+    // The leading number of the stored text's first two characters: a whole percent.
+    const QString stored = PlanIni
+        ? PlanIni->Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("MaxReturn"))->Value.toString()
+        : QString();
+    iniMaxReturn = static_cast<qint64>(std::trunc(NumberFormat::val(stored.left(2))));
     if (iniMaxReturn == 0)
         iniMaxReturn = 12;
+    // The module's MaxReturn follows this setting from now on.
+    qvGlobalFunctions::setMaxReturnSource([] { return app().iniMaxReturn; });
 }
 
 void App::SaveSettingsFiles()

@@ -41,8 +41,8 @@ public:
     void setCurrentTheme(const QString& theme);
     std::function<void(const QString& theme)> onThemeChanged;
 
-    // Reads iniMaxReturn from "Plan.ini" ("401zUvuv", "MaxReturn", truncated);
-    // 12 when that reads as 0.
+    // Reads iniMaxReturn from "Plan.ini" ("401zUvuv", "MaxReturn": the leading
+    // number of its first two characters, truncated); 12 when that reads as 0.
     void LoadMaxReturn();
 
     // At quit: saves "Plan.ini" and then "Registry.ini", each when loaded.

@@ -63,8 +63,9 @@ QString unescapeValue(const QString& text)
 // Only the first line of a value is read for a comment; later lines are taken whole.
 QString escapeValue(const QString& value)
 {
-    const qsizetype lineEnd
-        = value.indexOf(QLatin1Char('\r')) >= 0 ? value.indexOf(QLatin1Char('\r')) : value.indexOf(QLatin1Char('\n'));
+    const auto end = std::find_if(
+        value.begin(), value.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    const qsizetype lineEnd = end == value.end() ? -1 : end - value.begin();
     QString first = lineEnd < 0 ? value : value.left(lineEnd);
     const QString rest = lineEnd < 0 ? QString() : value.mid(lineEnd);
     return first.replace(QLatin1String(";"), QLatin1String("\\;")) + rest;
@@ -171,7 +172,11 @@ bool INI_File::Load()
         if (file.error() != QFileDevice::NoError)
             throw withFileDetails(IOException(QStringLiteral("Unable to read the settings file.")), file.error());
         Sections.clear();
-        parseText(QString::fromUtf8(content));
+        QString text = QString::fromUtf8(content);
+        // A byte-order mark left by another editor is not part of the first line.
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        parseText(text);
         return true;
     } catch (const EndException&) {
         throw;

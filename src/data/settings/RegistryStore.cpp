@@ -16,6 +16,7 @@ namespace qvGlobalFunctions {
 
 const QString RegistryKeyPrefix = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\");
 const QString RegistrySectionName = QStringLiteral("Kex");
+int ProgramPasswordIterations = 120000;
 
 namespace {
 
@@ -71,11 +72,10 @@ QString nilMessage(const char* function, const QString& keyPath, const QString& 
 }
 
 const QString DigestScheme = QStringLiteral("pbkdf2-sha256");
-const int DigestIterations = 120000;
 const int SaltBytes = 16;
 const int DigestBytes = 32;
 
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
+QByteArray pbkdf2Block(const QByteArray& password, const QByteArray& salt, int iterations, int length)
 {
     QByteArray out;
     for (quint32 block = 1; out.size() < length; ++block) {
@@ -107,7 +107,7 @@ QByteArray passwordBytes(const QString& password)
 
 QString digestWith(const QString& password, const QByteArray& salt, int iterations)
 {
-    const QByteArray digest = pbkdf2Sha256(passwordBytes(password), salt, iterations, DigestBytes);
+    const QByteArray digest = Pbkdf2HmacSha256(passwordBytes(password), salt, iterations, DigestBytes);
     return DigestScheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$')
         + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(digest.toBase64());
 }
@@ -128,6 +128,11 @@ QString pwKey()
 }
 
 } // namespace
+
+QByteArray Pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length)
+{
+    return pbkdf2Block(password, salt, iterations, length);
+}
 
 QString RegistryKeyName(const QString& keyPath, const QString& valueName)
 {
@@ -167,7 +172,7 @@ QString ProgramPasswordDigest(const QString& password)
     QByteArray salt(SaltBytes, '\0');
     for (char& byte : salt)
         byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    return digestWith(password, salt, DigestIterations);
+    return digestWith(password, salt, ProgramPasswordIterations);
 }
 
 bool IsProgramPasswordDigest(const QString& stored)

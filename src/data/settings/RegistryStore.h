@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The registry-style key store: the program's per-user preferences as named
@@ -30,6 +31,10 @@ bool SetRegistryValue(const QString& keyPath, const QString& valueName, const QS
 // regard to letter case), in the form "pbkdf2-sha256$<iterations>$<salt>$<digest>"
 // (Base64). The empty text means no password.
 QString ProgramPasswordDigest(const QString& password);
+// PBKDF2 with HMAC-SHA256 (RFC 8018), as the password digest uses it.
+QByteArray Pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+// Work factor of new digests (each digest keeps the count it was made with).
+extern int ProgramPasswordIterations;
 bool IsProgramPasswordDigest(const QString& stored);
 // Whether a typed password matches the stored value (a digest, or a plain
 // value written by an older version).

@@ -141,7 +141,20 @@ TEST_F(IniFileTest, ValuesWithSemicolonsReadBackExactly)
     }
 }
 
-TEST_F(IniFileTest, AFailedWriteLeavesThePreviousFileWhole)
+TEST_F(IniFileTest, OnlyTheFirstLineOfAValueIsEscaped)
+{
+    INI_File ini(path("Lines.ini"));
+    ini.Section("S")->Attribute("k")->Value = QString("a;b\nc;d");
+    ini.Section("S")->Attribute("j")->Value = QString("e\r\nf;g");
+    EXPECT_EQ(ini.toText(), QByteArray("[S]\nk = a\\;b\nc;d\nj = e\r\nf;g\n"));
+    ini.Save();
+    INI_File again(ini.File);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Section("S")->Attribute("k")->Value.toString(), "a;b\r\nc;d");
+    EXPECT_EQ(again.Section("S")->Attribute("j")->Value.toString(), "e\r\nf;g");
+}
+
+TEST_F(IniFileTest, AFailedWriteIsRetriedThenReported)
 {
     INI_File ini(write("Plan.ini", PlanIniText));
     ASSERT_TRUE(ini.Load());
@@ -173,6 +186,14 @@ TEST_F(IniFileTest, MissingFileIsReportedAndLoadFails)
     EXPECT_TRUE(seams.presenter->shown[0].text.startsWith(
         "INI_FILE.Load: Error opening one of the .INI files.  Contact support for assistance.  Please contact "));
     EXPECT_TRUE(seams.presenter->shown[0].text.endsWith("\n\nfile = " + path("Dodu.ini")));
+}
+
+TEST_F(IniFileTest, ByteOrderMarkIsSkipped)
+{
+    INI_File ini(write("Bom.ini", "\xEF\xBB\xBF[401zUvuv]\nMaxReturn = 12\n"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.SectionList(), QStringList { "401zUvuv" });
+    EXPECT_TRUE(ini.Header.isEmpty());
 }
 
 TEST_F(IniFileTest, EmptyFileLoadsAndSavesEmpty)

@@ -1,0 +1,157 @@
+#include "calc/engine/GlobalPlanAccess.h"
+
+#include "data/qvGlobals.h"
+#include "platform/Exceptions.h"
+
+namespace calc {
+
+namespace g = qvGlobalFunctions;
+
+namespace {
+
+std::shared_ptr<Storm::DBObject> recordOf(PlanRecord record)
+{
+    switch (record) {
+    case PlanRecord::gPlan:
+        return g::gPlan;
+    case PlanRecord::gClient:
+        return g::gClient;
+    case PlanRecord::gSpouse:
+        return g::gSpouse;
+    case PlanRecord::gSettings:
+        return g::gSettings();
+    case PlanRecord::gSocSec0:
+        return g::gSocSec0;
+    case PlanRecord::gSocSec1:
+        return g::gSocSec1;
+    case PlanRecord::gPension0:
+        return g::gPension0;
+    case PlanRecord::gPension1:
+        return g::gPension1;
+    }
+    return {};
+}
+
+Storm::DBObject& existing(PlanRecord record)
+{
+    const auto r = recordOf(record);
+    if (!r)
+        throw NilObjectException(QStringLiteral("The plan record is nil"));
+    return *r;
+}
+
+Investment& holdingOf(Holdings holdings, int person)
+{
+    if (!g::QVRec)
+        throw NilObjectException(QStringLiteral("QVRec is nil"));
+    const mainRec::Group& group = holdings == Holdings::TaxDeferredQ ? g::QVRec->TaxDeferredQ
+        : holdings == Holdings::TaxDeferredNQ                        ? g::QVRec->TaxDeferredNQ
+                                                                     : g::QVRec->Taxable;
+    if (person < 0 || person >= static_cast<int>(group.size()))
+        throw OutOfBoundsException(QStringLiteral("Holding %1 is outside 0..2").arg(person));
+    const auto& investment = group[static_cast<std::size_t>(person)];
+    if (!investment)
+        throw NilObjectException(QStringLiteral("The aggregate holding is nil"));
+    return *investment;
+}
+
+const g::AgeSchedule& scheduleOf(AgeSeries series)
+{
+    switch (series) {
+    case AgeSeries::infusionFV0:
+        return g::infusionFV0;
+    case AgeSeries::infusionFV1:
+        return g::infusionFV1;
+    case AgeSeries::infusionFV2:
+        return g::infusionFV2;
+    case AgeSeries::infusionFV3:
+        return g::infusionFV3;
+    case AgeSeries::infusionGrossFV0:
+        return g::infusionGrossFV0;
+    case AgeSeries::infusionGrossFV1:
+        return g::infusionGrossFV1;
+    case AgeSeries::infusionGrossFV2:
+        return g::infusionGrossFV2;
+    case AgeSeries::infusionGrossFV3:
+        return g::infusionGrossFV3;
+    case AgeSeries::infusionTaxFree:
+        return g::infusionTaxFree;
+    case AgeSeries::expenseFV0:
+        return g::expenseFV0;
+    case AgeSeries::expenseFV1:
+    default:
+        return g::expenseFV1;
+    }
+}
+
+} // namespace
+
+bool GlobalPlanAccess::isNil(PlanRecord record) const
+{
+    return !recordOf(record);
+}
+
+Variant GlobalPlanAccess::field(PlanRecord record, const QString& name) const
+{
+    return existing(record).GetColumn(name);
+}
+
+void GlobalPlanAccess::setField(PlanRecord record, const QString& name, const Variant& value)
+{
+    existing(record).SetColumn(name, value);
+}
+
+Variant GlobalPlanAccess::holdingField(Holdings holdings, int person, const QString& name) const
+{
+    return holdingOf(holdings, person).GetColumn(name);
+}
+
+void GlobalPlanAccess::setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value)
+{
+    holdingOf(holdings, person).SetColumn(name, value);
+}
+
+double GlobalPlanAccess::Match(int person) const
+{
+    if (!g::QVRec)
+        throw NilObjectException(QStringLiteral("QVRec is nil"));
+    if (person < 0 || person > 1)
+        throw OutOfBoundsException(QStringLiteral("Match %1 is outside 0..1").arg(person));
+    return g::QVRec->Match[static_cast<std::size_t>(person)];
+}
+
+std::int64_t GlobalPlanAccess::gAge(int person) const
+{
+    return g::gAge[person];
+}
+
+std::int64_t GlobalPlanAccess::NoPenaltyYear(int person) const
+{
+    return g::NoPenaltyYear[person];
+}
+
+std::int64_t GlobalPlanAccess::RBDYear(int person) const
+{
+    return g::RBDYear[person];
+}
+
+std::int64_t GlobalPlanAccess::first2RetireRow() const
+{
+    return g::first2RetireRow;
+}
+
+void GlobalPlanAccess::setHelpIndex(int index)
+{
+    g::helpIndex = index;
+}
+
+double GlobalPlanAccess::series(AgeSeries series, std::int64_t age) const
+{
+    if (series == AgeSeries::ssn0)
+        return g::ssn0[age];
+    if (series == AgeSeries::ssn1)
+        return g::ssn1[age];
+    return scheduleOf(series)[age];
+}
+
+} // namespace calc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "calc/engine/PlanAccess.h"
+
+namespace calc {
+
+// The open plan as the module globals of `qvGlobalFunctions` hold it: the
+// records, the aggregate record `QVRec` and the per-person and per-age arrays.
+class GlobalPlanAccess : public PlanAccess
+{
+public:
+    bool isNil(PlanRecord record) const override;
+    Variant field(PlanRecord record, const QString& name) const override;
+    void setField(PlanRecord record, const QString& name, const Variant& value) override;
+    Variant holdingField(Holdings holdings, int person, const QString& name) const override;
+    void setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value) override;
+    double Match(int person) const override;
+    std::int64_t gAge(int person) const override;
+    std::int64_t NoPenaltyYear(int person) const override;
+    std::int64_t RBDYear(int person) const override;
+    std::int64_t first2RetireRow() const override;
+    void setHelpIndex(int index) override;
+    double series(AgeSeries series, std::int64_t age) const override;
+};
+
+} // namespace calc

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "calc/engine/PlanAccess.h"
+#include "calc/engine/ProjectionTable.h"
+#include "calc/engine/StandardColumns.h"
+#include "calc/engine/WorksheetHost.h"
+#include "calc/socsec/BenefitTaxation.h"
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace calc {
+
+// The projection engine of the main window, without the window: the
+// projection table `sVal`, its column dictionary `sCol`, the working values
+// a run shares between its steps, and the per-row steps. The main window
+// derives from it and implements WorksheetHost; a run without a window gives
+// it a HeadlessWorksheetHost.
+class WorksheetCalc : public socsec::ProjectionCells
+{
+public:
+    WorksheetCalc(PlanAccess& plan, WorksheetHost& host);
+    ~WorksheetCalc() override = default;
+    WorksheetCalc(const WorksheetCalc&) = delete;
+    WorksheetCalc& operator=(const WorksheetCalc&) = delete;
+
+    // --- Projection table and columns ---------------------------------------
+    ProjectionTable sVal;
+    // Column key to column number of `sVal` (and of the standard grid); nil
+    // until the columns are set up. Replaced, never changed, by each setup.
+    std::shared_ptr<ColumnDictionary> sCol;
+
+    // Builds a new `sCol` for the standard layout, with the spouse's columns
+    // when the plan has a spouse, and resolves the engine's column indexes.
+    void setupProjectionColumns();
+    // Resolves the engine's column indexes from `sCol`; call after replacing it.
+    void resolveColumns();
+    // The number of columns of the standard layout (0 before the setup).
+    std::int64_t standardColumnCount() const;
+
+    // The column number of a key, or -1 when the layout lacks it.
+    std::int64_t columnOf(Col col) const { return m_colIndex[static_cast<std::size_t>(col)]; }
+    // A cell by column; a column the layout lacks raises KeyNotFoundException,
+    // a cell outside the table OutOfBoundsException.
+    double cell(std::int64_t row, Col col) const { return sVal.value(row, checkedColumn(col)); }
+    void setCell(std::int64_t row, Col col, double value) { sVal.set(row, checkedColumn(col), value); }
+
+    // A cell by key: a nil `sCol` raises NilObjectException, a key it lacks
+    // KeyNotFoundException, a cell outside the table OutOfBoundsException.
+    double cell(std::int64_t row, const QString& key) const override;
+    void setCell(std::int64_t row, const QString& key, double value) override;
+
+    // A cell by key, or 0 when it cannot be read (no table, no such key, a
+    // row or column outside the table). Never raises.
+    double GetOrZero(std::int64_t row, const QString& key) const noexcept override;
+    double GetOrZero(std::int64_t row, Col col) const noexcept;
+
+    // --- Working values of a run ----------------------------------------------
+    std::array<double, 2> tdQContrib {};
+    Currency tmpInfusion2;
+    Currency tmpInfusion4;
+    Currency tmpInfusionG2;
+    Currency tmpInfusionG4;
+
+    // --- Steps of a run -----------------------------------------------------------
+    // Empties and sizes `sVal` for the run and fills row 1 (the row argument
+    // is not used). Needs the columns set up.
+    void CalcFuture_Year1(std::int64_t row);
+    // The household job income "salary2" of one row.
+    void CalcSalary2(std::int64_t row);
+    // The required minimum distributions of one row: the client's, then the
+    // spouse's when the plan has a spouse. A null date stands for a birth
+    // date that is not a date.
+    void CalcRMDs(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth);
+    // The total effective tax rates of the working years and of retirement.
+    void calc_taxRates();
+    void calc_taxRatesRet();
+    // Raises a net amount from the non-qualified tax-deferred holdings; returns
+    // the part of it left unraised.
+    Currency dipintoNQTaxDeferred(double amount, std::int64_t row, double rate);
+    // The last step of a run: fills the grids and redraws both graphs.
+    void CalcFuture_End();
+    // Trims the standard grid and `sVal` after the row in which the younger
+    // person reaches the end age of the illustration.
+    void EnforceLifeExpectancy();
+
+    // The Social Security estimate of one person (0 client, 1 spouse) into the
+    // per-age estimates; runs what was installed, nothing by default.
+    void Calculate_Social_Security(std::int64_t person);
+    void setSocialSecurityEstimator(std::function<void(std::int64_t person)> estimator)
+    {
+        m_socialSecurity = std::move(estimator);
+    }
+
+    PlanAccess& plan() const { return *m_plan; }
+    WorksheetHost& host() const { return *m_host; }
+
+private:
+    std::int64_t checkedColumn(Col col) const
+    {
+        const std::int64_t c = m_colIndex[static_cast<std::size_t>(col)];
+        if (c < 0)
+            throwMissingColumn(col);
+        return c;
+    }
+    [[noreturn]] void throwMissingColumn(Col col) const;
+    std::int64_t columnOfKey(const QString& key) const;
+
+    void fillYear1Inputs(std::int64_t age0);
+    void fillYear1Pensions(std::int64_t age0, std::int64_t age1, bool couple);
+    void fillYear1SocialSecurity(std::int64_t age0, std::int64_t age1, bool couple);
+    void fillYear1Contributions(bool couple);
+    void rmdStep(std::int64_t row, int person, const QDate& birth, Col td, Col tx);
+
+    PlanAccess* m_plan;
+    WorksheetHost* m_host;
+    std::function<void(std::int64_t)> m_socialSecurity;
+    std::array<std::int64_t, StandardColumnKeyCount> m_colIndex;
+};
+
+// The total effective tax rate, in percent, from a federal rate and a state
+// and local rate (percent) and an income: state and local tax up to 10,000 a
+// year counts at its rate less the federal rate, the part above in full.
+// Money is Currency; the quotients are rounded to four places.
+double effectiveTaxRate(double federal, double stateLocal, Currency income);
+
+} // namespace calc

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "platform/grid/GridTypes.h"
+
+#include <QFont>
+
+#include <functional>
+#include <set>
+#include <utility>
+
+namespace piDogDataView {
+
+// The grid control's data: rows of cells, column definitions, grid-wide
+// settings and the selection, without any widget. Indexes are 0-based and
+// every cell operation takes the row first. Reads outside the grid give the
+// default value and writes outside it do nothing: nothing here asserts.
+class GridStore
+{
+public:
+    GridStore();
+    virtual ~GridStore() = default;
+    GridStore(const GridStore&) = delete;
+    GridStore& operator=(const GridStore&) = delete;
+
+    // What a change touched: the painted view relays out for Layout, repaints for Content.
+    enum class Change {
+        Content,
+        Layout,
+        Selection,
+    };
+
+    // ---- rows
+    int ListCount() const { return static_cast<int>(m_rows.size()); }
+    void setListCount(int count);
+    // Appends a row whose cells take the values from column 0 on.
+    void AddRow(const std::vector<Variant>& values);
+    void AddRow(const QString& firstCell);
+    void AddRow();
+    // The index of the row added or inserted last; -1 before any.
+    int LastIndex() const { return m_lastIndex; }
+    // Inserts a row at position (clamped into 0..ListCount) with text in its first cell.
+    void InsertRow(int position, const QString& text, int indent = -1);
+    virtual void RemoveRow(int row);
+    void DeleteAllRows();
+
+    int RowHeight(int row) const;
+    virtual void setRowHeight(int row, int height);
+    bool RowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    bool RowBold(int row) const;
+    void setRowBold(int row, bool bold);
+    Variant RowTag(int row) const;
+    void setRowTag(int row, const Variant& tag);
+    QImage RowPicture(int row) const;
+    void setRowPicture(int row, const QImage& picture);
+
+    // ---- columns
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    void setColumnCount(int count);
+    // Adds a column from the column defaults; returns its index.
+    int AddColumn(const QString& widthExpression, const QString& heading, const QString& fieldName);
+    // Inserts a column before position (clamped); every row's cells move with it.
+    void InsertColumn(int position, const QString& heading);
+    void RemoveColumn(int column);
+    // The column's definition; nullptr outside the grid. Call ColumnsChanged after editing it.
+    ListColumn* Column(int column);
+    const ListColumn* Column(int column) const;
+    void ColumnsChanged() { notify(Change::Layout); }
+    // Defaults given to columns made by AddColumn and setColumnCount.
+    ListColumn& ColumnDefaults() { return m_columnDefaults; }
+    int ColumnByFieldName(const QString& fieldName) const;
+    // Tab-separated headings, the stored form of a grid's initial headings.
+    void setHeadings(const QString& tabSeparated);
+
+    int ColumnType(int column) const;
+    void setColumnType(int column, int type);
+    int ColumnAlignment(int column) const;
+    void setColumnAlignment(int column, int alignment);
+    QString ColumnFormatString(int column) const;
+    void setColumnFormatString(int column, const QString& format);
+    OptionListPtr ColumnOptionList(int column) const;
+    void setColumnOptionList(int column, OptionListPtr options);
+    QString ColumnWidths() const;
+    // Comma-separated width expressions, one per column from column 0.
+    void setColumnWidths(const QString& expressions);
+
+    // The values of one column, row 0 first; nil entries for a column outside the grid.
+    std::vector<Variant> ColumnData(int column) const;
+    // Writes element k into row k; cells in rows beyond the array are emptied.
+    void setColumnData(int column, const std::vector<Variant>& values);
+
+    // ---- cells
+    QString Cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    // Stores a value; the cell shows it through its format string.
+    void setCellValue(int row, int column, const Variant& value);
+    Variant CellValue(int row, int column, const Variant& defaultValue = Variant()) const;
+    // The cell's own type, or its column's when it has none of its own.
+    int CellType(int row, int column) const;
+    void setCellType(int row, int column, int type);
+    int CellState(int row, int column) const;
+    void setCellState(int row, int column, int state);
+    bool CellCheck(int row, int column) const { return CellState(row, column) == CheckStates::Checked; }
+    void setCellCheck(int row, int column, bool checked);
+    bool CellCheckEnabled(int row, int column) const;
+    void setCellCheckEnabled(int row, int column, bool enabled);
+    // The cell's alignment, or its column's when it has none of its own.
+    int CellAlignment(int row, int column) const;
+    void setCellAlignment(int row, int column, int alignment);
+    QImage CellPicture(int row, int column) const;
+    void setCellPicture(int row, int column, const QImage& picture);
+    Color CellBackgroundColor(int row, int column) const;
+    void setCellBackgroundColor(int row, int column, Color color);
+    Color CellTextColor(int row, int column) const;
+    void setCellTextColor(int row, int column, Color color);
+    bool CellBold(int row, int column) const;
+    void setCellBold(int row, int column, bool bold);
+    int CellTextSize(int row, int column) const;
+    void setCellTextSize(int row, int column, int size);
+    QString CellFont(int row, int column) const;
+    void setCellFont(int row, int column, const QString& font);
+    QString CellFormatString(int row, int column) const;
+    void setCellFormatString(int row, int column, const QString& format);
+    QString CellHelpTag(int row, int column) const;
+    void setCellHelpTag(int row, int column, const QString& tag);
+    OptionListPtr CellOptionList(int row, int column) const;
+    void setCellOptionList(int row, int column, OptionListPtr options);
+    int ColumnSpan(int row, int column) const;
+    // A span of 1 or less removes the span.
+    void setColumnSpan(int row, int column, int span);
+    // What the cell shows: its text, or its value through its format string.
+    QString DisplayText(int row, int column) const;
+    // Whether the cell or its row sets a font, size or boldness of its own.
+    bool hasOwnFont(int row, int column) const;
+    // The font the cell is drawn in (72-dpi sizes as pixels).
+    QFont CellQFont(int row, int column) const;
+    // The height the cell's text needs when wrapped at width (-1: the column's width).
+    int CellTextHeight(int row, int column, int width) const;
+
+    // ---- selection
+    bool CellSelectionMode() const { return m_cellSelectionMode; }
+    void setCellSelectionMode(bool cells);
+    // The selected cells as (row, column) pairs, row by row.
+    std::vector<std::pair<int, int>> SelectedCells() const;
+    // The selected rows, ascending.
+    std::vector<int> SelectedRows() const;
+    void ClearSelections();
+    bool Selected(int row, int column) const;
+    void setSelected(int row, int column, bool selected);
+    bool RowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    // The first selected row, -1 when none; writing selects that row alone.
+    int ListIndex() const;
+    void setListIndex(int row);
+    void selectAllCells();
+
+    // ---- layout (points, unzoomed)
+    // Works out every column's WidthActual for a grid of the given width.
+    void computeColumnWidths(double availableWidth);
+    int columnLeft(int column) const;
+    int totalColumnsWidth() const;
+    int rowTop(int row) const;
+    int effectiveRowHeight(int row) const;
+    int totalRowsHeight() const;
+    // The row at y (from the top of row 0), -1 past the last row.
+    int rowAt(int y) const;
+    // The column at x (from the left of column 0), -1 past the last column.
+    int columnAt(int x) const;
+    int headerHeight() const;
+    QFont gridFont() const;
+    QFont headingFont(int column) const;
+
+    GridSettings& settings() { return m_settings; }
+    const GridSettings& settings() const { return m_settings; }
+    // Call after changing settings() so that the view follows.
+    void settingsChanged() { notify(Change::Layout); }
+
+    // Formats a numeric value by a format string; the program installs its own formatter.
+    using NumberFormatter = std::function<QString(double value, const QString& format)>;
+    static void setNumberFormatter(NumberFormatter formatter);
+
+protected:
+    // Told after every change; the painted view relays out or repaints.
+    virtual void gridChanged(Change) { }
+
+private:
+    bool validRow(int row) const { return row >= 0 && row < ListCount(); }
+    bool validCell(int row, int column) const { return validRow(row) && column >= 0 && column < ColumnCount(); }
+    const CellData* cellAt(int row, int column) const;
+    CellData* writableCell(int row, int column);
+    RowData* writableRow(int row);
+    void notify(Change change);
+    void shiftSelectionRows(int from, int by);
+    int widthFromExpression(const QString& expression, double available, int fallback) const;
+
+    std::vector<RowData> m_rows;
+    std::vector<ListColumn> m_columns;
+    ListColumn m_columnDefaults;
+    GridSettings m_settings;
+    int m_lastIndex = -1;
+    bool m_cellSelectionMode = false;
+    std::set<std::pair<int, int>> m_selectedCells;
+    std::set<int> m_selectedRows;
+    mutable std::vector<int> m_rowTops; // row tops plus the total; empty when stale
+};
+
+} // namespace piDogDataView

@@ -1,0 +1,1060 @@
+#include "platform/widgets/grid/DataView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace piDogDataView {
+
+namespace {
+
+constexpr int ResizeGrip = 4; // points either side of a heading border that start a resize
+
+Qt::Alignment qtAlignment(int alignment)
+{
+    switch (alignment) {
+    case Alignments::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Alignments::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// Codes of keys without text, as the grid's key events report them.
+struct KeyCode
+{
+    int qtKey;
+    ushort code;
+};
+constexpr KeyCode keyCodes[] = {
+    {Qt::Key_Escape, 27},
+    {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 3},
+    {Qt::Key_Tab, 9},
+    {Qt::Key_Backtab, 9},
+    {Qt::Key_Backspace, 8},
+    {Qt::Key_Delete, 127},
+    {Qt::Key_Left, 28},
+    {Qt::Key_Right, 29},
+    {Qt::Key_Up, 30},
+    {Qt::Key_Down, 31},
+    {Qt::Key_Home, 1},
+    {Qt::Key_End, 4},
+    {Qt::Key_PageUp, 11},
+    {Qt::Key_PageDown, 12},
+    {Qt::Key_Help, 5},
+};
+
+} // namespace
+
+DataView::DataView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DataView::~DataView() = default;
+
+void DataView::Open()
+{
+    m_opened = true;
+    raiseOpen();
+}
+
+// ---- events raised through virtuals
+
+void DataView::raiseOpen()
+{
+    if (onOpen)
+        onOpen();
+}
+
+bool DataView::raiseCellClick(int row, int column, int x, int y)
+{
+    return onCellClick && onCellClick(row, column, x, y);
+}
+
+bool DataView::raiseCellDoubleClick(int row, int column)
+{
+    return onCellDoubleClick && onCellDoubleClick(row, column);
+}
+
+void DataView::raiseCellAction(int row, int column)
+{
+    if (onCellAction)
+        onCellAction(row, column);
+}
+
+bool DataView::raiseHeaderPressed(int column)
+{
+    return onHeaderPressed && onHeaderPressed(column);
+}
+
+bool DataView::raiseKeyDown(const QString& key)
+{
+    return onKeyDown && onKeyDown(key);
+}
+
+bool DataView::raiseMouseDown(int x, int y, bool contextual)
+{
+    return onMouseDown && onMouseDown(x, y, contextual);
+}
+
+bool DataView::raisePaintOverlayLayer(QPainter& g)
+{
+    return onPaintOverlayLayer && onPaintOverlayLayer(g);
+}
+
+void DataView::raiseSelectionChanged()
+{
+    if (onSelectionChanged)
+        onSelectionChanged();
+}
+
+void DataView::selectionWasChanged()
+{
+    if (m_inSelectionChange)
+        return;
+    m_inSelectionChange = true;
+    raiseSelectionChanged();
+    if (onChange)
+        onChange();
+    m_inSelectionChange = false;
+}
+
+void DataView::gridChanged(Change change)
+{
+    if (change == Change::Layout)
+        m_layoutDirty = true;
+    if (change == Change::Selection)
+        selectionWasChanged();
+    viewport()->update();
+}
+
+// ---- layout
+
+int DataView::lockedWidth() const
+{
+    return columnLeft(std::min(m_lockedColumns, ColumnCount()));
+}
+
+void DataView::ensureLayout()
+{
+    const int width = viewport()->width();
+    if (!m_layoutDirty && width == m_layoutWidth)
+        return;
+    m_layoutDirty = false;
+    m_layoutWidth = width;
+    computeColumnWidths(width / m_zoom);
+    updateScrollBars();
+    if (m_editor)
+        placeEditor();
+}
+
+void DataView::updateScrollBars()
+{
+    const QSize view = viewport()->size();
+    const double contentW = totalColumnsWidth() * m_zoom;
+    const double contentH = (totalRowsHeight() + headerHeight()) * m_zoom;
+    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(contentW - view.width()))));
+    horizontalScrollBar()->setPageStep(std::max(1, view.width() - static_cast<int>(lockedWidth() * m_zoom)));
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(contentH - view.height()))));
+    verticalScrollBar()->setPageStep(std::max(1, view.height() - static_cast<int>(headerHeight() * m_zoom)));
+    verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(settings().DefaultRowHeight * m_zoom)));
+}
+
+void DataView::setZoom(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    if (MinZoom > 0)
+        zoom = std::max(zoom, MinZoom);
+    if (MaxZoom > 0)
+        zoom = std::min(zoom, MaxZoom);
+    zoom = std::clamp(zoom, 0.05, 20.0);
+    if (zoom == m_zoom)
+        return;
+    // Keep the zoom point where it is on screen.
+    const double screenX = m_zoomPoint.x() * m_zoom - ScrollPositionX();
+    const double screenY = m_zoomPoint.y() * m_zoom - ScrollPositionY();
+    m_zoom = zoom;
+    m_layoutDirty = true;
+    ensureLayout();
+    setScrollPositionX(m_zoomPoint.x() * m_zoom - screenX);
+    setScrollPositionY(m_zoomPoint.y() * m_zoom - screenY);
+    viewport()->update();
+}
+
+double DataView::ScrollPositionX() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void DataView::setScrollPositionX(double x)
+{
+    ensureLayout();
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x)));
+}
+
+double DataView::ScrollPositionY() const
+{
+    return verticalScrollBar()->value();
+}
+
+void DataView::setScrollPositionY(double y)
+{
+    ensureLayout();
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(y)));
+}
+
+void DataView::LockColumns(int count)
+{
+    m_lockedColumns = std::max(0, count);
+    m_layoutDirty = true;
+    viewport()->update();
+}
+
+QRectF DataView::cellContentRect(int row, int column) const
+{
+    int width = Column(column) ? Column(column)->WidthActual : 0;
+    for (int c = column + 1, span = ColumnSpan(row, column); c < column + span && c < ColumnCount(); ++c)
+        width += Column(c)->WidthActual;
+    return QRectF(columnLeft(column), rowTop(row), width, effectiveRowHeight(row));
+}
+
+QRect DataView::RectFromCell(int row, int column)
+{
+    ensureLayout();
+    if (row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount())
+        return QRect();
+    const QRectF c = cellContentRect(row, column);
+    const double scrollX = column < m_lockedColumns ? 0.0 : ScrollPositionX();
+    const double x = c.left() * m_zoom - scrollX;
+    const double y = (c.top() + headerHeight()) * m_zoom - ScrollPositionY();
+    return QRectF(x, y, c.width() * m_zoom, c.height() * m_zoom).toAlignedRect();
+}
+
+void DataView::InvalidateCell(int row, int)
+{
+    ensureLayout();
+    if (row < 0 || row >= ListCount())
+        return;
+    const double y = (rowTop(row) + headerHeight()) * m_zoom - ScrollPositionY();
+    viewport()->update(QRectF(0, y, viewport()->width(), effectiveRowHeight(row) * m_zoom).toAlignedRect());
+}
+
+void DataView::Redraw()
+{
+    viewport()->update();
+}
+
+void DataView::ScrollToCell(int row, int column)
+{
+    ensureLayout();
+    if (row < 0 || row >= ListCount())
+        return;
+    const double top = rowTop(row) * m_zoom;
+    const double bottom = top + effectiveRowHeight(row) * m_zoom;
+    const double visible = viewport()->height() - headerHeight() * m_zoom;
+    if (top < ScrollPositionY())
+        setScrollPositionY(top);
+    else if (bottom > ScrollPositionY() + visible)
+        setScrollPositionY(bottom - visible);
+    if (column >= m_lockedColumns && column < ColumnCount()) {
+        const double left = columnLeft(column) * m_zoom;
+        const double right = left + Column(column)->WidthActual * m_zoom;
+        const double lockedW = lockedWidth() * m_zoom;
+        const double visibleW = viewport()->width() - lockedW;
+        if (left - lockedW < ScrollPositionX())
+            setScrollPositionX(left - lockedW);
+        else if (right - lockedW > ScrollPositionX() + visibleW)
+            setScrollPositionX(right - lockedW - visibleW);
+    }
+}
+
+// ---- painting
+
+bool DataView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && onMouseExit)
+        onMouseExit();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void DataView::resizeEvent(QResizeEvent* event)
+{
+    if (onResizing)
+        onResizing();
+    QAbstractScrollArea::resizeEvent(event);
+    m_layoutDirty = true;
+    ensureLayout();
+    if (onResized)
+        onResized();
+}
+
+void DataView::scrollContentsBy(int, int)
+{
+    if (m_editor)
+        placeEditor();
+    viewport()->update();
+}
+
+void DataView::paintEvent(QPaintEvent*)
+{
+    ensureLayout();
+    QPainter p(viewport());
+    paintGrid(p);
+}
+
+void DataView::paintGrid(QPainter& p)
+{
+    const GridSettings& s = settings();
+    m_gridFont = gridFont();
+    m_gridMetrics = QFontMetricsF(m_gridFont);
+    m_painterHasGridFont = false;
+    p.fillRect(viewport()->rect(), toQColor(s.BackgroundColor == NoColor ? 0x00FFFFFF : s.BackgroundColor));
+    const double header = headerHeight();
+    const double scrollX = ScrollPositionX() / m_zoom;
+    const double scrollY = ScrollPositionY() / m_zoom;
+    const double viewW = viewport()->width() / m_zoom;
+    const double viewH = viewport()->height() / m_zoom;
+    const int firstRow = std::max(0, rowAt(static_cast<int>(scrollY)));
+    int lastRow = rowAt(static_cast<int>(scrollY + viewH - header));
+    if (lastRow < 0)
+        lastRow = ListCount() - 1;
+    const int locked = std::min(m_lockedColumns, ColumnCount());
+    const double lockedW = lockedWidth();
+
+    p.save();
+    p.scale(m_zoom, m_zoom);
+    // Scrolling columns, clipped right of the frozen ones.
+    const int firstScrolling = std::max(locked, columnAt(static_cast<int>(scrollX + lockedW)));
+    int lastScrolling = columnAt(static_cast<int>(scrollX + viewW));
+    if (lastScrolling < 0)
+        lastScrolling = ColumnCount() - 1;
+    p.save();
+    p.setClipRect(QRectF(lockedW, header, std::max(0.0, viewW - lockedW), viewH - header));
+    paintCells(p, firstScrolling, lastScrolling, -scrollX, firstRow, lastRow);
+    if (onPaintScrollingLayer) {
+        p.translate(-scrollX, header - scrollY);
+        onPaintScrollingLayer(p, QRectF(scrollX, scrollY, viewW, viewH - header), m_zoom, scrollX, scrollY);
+    }
+    p.restore();
+    if (locked > 0) {
+        p.save();
+        p.setClipRect(QRectF(0, header, lockedW, viewH - header));
+        paintCells(p, 0, locked - 1, 0, firstRow, lastRow);
+        p.restore();
+        p.setPen(QPen(toQColor(0x00808080), 1.0 / m_zoom));
+        p.drawLine(QPointF(lockedW, header), QPointF(lockedW, viewH));
+    }
+    if (s.HasHeading) {
+        p.save();
+        p.setClipRect(QRectF(lockedW, 0, std::max(0.0, viewW - lockedW), header));
+        paintHeader(p, firstScrolling, lastScrolling, -scrollX);
+        p.restore();
+        if (locked > 0)
+            paintHeader(p, 0, locked - 1, 0);
+    }
+    p.restore();
+    raisePaintOverlayLayer(p);
+}
+
+void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double xOffset)
+{
+    const GridSettings& s = settings();
+    const double h = headerHeight();
+    QColor bg = toQColor(s.HeadingBGColor);
+    if (s.HeadingBGAlpha > 0)
+        bg.setAlpha(std::clamp(255 - s.HeadingBGAlpha * 255 / 100, 0, 255));
+    for (int c = std::max(0, firstColumn); c <= lastColumn && c < ColumnCount(); ++c) {
+        const ListColumn* col = Column(c);
+        const QRectF box(columnLeft(c) + xOffset, 0, col->WidthActual, h);
+        if (box.width() <= 0)
+            continue;
+        p.fillRect(box, toQColor(0x00FFFFFF));
+        p.fillRect(box, bg);
+        p.setPen(toQColor(0x00A0A0A0));
+        p.drawLine(box.topRight(), box.bottomRight());
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        if (onHeadingTextPaint && onHeadingTextPaint(p, c, box))
+            continue;
+        p.setPen(toQColor(s.HeadingTextColor));
+        p.setFont(headingFont(c));
+        m_painterHasGridFont = false;
+        const QRectF text = box.adjusted(s.CellPadding, 0, -s.CellPadding, 0);
+        p.drawText(text, static_cast<int>(qtAlignment(col->HeadingAlignment)) | Qt::TextWordWrap, col->Heading);
+    }
+}
+
+void DataView::paintCells(QPainter& p, int firstColumn, int lastColumn, double xOffset, int firstRow, int lastRow)
+{
+    const double header = headerHeight();
+    const double yOffset = header - ScrollPositionY() / m_zoom;
+    if (firstColumn < 0 || lastColumn < firstColumn)
+        return;
+    for (int r = firstRow; r <= lastRow && r < ListCount(); ++r) {
+        if (RowHidden(r))
+            continue;
+        // A spanning cell that starts left of the visible range still paints.
+        int start = firstColumn;
+        while (start > 0 && start > (firstColumn == 0 ? 0 : std::min(firstColumn, m_lockedColumns))) {
+            bool covered = false;
+            for (int c = start - 1; c >= 0; --c)
+                if (c + ColumnSpan(r, c) > start) {
+                    start = c;
+                    covered = true;
+                    break;
+                }
+            if (!covered)
+                break;
+        }
+        for (int c = start; c <= lastColumn && c < ColumnCount();) {
+            QRectF box = cellContentRect(r, c);
+            box.translate(xOffset, yOffset);
+            paintCell(p, r, c, box);
+            c += std::max(1, ColumnSpan(r, c));
+        }
+    }
+}
+
+void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
+{
+    const GridSettings& s = settings();
+    Color back = CellBackgroundColor(row, column);
+    const bool ownBack = back != s.BackgroundColor;
+    if (!ownBack && s.UsesAlternatingBackgroundColors)
+        back = row % 2 == 0 ? s.ListBackgroundColorA : s.ListBackgroundColorB;
+    const bool selected = Selected(row, column);
+    p.fillRect(box, toQColor(back == NoColor ? 0x00FFFFFF : back));
+    if (selected)
+        p.fillRect(box, toQColor(s.ListHighlightColor));
+    const double pad = s.CellPadding;
+    const QRectF inner = box.adjusted(pad, 0, -pad, 0);
+    const int type = CellType(row, column);
+    const QImage picture = CellPicture(row, column);
+    QRectF textBox = inner;
+    if (!picture.isNull()) {
+        const double side = std::min<double>(box.height() - 2, picture.height());
+        const double w = picture.height() > 0 ? side * picture.width() / picture.height() : side;
+        p.drawImage(QRectF(inner.left(), box.top() + (box.height() - side) / 2, w, side), picture);
+        textBox.setLeft(inner.left() + w + pad);
+    }
+    if (type == CellTypes::CheckBox) {
+        const double side = std::min(14.0, box.height() - 4);
+        // A check box with text shows the box at the left and the text after it.
+        const QString label = DisplayText(row, column);
+        QRectF check(0, 0, side, side);
+        const bool atLeft = !label.isEmpty() || CellAlignment(row, column) == Alignments::Left;
+        check.moveCenter(QPointF(atLeft ? textBox.left() + side / 2 : box.center().x(), box.center().y()));
+        if (!label.isEmpty()) {
+            p.setPen(toQColor(selected ? s.ListHighlightedTextColor : CellTextColor(row, column)));
+            p.setFont(CellQFont(row, column));
+            m_painterHasGridFont = false;
+            const QRectF area = textBox.adjusted(side + pad, 0, 0, 0);
+            p.drawText(area, static_cast<int>(qtAlignment(CellAlignment(row, column))), label);
+        }
+        p.setPen(toQColor(CellCheckEnabled(row, column) ? 0x00404040 : 0x00A0A0A0));
+        p.setBrush(toQColor(0x00FFFFFF));
+        p.drawRect(check);
+        const int state = CellState(row, column);
+        if (state == CheckStates::Checked) {
+            p.setPen(QPen(toQColor(0x00202020), 2));
+            p.drawPolyline(QPolygonF({check.topLeft() + QPointF(side * 0.2, side * 0.5),
+                check.topLeft() + QPointF(side * 0.42, side * 0.75), check.topLeft() + QPointF(side * 0.8, side * 0.22)}));
+        } else if (state == CheckStates::Mixed) {
+            p.fillRect(check.adjusted(side * 0.25, side * 0.42, -side * 0.25, -side * 0.42), toQColor(0x00202020));
+        }
+        p.setBrush(Qt::NoBrush);
+    } else if (type == CellTypes::ProgressBar) {
+        const double fraction = std::clamp(CellValue(row, column, Variant(0.0)).toDouble(), 0.0, 1.0);
+        const QRectF bar = inner.adjusted(0, box.height() * 0.3, 0, -box.height() * 0.3);
+        p.fillRect(bar, toQColor(0x00E0E0E0));
+        p.fillRect(QRectF(bar.left(), bar.top(), bar.width() * fraction, bar.height()), toQColor(0x003070D0));
+    } else {
+        QString text = DisplayText(row, column);
+        if (type == CellTypes::PopupMenu) {
+            textBox.setRight(textBox.right() - 10);
+            const double cx = inner.right() - 4;
+            const double cy = box.center().y();
+            p.setBrush(toQColor(selected ? s.ListHighlightedTextColor : 0x00404040));
+            p.setPen(Qt::NoPen);
+            p.drawPolygon(QPolygonF({QPointF(cx - 4, cy - 2), QPointF(cx + 4, cy - 2), QPointF(cx, cy + 3)}));
+            p.setBrush(Qt::NoBrush);
+        }
+        double x = textBox.left();
+        double width = textBox.width();
+        if (!(onCellTextPaint && onCellTextPaint(p, row, column, x, static_cast<int>(box.center().y()), width))) {
+            p.setPen(toQColor(selected ? s.ListHighlightedTextColor : CellTextColor(row, column)));
+            // Most cells use the grid's font: set it and measure with it once per paint.
+            const bool ownFont = hasOwnFont(row, column);
+            if (ownFont || !m_painterHasGridFont) {
+                p.setFont(ownFont ? CellQFont(row, column) : m_gridFont);
+                m_painterHasGridFont = !ownFont;
+            }
+            const QRectF area(x, box.top(), width, box.height());
+            int flags = static_cast<int>(qtAlignment(CellAlignment(row, column)));
+            if (s.TextWrapMode != 0) {
+                flags |= Qt::TextWordWrap;
+            } else {
+                const QFontMetricsF metrics = ownFont ? QFontMetricsF(p.font()) : m_gridMetrics;
+                if (metrics.horizontalAdvance(text) > area.width())
+                    text = metrics.elidedText(text, Qt::ElideRight, area.width());
+            }
+            p.drawText(area, flags, text);
+        }
+    }
+    if (s.GridLinesHorizontal != 0) {
+        p.setPen(QPen(toQColor(s.GridLinesHorizontalColor), 0));
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+    }
+    if (s.GridLinesVertical != 0) {
+        p.setPen(QPen(toQColor(s.GridLinesVerticalColor), 0));
+        p.drawLine(box.topRight(), box.bottomRight());
+    }
+}
+
+// ---- mouse
+
+DataView::Hit DataView::hitTest(QPoint pos)
+{
+    ensureLayout();
+    Hit hit;
+    const double x = pos.x() / m_zoom;
+    const double y = pos.y() / m_zoom;
+    const double lockedW = lockedWidth();
+    const double contentX = x < lockedW ? x : x + ScrollPositionX() / m_zoom;
+    hit.content = QPointF(contentX, y);
+    hit.column = columnAt(static_cast<int>(contentX));
+    if (y < headerHeight()) {
+        hit.header = true;
+        for (int c = 0; c < ColumnCount(); ++c) {
+            const double border = columnLeft(c + 1);
+            if (std::abs(contentX - border) <= ResizeGrip / m_zoom && settings().ColumnsResizable
+                && Column(c)->Resizable)
+                hit.resizeColumn = c;
+        }
+        return hit;
+    }
+    const double contentY = y - headerHeight() + ScrollPositionY() / m_zoom;
+    hit.content.setY(contentY);
+    hit.row = rowAt(static_cast<int>(contentY));
+    // A click inside a spanning cell belongs to the cell the span starts from.
+    if (hit.row >= 0 && hit.column >= 0)
+        for (int c = hit.column - 1; c >= 0; --c)
+            if (c + ColumnSpan(hit.row, c) > hit.column) {
+                hit.column = c;
+                break;
+            }
+    return hit;
+}
+
+void DataView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->position().toPoint();
+    const bool contextual = event->button() == Qt::RightButton;
+    if (raiseMouseDown(pos.x(), pos.y(), contextual))
+        return;
+    const Hit hit = hitTest(pos);
+    if (hit.header) {
+        if (hit.resizeColumn >= 0) {
+            m_resizingColumn = hit.resizeColumn;
+            m_resizeStartX = pos.x();
+            m_resizeStartWidth = Column(hit.resizeColumn)->WidthActual;
+        } else if (hit.column >= 0) {
+            raiseHeaderPressed(hit.column);
+        }
+        return;
+    }
+    if (m_editor && (hit.row != m_editRow || hit.column != m_editColumn))
+        endEdit(true);
+    if (hit.row < 0 || hit.column < 0)
+        return;
+    if (contextual) {
+        QMenu menu(this);
+        if (onCellConstructContextualMenu
+            && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y()) && !menu.isEmpty()) {
+            const QPoint global = viewport()->mapToGlobal(pos);
+            if (contextMenuHook)
+                contextMenuHook(&menu, global);
+            else
+                menu.exec(global);
+        }
+        return;
+    }
+    clickCell(hit, event->modifiers(), pos);
+}
+
+void DataView::clickCell(const Hit& hit, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    const QRect cell = RectFromCell(hit.row, hit.column);
+    if (raiseCellClick(hit.row, hit.column, pos.x() - cell.left(), pos.y() - cell.top()))
+        return;
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) {
+        const bool was = Selected(hit.row, hit.column);
+        setSelected(hit.row, hit.column, !was);
+        m_currentRow = hit.row;
+        m_currentColumn = hit.column;
+    } else {
+        setCurrentCell(hit.row, hit.column, modifiers & Qt::ShiftModifier);
+    }
+    const int type = CellType(hit.row, hit.column);
+    if (type == CellTypes::CheckBox && settings().AutomaticCheckBoxes)
+        toggleCheck(hit.row, hit.column);
+    else if (type == CellTypes::PopupMenu)
+        showCellPopup(hit.row, hit.column);
+}
+
+void DataView::toggleCheck(int row, int column)
+{
+    if (!CellCheckEnabled(row, column))
+        return;
+    setCellCheck(row, column, !CellCheck(row, column));
+    raiseCellAction(row, column);
+}
+
+void DataView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_resizingColumn >= 0) {
+        const int width = std::max(4, m_resizeStartWidth + static_cast<int>((pos.x() - m_resizeStartX) / m_zoom));
+        Column(m_resizingColumn)->WidthExpression = QString::number(width);
+        ColumnsChanged();
+        ensureLayout();
+        if (onColumnResize)
+            onColumnResize(m_resizingColumn);
+        return;
+    }
+    const Hit hit = hitTest(pos);
+    viewport()->setCursor(hit.resizeColumn >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (event->buttons() & Qt::LeftButton && hit.row >= 0 && hit.column >= 0
+        && (hit.row != m_currentRow || hit.column != m_currentColumn))
+        setCurrentCell(hit.row, hit.column, true);
+}
+
+void DataView::mouseReleaseEvent(QMouseEvent*)
+{
+    m_resizingColumn = -1;
+}
+
+void DataView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const Hit hit = hitTest(event->position().toPoint());
+    if (hit.header || hit.row < 0 || hit.column < 0)
+        return;
+    if (raiseCellDoubleClick(hit.row, hit.column))
+        return;
+    if (isEditable(hit.row, hit.column))
+        EditCell(hit.row, hit.column);
+}
+
+// ---- selection and keyboard
+
+void DataView::setCurrentCell(int row, int column, bool extend)
+{
+    if (row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount())
+        return;
+    if (!extend || m_anchorRow < 0) {
+        m_anchorRow = row;
+        m_anchorColumn = column;
+    }
+    m_currentRow = row;
+    m_currentColumn = column;
+    m_inSelectionChange = true; // one change event for the whole new selection
+    GridStore::ClearSelections();
+    const int r0 = std::min(m_anchorRow, row);
+    const int r1 = std::max(m_anchorRow, row);
+    const int c0 = CellSelectionMode() ? std::min(m_anchorColumn, column) : 0;
+    const int c1 = CellSelectionMode() ? std::max(m_anchorColumn, column) : 0;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            setSelected(r, c, true);
+    m_inSelectionChange = false;
+    selectionWasChanged();
+    ScrollToCell(row, column);
+}
+
+void DataView::moveCurrent(int dRow, int dColumn, bool extend)
+{
+    if (ListCount() == 0 || ColumnCount() == 0)
+        return;
+    int row = std::max(0, m_currentRow);
+    int column = std::max(0, m_currentColumn);
+    if (dRow != 0) {
+        int r = row + dRow;
+        while (r >= 0 && r < ListCount() && RowHidden(r))
+            r += dRow > 0 ? 1 : -1;
+        if (r >= 0 && r < ListCount())
+            row = r;
+    }
+    column = std::clamp(column + dColumn, 0, ColumnCount() - 1);
+    setCurrentCell(row, column, extend);
+}
+
+QString DataView::keyText(int qtKey, const QString& text)
+{
+    for (const KeyCode& k : keyCodes)
+        if (k.qtKey == qtKey)
+            return QString(QChar(k.code));
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return text;
+    return text;
+}
+
+bool DataView::isEditable(int row, int column) const
+{
+    const int type = CellType(row, column);
+    return type == CellTypes::Editable;
+}
+
+void DataView::keyPressEvent(QKeyEvent* event)
+{
+    const QString key = keyText(event->key(), event->text());
+    if (raiseKeyDown(key))
+        return;
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        Cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCurrent(-1, 0, shift);
+        return;
+    case Qt::Key_Down:
+        moveCurrent(1, 0, shift);
+        return;
+    case Qt::Key_Left:
+        moveCurrent(0, -1, shift);
+        return;
+    case Qt::Key_Right:
+        moveCurrent(0, 1, shift);
+        return;
+    case Qt::Key_Tab:
+        moveCurrent(0, 1, false);
+        return;
+    case Qt::Key_Backtab:
+        moveCurrent(0, -1, false);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (m_currentRow >= 0 && isEditable(m_currentRow, m_currentColumn))
+            EditCell(m_currentRow, m_currentColumn);
+        return;
+    case Qt::Key_Space:
+        if (m_currentRow >= 0 && CellType(m_currentRow, m_currentColumn) == CellTypes::CheckBox) {
+            toggleCheck(m_currentRow, m_currentColumn);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && m_currentRow >= 0 && isEditable(m_currentRow, m_currentColumn)) {
+        EditCell(m_currentRow, m_currentColumn);
+        if (m_editor) {
+            m_editor->setText(text);
+        }
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// ---- editing
+
+void DataView::EditCell(int row, int column)
+{
+    if (row < 0 || column < 0) {
+        endEdit(true);
+        return;
+    }
+    if (row >= ListCount() || column >= ColumnCount() || RowHidden(row))
+        return;
+    endEdit(true);
+    QString text = Cell(row, column);
+    if (onCellWillEdit && onCellWillEdit(row, column, CellValue(row, column), text))
+        return;
+    ScrollToCell(row, column);
+    m_editRow = row;
+    m_editColumn = column;
+    m_editor = new QLineEdit(viewport());
+    m_editor->setObjectName(QStringLiteral("cellEditor"));
+    m_editor->setFrame(false);
+    m_editor->setText(text);
+    m_editor->selectAll();
+    m_editor->installEventFilter(this);
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocus();
+}
+
+void DataView::placeEditor()
+{
+    if (!m_editor)
+        return;
+    const QRect box = RectFromCell(m_editRow, m_editColumn);
+    m_editor->setGeometry(box);
+    QFont font = CellQFont(m_editRow, m_editColumn);
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * m_zoom)));
+    m_editor->setFont(font);
+    m_editor->setAlignment(qtAlignment(CellAlignment(m_editRow, m_editColumn)));
+}
+
+void DataView::endEdit(bool commit)
+{
+    endEditWith(commit, EndReturn);
+}
+
+void DataView::endEditWith(bool commit, int endCode)
+{
+    if (!m_editor)
+        return;
+    QLineEdit* editor = m_editor;
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    const QString text = editor->text();
+    m_editor = nullptr;
+    m_editRow = -1;
+    m_editColumn = -1;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    if (hasFocus() || !QApplication::focusWidget())
+        setFocus(Qt::OtherFocusReason);
+    if (!commit)
+        return;
+    Variant value(text);
+    bool moveNext = false;
+    bool stop = false;
+    if (onCellDidEdit && onCellDidEdit(row, column, endCode, text, value, moveNext, stop))
+        return;
+    const QString before = Cell(row, column);
+    setCellValue(row, column, value);
+    if (Cell(row, column) != before && onCellTextChange)
+        onCellTextChange(row, column);
+}
+
+bool DataView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (onCellKeyDown && onCellKeyDown(m_editRow, m_editColumn, keyText(key->key(), key->text()), m_editor))
+            return true;
+        if (key->matches(QKeySequence::Paste) && onEditCellPaste && onEditCellPaste())
+            return true;
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            endEditWith(false, EndReturn);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            endEditWith(true, EndReturn);
+            return true;
+        case Qt::Key_Tab:
+            endEditWith(true, EndTab);
+            moveCurrent(0, 1, false);
+            return true;
+        case Qt::Key_Backtab:
+            endEditWith(true, EndBackTab);
+            moveCurrent(0, -1, false);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == m_editor && event->type() == QEvent::FocusOut) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason)
+            QMetaObject::invokeMethod(
+                this, [this] { endEditWith(true, EndFocus); }, Qt::QueuedConnection);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---- pop-up cells
+
+void DataView::showCellPopup(int row, int column)
+{
+    const OptionListPtr options = CellOptionList(row, column);
+    if (!options || options->Entries.isEmpty())
+        return;
+    const QRect box = RectFromCell(row, column);
+    const QPoint global = viewport()->mapToGlobal(box.bottomLeft());
+    int chosen = -1;
+    if (popupMenuHook) {
+        chosen = popupMenuHook(options->Entries, global);
+    } else {
+        QMenu menu(this);
+        for (int i = 0; i < options->Entries.size(); ++i) {
+            QAction* action = menu.addAction(options->Entries.at(i));
+            action->setCheckable(true);
+            action->setChecked(i == options->Index);
+            action->setData(i);
+        }
+        if (QAction* action = menu.exec(global))
+            chosen = action->data().toInt();
+    }
+    if (chosen >= 0)
+        choosePopupOption(row, column, chosen);
+}
+
+void DataView::choosePopupOption(int row, int column, int index)
+{
+    if (row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount())
+        return;
+    OptionListPtr own = CellOptionList(row, column);
+    if (!own || index < 0 || index >= own->Entries.size())
+        return;
+    // The cell gets its own copy the first time, so the column's list stays as it was.
+    if (own == ColumnOptionList(column))
+        own = std::make_shared<OptionList>(*own);
+    own->Index = index;
+    setCellOptionList(row, column, own);
+    if (onCellPopupMenuAction)
+        onCellPopupMenuAction(own, row, column);
+}
+
+// ---- clipboard
+
+QString DataView::selectionAsText() const
+{
+    QStringList lines;
+    if (CellSelectionMode()) {
+        const auto cells = SelectedCells();
+        if (cells.empty())
+            return {};
+        int r0 = cells.front().first, r1 = r0, c0 = cells.front().second, c1 = c0;
+        for (const auto& [r, c] : cells) {
+            r0 = std::min(r0, r);
+            r1 = std::max(r1, r);
+            c0 = std::min(c0, c);
+            c1 = std::max(c1, c);
+        }
+        for (int r = r0; r <= r1; ++r) {
+            QStringList fields;
+            for (int c = c0; c <= c1; ++c)
+                fields << (Selected(r, c) ? DisplayText(r, c) : QString());
+            lines << fields.join(QLatin1Char('\t'));
+        }
+    } else {
+        for (int r : SelectedRows()) {
+            QStringList fields;
+            for (int c = 0; c < ColumnCount(); ++c)
+                fields << DisplayText(r, c);
+            lines << fields.join(QLatin1Char('\t'));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool DataView::Copy()
+{
+    const QString text = selectionAsText();
+    if (text.isEmpty())
+        return false;
+    QApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool DataView::Cut()
+{
+    if (!Copy())
+        return false;
+    for (const auto& [r, c] : SelectedCells())
+        if (isEditable(r, c))
+            setCell(r, c, QString());
+    return true;
+}
+
+bool DataView::Paste()
+{
+    if (m_editor) {
+        if (onEditCellPaste && onEditCellPaste())
+            return true;
+        m_editor->paste();
+        return true;
+    }
+    if (onEditPasteHandler && onEditPasteHandler())
+        return true;
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return false;
+    pasteText(text);
+    return true;
+}
+
+void DataView::pasteText(const QString& text)
+{
+    int row = m_currentRow;
+    int column = m_currentColumn;
+    const auto cells = SelectedCells();
+    if (!cells.empty()) {
+        row = cells.front().first;
+        column = cells.front().second;
+        for (const auto& [r, c] : cells)
+            column = std::min(column, c);
+    } else if (!CellSelectionMode() && ListIndex() >= 0) {
+        row = ListIndex();
+        column = 0;
+    }
+    if (row < 0 || column < 0)
+        return;
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (normalized.endsWith(QLatin1Char('\n')))
+        normalized.chop(1);
+    const QStringList lines = normalized.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+        for (int j = 0; j < fields.size(); ++j) {
+            const int r = row + i;
+            const int c = column + j;
+            if (r >= ListCount() || c >= ColumnCount() || !isEditable(r, c))
+                continue;
+            setCell(r, c, fields.at(j));
+            if (onCellTextChange)
+                onCellTextChange(r, c);
+        }
+    }
+}
+
+bool DataView::SelectAll()
+{
+    if (m_editor) {
+        m_editor->selectAll();
+        return true;
+    }
+    selectAllCells();
+    return true;
+}
+
+} // namespace piDogDataView

@@ -1,0 +1,234 @@
+#include "ui/common/CustomButton.h"
+
+#include "platform/SystemInfo.h"
+#include "ui/common/scaling/StretchPDS.h"
+#include "ui/common/theme/AppTheme.h"
+#include "ui/common/theme/ThemeResources.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+namespace {
+
+// A transparency in percent (0 opaque, 100 invisible) as Qt's opacity; the
+// pressed look in the dark appearance asks for 105, which stays invisible.
+double opacityOf(double transparency)
+{
+    return std::clamp(1.0 - transparency / 100.0, 0.0, 1.0);
+}
+
+double wrappedHeight(const QFont& font, const QPaintDevice* device, double width, const QString& text)
+{
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+    return metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), Qt::TextWordWrap, text).height();
+}
+
+} // namespace
+
+CustomButton::CustomButton(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CustomButton::TitleLayout CustomButton::layoutTitle(const QPaintDevice* device) const
+{
+    const int h = height();
+    const int w = width();
+    TitleLayout t;
+    const double left = Image.isNull() ? double(int(h * 0.2)) : double(h);
+    t.area = QRectF(left, 0, w - left - 5, h);
+    t.points = TextSize > 0 ? double(h * TextSize) / 52.0 : double(h * 13) / 52.0;
+
+    QFont font = this->font();
+    font.setBold(true);
+    QFont sized = theme::designFont(font, t.points, device);
+    t.oneLineWidth = QFontMetricsF(sized, const_cast<QPaintDevice*>(device)).horizontalAdvance(Title);
+    t.wrappedHeight = wrappedHeight(sized, device, t.area.width(), Title);
+    while (t.wrappedHeight > 0.95 * h && t.points > 9) {
+        t.points -= 1;
+        sized = theme::designFont(font, t.points, device);
+        t.wrappedHeight = wrappedHeight(sized, device, t.area.width(), Title);
+    }
+
+    t.x = t.area.left();
+    if (t.oneLineWidth <= t.area.width()) {
+        if (Align == AlignCentre)
+            t.x += (t.area.width() - t.oneLineWidth) / 2.0;
+        else if (Align != AlignLeft)
+            t.x += t.area.width() - t.oneLineWidth;
+    }
+    t.top = h / 2.0 - t.wrappedHeight / 2.0;
+    return t;
+}
+
+void CustomButton::Event_Open()
+{
+    StretchPDS::guarded(QStringLiteral("CustomButton.Open"), [this] {
+        if (onOpen)
+            onOpen(*this);
+    });
+}
+
+void CustomButton::Event_Paint(QPainter& g, const QVector<QRect>& areas)
+{
+    StretchPDS::guarded(QStringLiteral("CustomButton.Paint"), [&] { paintButton(g, areas); });
+}
+
+void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
+{
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    // The canvas's backdrop lies under everything, the owner's drawing included.
+    if (!Backdrop.isNull())
+        g.drawImage(QPointF(0, 0), Backdrop);
+    if (onPaint)
+        onPaint(*this, g, areas);
+
+    const TitleLayout t = layoutTitle(g.device());
+    const bool dark = platform::systemInfo().darkAppearance();
+    double transparency = 0;
+    if (dark) {
+        g.fillRect(rect(), Qt::black);
+        transparency = 80;
+    }
+    if (State == 2)
+        transparency += 25;
+    g.setOpacity(opacityOf(transparency));
+    const Themer& look = theme::appTheme().UIThemer();
+    look.PaintButtonBG(g);
+    g.setOpacity(1.0);
+
+    if (!Image.isNull()) {
+        double imageTransparency = State == 1 ? 25 : 0;
+        if (dark)
+            imageTransparency += 10;
+        g.setOpacity(opacityOf(imageTransparency));
+        const double h = height();
+        g.drawImage(QRectF(0.1 * h, 0.1 * h, 0.8 * h, 0.8 * h), Image, QRectF(Image.rect()));
+        g.setOpacity(1.0);
+    }
+
+    const auto& colour = State == 1 ? look.ButtonTextHoverColor
+        : State == 2                ? look.ButtonTextPressedColor
+                                    : look.ButtonTextColor;
+    if (!colour)
+        throw NilObjectException(QStringLiteral("The button look has no text colour"));
+    QFont font = this->font();
+    font.setBold(true);
+    g.setFont(theme::designFont(font, t.points, g.device()));
+    g.setPen(theme::fromAARRGGBB(colour->current()));
+    g.drawText(QRectF(t.x, t.top, t.area.width(), std::max(t.wrappedHeight, 1.0) + 1),
+        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+        Title);
+
+    // The platform's focus ring, while the button has the keyboard focus.
+    if (hasFocus()) {
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        ring.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &g, this);
+    }
+}
+
+bool CustomButton::Event_MouseDown(int x, int y)
+{
+    bool accepted = false;
+    StretchPDS::guarded(QStringLiteral("CustomButton.MouseDown"), [&] {
+        State = 2;
+        update();
+        if (onMouseDown)
+            onMouseDown(*this, x, y);
+        accepted = true;
+    });
+    return accepted;
+}
+
+void CustomButton::Event_MouseUp(int x, int y)
+{
+    State = 0;
+    update();
+    if (x > 0 && x < width() && y > 0 && y < height() && onAction)
+        onAction(*this);
+}
+
+void CustomButton::Event_MouseEnter()
+{
+    StretchPDS::guarded(QStringLiteral("CustomButton.MouseEnter"), [this] {
+        State = 1;
+        update();
+        if (onMouseEnter)
+            onMouseEnter(*this);
+    });
+}
+
+void CustomButton::Event_MouseExit()
+{
+    StretchPDS::guarded(QStringLiteral("CustomButton.MouseExit"), [this] {
+        State = 0;
+        update();
+        if (onMouseExit)
+            onMouseExit(*this);
+    });
+}
+
+bool CustomButton::Event_KeyDown(const QString& key)
+{
+    if (onKeyDown && onKeyDown(*this, key))
+        return true;
+    if ((key == QLatin1String("\r") || key == QLatin1String("\n")) && onAction)
+        onAction(*this);
+    return false;
+}
+
+void CustomButton::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        Event_Open();
+    }
+}
+
+void CustomButton::paintEvent(QPaintEvent* event)
+{
+    QPainter g(this);
+    const QVector<QRect> areas(event->region().begin(), event->region().end());
+    Event_Paint(g, areas);
+}
+
+void CustomButton::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    event->setAccepted(Event_MouseDown(at.x(), at.y()));
+}
+
+void CustomButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    Event_MouseUp(at.x(), at.y());
+}
+
+void CustomButton::enterEvent(QEnterEvent*)
+{
+    Event_MouseEnter();
+}
+
+void CustomButton::leaveEvent(QEvent*)
+{
+    Event_MouseExit();
+}
+
+void CustomButton::keyPressEvent(QKeyEvent* event)
+{
+    Event_KeyDown(event->text());
+    event->ignore(); // the key is reported as not handled
+}

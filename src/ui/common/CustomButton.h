@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+// The program's push button: a canvas that paints itself in the program's
+// button look (the one Themer of the application), with a bold title sized
+// from its height that shrinks until it fits.
+class CustomButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Alignment : qint64
+    {
+        AlignLeft = 0,
+        AlignCentre = 1,
+        AlignRight = 2,
+    };
+
+    explicit CustomButton(QWidget* parent = nullptr);
+
+    QString Title;
+    qint64 Align = AlignLeft;
+    // 0 or less: the size follows the height (H × 13 / 52); above 0: the
+    // size on a 52-point button, in proportion to the actual height.
+    qint64 TextSize = 0;
+    // 0 normal, 1 pointer over the button, 2 pressed.
+    qint64 State = 0;
+    QImage Image;
+    // Set by window layouts; the look itself comes from the Themer.
+    quint32 TextColor = 0;
+    quint32 ClickColor = 0;
+    quint32 HoverColor = 0;
+    quint32 mBorderColor = 0;
+    QImage Backdrop;
+
+    std::function<void(CustomButton&)> onAction;
+    std::function<bool(CustomButton&, const QString&)> onKeyDown;
+    std::function<void(CustomButton&, int, int)> onMouseDown;
+    std::function<void(CustomButton&)> onMouseEnter;
+    std::function<void(CustomButton&)> onMouseExit;
+    std::function<void(CustomButton&)> onOpen;
+    std::function<void(CustomButton&, QPainter&, const QVector<QRect>&)> onPaint;
+
+    // What the last paint decided, for the program's tests and for layouts.
+    struct TitleLayout
+    {
+        QRectF area;
+        double points = 0;
+        double oneLineWidth = 0;
+        double wrappedHeight = 0;
+        double x = 0;
+        double top = 0;
+    };
+    TitleLayout layoutTitle(const QPaintDevice* device) const;
+
+    void Event_Open();
+    void Event_Paint(QPainter& g, const QVector<QRect>& areas);
+    bool Event_MouseDown(int x, int y);
+    void Event_MouseUp(int x, int y);
+    void Event_MouseEnter();
+    void Event_MouseExit();
+    bool Event_KeyDown(const QString& key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void paintButton(QPainter& g, const QVector<QRect>& areas);
+    bool m_opened = false;
+};

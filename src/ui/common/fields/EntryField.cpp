@@ -1,0 +1,284 @@
+#include "ui/common/fields/EntryField.h"
+
+#include "data/qvGlobals.h"
+#include "platform/NumberFormat.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+const QString EntryField::kDollarMask = QStringLiteral("\\$###,###,###0");
+
+namespace {
+
+const QColor kFocusedBackground(0xFF, 0xFF, 0xA6);
+const QColor kFocusedText(0x00, 0x00, 0xA0);
+
+void setBold(QWidget* widget, bool bold)
+{
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void markContentsChanged(QWidget* window)
+{
+    if (!window)
+        return;
+    // Qt warns when a titled window without the "[*]" placeholder is marked;
+    // the state is the same either way.
+    if (window->windowTitle().isEmpty() || window->windowTitle().contains(QLatin1String("[*]")))
+        window->setWindowModified(true);
+    else
+        window->setAttribute(Qt::WA_WindowModified, true);
+}
+
+EntryField::EntryField(QWidget* parent)
+    : QLineEdit(parent)
+{
+    // A click is handled by the field itself (the first click selects the whole
+    // text), so Qt must not give the focus on a click before the field sees it.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+int EntryField::keyCode(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Home:
+        return 1;
+    case Qt::Key_Enter:
+        return 3;
+    case Qt::Key_End:
+        return 4;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 28;
+    case Qt::Key_Right:
+        return 29;
+    case Qt::Key_Up:
+        return 30;
+    case Qt::Key_Down:
+        return 31;
+    case Qt::Key_Delete:
+        return 127;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+double EntryField::readNumber(const QString& text)
+{
+    bool ok = false;
+    const double shown = NumberFormat::parseDisplayed(text, &ok);
+    return ok ? shown : NumberFormat::val(text);
+}
+
+QString EntryField::takeUp(const QString& typed)
+{
+    bool ok = false;
+    const double shown = NumberFormat::parseDisplayed(typed, &ok);
+    if (ok && shown != NumberFormat::val(typed))
+        return NumberFormat::str(shown);
+    return typed;
+}
+
+bool EntryField::planLoaded() const
+{
+    return qvGlobalFunctions::gPlan != nullptr;
+}
+
+void EntryField::Event_Open()
+{
+    openStep();
+    if (Open)
+        Open();
+}
+
+bool EntryField::event(QEvent* e)
+{
+    // Tab and Shift+Tab are taken here, before Qt's own focus traversal.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        // Shortcuts (copy, paste, undo, select all) are the editor's.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return QLineEdit::event(e);
+        if (Event_KeyDown(*key)) {
+            e->accept();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+    return QLineEdit::event(e);
+}
+
+bool EntryField::acceptsExtraKey(int code) const
+{
+    return code == '.';
+}
+
+bool EntryField::Event_KeyDown(const QKeyEvent& event)
+{
+    const int code = keyCode(event);
+    const bool shift = event.modifiers() & Qt::ShiftModifier || event.key() == Qt::Key_Backtab;
+    switch (code) {
+    case 3:
+    case 13:
+    case 29:
+        moveFocus(true);
+        return true;
+    case 9:
+        moveFocus(!shift);
+        return true;
+    case 28:
+        moveFocus(false);
+        return true;
+    case 1:
+    case 4:
+    case 8:
+    case 127:
+        return false;
+    default:
+        break;
+    }
+    if (code >= '0' && code <= '9')
+        return false;
+    return !acceptsExtraKey(code);
+}
+
+void EntryField::moveFocus(bool next)
+{
+    focusNextPrevChild(next);
+}
+
+void EntryField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // Coming back to an active window or from a pop-up, the field never lost its window's focus.
+    if (m_focused)
+        return;
+    m_focused = true;
+    Event_GotFocus();
+}
+
+void EntryField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!m_focused || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    m_focused = false;
+    Event_LostFocus();
+}
+
+void EntryField::mousePressEvent(QMouseEvent* event)
+{
+    if (myMouseDown)
+        myMouseDown();
+    if (m_focused) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    // The first click takes the focus and keeps the whole-text selection.
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void EntryField::giveUpFocus()
+{
+    if (!m_focused)
+        return;
+    window()->setFocus(Qt::OtherFocusReason);
+    // An inactive window sends no focus-out; the field leaves all the same.
+    if (m_focused) {
+        m_focused = false;
+        Event_LostFocus();
+    }
+}
+
+void EntryField::focusedLook()
+{
+    setBold(this, true);
+    setColour(this, QPalette::Base, kFocusedBackground);
+    setColour(this, QPalette::Text, kFocusedText);
+    m_focusRing = true;
+    setFrame(true);
+}
+
+void EntryField::restingLook()
+{
+    setBold(this, false);
+    setColour(this, QPalette::Base, Qt::white);
+    setColour(this, QPalette::Text, Qt::black);
+    setFrame(false);
+}
+
+void EntryField::labelFocusedLook()
+{
+    if (!mCompanionLabel)
+        return;
+    setBold(mCompanionLabel, true);
+    setColour(mCompanionLabel, QPalette::WindowText, kFocusedText);
+}
+
+void EntryField::labelRestingLook()
+{
+    if (!mCompanionLabel)
+        return;
+    setBold(mCompanionLabel, false);
+    setColour(mCompanionLabel, QPalette::WindowText, Qt::black);
+}
+
+void EntryField::longLabelRule(int limit, double delta)
+{
+    if (!mCompanionLabel)
+        return;
+    const double size = mCompanionLabel->font().pointSizeF();
+    if (mCompanionLabel->text().length() > limit && size > 0 && size < 14)
+        setTextSize(mCompanionLabel, size + delta);
+}
+
+void EntryField::setTextSize(QWidget* widget, double points)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(points);
+    widget->setFont(font);
+}
+
+QLabel* EntryField::lookUpLabel()
+{
+    QWidget* holder = window();
+    if (!holder)
+        return nullptr;
+    const QString name = objectName() + QLatin1String("Label");
+    const auto labels = holder->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return label;
+    }
+    return nullptr;
+}
+
+void EntryField::finishLeaving(bool changed)
+{
+    if (LostFocus)
+        LostFocus();
+    if (changed)
+        markContentsChanged(window());
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+
+// The behaviour that the program's entry fields share. A field keeps two
+// texts: the text it shows and its stored value mUserEnteredValue, the raw text
+// typed last or set through SetValue. At rest it shows a display form; while it
+// holds the focus it shows a bare editable form, selected whole, and the field
+// and its companion label (the label named after the field followed by
+// "Label") are highlighted. Leaving the field stores the typed text, shows the
+// display form, tells the window (LostFocus) and marks the window changed when
+// the text differs from what was stored. Keys are filtered by character code;
+// Return, Enter, Tab and the left and right arrows move between fields.
+//
+// Events are std::functions; one left empty is not raised.
+class EntryField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit EntryField(QWidget* parent = nullptr);
+
+    // The character code of a key as the fields compare it: Home 1, Enter 3,
+    // End 4, Backspace 8, Tab 9 (also Shift+Tab), Return 13, Escape 27, the
+    // arrows left 28, right 29, up 30, down 31, Delete 127; otherwise the code
+    // of the key's first character, or 0 for a key without text.
+    static int keyCode(const QKeyEvent& event);
+
+    // The number a text holds: what it shows when it is a displayed amount
+    // ("$1,500" is 1500, "12%" is 12), otherwise its leading number ("12.7.3" is
+    // 12.7, "12abc" is 12, a text that does not begin with a number is 0).
+    static double readNumber(const QString& text);
+
+    // The open pass, run by the window once it has built the field.
+    void Event_Open();
+    virtual void SetValue(const QString& value) = 0;
+
+    // The stored value as a number (readNumber of mUserEnteredValue).
+    double numericValue() const { return readNumber(mUserEnteredValue); }
+    // Whether the field holds its window's focus (between gaining and losing it).
+    bool isFocusedField() const { return m_focused; }
+    bool focusRing() const { return m_focusRing; }
+
+    QPointer<QLabel> mCompanionLabel;
+    QString mUserEnteredValue;
+
+    std::function<void()> LostFocus;
+    std::function<void()> myMouseDown;
+    std::function<void()> Open;
+
+    static const QString kDollarMask;
+
+protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+    virtual void Event_GotFocus() = 0;
+    virtual void Event_LostFocus() = 0;
+    virtual void openStep() = 0;
+    // True when the key is consumed (the field does nothing more with it).
+    virtual bool Event_KeyDown(const QKeyEvent& event);
+    // The keys passed on to the editor besides Home, End, Backspace, Delete and the digits.
+    virtual bool acceptsExtraKey(int code) const;
+
+    void focusedLook();
+    void restingLook();
+    void labelFocusedLook();
+    void labelRestingLook();
+    // The long-label rule: a companion label whose text is longer than limit
+    // characters and whose size is below 14 points changes by delta points.
+    void longLabelRule(int limit, double delta);
+    QLabel* lookUpLabel();
+    // Raises LostFocus, then marks the window changed when asked.
+    void finishLeaving(bool changed);
+    // The window takes the focus to itself; the field's leaving runs on what was typed.
+    void giveUpFocus();
+    // The stored form of a typed text: as typed, except that a displayed amount
+    // whose leading number would read otherwise ("$1,500") is stored as its number.
+    static QString takeUp(const QString& typed);
+    bool planLoaded() const;
+    void setTextSize(QWidget* widget, double points);
+
+private:
+    void moveFocus(bool next);
+    bool m_focused = false;
+    bool m_focusRing = false;
+};
+
+// Marks the window's contents as changed (its window-modified state).
+void markContentsChanged(QWidget* window);

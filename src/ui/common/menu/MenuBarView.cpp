@@ -1,0 +1,322 @@
+#include "ui/common/menu/MenuBarView.h"
+
+#include "platform/Seams.h"
+#include "ui/common/menu/MenuIcons.h"
+#include "ui/common/menu/MenuTable.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+namespace menu {
+
+namespace {
+
+QAction::MenuRole roleOf(const MenuItem& item)
+{
+    if (dynamic_cast<const QuitMenuItem*>(&item))
+        return QAction::QuitRole;
+    if (dynamic_cast<const AppleMenuItem*>(&item))
+        return QAction::AboutRole;
+    // No guessing from captions: an item stays where its table puts it.
+    return QAction::NoRole;
+}
+
+QString captionOf(const MenuItem& item)
+{
+    QString caption = item.Text();
+    if (!item.captionHasMnemonic())
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
+
+void reportEnd(const EndException& end)
+{
+    platform::errorReporter().requestQuit(end.exitCode());
+}
+
+void reportFatal(const RuntimeException& error)
+{
+    try {
+        platform::errorReporter().reportException(error, true);
+    } catch (const EndException& end) {
+        reportEnd(end);
+    } catch (...) {
+        platform::errorReporter().requestQuit(1);
+    }
+}
+
+} // namespace
+
+bool runGuarded(const std::function<bool()>& command)
+{
+    try {
+        return command();
+    } catch (const EndException& end) {
+        reportEnd(end);
+    } catch (const RuntimeException& error) {
+        reportFatal(error);
+    } catch (const std::exception& error) {
+        reportFatal(RuntimeException(QString::fromLocal8Bit(error.what())));
+    }
+    return false;
+}
+
+MenuBarView::MenuBarView(MenuBarPtr model, QWidget* window, MenuRouter& router, QMenuBar* bar)
+    : QObject(bar)
+    , m_model(std::move(model))
+    , m_window(window)
+    , m_router(router)
+    , m_bar(bar)
+{
+    setObjectName(QStringLiteral("ambMenuBarView"));
+    m_model->addObserver(this);
+    rebuildBar();
+    refresh();
+}
+
+MenuBarView::~MenuBarView()
+{
+    m_model->removeObserver(this);
+}
+
+void MenuBarView::refresh()
+{
+    runGuarded([this] {
+        m_router.runEnablingPass(*m_model, MenuContext::of(m_window));
+        return true;
+    });
+}
+
+bool MenuBarView::reachable(const MenuItem& item) const
+{
+    for (const MenuItem* p = &item; p && p != m_model.get(); p = p->parent()) {
+        if (!p->Visible() || !p->Enabled())
+            return false;
+    }
+    return item.bar() == m_model.get();
+}
+
+bool MenuBarView::choose(const MenuItemPtr& item)
+{
+    if (!item || !reachable(*item))
+        return false;
+    const MenuContext context = MenuContext::of(m_window);
+    const bool handled = runGuarded([&] { return item->Event_Action() || m_router.dispatch(item->Name(), context); });
+    // Qt flipped the action's check mark before the command ran; the model
+    // holds the mark the command left.
+    sync(*item);
+    return handled;
+}
+
+MenuItemPtr MenuBarView::itemForShortcut(const QKeySequence& keys) const
+{
+    MenuItemPtr first;
+    for (const MenuItemPtr& item : allItems(*m_model)) {
+        if (item->Shortcut().isEmpty() || keySequenceFor(item->Shortcut()) != keys)
+            continue;
+        if (reachable(*item))
+            return item;
+        if (!first)
+            first = item;
+    }
+    return first;
+}
+
+bool MenuBarView::activateShortcut(const QKeySequence& keys)
+{
+    // The pass may replace items (the recovery entry): find the item after it.
+    refresh();
+    return choose(itemForShortcut(keys));
+}
+
+void MenuBarView::onTriggered(const std::weak_ptr<MenuItem>& item)
+{
+    if (MenuItemPtr chosen = item.lock())
+        choose(chosen);
+}
+
+void MenuBarView::forget(QAction* action)
+{
+    const MenuItem* item = m_itemOfAction.take(action);
+    if (!item)
+        return;
+    m_actions.remove(item);
+    m_menus.remove(item);
+}
+
+void MenuBarView::clearMenu(QMenu* menu)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        const MenuItem* item = m_itemOfAction.value(action);
+        QMenu* sub = item ? m_menus.value(item) : nullptr;
+        if (sub)
+            clearMenu(sub);
+        forget(action);
+        menu->removeAction(action);
+        // Later: the action may be the one whose signal is running now.
+        if (sub)
+            sub->deleteLater();
+        else
+            action->deleteLater();
+    }
+}
+
+void MenuBarView::rebuildBar()
+{
+    const QList<QAction*> titles = m_bar->actions();
+    for (QAction* title : titles) {
+        const MenuItem* item = m_itemOfAction.value(title);
+        QMenu* menu = item ? m_menus.value(item) : nullptr;
+        forget(title);
+        m_bar->removeAction(title);
+        if (menu) {
+            clearMenu(menu);
+            menu->deleteLater();
+        }
+    }
+    for (const MenuItemPtr& title : m_model->children()) {
+        auto* menu = new QMenu(m_bar);
+        m_bar->addMenu(menu);
+        QAction* action = menu->menuAction();
+        m_actions.insert(title.get(), action);
+        m_menus.insert(title.get(), menu);
+        m_itemOfAction.insert(action, title.get());
+        connect(menu, &QMenu::aboutToShow, this, &MenuBarView::refresh);
+        fillMenu(menu, *title);
+        sync(*title);
+    }
+    syncShortcuts();
+}
+
+void MenuBarView::fillMenu(QMenu* menu, const MenuItem& parent)
+{
+    for (const MenuItemPtr& child : parent.children())
+        makeAction(child, menu);
+}
+
+QAction* MenuBarView::makeAction(const MenuItemPtr& item, QMenu* into)
+{
+    QAction* action = nullptr;
+    if (item->holdsEntries()) {
+        auto* sub = new QMenu(into);
+        into->addMenu(sub);
+        action = sub->menuAction();
+        m_menus.insert(item.get(), sub);
+        fillMenu(sub, *item);
+    } else {
+        action = new QAction(into);
+        into->addAction(action);
+        std::weak_ptr<MenuItem> weak = item;
+        connect(action, &QAction::triggered, this, [this, weak] { onTriggered(weak); });
+    }
+    m_actions.insert(item.get(), action);
+    m_itemOfAction.insert(action, item.get());
+    sync(*item);
+    return action;
+}
+
+void MenuBarView::sync(const MenuItem& item)
+{
+    QAction* action = m_actions.value(&item);
+    if (!action)
+        return;
+    action->setObjectName(item.Name());
+    action->setVisible(item.Visible());
+    action->setEnabled(item.Enabled());
+    if (item.isSeparator()) {
+        action->setSeparator(true);
+        return;
+    }
+    action->setSeparator(false);
+    action->setText(captionOf(item));
+    if (QMenu* menu = m_menus.value(&item))
+        menu->setTitle(captionOf(item));
+    action->setCheckable(!item.checkGroup().isEmpty() || item.Checked());
+    action->setChecked(item.Checked());
+    action->setIcon(menuIcon(item.Icon()));
+    action->setIconVisibleInMenu(!item.Icon().isEmpty());
+    action->setMenuRole(roleOf(item));
+    // The text beside the caption; the window's own shortcuts do the work.
+    action->setShortcut(keySequenceFor(item.Shortcut()));
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void MenuBarView::syncShortcuts()
+{
+    if (!m_window)
+        return;
+    QHash<QString, QKeySequence> wanted;
+    for (const MenuItemPtr& item : allItems(*m_model)) {
+        const QKeySequence keys = keySequenceFor(item->Shortcut());
+        if (!keys.isEmpty())
+            wanted.insert(keys.toString(QKeySequence::PortableText), keys);
+    }
+    for (auto it = m_shortcuts.begin(); it != m_shortcuts.end();) {
+        if (!wanted.contains(it.key())) {
+            it.value()->deleteLater();
+            it = m_shortcuts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        if (m_shortcuts.contains(it.key()))
+            continue;
+        auto* shortcut = new QShortcut(it.value(), m_window, nullptr, nullptr, Qt::WindowShortcut);
+        const QKeySequence keys = it.value();
+        connect(shortcut, &QShortcut::activated, this, [this, keys] { activateShortcut(keys); });
+        m_shortcuts.insert(it.key(), shortcut);
+    }
+}
+
+void MenuBarView::menuItemChanged(MenuItem& item)
+{
+    const QKeySequence before = m_actions.contains(&item) ? m_actions.value(&item)->shortcut() : QKeySequence();
+    sync(item);
+    if (keySequenceFor(item.Shortcut()) != before)
+        syncShortcuts();
+}
+
+void MenuBarView::menuChildrenChanged(MenuItem& parent)
+{
+    if (&parent == m_model.get()) {
+        rebuildBar();
+        return;
+    }
+    // The nearest holder shown as a menu takes the new tree.
+    for (MenuItem* p = &parent; p && p != m_model.get(); p = p->parent()) {
+        if (QMenu* menu = m_menus.value(p)) {
+            clearMenu(menu);
+            fillMenu(menu, *p);
+            syncShortcuts();
+            return;
+        }
+    }
+    rebuildBar();
+}
+
+QMenuBar* buildMenuBar(const MenuBarPtr& model, QWidget* window, MenuRouter& router)
+{
+    if (!model)
+        throw NilObjectException(QStringLiteral("No menu bar to show."));
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        main->setMenuBar(bar);
+    else if (window && window->layout())
+        window->layout()->setMenuBar(bar);
+    new MenuBarView(model, window, router, bar);
+    return bar;
+}
+
+MenuBarView* viewOf(const QMenuBar* bar)
+{
+    return bar ? bar->findChild<MenuBarView*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace menu

@@ -1,0 +1,99 @@
+#include "ui/common/msgbox/UiPresenter.h"
+
+#include "ui/common/msgbox/customMsgBox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton toButton(platform::Answer answer)
+{
+    switch (answer) {
+    case platform::Answer::Ok:
+        return QMessageBox::Ok;
+    case platform::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case platform::Answer::Yes:
+        return QMessageBox::Yes;
+    case platform::Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+platform::Answer toAnswer(int button, platform::Answer fallback)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return platform::Answer::Ok;
+    case QMessageBox::Cancel:
+        return platform::Answer::Cancel;
+    case QMessageBox::Yes:
+        return platform::Answer::Yes;
+    case QMessageBox::No:
+        return platform::Answer::No;
+    default:
+        return fallback;
+    }
+}
+
+} // namespace
+
+void UiPresenter::newMsgBox(const QString& title, const QString& text)
+{
+    customMsgBox::showMsgBox(title, text);
+}
+
+void UiPresenter::alert(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+        QApplication::activeWindow());
+    box.exec();
+}
+
+platform::Answer UiPresenter::ask(const QString& title,
+    const QString& text,
+    const QList<platform::Answer>& buttons,
+    platform::Answer defaultAnswer)
+{
+    // A box whose only answer is OK is a notice: it carries the stop icon.
+    const bool notice = buttons.isEmpty() || (buttons.size() == 1 && buttons.front() == platform::Answer::Ok);
+    QMessageBox box(notice ? QMessageBox::Critical : QMessageBox::Question, title, text, QMessageBox::NoButton,
+        QApplication::activeWindow());
+    if (buttons.isEmpty())
+        box.addButton(QMessageBox::Ok);
+    for (platform::Answer answer : buttons)
+        box.addButton(toButton(answer));
+    box.setDefaultButton(toButton(defaultAnswer));
+    const int pressed = box.exec();
+    // Closing the box without a button (Escape with no Cancel) counts as the default answer.
+    return toAnswer(pressed, defaultAnswer);
+}
+
+bool UiPresenter::askText(const QString& title, const QString& prompt, bool secret, QString* text)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+        secret ? QLineEdit::Password : QLineEdit::Normal, text ? *text : QString(), &ok);
+    if (ok && text)
+        *text = typed;
+    return ok;
+}
+
+QString UiPresenter::chooseFolder(const QString& title, const QString& startIn)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startIn);
+}
+
+QString UiPresenter::chooseOpenFile(const QString& title, const QString& startIn, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startIn, filter);
+}
+
+QString UiPresenter::chooseSaveFile(const QString& title, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+}

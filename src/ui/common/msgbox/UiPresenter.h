@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Seams.h"
+
+// The presenter of the running program: the program's own message box for
+// newMsgBox, the framework's message boxes for alerts and questions, and its
+// input and file dialogs for the rest. Start-up installs it with
+// platform::setPresenter.
+class UiPresenter : public platform::Presenter
+{
+public:
+    void newMsgBox(const QString& title, const QString& text) override;
+    void alert(const QString& text) override;
+    platform::Answer ask(const QString& title,
+        const QString& text,
+        const QList<platform::Answer>& buttons,
+        platform::Answer defaultAnswer) override;
+    bool askText(const QString& title, const QString& prompt, bool secret, QString* text) override;
+    QString chooseFolder(const QString& title, const QString& startIn) override;
+    QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) override;
+    QString chooseSaveFile(const QString& title, const QString& suggested, const QString& filter) override;
+};

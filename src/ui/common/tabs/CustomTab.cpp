@@ -1,0 +1,443 @@
+#include "ui/common/tabs/CustomTab.h"
+
+#include "ui/common/tabs/ControlArt.h"
+#include "ui/common/tabs/CustomTabGlobals.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QImage& art(const char* name)
+{
+    return ControlArt::picture(QLatin1String(name));
+}
+
+int thickness()
+{
+    return art("tabBackground.png").height();
+}
+
+// Transparency byte &h88 over black: a little under half opaque.
+const QColor kHitOverlay(0, 0, 0, 255 - 0x88);
+const QString kSystem = QStringLiteral("System");
+
+// The caption is painted in bold, so its room is measured in bold: a tab is
+// as long as the caption it shows.
+int captionWidth(const QString& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    QFont font = ControlArt::designFont(kSystem, 11);
+    font.setBold(true);
+    return static_cast<int>(std::trunc(QFontMetricsF(font).horizontalAdvance(caption)));
+}
+
+// Draws an end mask into the shape's alpha layer (the mask replaces what was there).
+void drawMaskInto(QImage& shape, const QImage& mask, int left, int top)
+{
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(left, top, ControlArt::alphaFromMask(mask.convertToFormat(QImage::Format_ARGB32)));
+}
+
+QImage opaqueShape(int width, int height)
+{
+    QImage shape(width, height, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::black);
+    return shape;
+}
+
+QImage filledOverlay(int width, int height)
+{
+    QImage overlay(width, height, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(kHitOverlay);
+    return overlay;
+}
+
+// A horizontal face: the back pattern stretched, the edges at the two ends.
+QImage horizontalFace(int length, int thick, const QImage& back, int facing)
+{
+    QImage face = ControlArt::newPicture(length, thick);
+    QPainter painter(&face);
+    painter.drawImage(QRect(0, 0, length, thick), back);
+    const QImage* left = CustomTabGlobals::leftTabImg(facing);
+    const QImage* right = CustomTabGlobals::rightTabImg(facing);
+    if (left)
+        painter.drawImage(0, 0, *left);
+    if (right)
+        painter.drawImage(length - right->width(), thick - right->height(), *right);
+    return face;
+}
+
+} // namespace
+
+CustomTab::CustomTab(const QString& caption, bool closeBox, int facing)
+    : CustomTab(caption, QImage(), closeBox, facing)
+{
+}
+
+CustomTab::CustomTab(const QString& caption, const QImage& icon, bool closeBox, int facing)
+{
+    captionStr = caption;
+    if (closeBox)
+        makeCloseBox();
+    iconPic = icon;
+    m_facing = facing;
+    buildTab();
+}
+
+CustomTab::CustomTab(const QString& caption, const QString& number, bool closeBox, int facing)
+    : CustomTab(caption, QImage(), closeBox, facing)
+{
+    // The number only shows at paint time, so setting it after the build is the same.
+    tabNumber = number;
+}
+
+void CustomTab::makeCloseBox()
+{
+    closeBoxButton = std::make_unique<LittleMiscButton>(art("closeBoxData.png"), art("closeBoxMask.png"),
+        art("closeBoxMaskOver.png"), art("closeBoxMaskClicked.png"));
+}
+
+void CustomTab::setCaption(const QString& caption)
+{
+    if (caption.compare(captionStr, Qt::CaseInsensitive) == 0)
+        return;
+    captionStr = caption;
+    buildTab(true);
+}
+
+void CustomTab::setCloseBox(bool on)
+{
+    if (on == closeBox())
+        return;
+    if (on)
+        makeCloseBox();
+    else
+        closeBoxButton.reset();
+    buildTab();
+}
+
+void CustomTab::setIcon(const QImage& icon)
+{
+    iconPic = icon;
+    buildTab();
+}
+
+void CustomTab::setWidth(int value)
+{
+    if (value != tabPicture.width())
+        buildTab(value);
+}
+
+void CustomTab::setHeight(int value)
+{
+    if (value != tabPicture.height())
+        buildTab(value);
+}
+
+bool CustomTab::hit(int px, int py) const
+{
+    if (!visible || !enabled)
+        return false;
+    return px >= locX && px <= locX + width() && py >= locY && py <= locY + height();
+}
+
+bool CustomTab::mouseDown(int px, int py)
+{
+    closing = closeBoxButton ? closeBoxButton->mouseDown(px - locX, py - locY) : false;
+    return hit(px, py) || closing;
+}
+
+bool CustomTab::mouseDrag(int px, int py)
+{
+    if (!(visible && enabled))
+        return false;
+    if (closeBoxButton && closing) {
+        if (closeBoxButton->mouseMove(px - locX, py - locY)) {
+            closeBoxButton->mouseDrag(px - locX, py - locY);
+            return true;
+        }
+        return false;
+    }
+    const bool before = mouseHit;
+    mouseHit = hit(px, py);
+    return before != mouseHit;
+}
+
+bool CustomTab::mouseMove(int px, int py)
+{
+    if (!(visible && enabled) || !closeBoxButton)
+        return false;
+    return closeBoxButton->mouseMove(px - locX, py - locY);
+}
+
+bool CustomTab::mouseUp(int px, int py)
+{
+    mouseHit = false;
+    if (closeBoxButton && closing) {
+        closing = false;
+        return closeBoxButton->mouseUp(-1, -1);
+    }
+    return hit(px, py);
+}
+
+int CustomTab::optimumSize() const
+{
+    const int left = art("leftTabOutline.png").width();
+    const int right = art("rightTabOutline.png").width();
+    const int iconRoom = iconPic.isNull() ? 0 : 16;
+    const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;
+    return left + iconRoom + 8 + closeRoom + right + captionWidth(captionStr);
+}
+
+QImage CustomTab::backPattern() const
+{
+    switch (m_facing) {
+    case 0:
+    case 2:
+    case 3:
+        return art("tabBackground.png");
+    case 1:
+        return art("tabBackgroundS.png");
+    default:
+        return QImage();
+    }
+}
+
+void CustomTab::buildTab()
+{
+    buildTab(0, false);
+}
+
+void CustomTab::buildTab(bool force)
+{
+    buildTab(0, force);
+}
+
+void CustomTab::buildTab(int length)
+{
+    buildTab(length, false);
+}
+
+void CustomTab::buildTab(int length, bool force)
+{
+    if (m_facing == 0 || m_facing == 1)
+        buildTabHorizontal(length, force);
+    else if (m_facing == 2 || m_facing == 3)
+        buildTabVertical(length, force);
+}
+
+int CustomTab::buildLength(int requested) const
+{
+    const int optimum = optimumSize();
+    if (requested <= 0)
+        return optimum;
+    return std::max(80, std::min(requested, optimum));
+}
+
+// Every build draws into new pictures and only swaps them in when all of them
+// are complete, so a build that fails (a missing resource picture) leaves the
+// tab with the pictures of its last good build.
+void CustomTab::buildTabHorizontal(int requested, bool force)
+{
+    const int length = buildLength(requested);
+    if (!tabPicture.isNull() && tabPicture.width() == length && !force)
+        return;
+    const int thick = thickness();
+    const bool south = m_facing == 1;
+
+    QImage shape = opaqueShape(length, thick);
+    const QImage& rightMask = art(south ? "rightTabMaskS.png" : "rightTabMask.png");
+    drawMaskInto(shape, art(south ? "leftTabMaskS.png" : "leftTabMask.png"), 0, 0);
+    drawMaskInto(shape, rightMask, length - rightMask.width(), 0);
+    QImage overlay = filledOverlay(length, thick);
+    QImage face = horizontalFace(length, thick, backPattern(), m_facing);
+    const int closeX = length - art("rightTabOutline.png").width() - art("closeBoxData.png").width();
+    const int closeY = static_cast<int>((thick - art("closeBoxData.png").height()) / 2.0 + 1);
+
+    tabShape = shape;
+    hitOverlay = overlay;
+    tabData = face;
+    composeTabPicture(QImage(), QImage());
+    if (closeBoxButton) {
+        closeBoxButton->x = closeX;
+        closeBoxButton->y = closeY;
+    }
+}
+
+void CustomTab::buildTabVertical(int requested, bool force)
+{
+    const int length = buildLength(requested);
+    if (!tabPicture.isNull() && tabPicture.height() == length && !force)
+        return;
+    const int thick = thickness();
+    const bool east = m_facing == 2;
+
+    QImage shape = opaqueShape(thick, length);
+    if (east) {
+        drawMaskInto(shape, art("leftTabMaskE.png"), 0, 0);
+        const QImage& bottom = art("rightTabMaskE.png");
+        drawMaskInto(shape, bottom, 0, length - bottom.height());
+    } else {
+        drawMaskInto(shape, art("rightTabMaskW.png"), 0, 0);
+        const QImage& bottom = art("leftTabMaskW.png");
+        drawMaskInto(shape, bottom, 0, length - bottom.height());
+    }
+    QImage overlay = filledOverlay(thick, length);
+
+    // The face is drawn as a horizontal tab, then turned into place.
+    QImage work = horizontalFace(length, thick, backPattern(), m_facing);
+    const int leftWidth = art("leftTabOutline.png").width();
+    const int rightWidth = art("rightTabOutline.png").width();
+    const int closeWidth = art("closeBoxData.png").width();
+    int captionStart = leftWidth + 3;
+    int iconRoom = 0;
+    QPainter painter(&work);
+    if (!iconPic.isNull()) {
+        painter.drawImage(QPointF(leftWidth, (thick - iconPic.height()) / 2.0 + 1), iconPic);
+        captionStart = leftWidth + iconPic.width() + 3;
+        iconRoom = 16;
+    }
+    const int closeRoom = closeBoxButton ? closeWidth : 0;
+    const QFont font = ControlArt::designFont(kSystem, 11);
+    const QFontMetricsF metrics(font);
+    const int available = length - (leftWidth + iconRoom + 7 + closeRoom + rightWidth);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QString shown = metrics.elidedText(captionStr, Qt::ElideRight, std::max(available, 0));
+    painter.drawText(QPointF(captionStart, (thick + metrics.ascent()) / 2.0), shown);
+    painter.end();
+    QImage face = work.transformed(QTransform().rotate(east ? 90 : -90));
+
+    int closeX = static_cast<int>((thick - closeWidth) / 2.0);
+    int closeY = length - rightWidth - closeWidth;
+    if (!east) {
+        closeX += 1;
+        closeY = rightWidth;
+    }
+
+    tabShape = shape;
+    hitOverlay = overlay;
+    tabData = face;
+    composeTabPicture(QImage(), QImage());
+    if (closeBoxButton) {
+        closeBoxButton->x = closeX;
+        closeBoxButton->y = closeY;
+    }
+}
+
+// tabPicture = the clean face, the tints laid over it, cut to the tab's shape.
+void CustomTab::composeTabPicture(const QImage& tint1, const QImage& tint2)
+{
+    QImage picture = tabData.copy();
+    QPainter painter(&picture);
+    if (!tint1.isNull())
+        painter.drawImage(0, 0, tint1);
+    if (!tint2.isNull())
+        painter.drawImage(0, 0, tint2);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, tabShape);
+    painter.end();
+    tabPicture = picture;
+}
+
+void CustomTab::paint(QPainter& g, bool front)
+{
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.setRenderHint(QPainter::TextAntialiasing, true);
+    g.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (!visible) {
+        g.restore();
+        return;
+    }
+    // The surface in drawing units: the strip scales its painter by its Scale.
+    const qreal scale = g.transform().m22() != 0 ? g.transform().m22() : 1.0;
+    const qreal surfaceWidth = g.device() ? g.device()->width() / scale : 0;
+    const qreal surfaceHeight = g.device() ? g.device()->height() / scale : 0;
+
+    QColor stateColour(0x33, 0x33, 0x33);
+    QColor badgeColour(0x00, 0x00, 0xFF);
+    QImage tint1;
+    QImage tint2;
+    if (front) {
+        // no tint
+    } else if (mouseHit) {
+        tint1 = hitOverlay;
+    } else {
+        hitOverlay.fill(QColor(0xCC, 0xCC, 0xCC));
+        tint1 = hitOverlay;
+        stateColour = QColor(0x55, 0x55, 0x55);
+        badgeColour = QColor(0x00, 0x00, 0xAA);
+    }
+    if (!enabled) {
+        tint2 = ControlArt::newPicture(hitOverlay.width(), hitOverlay.height());
+        tint2.fill(Qt::white);
+        hitOverlay.fill(Qt::white);
+        stateColour = QColor(0x55, 0x55, 0x55);
+        badgeColour = QColor(0x00, 0x00, 0x80);
+    }
+    composeTabPicture(tint1, tint2);
+    g.drawImage(locX, locY, tabPicture);
+
+    QFont font = ControlArt::designFont(kSystem, 11);
+    font.setBold(true);
+    g.setFont(font);
+    const int left = art("leftTabOutline.png").width();
+    const int faceHeight = tabData.height();
+    int offset = left + 3;
+    if (!iconPic.isNull()) {
+        g.drawImage(QRect(locX + left, faceHeight - 16, 16, 16), iconPic);
+        offset = left + 19;
+    } else if (!tabNumber.isEmpty()) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(0xCC, 0xCC, 0xCC));
+        g.drawEllipse(QRect(locX + left, faceHeight - 14, 14, 14));
+        g.setBrush(Qt::black);
+        g.drawEllipse(QRect(locX + left, faceHeight - 16, 14, 14));
+        g.setBrush(badgeColour);
+        g.drawEllipse(QRect(locX + left, faceHeight - 15, 14, 14));
+        g.setBrush(Qt::NoBrush);
+        g.setPen(QColor(0xDD, 0xDD, 0xDD));
+        g.drawText(QPointF(locX + left + 4, faceHeight - 5), tabNumber);
+        offset = left;
+    }
+    g.setPen(stateColour);
+    g.drawText(QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), captionStr);
+    if (closeBoxButton)
+        closeBoxButton->paint(g, locX, locY);
+
+    if (front) {
+        switch (m_facing) {
+        case 0: {
+            const QImage& sep = art("tabTopMostSeparator.png");
+            g.drawImage(QRectF(locX + 1, surfaceHeight - sep.height(), width() - 2, sep.height()), sep);
+            break;
+        }
+        case 1: {
+            const QImage& sep = art("tabTopMostSeparatorS.png");
+            g.drawImage(QRectF(locX + 1, 0, width() - 2, sep.height()), sep);
+            break;
+        }
+        case 2: {
+            const QImage& sep = art("tabTopMostSeparatorE.png");
+            g.drawImage(QRectF(0, locY + 1, sep.width(), height() - 2), sep);
+            break;
+        }
+        case 3: {
+            const QImage& sep = art("tabTopMostSeparatorW.png");
+            g.drawImage(QRectF(surfaceWidth - sep.width(), locY + 1, sep.width(), height() - 2), sep);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    g.restore();
+}

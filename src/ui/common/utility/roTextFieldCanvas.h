@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/common/scaling/StretchPDS.h"
+
+#include <QWidget>
+
+#include <optional>
+
+// A read-only, one-line label that paints its own text with its own font,
+// colours and alignment, an optional background and an optional two-tone
+// frame, and draws its text at the scale its scaling window gives it.
+class roTextFieldCanvas : public QWidget, public StretchPDS::Stretch_Scalable
+{
+    Q_OBJECT
+
+public:
+    // The report pack's text alignments, as the label reads them.
+    enum TextAlignment : qint64
+    {
+        AlignDefault = 0,
+        AlignLeft = 1,
+        AlignCenter = 2,
+        AlignRight = 3,
+        AlignJustify = 4,
+    };
+
+    explicit roTextFieldCanvas(QWidget* parent = nullptr);
+
+    bool Bold = false;
+    bool Bordered = false;
+    bool Itaic = false;
+    double scale = 1.0;
+    quint8 TextUnit = 0;
+    bool Underline = false;
+
+    qint64 Alignment() const { return mAlignment; }
+    void setAlignment(qint64 value);
+    quint32 BackColor() const { return mBackColor; }
+    void setBackColor(quint32 value);
+    QString Text() const { return mTextValue; }
+    void setText(const QString& value);
+    quint32 TextColor() const { return mTextColor; }
+    void setTextColor(quint32 value);
+    QString TextFont() const { return mTextFont; }
+    void setTextFont(const QString& value);
+    float TextSize() const { return static_cast<float>(double(mTextSize) * scale); }
+    void setTextSize(float value);
+    bool Transparent() const { return mTransparent; }
+    void setTransparent(bool value);
+
+    double get_scale() const override { return scale; }
+    void setScale(double value) override;
+
+    // Where the text starts for the current alignment and width w of the
+    // text; none for an alignment the label does not place.
+    std::optional<double> textLeft(double textWidth) const;
+
+    void Event_Paint(QPainter& g);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qint64 mAlignment = AlignDefault;
+    quint32 mBackColor = 0xFFFFFFFF;
+    quint32 mTextColor = 0x00000000;
+    QString mTextFont;
+    float mTextSize = 0;
+    QString mTextValue;
+    bool mTransparent = true;
+};

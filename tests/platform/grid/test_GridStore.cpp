@@ -1,0 +1,187 @@
+#include "platform/grid/GridStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace piDogDataView;
+
+namespace {
+
+GridStore& filled(GridStore& g, int rows, int columns)
+{
+    g.setColumnCount(columns);
+    for (int r = 0; r < rows; ++r) {
+        std::vector<Variant> values;
+        for (int c = 0; c < columns; ++c)
+            values.emplace_back(QStringLiteral("r%1c%2").arg(r).arg(c));
+        g.AddRow(values);
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(GridStore, OutOfRangeReadsGiveDefaultsAndWritesDoNothing)
+{
+    GridStore g;
+    filled(g, 2, 2);
+    for (auto [r, c] : {std::pair {-1, 0}, {0, -1}, {2, 0}, {0, 2}, {INT_MAX, INT_MIN}}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(r).arg(c).toStdString());
+        EXPECT_EQ(g.Cell(r, c), QString());
+        EXPECT_TRUE(g.CellValue(r, c, Variant(7)).strictEquals(Variant(7)));
+        EXPECT_EQ(g.CellType(r, c), CellTypes::Inherit);
+        EXPECT_FALSE(g.CellCheck(r, c));
+        EXPECT_TRUE(g.CellPicture(r, c).isNull());
+        g.setCell(r, c, QStringLiteral("x"));
+        g.setCellCheck(r, c, true);
+        g.setColumnSpan(r, c, 3);
+        g.setSelected(r, c, true);
+    }
+    for (int r : {-1, 2, INT_MAX, INT_MIN}) {
+        g.setRowHeight(r, 50);
+        g.RemoveRow(r);
+        g.setRowHidden(r, true);
+        EXPECT_EQ(g.RowHeight(r), 0);
+    }
+    EXPECT_EQ(g.ListCount(), 2);
+    EXPECT_EQ(g.Cell(0, 0), QStringLiteral("r0c0"));
+    EXPECT_EQ(g.Cell(1, 1), QStringLiteral("r1c1"));
+    EXPECT_TRUE(g.SelectedRows().empty());
+    EXPECT_EQ(g.Column(5), nullptr);
+}
+
+TEST(GridStore, RowsAddInsertRemoveKeepCellsAndLastIndex)
+{
+    GridStore g;
+    filled(g, 3, 2);
+    EXPECT_EQ(g.LastIndex(), 2);
+    g.InsertRow(1, QStringLiteral("new"));
+    EXPECT_EQ(g.LastIndex(), 1);
+    EXPECT_EQ(g.Cell(1, 0), QStringLiteral("new"));
+    EXPECT_EQ(g.Cell(2, 0), QStringLiteral("r1c0"));
+    g.InsertRow(99, QStringLiteral("end"));
+    EXPECT_EQ(g.LastIndex(), 4);
+    g.RemoveRow(0);
+    EXPECT_EQ(g.Cell(0, 0), QStringLiteral("new"));
+    g.setListCount(2);
+    EXPECT_EQ(g.ListCount(), 2);
+    g.setListCount(4);
+    EXPECT_EQ(g.Cell(3, 0), QString());
+}
+
+TEST(GridStore, CellsInheritTypeAlignmentAndColoursFromTheirColumn)
+{
+    GridStore g;
+    filled(g, 1, 2);
+    g.setColumnType(1, CellTypes::CheckBox);
+    g.setColumnAlignment(1, Alignments::Right);
+    g.Column(1)->BGColor = 0x00FF0000;
+    EXPECT_EQ(g.CellType(0, 1), CellTypes::CheckBox);
+    EXPECT_EQ(g.CellAlignment(0, 1), Alignments::Right);
+    EXPECT_EQ(g.CellBackgroundColor(0, 1), 0x00FF0000u);
+    g.setCellType(0, 1, CellTypes::ProgressBar);
+    g.setCellAlignment(0, 1, Alignments::Center);
+    EXPECT_EQ(g.CellType(0, 1), CellTypes::ProgressBar);
+    EXPECT_EQ(g.CellAlignment(0, 1), Alignments::Center);
+    EXPECT_EQ(g.CellType(0, 0), CellTypes::Inherit);
+}
+
+TEST(GridStore, AddRowFillsCheckBoxesAndPopupsByColumnType)
+{
+    GridStore g;
+    g.setColumnCount(3);
+    g.setColumnType(0, CellTypes::CheckBox);
+    g.setColumnType(1, CellTypes::PopupMenu);
+    g.setColumnOptionList(1, std::make_shared<OptionList>(0, QStringList {"Any Available", "Tax-Deferred Only"}));
+    g.AddRow({Variant(true), Variant(1), Variant(2.5)});
+    EXPECT_TRUE(g.CellCheck(0, 0));
+    EXPECT_EQ(g.Cell(0, 1), QStringLiteral("Tax-Deferred Only"));
+    EXPECT_EQ(g.CellOptionList(0, 1)->Index, 1);
+    EXPECT_EQ(g.ColumnOptionList(1)->Index, 0) << "the column's list is not shared with the cell";
+    EXPECT_DOUBLE_EQ(g.CellValue(0, 2).toDouble(), 2.5);
+    EXPECT_EQ(g.Cell(0, 2), QStringLiteral("2.5"));
+}
+
+TEST(GridStore, ColumnDataCopiesByFieldNameAndEmptiesBeyondTheArray)
+{
+    GridStore src;
+    filled(src, 3, 2);
+    src.Column(1)->FieldName = QStringLiteral("age0");
+    GridStore dst;
+    filled(dst, 4, 1);
+    dst.Column(0)->FieldName = QStringLiteral("age0");
+    const int j = src.ColumnByFieldName(dst.Column(0)->FieldName);
+    ASSERT_EQ(j, 1);
+    dst.setColumnData(0, src.ColumnData(j));
+    EXPECT_EQ(dst.Cell(2, 0), QStringLiteral("r2c1"));
+    EXPECT_EQ(dst.Cell(3, 0), QString());
+    EXPECT_EQ(src.ColumnByFieldName(QStringLiteral("none")), -1);
+    EXPECT_EQ(src.ColumnData(-1).size(), 3u);
+}
+
+TEST(GridStore, ColumnWidthExpressions)
+{
+    GridStore g;
+    g.setColumnCount(4);
+    g.setColumnWidths(QStringLiteral("100,25%,*,2*"));
+    g.computeColumnWidths(700);
+    EXPECT_EQ(g.Column(0)->WidthActual, 100);
+    EXPECT_EQ(g.Column(1)->WidthActual, 175);
+    EXPECT_EQ(g.Column(2)->WidthActual, 141); // (700 - 275) / 3, truncated
+    EXPECT_EQ(g.Column(3)->WidthActual, 283);
+    g.setColumnWidths(QStringLiteral("0,*"));
+    g.computeColumnWidths(200);
+    EXPECT_EQ(g.Column(0)->WidthActual, 0) << "a zero width hides the column";
+}
+
+TEST(GridStore, HiddenRowsTakeNoSpaceAndCannotBeSelected)
+{
+    GridStore g;
+    filled(g, 3, 1);
+    g.settings().DefaultRowHeight = 20;
+    g.setRowHidden(0, true);
+    g.setRowHeight(2, 40);
+    EXPECT_EQ(g.rowTop(1), 0);
+    EXPECT_EQ(g.totalRowsHeight(), 60);
+    EXPECT_EQ(g.rowAt(5), 1);
+    EXPECT_EQ(g.rowAt(25), 2);
+    EXPECT_EQ(g.rowAt(60), -1);
+    g.setRowSelected(0, true);
+    EXPECT_TRUE(g.SelectedRows().empty());
+}
+
+TEST(GridStore, SelectionFollowsInsertedAndRemovedRows)
+{
+    GridStore g;
+    filled(g, 4, 2);
+    g.setCellSelectionMode(true);
+    g.setSelected(2, 1, true);
+    g.InsertRow(0, QString());
+    EXPECT_EQ(g.SelectedCells(), (std::vector<std::pair<int, int>> {{3, 1}}));
+    g.RemoveRow(3);
+    EXPECT_TRUE(g.SelectedCells().empty());
+}
+
+TEST(GridStore, SpansAndTextHeight)
+{
+    GridStore g;
+    filled(g, 1, 3);
+    g.setColumnSpan(0, 0, 3);
+    EXPECT_EQ(g.ColumnSpan(0, 0), 3);
+    g.setColumnSpan(0, 0, 1);
+    EXPECT_EQ(g.ColumnSpan(0, 0), 1);
+    g.computeColumnWidths(300);
+    g.setCell(0, 0, QStringLiteral("word ").repeated(40));
+    EXPECT_GT(g.CellTextHeight(0, 0, -1), g.CellTextHeight(0, 1, -1));
+}
+
+TEST(GridStore, NumberFormatterShowsValuesThroughTheFormatString)
+{
+    GridStore::setNumberFormatter([](double v, const QString& f) { return f + QString::number(v); });
+    GridStore g;
+    filled(g, 1, 1);
+    g.setCellValue(0, 0, Variant(12.5));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("12.5"));
+    g.setColumnFormatString(0, QStringLiteral("$"));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("$12.5"));
+    GridStore::setNumberFormatter(nullptr);
+}

@@ -1,0 +1,167 @@
+#include "support/Fakes.h"
+#include "ui/common/msgbox/MsgBoxWrapper.h"
+#include "ui/common/msgbox/UiPresenter.h"
+#include "ui/common/msgbox/customMsgBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Answers the modal boxes that come up while a test's call waits in them: a
+// zero-interval timer runs inside the modal loop and hands each new box to the
+// answer function once. The timer stops after the expected number of boxes.
+class ModalAnswerer
+{
+public:
+    ModalAnswerer(int expected, std::function<void(QWidget*)> answer)
+        : m_expected(expected)
+        , m_answer(std::move(answer))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    int answered() const { return m_count; }
+
+private:
+    void poll()
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == m_last || !box->isVisible())
+            return;
+        m_last = box;
+        ++m_count;
+        if (m_count >= m_expected)
+            m_timer.stop();
+        m_answer(box);
+    }
+
+    int m_expected;
+    int m_count = 0;
+    // A guarded pointer: the next box may be built at the address of the last one.
+    QPointer<QWidget> m_last;
+    std::function<void(QWidget*)> m_answer;
+    QTimer m_timer;
+};
+
+void pressKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+} // namespace
+
+TEST(MsgBoxWrapper, BothEntryPointsGoThroughThePresenter)
+{
+    testing_support::SeamGuard seams;
+    EXPECT_EQ(MsgBoxWrapper::newMsgBox(QStringLiteral("Retirement Age"), QStringLiteral("Enter an age.")), 1);
+    EXPECT_EQ(MsgBoxWrapper::newMsgBoxTA(QStringLiteral("Plan.ini"), QStringLiteral("Cannot open.")), 1);
+    ASSERT_EQ(seams.presenter->shown.size(), 2u);
+    EXPECT_EQ(seams.presenter->shown[0].kind, QStringLiteral("msgbox"));
+    EXPECT_EQ(seams.presenter->shown[0].title, QStringLiteral("Retirement Age"));
+    EXPECT_EQ(seams.presenter->shown[0].text, QStringLiteral("Enter an age."));
+    EXPECT_EQ(seams.presenter->shown[1].kind, QStringLiteral("ask"));
+    EXPECT_EQ(seams.presenter->shown[1].title, QStringLiteral("Plan.ini"));
+}
+
+TEST(customMsgBox, HasTheFixedLayout)
+{
+    customMsgBox box;
+    box.fill(QStringLiteral("Title"), QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
+    EXPECT_EQ(box.size(), QSize(376, 137));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "not resizable";
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Title"));
+    EXPECT_EQ(box.theMsg->geometry(), QRect(89, 9, 275, 95)) << "a long message is cut off, the window never grows";
+    EXPECT_TRUE(box.theMsg->wordWrap());
+    EXPECT_EQ(box.cmdOK->geometry(), QRect(259, 106, 80, 22));
+    EXPECT_EQ(box.cmdOK->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(box.cmdOK->isDefault());
+    EXPECT_EQ(box.cnvIcon->geometry(), QRect(13, 14, 64, 64));
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// Without an application icon the canvas draws nothing instead of failing.
+TEST(customMsgBox, PaintsWithoutAnApplicationIcon)
+{
+    QApplication::setWindowIcon(QIcon());
+    customMsgBox box;
+    box.fill(QStringLiteral("T"), QStringLiteral("M"));
+    const QImage picture = box.grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(QColor(picture.pixel(40, 40)).rgb(), QColor(Qt::white).rgb());
+}
+
+TEST(customMsgBox, EscapeReturnAndOkEachDismissTheBox)
+{
+    const int keys[] = { Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, 0 };
+    for (int key : keys) {
+        ModalAnswerer answerer(1, [key](QWidget* box) {
+            if (key == 0)
+                static_cast<customMsgBox*>(box)->cmdOK->click();
+            else
+                pressKey(box, key);
+        });
+        customMsgBox::showMsgBox(QStringLiteral("T"), QStringLiteral("M"));
+        EXPECT_EQ(answerer.answered(), 1) << key;
+        EXPECT_FALSE(customMsgBox::isShowing());
+    }
+}
+
+// A request made while a box is showing waits for it, then shows in a box of
+// its own; it never runs a second modal loop inside the first.
+TEST(customMsgBox, ARequestWhileShowingIsQueued)
+{
+    QStringList seen;
+    bool secondReturnedAtOnce = false;
+    ModalAnswerer answerer(2, [&](QWidget* widget) {
+        auto* box = static_cast<customMsgBox*>(widget);
+        seen << box->windowTitle() + QLatin1Char('|') + box->theMsg->text();
+        if (seen.size() == 1) {
+            customMsgBox::showMsgBox(QStringLiteral("Second"), QStringLiteral("two"));
+            secondReturnedAtOnce = true;
+        }
+        box->cmdOK->click();
+    });
+    customMsgBox::showMsgBox(QStringLiteral("First"), QStringLiteral("one"));
+    EXPECT_TRUE(secondReturnedAtOnce);
+    EXPECT_EQ(seen, (QStringList { QStringLiteral("First|one"), QStringLiteral("Second|two") }));
+    EXPECT_FALSE(customMsgBox::isShowing());
+}
+
+TEST(UiPresenter, AskReturnsTheButtonPressed)
+{
+    UiPresenter presenter;
+    ModalAnswerer answerer(1, [](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::No)->click();
+    });
+    const platform::Answer answer = presenter.ask(QStringLiteral("Save"), QStringLiteral("Save changes?"),
+        { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel }, platform::Answer::Yes);
+    EXPECT_EQ(answer, platform::Answer::No);
+}
+
+TEST(UiPresenter, NewMsgBoxShowsTheProgramsOwnBox)
+{
+    UiPresenter presenter;
+    QString title;
+    ModalAnswerer answerer(1, [&](QWidget* widget) {
+        auto* box = qobject_cast<customMsgBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->cmdOK->click();
+    });
+    presenter.newMsgBox(QStringLiteral("Notice"), QStringLiteral("Saved."));
+    EXPECT_EQ(title, QStringLiteral("Notice"));
+}
