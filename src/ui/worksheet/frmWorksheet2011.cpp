@@ -1,6 +1,8 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
+#include "calc/engine/GlobalPlanAccess.h"
 #include "platform/Seams.h"
+#include "ui/common/menu/MenuRouter.h"
 #include "ui/worksheet/WorksheetFonts.h"
 
 #include <QApplication>
@@ -12,6 +14,19 @@ using namespace worksheet;
 using namespace worksheet::layout;
 
 namespace {
+
+std::function<menu::MenuBarPtr()>& menuBarSource()
+{
+    static std::function<menu::MenuBarPtr()> source;
+    return source;
+}
+
+// The engine reads the open plan from the module globals.
+calc::GlobalPlanAccess& globalPlan()
+{
+    static calc::GlobalPlanAccess plan;
+    return plan;
+}
 
 std::function<void(const ControlRow&)>& constructionFault()
 {
@@ -116,20 +131,23 @@ bool matchesKind(QWidget* w, Kind kind)
     case Kind::Label:
         return dynamic_cast<Label*>(w) != nullptr;
     case Kind::perTextField:
+        return dynamic_cast<::perTextField*>(w) != nullptr;
     case Kind::dolTextField:
+        return dynamic_cast<::dolTextField*>(w) != nullptr;
     case Kind::ageTextField:
+        return dynamic_cast<::ageTextField*>(w) != nullptr;
     case Kind::dualTextField:
-        return dynamic_cast<EntryField*>(w) != nullptr;
+        return dynamic_cast<::dualTextField*>(w) != nullptr;
     case Kind::Canvas:
         return dynamic_cast<Canvas*>(w) != nullptr;
     case Kind::roTextFieldCanvas:
-        return dynamic_cast<ReadOnlyText*>(w) != nullptr;
+        return dynamic_cast<::roTextFieldCanvas*>(w) != nullptr;
     case Kind::TextField:
         return dynamic_cast<TextField*>(w) != nullptr;
     case Kind::Separator:
         return dynamic_cast<Separator*>(w) != nullptr;
     case Kind::CustomButton:
-        return dynamic_cast<CommandButton*>(w) != nullptr;
+        return dynamic_cast<::CustomButton*>(w) != nullptr;
     case Kind::lblPanIGXaxis:
         return dynamic_cast<axis::lblPanIGXaxis*>(w) != nullptr;
     case Kind::lblPanSGXaxis:
@@ -143,7 +161,7 @@ bool matchesKind(QWidget* w, Kind kind)
     case Kind::ZoomControl:
         return dynamic_cast<SmallControl*>(w) != nullptr;
     case Kind::CustomTabPanelTabs:
-        return dynamic_cast<TabStrip*>(w) != nullptr;
+        return dynamic_cast<::CustomTabPanelTabs*>(w) != nullptr;
     case Kind::StyleGrid:
     case Kind::DataView:
         return dynamic_cast<Grid*>(w) != nullptr;
@@ -194,7 +212,8 @@ std::unique_ptr<frmWorksheet2011> frmWorksheet2011::create()
 }
 
 frmWorksheet2011::frmWorksheet2011()
-    : WorksheetWindowBase(nullptr)
+    : WorksheetWindowBase(DesignWidth, DesignHeight, nullptr)
+    , calc::WorksheetCalc(globalPlan(), *this)
 {
     registerHandlers();
     Layout();
@@ -206,6 +225,27 @@ frmWorksheet2011::frmWorksheet2011()
 
 frmWorksheet2011::~frmWorksheet2011()
 {
+    // The controls outlive this part of the window while the base deletes
+    // them: nothing they raise from now on may reach a handler.
+    for (QWidget* w : m_order) {
+        if (auto* field = dynamic_cast<::EntryField*>(w)) {
+            field->LostFocus = nullptr;
+            field->myMouseDown = nullptr;
+            field->Open = nullptr;
+            if (auto* percent = dynamic_cast<::perTextField*>(w))
+                percent->ValidateNewValue = nullptr;
+        } else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(w)) {
+            strip->Open = nullptr;
+            strip->TabChanged = nullptr;
+        } else if (auto* button = dynamic_cast<::CustomButton*>(w)) {
+            button->onAction = nullptr;
+            button->onOpen = nullptr;
+            button->onPaint = nullptr;
+        }
+        disconnect(w, nullptr, this, nullptr);
+        if (ControlHooks* hooks = hooksOf(w))
+            hooks->unbindAll();
+    }
     if (qvGlobalFunctions::theWorksheet2011 == this)
         qvGlobalFunctions::theWorksheet2011 = nullptr;
 }
@@ -215,9 +255,15 @@ void frmWorksheet2011::setConstructionFault(std::function<void(const ControlRow&
     constructionFault() = std::move(fault);
 }
 
+void frmWorksheet2011::setMenuBarSource(std::function<menu::MenuBarPtr()> source)
+{
+    menuBarSource() = std::move(source);
+}
+
 void frmWorksheet2011::Layout()
 {
-    // The menu bar joins here once the shared menu bar is available to this layer.
+    if (menuBarSource())
+        m_menuBar = menuBarSource()();
     setWindowTitle(QStringLiteral("Ambervale 2026"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
@@ -253,7 +299,7 @@ void frmWorksheet2011::createControl(const ControlRow& row)
     if (m_byName.contains(key))
         throw InvalidArgumentException(QStringLiteral("A control named %1 exists already.").arg(key));
     w->setObjectName(name);
-    if (ControlHooks* hooks = hooksOf(w)) {
+    if (ControlHooks* hooks = hooksFor(w)) {
         hooks->controlName = name;
         hooks->controlIndex = row.index;
         hooks->tabPanelIndex = row.page;
@@ -302,23 +348,23 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
     case Kind::Label:
         return new Label(parent);
     case Kind::perTextField:
-        return new EntryField(EntryField::Mode::Percent, parent);
+        return new ::perTextField(parent);
     case Kind::dolTextField:
-        return new EntryField(EntryField::Mode::Dollar, parent);
+        return new ::dolTextField(parent);
     case Kind::ageTextField:
-        return new EntryField(EntryField::Mode::Age, parent);
+        return new ::ageTextField(parent);
     case Kind::dualTextField:
-        return new EntryField(EntryField::Mode::Dual, parent);
+        return new ::dualTextField(parent);
     case Kind::Canvas:
         return new Canvas(parent);
     case Kind::roTextFieldCanvas:
-        return new ReadOnlyText(parent);
+        return new ::roTextFieldCanvas(parent);
     case Kind::TextField:
         return new TextField(parent);
     case Kind::Separator:
         return new Separator(parent);
     case Kind::CustomButton:
-        return new CommandButton(parent);
+        return new ::CustomButton(parent);
     case Kind::lblPanIGXaxis:
         return new axis::lblPanIGXaxis(row.index, parent);
     case Kind::lblPanSGXaxis:
@@ -326,7 +372,7 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
     case Kind::PagePanel:
         return new PagePanel(extras.panels, parent);
     case Kind::CustomTabPanelTabs:
-        return new TabStrip(parent);
+        return new ::CustomTabPanelTabs(parent);
     case Kind::StyleGrid:
     case Kind::DataView:
         return new Grid(parent);
@@ -355,9 +401,11 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
 
 void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
 {
-    const Extras extras = parseExtras(row.extras);
+    const Extras extras = rowExtras(row);
     const QPoint origin = parentOrigin(row);
     w->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
+    if (auto* panel = dynamic_cast<PagePanel*>(w))
+        panel->layoutPages();
     const LookStyle style = styleOf(row.look);
     const QString text = QString::fromUtf8(row.text);
     const QFont font = designFont(
@@ -375,7 +423,7 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         label->setAlignment(align | Qt::AlignTop);
         label->setWordWrap(row.look != Look::BoxCaption && row.look != Look::NoteDate && row.look != Look::NotesHint);
         setColours(label, fore, nullptr);
-    } else if (auto* field = dynamic_cast<EntryField*>(w)) {
+    } else if (auto* field = dynamic_cast<::EntryField*>(w)) {
         field->setText(text);
         field->mUserEnteredValue = extras.userValue.isEmpty()
             ? (row.kind == Kind::ageTextField ? QStringLiteral("65")
@@ -397,15 +445,24 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         p.setColor(QPalette::Disabled, QPalette::Base, back);
         overlay->setPalette(p);
         overlay->setAutoFillBackground(true);
-    } else if (auto* box = dynamic_cast<ReadOnlyText*>(w)) {
+    } else if (auto* box = dynamic_cast<::roTextFieldCanvas*>(w)) {
         box->setText(text);
-        box->TextColor = fore;
-        box->BackColor = hasBack ? back : QColor(Qt::white);
-        box->Alignment = extras.align >= 0 ? extras.align : style.align;
+        box->setTextFont(QString::fromLatin1(style.family));
+        box->setTextSize(static_cast<float>(style.size));
+        box->TextUnit = 2;
+        box->Bold = style.bold;
+        box->setTextColor(extras.hasFore ? extras.fore : style.fore);
+        box->setBackColor(extras.hasBack ? extras.back : style.back);
+        box->setTransparent(!hasBack);
+        box->setAlignment(extras.align >= 0 ? extras.align : style.align);
         box->Bordered = row.look == Look::BoxValue || row.look == Look::BoxValueBold;
-    } else if (auto* button = dynamic_cast<CommandButton*>(w)) {
-        button->setText(text);
-        setColours(button, fore, nullptr);
+    } else if (auto* button = dynamic_cast<::CustomButton*>(w)) {
+        button->Title = text;
+        button->Align = ::CustomButton::AlignLeft;
+        button->TextColor = 0x646464;
+        button->ClickColor = 0x00AA00;
+        button->HoverColor = 0x999999;
+        button->mBorderColor = 0xCC000000;
         button->setFocusPolicy(Qt::TabFocus);
     } else if (auto* bevel = dynamic_cast<BevelButton*>(w)) {
         bevel->setText(text);
@@ -445,7 +502,8 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
 
 void frmWorksheet2011::bindEvents(QWidget* w, const ControlRow& row)
 {
-    ControlHooks* hooks = hooksOf(w);
+    ControlHooks* hooks = hooksFor(w);
+    connectComponentEvents(w, hooks);
     const QStringList names = eventNames(row);
     for (const QString& handlerName : names) {
         const QString event = handlerName.mid(handlerName.lastIndexOf(QLatin1Char('_')) + 1);
@@ -482,7 +540,7 @@ void frmWorksheet2011::bindEditMenu(QWidget* w, const ControlRow& row)
     // The worksheet grids show the projection: pasting and cutting there must
     // never blank its cells by hand, so both are refused (cut still copies).
     grid->refusesCut = row.kind == Kind::StyleGrid;
-    ControlHooks* hooks = hooksOf(w);
+    ControlHooks* hooks = hooksFor(w);
     hooks->addMenuHandler(QStringLiteral("EditCopy"), [grid] { return grid->_EditCopy_Action(); });
     hooks->addMenuHandler(QStringLiteral("EditCut"), [grid] { return grid->_EditCut_Action(); });
     hooks->addMenuHandler(QStringLiteral("EditPaste"), [grid] { return grid->_EditPaste_Action(); });
@@ -504,14 +562,60 @@ bool frmWorksheet2011::hasControl(const QString& name, std::int64_t index) const
     return m_byName.contains(keyOf(name, index));
 }
 
-ReadOnlyText* frmWorksheet2011::lblPanIGXaxis(std::int64_t index) const
+roTextFieldCanvas* frmWorksheet2011::lblPanIGXaxis(std::int64_t index) const
 {
-    return control<ReadOnlyText>(QStringLiteral("lblPanIGXaxis"), index);
+    return control<roTextFieldCanvas>(QStringLiteral("lblPanIGXaxis"), index);
 }
 
-ReadOnlyText* frmWorksheet2011::lblPanSGXaxis(std::int64_t index) const
+roTextFieldCanvas* frmWorksheet2011::lblPanSGXaxis(std::int64_t index) const
 {
-    return control<ReadOnlyText>(QStringLiteral("lblPanSGXaxis"), index);
+    return control<roTextFieldCanvas>(QStringLiteral("lblPanSGXaxis"), index);
+}
+
+ControlHooks* frmWorksheet2011::hooksFor(QWidget* control)
+{
+    if (ControlHooks* own = hooksOf(control))
+        return own;
+    auto& hooks = m_componentHooks[control];
+    if (!hooks)
+        hooks = std::make_unique<ControlHooks>();
+    return hooks.get();
+}
+
+// The shared controls raise their events through std::functions; each is
+// routed to the control's hooks, which hold the window's bindings.
+void frmWorksheet2011::connectComponentEvents(QWidget* control, ControlHooks* hooks)
+{
+    auto raise = [hooks](const char* event) { return [hooks, event] { hooks->raiseEvent(QLatin1String(event)); }; };
+    if (auto* field = dynamic_cast<::EntryField*>(control)) {
+        field->LostFocus = raise("LostFocus");
+        field->myMouseDown = raise("myMouseDown");
+        field->Open = raise("Open");
+        connect(field, &QLineEdit::textChanged, this, [hooks] { hooks->raiseEvent(QStringLiteral("TextChange")); });
+        if (auto* percent = dynamic_cast<::perTextField*>(control)) {
+            percent->ValidateNewValue = [hooks](double value) {
+                EventArgs args;
+                args.d1 = value;
+                return hooks->raiseEvent(QStringLiteral("ValidateNewValue"), args);
+            };
+        }
+    } else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(control)) {
+        strip->Open = raise("Open");
+        strip->TabChanged = [hooks](int index) {
+            EventArgs args;
+            args.i1 = index;
+            hooks->raiseEvent(QStringLiteral("TabChanged"), args);
+        };
+    } else if (auto* button = dynamic_cast<::CustomButton*>(control)) {
+        button->onAction = [hooks](::CustomButton&) { hooks->raiseEvent(QStringLiteral("Action")); };
+        button->onOpen = [hooks](::CustomButton&) { hooks->raiseEvent(QStringLiteral("Open")); };
+        button->onPaint = [hooks](::CustomButton&, QPainter& g, const QVector<QRect>& areas) {
+            EventArgs args;
+            args.g = &g;
+            args.areas = areas;
+            hooks->raiseEvent(QStringLiteral("Paint"), args);
+        };
+    }
 }
 
 // --- Opening -------------------------------------------------------------------------
@@ -522,15 +626,90 @@ void frmWorksheet2011::openControls()
         return;
     m_controlsOpened = true;
     for (QWidget* w : m_order) {
-        if (ControlHooks* hooks = hooksOf(w))
+        if (auto* field = dynamic_cast<::EntryField*>(w))
+            field->Event_Open();
+        else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(w))
+            strip->Event_Open();
+        else if (auto* button = dynamic_cast<::CustomButton*>(w))
+            button->Event_Open();
+        else if (ControlHooks* hooks = hooksFor(w))
             hooks->raiseEvent(QStringLiteral("Open"));
     }
 }
 
-void frmWorksheet2011::showEvent(QShowEvent* event)
+void frmWorksheet2011::Open()
 {
     openControls();
-    WorksheetWindowBase::showEvent(event);
+}
+
+// --- The engine's view of the window ----------------------------------------------------
+
+calc::MenuMarks frmWorksheet2011::menuMarks() const
+{
+    calc::MenuMarks marks;
+    if (!m_menuBar)
+        return marks;
+    marks.menMatchDollar = menMatchDollar()->Checked();
+    marks.menContribDollar = menContribDollar()->Checked();
+    marks.menTaxDollar = menTaxDollar()->Checked();
+    marks.menTaxFreeDollar = menTaxFreeDollar()->Checked();
+    marks.menEnableRMDs = menEnableRMDs()->Checked();
+    marks.menDisableEarlyDist = menDisableEarlyDist()->Checked();
+    return marks;
+}
+
+QString frmWorksheet2011::fieldText(calc::WorksheetField field) const
+{
+    switch (field) {
+    case calc::WorksheetField::txtEndIllustrationAge:
+        return txtEndIllustrationAge()->text();
+    case calc::WorksheetField::txtEffTaxRate:
+        return txtEffTaxRate()->text();
+    case calc::WorksheetField::txtEffTaxRateRet:
+        return txtEffTaxRateRet()->text();
+    }
+    return {};
+}
+
+void frmWorksheet2011::setFieldValue(calc::WorksheetField field, const QString& text)
+{
+    switch (field) {
+    case calc::WorksheetField::txtEndIllustrationAge:
+        txtEndIllustrationAge()->SetValue(text);
+        break;
+    case calc::WorksheetField::txtEffTaxRate:
+        txtEffTaxRate()->SetValue(text);
+        break;
+    case calc::WorksheetField::txtEffTaxRateRet:
+        txtEffTaxRateRet()->SetValue(text);
+        break;
+    }
+}
+
+void frmWorksheet2011::invalidateGraph(calc::WorksheetGraph graph)
+{
+    (graph == calc::WorksheetGraph::iGraph ? iGraph() : sGraph())->update();
+}
+
+std::int64_t frmWorksheet2011::gridRows() const
+{
+    return sGrid1()->rowCount();
+}
+
+QString frmWorksheet2011::gridCellText(std::int64_t column, std::int64_t row) const
+{
+    const QTableWidgetItem* item = sGrid1()->item(static_cast<int>(row - 1), static_cast<int>(column - 1));
+    return item ? item->text() : QString();
+}
+
+void frmWorksheet2011::gridRemoveRow(std::int64_t row)
+{
+    sGrid1()->removeRow(static_cast<int>(row - 1));
+}
+
+void frmWorksheet2011::gridInvalidate()
+{
+    sGrid1()->viewport()->update();
 }
 
 // --- Menu handlers -----------------------------------------------------------------------
@@ -568,8 +747,8 @@ bool frmWorksheet2011::isMenuHandlerAvailable(const QString& item) const
 
 bool frmWorksheet2011::dispatchMenuCommand(const QString& item)
 {
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (ControlHooks* hooks = hooksOf(w); hooks && hooks->hasMenuHandler(item) && hooks->runMenuHandler(item))
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (ControlHooks* hooks = hooksFor(w); hooks && hooks->hasMenuHandler(item) && hooks->runMenuHandler(item))
             return true;
     }
     const auto found = m_menuHandlers.constFind(item.toLower());

@@ -1,8 +1,19 @@
 #pragma once
 
+#include "calc/engine/WorksheetCalc.h"
+#include "calc/engine/WorksheetHost.h"
 #include "data/qvGlobals.h"
 #include "platform/CIDictionary.h"
 #include "platform/Exceptions.h"
+#include "ui/common/CustomButton.h"
+#include "ui/common/fields/ageTextField.h"
+#include "ui/common/fields/dolTextField.h"
+#include "ui/common/fields/dualTextField.h"
+#include "ui/common/fields/perTextField.h"
+#include "ui/common/menu/WorksheetMenuItems.h"
+#include "ui/common/scaling/StretchWindow.h"
+#include "ui/common/tabs/CustomTabPanelTabs.h"
+#include "ui/common/utility/roTextFieldCanvas.h"
 #include "ui/worksheet/HandlerRegistry.h"
 #include "ui/worksheet/WorksheetControlList.h"
 #include "ui/worksheet/WorksheetHandlerList.h"
@@ -16,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The window's menu handlers, in registration order (item names, letter case
@@ -63,17 +75,20 @@
 // clang-format on
 
 namespace worksheet {
-// The window's base. The scaling window and the projection engine's window
-// class are not available to this layer yet; this is the one place to swap
-// them in.
-using WorksheetWindowBase = QWidget;
+using WorksheetWindowBase = StretchPDS::StretchWindow;
 } // namespace worksheet
 
 // The main window: the plan's input pages, the worksheet grids and the two
 // graphs. Its controls are built from the layout table; each is reached by an
 // accessor named after it, and each bound event calls the handler named
-// "<control>_<event>".
-class frmWorksheet2011 : public worksheet::WorksheetWindowBase, public qvGlobalFunctions::MainWindowHandle
+// "<control>_<event>". The projection engine is its calc base, which reads
+// the window through the engine's host interface; menu items are reached
+// through the shared menu bar's accessors.
+class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
+                         public calc::WorksheetCalc,
+                         public calc::WorksheetHost,
+                         public menu::WorksheetMenuItems,
+                         public qvGlobalFunctions::MainWindowHandle
 {
     Q_OBJECT
 
@@ -117,15 +132,15 @@ public:
     // not registered raises KeyNotFoundException, another class
     // TypeMismatchException.
 #define AMB_DECLARE_ACCESSOR(Type, name)                                                                               \
-    worksheet::Type* name() const                                                                                      \
+    Type* name() const                                                                                                 \
     {                                                                                                                  \
-        return control<worksheet::Type>(QStringLiteral(#name));                                                        \
+        return control<Type>(QStringLiteral(#name));                                                                   \
     }
     AMB_WORKSHEET_CONTROLS(AMB_DECLARE_ACCESSOR)
 #undef AMB_DECLARE_ACCESSOR
     // The axis label arrays, by element index (0 bottom to 4 top).
-    worksheet::ReadOnlyText* lblPanIGXaxis(std::int64_t index) const;
-    worksheet::ReadOnlyText* lblPanSGXaxis(std::int64_t index) const;
+    roTextFieldCanvas* lblPanIGXaxis(std::int64_t index) const;
+    roTextFieldCanvas* lblPanSGXaxis(std::int64_t index) const;
 
     // A control by name (and index for an array element), checked to be a T.
     template <class T> T* control(const QString& name, std::int64_t index = worksheet::layout::NoIndex) const
@@ -180,21 +195,19 @@ public:
     void writeAxisLabels(bool income, std::int64_t top);
 
     // Handlers of the controls' events.
-#define AMB_DECL_Plain(T, n) void n(worksheet::T* control);
-#define AMB_DECL_Paint(T, n) void n(worksheet::T* control, QPainter& g, const QVector<QRect>& areas);
-#define AMB_DECL_MouseDown(T, n) bool n(worksheet::T* control, int x, int y);
-#define AMB_DECL_MouseXY(T, n) void n(worksheet::T* control, int x, int y);
-#define AMB_DECL_KeyText(T, n) bool n(worksheet::T* control, const QString& key);
-#define AMB_DECL_TabChanged(T, n) void n(worksheet::T* control, int index);
-#define AMB_DECL_Validate(T, n) bool n(worksheet::T* control, double value);
-#define AMB_DECL_Zoom(T, n) void n(worksheet::T* control, double zoom);
-#define AMB_DECL_BoolPlain(T, n) bool n(worksheet::T* control);
-#define AMB_DECL_PaintLayer(T, n)                                                                                      \
-    bool n(worksheet::T* control, QPainter& g, const QRectF& area, double a, double b, double c);
-#define AMB_DECL_GridKey(T, n) bool n(worksheet::T* control, int code, int a, int b);
-#define AMB_DECL_CellKey(T, n) bool n(worksheet::T* control, int row, int column, const QString& key, QWidget* editor);
-#define AMB_DECL_CellTextPaint(T, n)                                                                                   \
-    bool n(worksheet::T* control, QPainter& g, int row, int column, double& x, int y, double& w);
+#define AMB_DECL_Plain(T, n) void n(T* control);
+#define AMB_DECL_Paint(T, n) void n(T* control, QPainter& g, const QVector<QRect>& areas);
+#define AMB_DECL_MouseDown(T, n) bool n(T* control, int x, int y);
+#define AMB_DECL_MouseXY(T, n) void n(T* control, int x, int y);
+#define AMB_DECL_KeyText(T, n) bool n(T* control, const QString& key);
+#define AMB_DECL_TabChanged(T, n) void n(T* control, int index);
+#define AMB_DECL_Validate(T, n) bool n(T* control, double value);
+#define AMB_DECL_Zoom(T, n) void n(T* control, double zoom);
+#define AMB_DECL_BoolPlain(T, n) bool n(T* control);
+#define AMB_DECL_PaintLayer(T, n) bool n(T* control, QPainter& g, const QRectF& area, double a, double b, double c);
+#define AMB_DECL_GridKey(T, n) bool n(T* control, int code, int a, int b);
+#define AMB_DECL_CellKey(T, n) bool n(T* control, int row, int column, const QString& key, QWidget* editor);
+#define AMB_DECL_CellTextPaint(T, n) bool n(T* control, QPainter& g, int row, int column, double& x, int y, double& w);
 #define AMB_DECLARE_HANDLER(sig, T, n) AMB_DECL_##sig(T, n)
     AMB_WORKSHEET_HANDLERS(AMB_DECLARE_HANDLER)
 #undef AMB_DECLARE_HANDLER
@@ -207,13 +220,38 @@ public:
     bool LabelPersonalInfo_MouseDown(worksheet::Label* control, int x, int y);
     bool txtTaxDefRetLabel_MouseDown(worksheet::Label* control, int x, int y);
 
+    // --- The engine's view of the window (WorksheetHost) --------------------------
+    calc::MenuMarks menuMarks() const override;
+    QString fieldText(calc::WorksheetField field) const override;
+    void setFieldValue(calc::WorksheetField field, const QString& text) override;
+    void LoadGrid() override { }
+    void setGridLockDrawing(bool) override { }
+    void LoadIncomeGraph() override { }
+    void invalidateGraph(calc::WorksheetGraph graph) override;
+    void UpdateiGraphFields() override { }
+    void LoadSavingsGraph() override { }
+    void UpdateSGraphFields() override { }
+    std::int64_t gridRows() const override;
+    QString gridCellText(std::int64_t column, std::int64_t row) const override;
+    void gridRemoveRow(std::int64_t row) override;
+    void gridInvalidate() override;
+
+    // --- Menu bar -----------------------------------------------------------------------
+    // The shared main menu bar, installed by the application before the
+    // window is built; Layout attaches it.
+    static void setMenuBarSource(std::function<menu::MenuBarPtr()> source);
+    menu::MenuBarPtr menuBarModel() const override
+    {
+        return m_menuBar;
+    }
+
     // Construction can be made to fail at a creation position, to exercise
     // the failure path.
     static void setConstructionFault(std::function<void(const worksheet::layout::ControlRow&)> fault);
 
 protected:
     frmWorksheet2011();
-    void showEvent(QShowEvent* event) override;
+    void Open() override;
 
 private:
     QWidget* lookUp(const QString& name, std::int64_t index) const;
@@ -231,7 +269,9 @@ private:
     void tableHandler(const char* name, QWidget* control);
     void paintPageBackground(QWidget* canvas, QPainter& g, bool frame);
     void paintFigureBox(QWidget* canvas, QPainter& g);
-    void paintViewButton(worksheet::CommandButton* button, int page);
+    void paintViewButton(CustomButton* button, int page);
+    worksheet::ControlHooks* hooksFor(QWidget* control);
+    void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void repaintViewButtons();
     void showNotApplicable(const QString& fieldName);
     bool validateRate(const char* planColumn, double value, bool enteredIsFederal);
@@ -240,6 +280,8 @@ private:
     QHash<QString, QWidget*> m_byName;
     std::vector<QWidget*> m_order;
     QHash<QString, QPoint> m_designOrigin;
+    // The event hooks of the shared controls, which carry none of their own.
+    std::unordered_map<QWidget*, std::unique_ptr<worksheet::ControlHooks>> m_componentHooks;
     struct MenuEntry
     {
         std::function<bool()> handler;
@@ -247,6 +289,7 @@ private:
     };
     QHash<QString, MenuEntry> m_menuHandlers;
     QString m_theme;
+    menu::MenuBarPtr m_menuBar;
     bool m_controlsOpened = false;
     bool onceOnLoad = false;
 };

@@ -126,50 +126,50 @@ void frmWorksheet2011::showNotApplicable(const QString& fieldName)
 }
 
 #define AMB_BODY_Plain(T, n)                                                                                           \
-    void frmWorksheet2011::n(worksheet::T* control)                                                                    \
+    void frmWorksheet2011::n(T* control)                                                                               \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
     }
 #define AMB_BODY_Paint(T, n)                                                                                           \
-    void frmWorksheet2011::n(worksheet::T* control, QPainter&, const QVector<QRect>&)                                  \
+    void frmWorksheet2011::n(T* control, QPainter&, const QVector<QRect>&)                                             \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
     }
 #define AMB_BODY_MouseDown(T, n)                                                                                       \
-    bool frmWorksheet2011::n(worksheet::T* control, int, int)                                                          \
+    bool frmWorksheet2011::n(T* control, int, int)                                                                     \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
         return false;                                                                                                  \
     }
 #define AMB_BODY_MouseXY(T, n)                                                                                         \
-    void frmWorksheet2011::n(worksheet::T* control, int, int)                                                          \
+    void frmWorksheet2011::n(T* control, int, int)                                                                     \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
     }
 #define AMB_BODY_KeyText(T, n)                                                                                         \
-    bool frmWorksheet2011::n(worksheet::T* control, const QString&)                                                    \
+    bool frmWorksheet2011::n(T* control, const QString&)                                                               \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
         return false;                                                                                                  \
     }
 #define AMB_BODY_TabChanged(T, n)                                                                                      \
-    void frmWorksheet2011::n(worksheet::T* control, int)                                                               \
+    void frmWorksheet2011::n(T* control, int)                                                                          \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
     }
 #define AMB_BODY_Zoom(T, n)                                                                                            \
-    void frmWorksheet2011::n(worksheet::T* control, double)                                                            \
+    void frmWorksheet2011::n(T* control, double)                                                                       \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
     }
 #define AMB_BODY_GridKey(T, n)                                                                                         \
-    bool frmWorksheet2011::n(worksheet::T* control, int, int, int)                                                     \
+    bool frmWorksheet2011::n(T* control, int, int, int)                                                                \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
         return false;                                                                                                  \
     }
 #define AMB_BODY_CellTextPaint(T, n)                                                                                   \
-    bool frmWorksheet2011::n(worksheet::T* control, QPainter&, int, int, double&, int, double&)                        \
+    bool frmWorksheet2011::n(T* control, QPainter&, int, int, double&, int, double&)                                   \
     {                                                                                                                  \
         tableHandler(#n, control);                                                                                     \
         return false;                                                                                                  \
@@ -251,7 +251,7 @@ void frmWorksheet2011::canvNonQual1_Paint(Canvas* c, QPainter& g, const QVector<
     paintPageBackground(c, g, false);
 }
 
-void frmWorksheet2011::txtAge_myMouseDown(EntryField* field)
+void frmWorksheet2011::txtAge_myMouseDown(::ageTextField* field)
 {
     qvGlobalFunctions::helpIndex = 1;
     if (qvGlobalFunctions::ClientFile.isEmpty()) {
@@ -275,25 +275,25 @@ bool frmWorksheet2011::txtTaxDefRetLabel_MouseDown(Label*, int, int)
     return false;
 }
 
-void frmWorksheet2011::qnqTabStrip1_Open(TabStrip* strip)
+void frmWorksheet2011::qnqTabStrip1_Open(::CustomTabPanelTabs* strip)
 {
     strip->clear();
-    strip->appendTab(QStringLiteral("Qualified  "), QString(), false);
-    strip->appendTab(QStringLiteral("  Non-Qualified"), QString(), false);
+    strip->appendTab(QStringLiteral("Qualified  "), false);
+    strip->appendTab(QStringLiteral("  Non-Qualified"), false);
     strip->setValue(0);
 }
 
-void frmWorksheet2011::qnqTabStrip1_TabChanged(TabStrip* strip, int)
+void frmWorksheet2011::qnqTabStrip1_TabChanged(::CustomTabPanelTabs* strip, int)
 {
     PagePanelTaxDeffered()->setValue(strip->value());
 }
 
-void frmWorksheet2011::qnqTabStrip2_Open(TabStrip* strip)
+void frmWorksheet2011::qnqTabStrip2_Open(::CustomTabPanelTabs* strip)
 {
     qnqTabStrip1_Open(strip);
 }
 
-void frmWorksheet2011::qnqTabStrip2_TabChanged(TabStrip* strip, int)
+void frmWorksheet2011::qnqTabStrip2_TabChanged(::CustomTabPanelTabs* strip, int)
 {
     PagePanelTaxDeffered1()->setValue(strip->value());
 }
@@ -315,41 +315,41 @@ bool frmWorksheet2011::validateRate(const char* planColumn, double value, bool e
     if (qvGlobalFunctions::gPlan) {
         other = std::as_const(*qvGlobalFunctions::gPlan)[column].toDouble();
     } else {
-        QString text = control<EntryField>(fieldOf.value(column))->mUserEnteredValue;
-        other = text.remove(QLatin1Char('%')).trimmed().toDouble();
+        const auto* field = control<::EntryField>(fieldOf.value(column));
+        other = ::EntryField::readNumber(field->mUserEnteredValue.isEmpty() ? field->text() : field->mUserEnteredValue);
     }
     return enteredIsFederal ? combinedRateExceeds(value, other) : combinedRateExceeds(other, value);
 }
 
-bool frmWorksheet2011::txtFedTaxRate_ValidateNewValue(EntryField*, double value)
+bool frmWorksheet2011::txtFedTaxRate_ValidateNewValue(::perTextField*, double value)
 {
     return validateRate("TaxesBefore_StateLocal", value, true);
 }
-bool frmWorksheet2011::txtStateTaxRate_ValidateNewValue(EntryField*, double value)
+bool frmWorksheet2011::txtStateTaxRate_ValidateNewValue(::perTextField*, double value)
 {
     return validateRate("TaxesBefore_Federal", value, false);
 }
-bool frmWorksheet2011::txtFedTaxRateRet_ValidateNewValue(EntryField*, double value)
+bool frmWorksheet2011::txtFedTaxRateRet_ValidateNewValue(::perTextField*, double value)
 {
     return validateRate("TaxesAfter_StateLocal", value, true);
 }
-bool frmWorksheet2011::txtStateTaxRateRet_ValidateNewValue(EntryField*, double value)
+bool frmWorksheet2011::txtStateTaxRateRet_ValidateNewValue(::perTextField*, double value)
 {
     return validateRate("TaxesAfter_Federal", value, false);
 }
 
 // An effective rate above 99 is refused like a federal or state rate that
 // would make one, so an invalid rate is never taken into the plan.
-bool frmWorksheet2011::txtEffTaxRate_ValidateNewValue(EntryField*, double value)
+bool frmWorksheet2011::txtEffTaxRate_ValidateNewValue(::perTextField*, double value)
 {
     return value > 99;
 }
-bool frmWorksheet2011::txtEffTaxRateRet_ValidateNewValue(EntryField*, double value)
+bool frmWorksheet2011::txtEffTaxRateRet_ValidateNewValue(::perTextField*, double value)
 {
     return value > 99;
 }
 
-void frmWorksheet2011::txtEffTaxRate_TextChange(EntryField* field)
+void frmWorksheet2011::txtEffTaxRate_TextChange(::perTextField* field)
 {
     QString text = field->text();
     if (text.remove(QLatin1Char('%')).trimmed().toDouble() > 99) {
@@ -359,7 +359,7 @@ void frmWorksheet2011::txtEffTaxRate_TextChange(EntryField* field)
     }
 }
 
-void frmWorksheet2011::txtEffTaxRateRet_TextChange(EntryField* field)
+void frmWorksheet2011::txtEffTaxRateRet_TextChange(::perTextField* field)
 {
     QString text = field->text();
     if (text.remove(QLatin1Char('%')).trimmed().toDouble() > 99) {
@@ -568,7 +568,7 @@ bool frmWorksheet2011::sGrid2_PaintScrollingLayer(Grid*, QPainter&, const QRectF
 
 // --- View buttons, tab strip and full-screen navigation --------------------------------
 
-void frmWorksheet2011::paintViewButton(CommandButton* button, int page)
+void frmWorksheet2011::paintViewButton(::CustomButton* button, int page)
 {
     if (PagePanel1()->value() == page)
         button->State = 2;
@@ -583,41 +583,41 @@ void frmWorksheet2011::repaintViewButtons()
     cmdSpread()->update();
 }
 
-void frmWorksheet2011::cmdSavings_Paint(CommandButton* b, QPainter&, const QVector<QRect>&)
+void frmWorksheet2011::cmdSavings_Paint(::CustomButton* b, QPainter&, const QVector<QRect>&)
 {
     paintViewButton(b, 2);
 }
-void frmWorksheet2011::cmdIncome_Paint(CommandButton* b, QPainter&, const QVector<QRect>&)
+void frmWorksheet2011::cmdIncome_Paint(::CustomButton* b, QPainter&, const QVector<QRect>&)
 {
     paintViewButton(b, 1);
 }
-void frmWorksheet2011::cmdSpread_Paint(CommandButton* b, QPainter&, const QVector<QRect>&)
+void frmWorksheet2011::cmdSpread_Paint(::CustomButton* b, QPainter&, const QVector<QRect>&)
 {
     paintViewButton(b, 0);
 }
 
-void frmWorksheet2011::cmdSavings_Action(CommandButton*)
+void frmWorksheet2011::cmdSavings_Action(::CustomButton*)
 {
     PagePanel1()->setValue(2);
     repaintViewButtons();
 }
 
-void frmWorksheet2011::cmdIncome_Action(CommandButton*)
+void frmWorksheet2011::cmdIncome_Action(::CustomButton*)
 {
     PagePanel1()->setValue(1);
     repaintViewButtons();
 }
 
-void frmWorksheet2011::cmdSpread_Action(CommandButton* button)
+void frmWorksheet2011::cmdSpread_Action(::CustomButton* button)
 {
     button->setFocus();
     PagePanel1()->setValue(0);
     repaintViewButtons();
 }
 
-void frmWorksheet2011::tTabStrip_Open(TabStrip*) { }
+void frmWorksheet2011::tTabStrip_Open(::CustomTabPanelTabs*) { }
 
-void frmWorksheet2011::tTabStrip_TabChanged(TabStrip*, int index)
+void frmWorksheet2011::tTabStrip_TabChanged(::CustomTabPanelTabs*, int index)
 {
     PagePanel2()->setValue(index == 0 || qvGlobalFunctions::gSpouse ? index : index + 1);
 }
@@ -673,7 +673,7 @@ void frmWorksheet2011::writeAxisLabels(bool income, std::int64_t top)
 {
     const std::array<QString, 4> texts = graph::axisLabelTexts(top);
     for (std::int64_t element = 4; element >= 1; --element) {
-        ReadOnlyText* label = income ? lblPanIGXaxis(element) : lblPanSGXaxis(element);
+        roTextFieldCanvas* label = income ? lblPanIGXaxis(element) : lblPanSGXaxis(element);
         label->setText(texts[static_cast<std::size_t>(4 - element)]);
     }
 }

@@ -44,6 +44,7 @@ public:
 
     void bind(const QString& event, EventSink sink) { m_sinks.insert(event, std::move(sink)); }
     bool isBound(const QString& event) const { return m_sinks.contains(event); }
+    void unbindAll() { m_sinks.clear(); }
     // Raises the event; an unbound event answers false and does nothing.
     bool raiseEvent(const QString& event, EventArgs& args) const
     {

@@ -117,82 +117,6 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
     return QLineEdit::eventFilter(watched, event);
 }
 
-// --- EntryField ---------------------------------------------------------------
-
-EntryField::EntryField(Mode mode, QWidget* parent)
-    : QLineEdit(parent)
-    , m_mode(mode)
-{
-    connect(this, &QLineEdit::textChanged, this, [this] { raiseEvent(QStringLiteral("TextChange")); });
-}
-
-void EntryField::SetValue(const QString& text)
-{
-    mUserEnteredValue = text;
-    setText(text);
-}
-
-void EntryField::mousePressEvent(QMouseEvent* event)
-{
-    raiseEvent(QStringLiteral("myMouseDown"));
-    QLineEdit::mousePressEvent(event);
-}
-
-void EntryField::focusOutEvent(QFocusEvent* event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (m_mode == Mode::Percent) {
-        EventArgs args;
-        bool ok = false;
-        QString typed = text();
-        typed.remove(QLatin1Char('%'));
-        args.d1 = typed.trimmed().toDouble(&ok);
-        if (ok && raiseEvent(QStringLiteral("ValidateNewValue"), args)) {
-            setText(mUserEnteredValue);
-        } else {
-            mUserEnteredValue = text();
-        }
-    } else {
-        mUserEnteredValue = text();
-    }
-    raiseEvent(QStringLiteral("LostFocus"));
-}
-
-// --- ReadOnlyText -------------------------------------------------------------
-
-ReadOnlyText::ReadOnlyText(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
-void ReadOnlyText::setText(const QString& text)
-{
-    m_text = text;
-    update();
-}
-
-void ReadOnlyText::paintEvent(QPaintEvent*)
-{
-    QPainter g(this);
-    if (!Transparent)
-        g.fillRect(rect(), BackColor);
-    g.setRenderHint(QPainter::TextAntialiasing);
-    g.setFont(font());
-    g.setPen(TextColor);
-    Qt::Alignment align = Qt::AlignVCenter | Qt::AlignLeft;
-    if (Alignment == 2)
-        align = Qt::AlignCenter;
-    else if (Alignment >= 3)
-        align = Qt::AlignVCenter | Qt::AlignRight;
-    g.drawText(rect().adjusted(1, 0, -1, 0), static_cast<int>(align), m_text);
-    if (Bordered) {
-        g.setPen(QColor(0xAA, 0xAA, 0xAA));
-        g.drawRect(rect().adjusted(0, 0, -1, -1));
-        g.setPen(QColor(0xEE, 0xEE, 0xEE));
-        g.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
-}
-
 // --- Separator ----------------------------------------------------------------
 
 Separator::Separator(QWidget* parent)
@@ -233,66 +157,16 @@ QWidget* PagePanel::pageHolder(int v) const
     return m_pages[static_cast<std::size_t>(v)];
 }
 
+void PagePanel::layoutPages()
+{
+    for (QWidget* page : m_pages)
+        page->setGeometry(0, 0, width(), height());
+}
+
 void PagePanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (QWidget* page : m_pages)
-        page->setGeometry(rect());
-}
-
-// --- CommandButton ------------------------------------------------------------
-
-CommandButton::CommandButton(QWidget* parent)
-    : QPushButton(parent)
-{
-    connect(this, &QPushButton::clicked, this, [this] { raiseEvent(QStringLiteral("Action")); });
-}
-
-void CommandButton::paintEvent(QPaintEvent* event)
-{
-    {
-        QPainter g(this);
-        EventArgs args;
-        args.g = &g;
-        args.areas = areasOf(event);
-        raiseEvent(QStringLiteral("Paint"), args);
-    }
-    setDown(State == 2);
-    QPushButton::paintEvent(event);
-}
-
-// --- TabStrip -----------------------------------------------------------------
-
-TabStrip::TabStrip(QWidget* parent)
-    : QTabBar(parent)
-{
-    setDrawBase(false);
-    setExpanding(false);
-    connect(this, &QTabBar::currentChanged, this, [this](int index) {
-        if (index < 0)
-            return;
-        EventArgs args;
-        args.i1 = index;
-        raiseEvent(QStringLiteral("TabChanged"), args);
-    });
-}
-
-void TabStrip::clear()
-{
-    const QSignalBlocker block(this);
-    while (count() > 0)
-        removeTab(count() - 1);
-}
-
-void TabStrip::appendTab(const QString& caption, const QString&, bool)
-{
-    addTab(caption);
-}
-
-void TabStrip::setValue(int v)
-{
-    if (v >= 0 && v < count())
-        setCurrentIndex(v);
+    layoutPages();
 }
 
 // --- Grid ---------------------------------------------------------------------
@@ -444,14 +318,14 @@ ScrollBar::ScrollBar(QWidget* parent)
 
 namespace axis {
 lblPanIGXaxis::lblPanIGXaxis(std::int64_t index, QWidget* parent)
-    : ReadOnlyText(parent)
+    : roTextFieldCanvas(parent)
+    , Index(index)
 {
-    controlIndex = index;
 }
 lblPanSGXaxis::lblPanSGXaxis(std::int64_t index, QWidget* parent)
-    : ReadOnlyText(parent)
+    : roTextFieldCanvas(parent)
+    , Index(index)
 {
-    controlIndex = index;
 }
 } // namespace axis
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/utility/roTextFieldCanvas.h"
 #include "ui/worksheet/controls/ControlHooks.h"
 
 #include <QComboBox>
@@ -62,60 +63,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Stand-in of the entry fields (age, dollar, percent, dollar-or-percent):
-// raises myMouseDown before its own click handling, ValidateNewValue (percent
-// fields) and LostFocus when the focus leaves, TextChange on every change.
-class EntryField : public QLineEdit, public ControlHooks
-{
-    Q_OBJECT
-public:
-    enum class Mode
-    {
-        Age,
-        Dollar,
-        Percent,
-        Dual
-    };
-    EntryField(Mode mode, QWidget* parent = nullptr);
-
-    Mode mode() const { return m_mode; }
-    QString mUserEnteredValue;
-    bool fDollars = true;
-
-    void SetValue(const QString& text);
-    void SetDollars(bool dollars) { fDollars = dollars; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    Mode m_mode;
-};
-
-// Stand-in of the read-only scalable text box (and the axis label arrays).
-class ReadOnlyText : public QWidget, public ControlHooks
-{
-    Q_OBJECT
-public:
-    explicit ReadOnlyText(QWidget* parent = nullptr);
-
-    QString Text() const { return m_text; }
-    void setText(const QString& text);
-    QColor BackColor = QColor(0xFF, 0xFF, 0xFF);
-    QColor TextColor = QColor(0, 0, 0);
-    int Alignment = 0;
-    bool Bordered = false;
-    bool Transparent = false;
-    double scale = 1.0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-};
-
 class Separator : public QFrame, public ControlHooks
 {
     Q_OBJECT
@@ -138,6 +85,8 @@ public:
     void setValue(int v);
     // The holder of page v (from 0) that children of that page are put in.
     QWidget* pageHolder(int v) const;
+    // Gives every page the panel's whole area.
+    void layoutPages();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -145,32 +94,6 @@ protected:
 private:
     std::vector<QWidget*> m_pages;
     int m_value = 0;
-};
-
-// Stand-in of the painted push button: raises Paint before drawing (so a
-// handler can set State) and Action on a click.
-class CommandButton : public QPushButton, public ControlHooks
-{
-    Q_OBJECT
-public:
-    explicit CommandButton(QWidget* parent = nullptr);
-    int State = 0;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// Stand-in of the painted tab strip.
-class TabStrip : public QTabBar, public ControlHooks
-{
-    Q_OBJECT
-public:
-    explicit TabStrip(QWidget* parent = nullptr);
-    void clear();
-    void appendTab(const QString& caption, const QString& number = QString(), bool closeBox = false);
-    int tabCount() const { return count(); }
-    int value() const { return currentIndex(); }
-    void setValue(int v);
 };
 
 // Stand-in of the grid bridge and of the grid pack's list: raises KeyDown
@@ -257,17 +180,20 @@ public:
 
 // The control-array classes of the two graph axes.
 namespace axis {
-class lblPanIGXaxis : public ReadOnlyText
+class lblPanIGXaxis : public ::roTextFieldCanvas
 {
     Q_OBJECT
 public:
+    // An element made with its index, as the construction makes them.
     explicit lblPanIGXaxis(std::int64_t index, QWidget* parent = nullptr);
+    std::int64_t Index;
 };
-class lblPanSGXaxis : public ReadOnlyText
+class lblPanSGXaxis : public ::roTextFieldCanvas
 {
     Q_OBJECT
 public:
     explicit lblPanSGXaxis(std::int64_t index, QWidget* parent = nullptr);
+    std::int64_t Index;
 };
 } // namespace axis
 

@@ -428,6 +428,17 @@ Extras parseExtras(const char* extras)
     return out;
 }
 
+Extras rowExtras(const ControlRow& row)
+{
+    Extras extras = parseExtras(row.extras);
+    if (row.look == Look::NotApplicable) {
+        extras.hidden = true;
+        extras.disabled = true;
+        extras.readOnly = true;
+    }
+    return extras;
+}
+
 QStringList eventNames(const ControlRow& row)
 {
     QStringList names;

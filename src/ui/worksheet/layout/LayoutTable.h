@@ -118,6 +118,9 @@ struct Extras
     bool leftFacing = false;
 };
 Extras parseExtras(const char* extras);
+// A row's design values: its look's (the "N/A" overlays are created hidden,
+// disabled and read-only) and then its own extras.
+Extras rowExtras(const ControlRow& row);
 
 // The handler names a row binds, in binding order: control name, "_", event.
 QStringList eventNames(const ControlRow& row);
