@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +28,10 @@ protected:
         for (int c = 0; c < 4; ++c)
             grid.setColumnType(c, CellTypes::Editable);
         for (int r = 0; r < 5; ++r)
-            grid.AddRow({Variant(QStringLiteral("a%1").arg(r)), Variant(QStringLiteral("b%1").arg(r)),
-                Variant(QStringLiteral("c%1").arg(r)), Variant(QStringLiteral("d%1").arg(r))});
+            grid.AddRow({ Variant(QStringLiteral("a%1").arg(r)),
+                Variant(QStringLiteral("b%1").arg(r)),
+                Variant(QStringLiteral("c%1").arg(r)),
+                Variant(QStringLiteral("d%1").arg(r)) });
         grid.show();
     }
 
@@ -61,7 +66,7 @@ TEST_F(DataViewTest, EditingRunsTheWillAndDidEditProtocol)
     EXPECT_FALSE(grid.isEditing());
     EXPECT_EQ(edited, QStringLiteral("typed"));
     EXPECT_EQ(grid.Cell(1, 2), QStringLiteral("[typed]"));
-    EXPECT_EQ(changes, (std::vector<std::pair<int, int>> {{1, 2}}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>> { { 1, 2 } }));
 }
 
 TEST_F(DataViewTest, EscapeCancelsAndMinusOneCommits)
@@ -105,13 +110,13 @@ TEST_F(DataViewTest, SelectionByMouseAndKeyboardInBothModes)
     EXPECT_EQ(grid.SelectedCells().size(), 6u);
     EXPECT_EQ(changes, 2) << "one change per click";
     pressKey(grid, Qt::Key_Down);
-    EXPECT_EQ(grid.SelectedCells(), (std::vector<std::pair<int, int>> {{4, 2}}));
+    EXPECT_EQ(grid.SelectedCells(), (std::vector<std::pair<int, int>> { { 4, 2 } }));
 
     grid.setCellSelectionMode(false);
     clickCell(grid, 2, 3);
-    EXPECT_EQ(grid.SelectedRows(), std::vector<int> {2});
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int> { 2 });
     clickCell(grid, 4, 0, Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(grid.SelectedRows(), (std::vector<int> {2, 4}));
+    EXPECT_EQ(grid.SelectedRows(), (std::vector<int> { 2, 4 }));
     EXPECT_EQ(grid.ListIndex(), 2);
 }
 
@@ -125,10 +130,10 @@ TEST_F(DataViewTest, CheckBoxesPopupsAndContextMenus)
     grid.setCellCheckEnabled(3, 0, false);
     clickCell(grid, 3, 0);
     EXPECT_FALSE(grid.CellCheck(3, 0)) << "a disabled check box does not change";
-    EXPECT_EQ(actions, (std::vector<std::pair<int, int>> {{2, 0}}));
+    EXPECT_EQ(actions, (std::vector<std::pair<int, int>> { { 2, 0 } }));
 
-    auto options = std::make_shared<OptionList>(0, QStringList {"Tax-Deferred", "Taxable", "Tax-Free"});
-    options->Tags = {Variant(1), Variant(2), Variant(3)};
+    auto options = std::make_shared<OptionList>(0, QStringList { "Tax-Deferred", "Taxable", "Tax-Free" });
+    options->Tags = { Variant(1), Variant(2), Variant(3) };
     grid.setColumnType(1, CellTypes::PopupMenu);
     grid.setColumnOptionList(1, options);
     OptionListPtr chosen;
@@ -162,7 +167,7 @@ TEST_F(DataViewTest, CheckBoxesPopupsAndContextMenus)
     };
     clickCell(grid, 1, 2, Qt::RightButton);
     EXPECT_EQ(built, 1);
-    EXPECT_EQ(shown, QStringList {"Delete Row"});
+    EXPECT_EQ(shown, QStringList { "Delete Row" });
 }
 
 TEST_F(DataViewTest, CopyAndPasteTheSelectedBlock)
@@ -214,7 +219,7 @@ TEST_F(DataViewTest, HeaderClicksResizeAndMouseExit)
     std::vector<int> pressed;
     grid.onHeaderPressed = [&](int c) { return pressed.push_back(c), true; };
     testing_support::clickAt(grid, QPoint(grid.RectFromCell(0, 2).center().x(), 2));
-    EXPECT_EQ(pressed, std::vector<int> {2});
+    EXPECT_EQ(pressed, std::vector<int> { 2 });
 
     std::vector<int> resized;
     grid.onColumnResize = [&](int c) { resized.push_back(c); };
@@ -222,7 +227,7 @@ TEST_F(DataViewTest, HeaderClicksResizeAndMouseExit)
     testing_support::sendMouse(grid, QEvent::MouseButtonPress, QPoint(border, 2));
     testing_support::sendMouse(grid, QEvent::MouseMove, QPoint(border + 30, 2));
     testing_support::sendMouse(grid, QEvent::MouseButtonRelease, QPoint(border + 30, 2));
-    EXPECT_EQ(resized, std::vector<int> {0});
+    EXPECT_EQ(resized, std::vector<int> { 0 });
     EXPECT_EQ(grid.RectFromCell(0, 0).right() + 1, border + 30);
 
     int exits = 0;
@@ -234,8 +239,14 @@ TEST_F(DataViewTest, HeaderClicksResizeAndMouseExit)
 
 TEST_F(DataViewTest, KeyCodesForKeysWithoutText)
 {
-    const std::pair<int, ushort> keys[] = {{Qt::Key_Escape, 27}, {Qt::Key_Return, 13}, {Qt::Key_Tab, 9},
-        {Qt::Key_Left, 28}, {Qt::Key_Right, 29}, {Qt::Key_Up, 30}, {Qt::Key_Down, 31}, {Qt::Key_Delete, 127}};
+    const std::pair<int, ushort> keys[] = { { Qt::Key_Escape, 27 },
+        { Qt::Key_Return, 13 },
+        { Qt::Key_Tab, 9 },
+        { Qt::Key_Left, 28 },
+        { Qt::Key_Right, 29 },
+        { Qt::Key_Up, 30 },
+        { Qt::Key_Down, 31 },
+        { Qt::Key_Delete, 127 } };
     for (auto [key, code] : keys)
         EXPECT_EQ(DataView::keyText(key, QString()), QString(QChar(code))) << key;
     EXPECT_EQ(DataView::keyText(Qt::Key_A, QStringLiteral("a")), QStringLiteral("a"));
@@ -263,7 +274,7 @@ TEST(DataViewScreenshot, FilledZoomedGridWithFrozenColumn)
     }
     grid.Column(0)->BGColor = 0x00FFF0C0;
     for (int r = 0; r < 30; ++r) {
-        std::vector<Variant> values {Variant(2026 + r)};
+        std::vector<Variant> values { Variant(2026 + r) };
         for (int c = 1; c < 12; ++c)
             values.emplace_back(QStringLiteral("%1").arg(r * 1000 + c * 17));
         grid.AddRow(values);
@@ -300,4 +311,55 @@ TEST(DataViewScreenshot, FilledZoomedGridWithFrozenColumn)
     const QRect hidden = grid.RectFromCell(2, 1);
     EXPECT_LT(hidden.left(), year.right());
     EXPECT_EQ(pixel(QPoint(year.right() - 3, hidden.top() + 4)), toQColor(0x00FFF0C0));
+}
+
+TEST_F(DataViewTest, PaintHooksCanDrawInsteadOfTheGrid)
+{
+    std::set<std::pair<int, int>> textCells;
+    grid.onCellTextPaint = [&](QPainter& g, int r, int c, double& x, int y, double&) {
+        textCells.insert({ r, c });
+        if (r == 0 && c == 0) {
+            g.fillRect(QRectF(x, y - 4, 8, 8), Qt::magenta);
+            return true;
+        }
+        return false;
+    };
+    std::vector<int> headings;
+    grid.onHeadingTextPaint = [&](QPainter&, int c, const QRectF&) { return headings.push_back(c), false; };
+    int layers = 0;
+    QRectF layerArea;
+    grid.onPaintScrollingLayer = [&](QPainter& g, const QRectF& area, double, double, double) {
+        layerArea = area;
+        g.fillRect(QRectF(0, grid.rowTop(4), 30, 10), Qt::green);
+        return ++layers, false;
+    };
+    const QImage shot = grid.grab().toImage();
+    EXPECT_TRUE(textCells.count({ 4, 3 }));
+    EXPECT_EQ(headings, (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(layers, 1);
+    const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+    const QRect cell = grid.RectFromCell(0, 0);
+    const QPoint painted(cell.left() + grid.settings().CellPadding + 4, cell.center().y());
+    EXPECT_EQ(shot.pixelColor(painted + origin), QColor(Qt::magenta));
+    const QRect layerCell = grid.RectFromCell(4, 0);
+    EXPECT_EQ(shot.pixelColor(QPoint(5, layerCell.top() + 5) + origin), QColor(Qt::green))
+        << "the scrolling layer paints in content coordinates";
+}
+
+TEST_F(DataViewTest, CellKeyDownSeesEditorKeysFirst)
+{
+    std::vector<QString> keys;
+    grid.onCellKeyDown = [&](int r, int c, const QString& key, QLineEdit* editor) {
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(c, 1);
+        EXPECT_EQ(editor, grid.cellEditor());
+        keys.push_back(key);
+        return key == QStringLiteral("\r"); // swallow Return
+    };
+    grid.EditCell(0, 1);
+    pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(grid.isEditing()) << "a handled key does not reach the editor";
+    pressKey(*grid.cellEditor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(grid.isEditing());
+    EXPECT_EQ(keys, (std::vector<QString> { "\r", "\x1b" }));
 }

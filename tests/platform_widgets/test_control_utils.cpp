@@ -25,6 +25,8 @@ TEST(ControlUtils, FindLabelControl)
     onlyField->setObjectName("txtAgeLabel");
 
     EXPECT_EQ(FindLabelControl(&window, "txtJobIncomeLabel"), first);
+    // Control names match without regard to letter case.
+    EXPECT_EQ(FindLabelControl(&window, "TXTjobincomelabel"), first);
     EXPECT_EQ(FindLabelControl(&window, "txtAgeLabel"), nullptr);
     EXPECT_EQ(FindLabelControl(&window, "nothing"), nullptr);
     EXPECT_THROW(FindLabelControl(nullptr, "x"), NilObjectException);

@@ -51,7 +51,8 @@ inline void doubleClickCell(piDogDataView::DataView& grid, int row, int column)
     sendMouse(grid, QEvent::MouseButtonRelease, pos);
 }
 
-inline void pressKey(QWidget& target, int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline void pressKey(
+    QWidget& target, int key, const QString& text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&target, &press);

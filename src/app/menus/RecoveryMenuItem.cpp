@@ -1,12 +1,22 @@
 #include "app/menus/RecoveryMenuItem.h"
 
 #include "platform/Seams.h"
+#include "ui/common/chooser/frmTempRecovery.h"
 
 namespace {
 
+// The recovery window is one shared floating window: shown, not waited for.
+void showTheRecoveryWindow()
+{
+    frmTempRecovery* window = frmTempRecovery::instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 std::function<void()>& showSlot()
 {
-    static std::function<void()> show;
+    static std::function<void()> show = showTheRecoveryWindow;
     return show;
 }
 
@@ -29,7 +39,7 @@ bool RecoveryMenuItem::Event_Action()
 
 void RecoveryMenuItem::setShowRecoveryWindow(std::function<void()> show)
 {
-    showSlot() = std::move(show);
+    showSlot() = show ? std::move(show) : showTheRecoveryWindow;
 }
 
 const std::function<void()>& RecoveryMenuItem::showRecoveryWindow()

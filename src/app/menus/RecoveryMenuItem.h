@@ -18,8 +18,8 @@ public:
     QString className() const override { return staticClassName(); }
     static QString staticClassName() { return QStringLiteral("RecoveryMenuItem"); }
 
-    // What shows the recovery window; the window installs it. Until then the
-    // entry is shown disabled.
+    // What shows the recovery window: the shared frmTempRecovery unless a test
+    // installs something else (nullptr puts that back).
     static void setShowRecoveryWindow(std::function<void()> show);
     static const std::function<void()>& showRecoveryWindow();
 

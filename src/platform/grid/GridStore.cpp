@@ -1,5 +1,7 @@
 #include "platform/grid/GridStore.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -8,12 +10,6 @@
 namespace piDogDataView {
 
 namespace {
-
-GridStore::NumberFormatter& numberFormatter()
-{
-    static GridStore::NumberFormatter formatter;
-    return formatter;
-}
 
 // The text a value shows without a format string.
 QString plainText(const Variant& value)
@@ -60,11 +56,6 @@ QString installedFontFamily(const QString& designName)
 GridStore::GridStore()
 {
     m_columnDefaults.WidthExpression = m_settings.DefaultColumnWidth;
-}
-
-void GridStore::setNumberFormatter(NumberFormatter formatter)
-{
-    numberFormatter() = std::move(formatter);
 }
 
 void GridStore::notify(Change change)
@@ -120,7 +111,7 @@ void GridStore::AddRow(const std::vector<Variant>& values)
 
 void GridStore::AddRow(const QString& firstCell)
 {
-    AddRow(std::vector<Variant> {Variant(firstCell)});
+    AddRow(std::vector<Variant> { Variant(firstCell) });
 }
 
 void GridStore::AddRow()
@@ -170,7 +161,7 @@ void GridStore::shiftSelectionRows(int from, int by)
     m_selectedRows = std::move(rows);
     std::set<std::pair<int, int>> cells;
     for (const auto& [r, c] : m_selectedCells)
-        cells.insert({r >= from ? r + by : r, c});
+        cells.insert({ r >= from ? r + by : r, c });
     m_selectedCells = std::move(cells);
 }
 
@@ -288,7 +279,7 @@ void GridStore::InsertColumn(int position, const QString& heading)
             row.cells.insert(row.cells.begin() + position, CellData());
     std::set<std::pair<int, int>> cells;
     for (const auto& [r, c] : m_selectedCells)
-        cells.insert({r, c >= position ? c + 1 : c});
+        cells.insert({ r, c >= position ? c + 1 : c });
     m_selectedCells = std::move(cells);
     notify(Change::Layout);
 }
@@ -304,7 +295,7 @@ void GridStore::RemoveColumn(int column)
     std::set<std::pair<int, int>> cells;
     for (const auto& [r, c] : m_selectedCells)
         if (c != column)
-            cells.insert({r, c > column ? c - 1 : c});
+            cells.insert({ r, c > column ? c - 1 : c });
     m_selectedCells = std::move(cells);
     notify(Change::Layout);
 }
@@ -445,7 +436,8 @@ const CellData* GridStore::cellAt(int row, int column) const
     if (!validCell(row, column))
         return &emptyCell();
     const RowData& r = m_rows[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(column) < r.cells.size() ? &r.cells[static_cast<std::size_t>(column)] : &emptyCell();
+    return static_cast<std::size_t>(column) < r.cells.size() ? &r.cells[static_cast<std::size_t>(column)]
+                                                             : &emptyCell();
 }
 
 CellData* GridStore::writableCell(int row, int column)
@@ -460,8 +452,7 @@ CellData* GridStore::writableCell(int row, int column)
 
 QString GridStore::Cell(int row, int column) const
 {
-    const CellData* cell = cellAt(row, column);
-    return cell->value.isNil() ? cell->text : plainText(cell->value);
+    return DisplayText(row, column);
 }
 
 void GridStore::setCell(int row, int column, const QString& text)
@@ -707,8 +698,8 @@ QString GridStore::DisplayText(int row, int column) const
     if (cell->value.isNil())
         return cell->text;
     const QString format = CellFormatString(row, column);
-    if (!format.isEmpty() && cell->value.isNumeric() && numberFormatter())
-        return numberFormatter()(cell->value.toDouble(), format);
+    if (!format.isEmpty() && cell->value.isNumeric())
+        return NumberFormat::format(cell->value.toDouble(), format);
     return plainText(cell->value);
 }
 
@@ -751,12 +742,12 @@ void GridStore::setCellSelectionMode(bool cells)
 
 std::vector<std::pair<int, int>> GridStore::SelectedCells() const
 {
-    return {m_selectedCells.begin(), m_selectedCells.end()};
+    return { m_selectedCells.begin(), m_selectedCells.end() };
 }
 
 std::vector<int> GridStore::SelectedRows() const
 {
-    return {m_selectedRows.begin(), m_selectedRows.end()};
+    return { m_selectedRows.begin(), m_selectedRows.end() };
 }
 
 void GridStore::ClearSelections()
@@ -771,7 +762,7 @@ void GridStore::ClearSelections()
 bool GridStore::Selected(int row, int column) const
 {
     if (m_cellSelectionMode)
-        return m_selectedCells.count({row, column}) > 0;
+        return m_selectedCells.count({ row, column }) > 0;
     return m_selectedRows.count(row) > 0;
 }
 
@@ -786,16 +777,16 @@ void GridStore::setSelected(int row, int column, bool selected)
     if (selected && RowHidden(row))
         return;
     if (selected)
-        m_selectedCells.insert({row, column});
+        m_selectedCells.insert({ row, column });
     else
-        m_selectedCells.erase({row, column});
+        m_selectedCells.erase({ row, column });
     notify(Change::Selection);
 }
 
 bool GridStore::RowSelected(int row) const
 {
     if (m_cellSelectionMode) {
-        auto it = m_selectedCells.lower_bound({row, -1});
+        auto it = m_selectedCells.lower_bound({ row, -1 });
         return it != m_selectedCells.end() && it->first == row;
     }
     return m_selectedRows.count(row) > 0;
@@ -807,7 +798,7 @@ void GridStore::setRowSelected(int row, bool selected)
         return;
     if (m_cellSelectionMode) {
         for (int c = 0; c < ColumnCount(); ++c)
-            selected ? (void)m_selectedCells.insert({row, c}) : (void)m_selectedCells.erase({row, c});
+            selected ? (void)m_selectedCells.insert({ row, c }) : (void)m_selectedCells.erase({ row, c });
     } else if (selected) {
         m_selectedRows.insert(row);
     } else {
@@ -840,7 +831,7 @@ void GridStore::selectAllCells()
             continue;
         if (m_cellSelectionMode)
             for (int c = 0; c < ColumnCount(); ++c)
-                m_selectedCells.insert({r, c});
+                m_selectedCells.insert({ r, c });
         else
             m_selectedRows.insert(r);
     }

@@ -23,7 +23,8 @@ public:
     GridStore& operator=(const GridStore&) = delete;
 
     // What a change touched: the painted view relays out for Layout, repaints for Content.
-    enum class Change {
+    enum class Change
+    {
         Content,
         Layout,
         Selection,
@@ -90,6 +91,7 @@ public:
     void setColumnData(int column, const std::vector<Variant>& values);
 
     // ---- cells
+    // The cell's text as shown (a value through its format string); CellValue gives the value itself.
     QString Cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     // Stores a value; the cell shows it through its format string.
@@ -128,7 +130,7 @@ public:
     int ColumnSpan(int row, int column) const;
     // A span of 1 or less removes the span.
     void setColumnSpan(int row, int column, int span);
-    // What the cell shows: its text, or its value through its format string.
+    // What the cell shows: its text, or its value through its format string (the program's display masks).
     QString DisplayText(int row, int column) const;
     // Whether the cell or its row sets a font, size or boldness of its own.
     bool hasOwnFont(int row, int column) const;
@@ -174,10 +176,6 @@ public:
     const GridSettings& settings() const { return m_settings; }
     // Call after changing settings() so that the view follows.
     void settingsChanged() { notify(Change::Layout); }
-
-    // Formats a numeric value by a format string; the program installs its own formatter.
-    using NumberFormatter = std::function<QString(double value, const QString& format)>;
-    static void setNumberFormatter(NumberFormatter formatter);
 
 protected:
     // Told after every change; the painted view relays out or repaints.

@@ -56,7 +56,11 @@ class OptionList : public Object
 {
 public:
     OptionList() = default;
-    OptionList(int index, QStringList entries) : Index(index), Entries(std::move(entries)) { }
+    OptionList(int index, QStringList entries)
+        : Index(index)
+        , Entries(std::move(entries))
+    {
+    }
 
     // The text of the chosen entry; empty when Index names no entry.
     QString selectedText() const;
@@ -165,6 +169,53 @@ struct GridSettings
     bool PaintEmptyRows = true;
     bool ScrollPast = false;
     bool EnableDragReorder = false;
+    bool ScrollBarHorizontal = true;
+    bool ScrollBarVertical = true;
+    QString CopyDelimiter = QStringLiteral("\t");
+    QString CopyLineBreak = QStringLiteral("\n");
+    int HeadingTextPadding = -1; // -1: the cell padding
+
+    // Stored only: the windows' layouts set them; this grid has no behaviour of its own for them.
+    int SelectionType = 0;
+    bool RequiresSelection = false;
+    bool AreaSelection = false;
+    int ColumnResizingMode = 0;
+    int ColumnUserResizingMode = 0;
+    bool AllowColumnReorder = false;
+    bool AccessColumnsByInsertionOrder = true;
+    QString DefaultMaxColumnWidth;
+    int LockedRowCount = 0;
+    bool Hierarchical = false;
+    bool AllowsOverflow = false;
+    bool AllowsUnderflow = false;
+    bool FlatHeader = false;
+    bool StaticHeader = false;
+    bool UsesSystemHeaders = false;
+    int HeadingVerticalAlignment = 0;
+    int HeadingTextWrapMode = 0;
+    Color HeadingDisabledTextColor = 0x00606060;
+    bool DrawsCellRect = true;
+    bool UsesThemeHighlightColor = false;
+    Color ListDisabledHighlightColor = 0x00888888;
+    Color ListDisabledTextColor = 0x00888888;
+    bool BuiltInScrollers = true;
+    bool UseNativeScrollers = false;
+    int ScrollBarSize = 10;
+    Color ScrollbarColor = 0x00FFFFFF;
+    bool ScrollBarsHaveBorder = true;
+    int ScrollbarBorderSize = 1;
+    bool AutoHideScrollers = false;
+    bool PageScroll = true;
+    bool ScrollOnEdgeDrag = true;
+    bool DisableHorizontalBounce = false;
+    bool DisableVerticalBounce = false;
+    bool EnableDrag = false;
+    double DragDelay = 0.8;
+    bool AutoExpandCellEditor = false;
+    int SortColumn = -1;
+    int SortedColumn = -1;
+    bool SortDesending = true;
+    bool UsesSystemSortIndicators = true;
 };
 
 // Maps the design fonts onto the metric-compatible fonts the program ships with.

@@ -20,7 +20,7 @@ QLabel* FindLabelControl(QWidget* window, const QString& name)
     const QList<QWidget*> controls = window->findChildren<QWidget*>();
     for (QWidget* control : controls) {
         auto* label = qobject_cast<QLabel*>(control);
-        if (label && label->objectName() == name)
+        if (label && label->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return label;
     }
     return nullptr;

@@ -66,7 +66,8 @@ void LittleMiscButton::paint(QPainter& g, int originX, int originY)
     g.save();
     // The state mask is the composed picture's transparency; a missing mask shows the whole face.
     const QImage& state = stateMask();
-    pic = state.isNull() ? data.convertToFormat(QImage::Format_ARGB32_Premultiplied) : ControlArt::withMask(data, state);
+    pic = state.isNull() ? data.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         : ControlArt::withMask(data, state);
     const QRectF box(originX + x, originY + y, width(), height());
     g.setPen(Qt::NoPen);
     g.setBrush(QColor(0xEE, 0xEE, 0xEE));

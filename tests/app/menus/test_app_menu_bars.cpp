@@ -7,6 +7,8 @@
 #include "ui/common/menu/MenuIcons.h"
 #include "ui/common/menu/WorksheetMenuItems.h"
 
+#include "ui/common/chooser/frmTempRecovery.h"
+
 #include "support/Fakes.h"
 #include "support/MenuFakes.h"
 
@@ -447,12 +449,23 @@ TEST_F(RecoveryTest, ChoosingItShowsTheRecoveryWindowAndItGoesAtTheNextPassWitho
     view->refresh();
     EXPECT_EQ(recoveryItems(), 0);
     EXPECT_EQ(view->menuFor(help.get())->actions().size(), 18);
+}
 
-    // Until the recovery window exists the entry cannot act: it is disabled.
+TEST_F(RecoveryTest, ItShowsTheOneRecoveryWindowWithoutWaiting)
+{
     RecoveryMenuItem::setShowRecoveryWindow(nullptr);
     keyboard.keys->shift = keyboard.keys->control = true;
-    view->refresh();
-    EXPECT_FALSE(help->Item(help->Count() - 1)->Enabled());
+    pass();
+    const MenuItemPtr help = bar->find("mnuHelp");
+    EXPECT_TRUE(help->Item(help->Count() - 1)->Event_Action());
+    QPointer<frmTempRecovery> first = frmTempRecovery::instance();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isModal());
+    pass();
+    EXPECT_TRUE(help->Item(help->Count() - 1)->Event_Action());
+    EXPECT_EQ(frmTempRecovery::instance(), first.data()) << "chosen again: the same window";
+    first->close();
+    delete first.data();
 }
 
 TEST(MainMenuBarCommands, CommandsOfLaterIssuesAreDisabledUntilTheirHandlersLand)

@@ -24,7 +24,7 @@ TEST(GridStore, OutOfRangeReadsGiveDefaultsAndWritesDoNothing)
 {
     GridStore g;
     filled(g, 2, 2);
-    for (auto [r, c] : {std::pair {-1, 0}, {0, -1}, {2, 0}, {0, 2}, {INT_MAX, INT_MIN}}) {
+    for (auto [r, c] : { std::pair { -1, 0 }, { 0, -1 }, { 2, 0 }, { 0, 2 }, { INT_MAX, INT_MIN } }) {
         SCOPED_TRACE(QStringLiteral("%1,%2").arg(r).arg(c).toStdString());
         EXPECT_EQ(g.Cell(r, c), QString());
         EXPECT_TRUE(g.CellValue(r, c, Variant(7)).strictEquals(Variant(7)));
@@ -36,7 +36,7 @@ TEST(GridStore, OutOfRangeReadsGiveDefaultsAndWritesDoNothing)
         g.setColumnSpan(r, c, 3);
         g.setSelected(r, c, true);
     }
-    for (int r : {-1, 2, INT_MAX, INT_MIN}) {
+    for (int r : { -1, 2, INT_MAX, INT_MIN }) {
         g.setRowHeight(r, 50);
         g.RemoveRow(r);
         g.setRowHidden(r, true);
@@ -91,8 +91,8 @@ TEST(GridStore, AddRowFillsCheckBoxesAndPopupsByColumnType)
     g.setColumnCount(3);
     g.setColumnType(0, CellTypes::CheckBox);
     g.setColumnType(1, CellTypes::PopupMenu);
-    g.setColumnOptionList(1, std::make_shared<OptionList>(0, QStringList {"Any Available", "Tax-Deferred Only"}));
-    g.AddRow({Variant(true), Variant(1), Variant(2.5)});
+    g.setColumnOptionList(1, std::make_shared<OptionList>(0, QStringList { "Any Available", "Tax-Deferred Only" }));
+    g.AddRow({ Variant(true), Variant(1), Variant(2.5) });
     EXPECT_TRUE(g.CellCheck(0, 0));
     EXPECT_EQ(g.Cell(0, 1), QStringLiteral("Tax-Deferred Only"));
     EXPECT_EQ(g.CellOptionList(0, 1)->Index, 1);
@@ -156,7 +156,7 @@ TEST(GridStore, SelectionFollowsInsertedAndRemovedRows)
     g.setCellSelectionMode(true);
     g.setSelected(2, 1, true);
     g.InsertRow(0, QString());
-    EXPECT_EQ(g.SelectedCells(), (std::vector<std::pair<int, int>> {{3, 1}}));
+    EXPECT_EQ(g.SelectedCells(), (std::vector<std::pair<int, int>> { { 3, 1 } }));
     g.RemoveRow(3);
     EXPECT_TRUE(g.SelectedCells().empty());
 }
@@ -174,14 +174,17 @@ TEST(GridStore, SpansAndTextHeight)
     EXPECT_GT(g.CellTextHeight(0, 0, -1), g.CellTextHeight(0, 1, -1));
 }
 
-TEST(GridStore, NumberFormatterShowsValuesThroughTheFormatString)
+TEST(GridStore, ValuesShowThroughTheirFormatString)
 {
-    GridStore::setNumberFormatter([](double v, const QString& f) { return f + QString::number(v); });
     GridStore g;
     filled(g, 1, 1);
-    g.setCellValue(0, 0, Variant(12.5));
-    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("12.5"));
-    g.setColumnFormatString(0, QStringLiteral("$"));
-    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("$12.5"));
-    GridStore::setNumberFormatter(nullptr);
+    g.setCellValue(0, 0, Variant(1234.5));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("1234.5"));
+    g.setColumnFormatString(0, QStringLiteral("\\$###,###,##0.00"));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("$1,234.50"));
+    g.setCellFormatString(0, 0, QStringLiteral("-0.0#%"));
+    g.setCellValue(0, 0, Variant(0.065));
+    EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("6.5%"));
+    EXPECT_EQ(g.Cell(0, 0), QStringLiteral("6.5%"));
+    EXPECT_DOUBLE_EQ(g.CellValue(0, 0).toDouble(), 0.065);
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -37,27 +38,28 @@ struct KeyCode
     ushort code;
 };
 constexpr KeyCode keyCodes[] = {
-    {Qt::Key_Escape, 27},
-    {Qt::Key_Return, 13},
-    {Qt::Key_Enter, 3},
-    {Qt::Key_Tab, 9},
-    {Qt::Key_Backtab, 9},
-    {Qt::Key_Backspace, 8},
-    {Qt::Key_Delete, 127},
-    {Qt::Key_Left, 28},
-    {Qt::Key_Right, 29},
-    {Qt::Key_Up, 30},
-    {Qt::Key_Down, 31},
-    {Qt::Key_Home, 1},
-    {Qt::Key_End, 4},
-    {Qt::Key_PageUp, 11},
-    {Qt::Key_PageDown, 12},
-    {Qt::Key_Help, 5},
+    { Qt::Key_Escape, 27 },
+    { Qt::Key_Return, 13 },
+    { Qt::Key_Enter, 3 },
+    { Qt::Key_Tab, 9 },
+    { Qt::Key_Backtab, 9 },
+    { Qt::Key_Backspace, 8 },
+    { Qt::Key_Delete, 127 },
+    { Qt::Key_Left, 28 },
+    { Qt::Key_Right, 29 },
+    { Qt::Key_Up, 30 },
+    { Qt::Key_Down, 31 },
+    { Qt::Key_Home, 1 },
+    { Qt::Key_End, 4 },
+    { Qt::Key_PageUp, 11 },
+    { Qt::Key_PageDown, 12 },
+    { Qt::Key_Help, 5 },
 };
 
 } // namespace
 
-DataView::DataView(QWidget* parent) : QAbstractScrollArea(parent)
+DataView::DataView(QWidget* parent)
+    : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -158,6 +160,8 @@ void DataView::ensureLayout()
         return;
     m_layoutDirty = false;
     m_layoutWidth = width;
+    setHorizontalScrollBarPolicy(settings().ScrollBarHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(settings().ScrollBarVertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     computeColumnWidths(width / m_zoom);
     updateScrollBars();
     if (m_editor)
@@ -292,6 +296,16 @@ bool DataView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave && onMouseExit)
         onMouseExit();
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const Hit hit = hitTest(help->pos());
+        const QString tag = hit.header ? QString() : CellHelpTag(hit.row, hit.column);
+        if (tag.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tag, viewport(), RectFromCell(hit.row, hit.column));
+        return true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -396,7 +410,8 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
         p.setPen(toQColor(s.HeadingTextColor));
         p.setFont(headingFont(c));
         m_painterHasGridFont = false;
-        const QRectF text = box.adjusted(s.CellPadding, 0, -s.CellPadding, 0);
+        const int padding = s.HeadingTextPadding >= 0 ? s.HeadingTextPadding : s.CellPadding;
+        const QRectF text = box.adjusted(padding, 0, -padding, 0);
         p.drawText(text, static_cast<int>(qtAlignment(col->HeadingAlignment)) | Qt::TextWordWrap, col->Heading);
     }
 }
@@ -446,7 +461,10 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
     const double pad = s.CellPadding;
     const QRectF inner = box.adjusted(pad, 0, -pad, 0);
     const int type = CellType(row, column);
-    const QImage picture = CellPicture(row, column);
+    // A row's picture shows in its first cell unless the cell has one of its own.
+    QImage picture = CellPicture(row, column);
+    if (picture.isNull() && column == 0)
+        picture = RowPicture(row);
     QRectF textBox = inner;
     if (!picture.isNull()) {
         const double side = std::min<double>(box.height() - 2, picture.height());
@@ -474,8 +492,9 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
         const int state = CellState(row, column);
         if (state == CheckStates::Checked) {
             p.setPen(QPen(toQColor(0x00202020), 2));
-            p.drawPolyline(QPolygonF({check.topLeft() + QPointF(side * 0.2, side * 0.5),
-                check.topLeft() + QPointF(side * 0.42, side * 0.75), check.topLeft() + QPointF(side * 0.8, side * 0.22)}));
+            p.drawPolyline(QPolygonF({ check.topLeft() + QPointF(side * 0.2, side * 0.5),
+                check.topLeft() + QPointF(side * 0.42, side * 0.75),
+                check.topLeft() + QPointF(side * 0.8, side * 0.22) }));
         } else if (state == CheckStates::Mixed) {
             p.fillRect(check.adjusted(side * 0.25, side * 0.42, -side * 0.25, -side * 0.42), toQColor(0x00202020));
         }
@@ -493,7 +512,7 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
             const double cy = box.center().y();
             p.setBrush(toQColor(selected ? s.ListHighlightedTextColor : 0x00404040));
             p.setPen(Qt::NoPen);
-            p.drawPolygon(QPolygonF({QPointF(cx - 4, cy - 2), QPointF(cx + 4, cy - 2), QPointF(cx, cy + 3)}));
+            p.drawPolygon(QPolygonF({ QPointF(cx - 4, cy - 2), QPointF(cx + 4, cy - 2), QPointF(cx, cy + 3) }));
             p.setBrush(Qt::NoBrush);
         }
         double x = textBox.left();
@@ -587,8 +606,8 @@ void DataView::mousePressEvent(QMouseEvent* event)
         return;
     if (contextual) {
         QMenu menu(this);
-        if (onCellConstructContextualMenu
-            && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y()) && !menu.isEmpty()) {
+        if (onCellConstructContextualMenu && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y())
+            && !menu.isEmpty()) {
             const QPoint global = viewport()->mapToGlobal(pos);
             if (contextMenuHook)
                 contextMenuHook(&menu, global);
@@ -963,17 +982,17 @@ QString DataView::selectionAsText() const
             QStringList fields;
             for (int c = c0; c <= c1; ++c)
                 fields << (Selected(r, c) ? DisplayText(r, c) : QString());
-            lines << fields.join(QLatin1Char('\t'));
+            lines << fields.join(settings().CopyDelimiter);
         }
     } else {
         for (int r : SelectedRows()) {
             QStringList fields;
             for (int c = 0; c < ColumnCount(); ++c)
                 fields << DisplayText(r, c);
-            lines << fields.join(QLatin1Char('\t'));
+            lines << fields.join(settings().CopyDelimiter);
         }
     }
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(settings().CopyLineBreak);
 }
 
 bool DataView::Copy()

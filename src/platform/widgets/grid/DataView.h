@@ -101,7 +101,8 @@ public:
     std::function<void()> onChange;
     std::function<void()> onSelectionChanged;
     std::function<bool(int row, int column, const Variant& value, QString& text)> onCellWillEdit;
-    std::function<bool(int row, int column, int endCode, const QString& text, Variant& value, bool& moveNext, bool& stop)>
+    std::function<bool(
+        int row, int column, int endCode, const QString& text, Variant& value, bool& moveNext, bool& stop)>
         onCellDidEdit;
     std::function<void(int row, int column)> onCellTextChange;
     std::function<bool(QMenu* base, int row, int column, int x, int y)> onCellConstructContextualMenu;
@@ -124,7 +125,8 @@ public:
     std::function<bool(const QString& key)> onKeyDown;
 
     // Edit end codes passed to CellDidEdit.
-    enum EditEnd {
+    enum EditEnd
+    {
         EndReturn = 0,
         EndTab = 1,
         EndFocus = 2,
@@ -161,7 +163,7 @@ private:
         int column = -1;
         bool header = false;
         int resizeColumn = -1; // a heading border grabbed for resizing
-        QPointF content;       // the point in unzoomed content units
+        QPointF content; // the point in unzoomed content units
     };
 
     void ensureLayout();
@@ -198,8 +200,8 @@ private:
     bool m_inSelectionChange = false;
     bool m_opened = false;
     QPointer<QLineEdit> m_editor;
-    QFont m_gridFont;                  // the grid's font during a paint
-    QFontMetricsF m_gridMetrics {QFont()};
+    QFont m_gridFont; // the grid's font during a paint
+    QFontMetricsF m_gridMetrics { QFont() };
     bool m_painterHasGridFont = false;
 };
 

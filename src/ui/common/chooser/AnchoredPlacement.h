@@ -13,14 +13,18 @@
 class AnchoredPlacement
 {
 public:
-    enum Lock {
+    enum Lock
+    {
         Left = 1,
         Top = 2,
         Right = 4,
         Bottom = 8,
     };
 
-    explicit AnchoredPlacement(QSize designSize) : m_design(designSize) { }
+    explicit AnchoredPlacement(QSize designSize)
+        : m_design(designSize)
+    {
+    }
     void add(QWidget* control, QRect designRect, int locks);
     // Places every control for the window's new size.
     void apply(QSize windowSize) const;

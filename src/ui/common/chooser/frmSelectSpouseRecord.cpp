@@ -34,15 +34,24 @@ protected:
 struct KindColumns
 {
     QString kind;
-    QString typeName;  // after the "Spouse " prefix
-    QStringList columns;  // record columns shown, first one in the tick-box column
+    QString typeName; // after the "Spouse " prefix
+    QStringList columns; // record columns shown, first one in the tick-box column
     QStringList headings; // headings of the shown columns
 };
 
 const KindColumns kinds[] = {
-    {QStringLiteral("SocSec"), QStringLiteral("Social Security"), {"StartAge", "AnnualStart"}, {"Start Age", "Annual Amount"}},
-    {QStringLiteral("Pension"), QStringLiteral("Pension"), {"StartAge", "AnnualStart"}, {"Start Age", "Annual Amount"}},
-    {QStringLiteral("Client"), QString(), {"FirstName", "RetAge", "JobIncome"}, {"First Name", "Retirement Age", "Retirement Income"}},
+    { QStringLiteral("SocSec"),
+        QStringLiteral("Social Security"),
+        { "StartAge", "AnnualStart" },
+        { "Start Age", "Annual Amount" } },
+    { QStringLiteral("Pension"),
+        QStringLiteral("Pension"),
+        { "StartAge", "AnnualStart" },
+        { "Start Age", "Annual Amount" } },
+    { QStringLiteral("Client"),
+        QString(),
+        { "FirstName", "RetAge", "JobIncome" },
+        { "First Name", "Retirement Age", "Retirement Income" } },
 };
 
 const KindColumns& kindColumns(const QString& kind)
@@ -51,7 +60,9 @@ const KindColumns& kindColumns(const QString& kind)
         if (k.kind.compare(kind, Qt::CaseInsensitive) == 0)
             return k;
     // Any other kind shows the stored columns under their stored headings.
-    static const KindColumns other {QString(), QString(), {"StartAge", "AnnualStart"}, {"Start Age", "Annual Amount"}};
+    static const KindColumns other {
+        QString(), QString(), { "StartAge", "AnnualStart" }, { "Start Age", "Annual Amount" }
+    };
     return other;
 }
 
@@ -79,7 +90,7 @@ frmSelectSpouseRecord::frmSelectSpouseRecord(QWidget* parent)
     setMinimumSize(64, 64);
     CreateControls();
     resize(DesignWidth, DesignHeight);
-    DataView1_Open();
+    m_dataView1->Open();
 }
 
 void frmSelectSpouseRecord::CreateControls()
@@ -136,11 +147,12 @@ void frmSelectSpouseRecord::CreateControls()
     s.ListHighlightedTextColor = 0x00FFFFFF;
     s.AutomaticCheckBoxes = false;
     grid.setCellSelectionMode(false);
-    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    s.ScrollBarHorizontal = false;
     grid.AddColumn(QStringLiteral("*"), QString(), QString());
     grid.AddColumn(QStringLiteral("*"), QString(), QString());
     grid.setHeadings(QStringLiteral("Start Age\tAnnual Amount"));
     grid.settingsChanged();
+    grid.onOpen = [this] { DataView1_Open(); };
     grid.onCellClick = [this](int row, int column, int x, int y) { return DataView1_CellClick(row, column, x, y); };
     grid.onHeadingTextPaint = [this](QPainter&, int, const QRectF&) { return DataView1_HeadingTextPaint(); };
 }
@@ -193,7 +205,8 @@ void frmSelectSpouseRecord::fillRow(const Storm::DBObject& record, const QString
         grid.setCellValue(row, c, record.Operator_Lookup(k.columns.at(c)));
 }
 
-Storm::DBObjectPtr frmSelectSpouseRecord::ChooseValidRecord(Storm::RecordList& records, qint64 person, const QString& kind)
+Storm::DBObjectPtr frmSelectSpouseRecord::ChooseValidRecord(
+    Storm::RecordList& records, qint64 person, const QString& kind)
 {
     const QString typeText = (person == 1 ? QStringLiteral("Spouse ") : QString()) + kindColumns(kind).typeName;
     m_label1->setText(QString(Label1Text).replace(QLatin1String("[type]"), typeText));

@@ -28,10 +28,12 @@ struct LabelPlace
 };
 
 const LabelPlace labels[] = {
-    {"Label1", QRect(20, 20, 358, 115), 30, "Use this tool to recover backup copies of files in case of crash."},
-    {"Label2", QRect(28, 147, 218, 62), 0,
-        "First, choose a folder to recover files to. You may create a new folder to keep the file(s) organized."},
-    {"Label3", QRect(28, 237, 218, 62), 0, "Click Recover to copy any backup copies to the recovery folder chosen."},
+    { "Label1", QRect(20, 20, 358, 115), 30, "Use this tool to recover backup copies of files in case of crash." },
+    { "Label2",
+        QRect(28, 147, 218, 62),
+        0,
+        "First, choose a folder to recover files to. You may create a new folder to keep the file(s) organized." },
+    { "Label3", QRect(28, 237, 218, 62), 0, "Click Recover to copy any backup copies to the recovery folder chosen." },
 };
 
 // A name in the folder that no file has yet: the name itself, or with " 2", " 3" ... before ".kx8".
@@ -110,8 +112,8 @@ QString frmTempRecovery::recoveredName(const QString& backupName)
 
 void frmTempRecovery::PushButton1_Action()
 {
-    Destination = platform::presenter().chooseFolder(QStringLiteral("Choose a folder to recover files to"),
-        platform::folders().documents());
+    Destination = platform::presenter().chooseFolder(
+        QStringLiteral("Choose a folder to recover files to"), platform::folders().documents());
     if (!Destination.isEmpty())
         m_recover->setEnabled(true);
 }
@@ -135,7 +137,8 @@ void frmTempRecovery::PushButton2_Action()
         return;
     }
     // Files only: a folder inside "Backups" is no backup and cannot be copied as one.
-    const QFileInfoList entries = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries
+        = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     int copied = 0;
     QStringList failed;
     for (const QFileInfo& entry : entries) {

@@ -2,6 +2,7 @@
 
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
+#include "platform/widgets/ControlUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -263,16 +264,7 @@ void EntryField::setTextSize(QWidget* widget, double points)
 
 QLabel* EntryField::lookUpLabel()
 {
-    QWidget* holder = window();
-    if (!holder)
-        return nullptr;
-    const QString name = objectName() + QLatin1String("Label");
-    const auto labels = holder->findChildren<QLabel*>();
-    for (QLabel* label : labels) {
-        if (label->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return label;
-    }
-    return nullptr;
+    return qvGlobalFunctions::FindLabelControl(window(), objectName() + QLatin1String("Label"));
 }
 
 void EntryField::finishLeaving(bool changed)

@@ -28,7 +28,7 @@ QString asText(const QJsonValue& value)
 // One JSON string literal, escaped as the JSON writer escapes it.
 QString jsonString(const QString& text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
@@ -48,12 +48,14 @@ std::unique_ptr<CustomViewsState>& stateHolder()
 
 } // namespace
 
-CustomViewItem::CustomViewItem(QObject* parent) : QAction(parent)
+CustomViewItem::CustomViewItem(QObject* parent)
+    : QAction(parent)
 {
     connect(this, &QAction::triggered, this, [this] { Event_Action(); });
 }
 
-CustomViewItem::CustomViewItem(const QJsonObject& view, QObject* parent) : CustomViewItem(parent)
+CustomViewItem::CustomViewItem(const QJsonObject& view, QObject* parent)
+    : CustomViewItem(parent)
 {
     setText(asText(view.value(QLatin1String("Title"))));
     const QJsonValue columns = view.value(QLatin1String("Columns"));
@@ -106,7 +108,8 @@ QString toStoredText(const std::vector<CustomViewItemPtr>& items)
         QStringList columns;
         for (const QString& column : item->Columns)
             columns << jsonString(column);
-        views << QStringLiteral("{\"Title\":%1,\"Columns\":[%2]}").arg(jsonString(item->Text()), columns.join(QLatin1Char(',')));
+        views << QStringLiteral("{\"Title\":%1,\"Columns\":[%2]}")
+                     .arg(jsonString(item->Text()), columns.join(QLatin1Char(',')));
     }
     return QStringLiteral("{\"Items\":[%1]}").arg(views.join(QLatin1Char(',')));
 }
@@ -176,7 +179,8 @@ void SaveCustomViews()
 {
     if (!app().PlanIni)
         throw NilObjectException(QStringLiteral("Plan.ini is not loaded."));
-    app().PlanIni->Section(SectionName)->Attribute(KeyName)->Value = Variant(toStoredText(customViewsState().CustomViewItems));
+    app().PlanIni->Section(SectionName)->Attribute(KeyName)->Value
+        = Variant(toStoredText(customViewsState().CustomViewItems));
 }
 
 } // namespace CustomViews

@@ -4,7 +4,10 @@
 
 namespace DataView_StyleGrid_Bridge {
 
-StyleGrid::StyleGrid(QWidget* parent) : DataView(parent) { }
+StyleGrid::StyleGrid(QWidget* parent)
+    : DataView(parent)
+{
+}
 
 StyleGrid::~StyleGrid() = default;
 

@@ -87,7 +87,8 @@ public:
     std::map<std::int64_t, StyleGridRowPtr> StyleGridRows;
 
     // ---- the grid's own events (1-based, column first)
-    std::function<void(const StyleGridCellPtr& cell, std::int64_t column, std::int64_t row, std::int64_t x, std::int64_t y)>
+    std::function<void(
+        const StyleGridCellPtr& cell, std::int64_t column, std::int64_t row, std::int64_t x, std::int64_t y)>
         onCellAction;
     std::function<void(std::int64_t column, std::int64_t row, std::int64_t x, std::int64_t y)> onCellDblClick;
     std::function<void(std::int64_t column)> onColumnHeaderClick;

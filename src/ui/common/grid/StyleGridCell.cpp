@@ -17,21 +17,21 @@ struct KindCode
 };
 
 constexpr KindCode writtenTypes[] = {
-    {CellFactoryType::Inherit, CT::Inherit},
-    {CellFactoryType::Text, CT::Normal},
-    {CellFactoryType::TextAlt, CT::Normal},
-    {CellFactoryType::CheckBox, CT::CheckBox},
-    {CellFactoryType::CheckBoxAlt, CT::CheckBox},
-    {CellFactoryType::ProgressBar, CT::ProgressBar},
-    {CellFactoryType::PopupMenu, CT::PopupMenu},
+    { CellFactoryType::Inherit, CT::Inherit },
+    { CellFactoryType::Text, CT::Normal },
+    { CellFactoryType::TextAlt, CT::Normal },
+    { CellFactoryType::CheckBox, CT::CheckBox },
+    { CellFactoryType::CheckBoxAlt, CT::CheckBox },
+    { CellFactoryType::ProgressBar, CT::ProgressBar },
+    { CellFactoryType::PopupMenu, CT::PopupMenu },
 };
 
 constexpr KindCode readKinds[] = {
-    {CellFactoryType::Inherit, CT::Inherit},
-    {CellFactoryType::Text, CT::Normal},
-    {CellFactoryType::CheckBox, CT::CheckBox},
-    {CellFactoryType::ProgressBar, CT::ProgressBar},
-    {CellFactoryType::PopupMenu, CT::PopupMenu},
+    { CellFactoryType::Inherit, CT::Inherit },
+    { CellFactoryType::Text, CT::Normal },
+    { CellFactoryType::CheckBox, CT::CheckBox },
+    { CellFactoryType::ProgressBar, CT::ProgressBar },
+    { CellFactoryType::PopupMenu, CT::PopupMenu },
 };
 
 } // namespace
@@ -209,8 +209,8 @@ void StyleGridCell::setValue(std::int64_t value)
             break;
         case CT::ProgressBar:
             // A scale of 0 has no fraction: the bar shows empty instead of dividing by zero.
-            grid.setCellValue(row0(), column0(),
-                Variant(Max == 0 ? 0.0 : static_cast<double>(value) / static_cast<double>(Max)));
+            grid.setCellValue(
+                row0(), column0(), Variant(Max == 0 ? 0.0 : static_cast<double>(value) / static_cast<double>(Max)));
             break;
         default:
             grid.setCellValue(row0(), column0(), Variant(value));

@@ -45,7 +45,9 @@ int columnType(CellFactoryType kind)
 
 } // namespace
 
-StyleGridColumn::StyleGridColumn(StyleGrid* grid, std::int64_t column) : Column(column), View(grid)
+StyleGridColumn::StyleGridColumn(StyleGrid* grid, std::int64_t column)
+    : Column(column)
+    , View(grid)
 {
     const piDogDataView::ListColumn& def = definition();
     if (def.BGColor != piDogDataView::NoColor) {

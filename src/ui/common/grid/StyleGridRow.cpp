@@ -67,7 +67,8 @@ void StyleGridRow::UpdateCells()
 void StyleGridRow::setCellColSpan(std::int64_t column, std::int64_t span)
 {
     StyleGrid& grid = View.resolve();
-    grid.setColumnSpan(controlIndex(mRow), controlIndex(column), static_cast<int>(std::clamp<std::int64_t>(span, 0, 1 << 20)));
+    grid.setColumnSpan(
+        controlIndex(mRow), controlIndex(column), static_cast<int>(std::clamp<std::int64_t>(span, 0, 1 << 20)));
 }
 
 } // namespace DataView_StyleGrid_Bridge

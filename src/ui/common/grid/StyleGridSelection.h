@@ -9,7 +9,10 @@ namespace DataView_StyleGrid_Bridge {
 class StyleGridSelection
 {
 public:
-    explicit StyleGridSelection(StyleGrid* grid) : View(grid) { }
+    explicit StyleGridSelection(StyleGrid* grid)
+        : View(grid)
+    {
+    }
     virtual ~StyleGridSelection() = default;
 
     virtual std::int64_t FirstSelectedColumn() const;
@@ -25,7 +28,8 @@ public:
     WeakGrid View;
 
 private:
-    enum class Part {
+    enum class Part
+    {
         Row,
         Column
     };

@@ -14,8 +14,8 @@ struct AlignmentPair
 };
 
 // Tested in order; the first match decides.
-constexpr AlignmentPair fromStyleGrid[] = {{0, 1}, {10, 1}, {1, 2}, {-1, 3}, {20, 0}};
-constexpr AlignmentPair toStyleGrid[] = {{20, 0}, {0, 1}, {1, 2}, {-1, 3}};
+constexpr AlignmentPair fromStyleGrid[] = { { 0, 1 }, { 10, 1 }, { 1, 2 }, { -1, 3 }, { 20, 0 } };
+constexpr AlignmentPair toStyleGrid[] = { { 20, 0 }, { 0, 1 }, { 1, 2 }, { -1, 3 } };
 
 } // namespace
 
@@ -35,7 +35,11 @@ std::int64_t AlignmentToStyleGrid(std::int64_t value)
     return 0;
 }
 
-WeakGrid::WeakGrid(StyleGrid* grid) : m_grid(grid), m_set(true) { }
+WeakGrid::WeakGrid(StyleGrid* grid)
+    : m_grid(grid)
+    , m_set(true)
+{
+}
 
 StyleGrid* WeakGrid::get() const
 {
@@ -46,8 +50,8 @@ StyleGrid& WeakGrid::resolve() const
 {
     StyleGrid* grid = get();
     if (!grid)
-        throw NilObjectException(m_set ? QStringLiteral("The grid no longer exists.")
-                                       : QStringLiteral("The grid is not set."));
+        throw NilObjectException(
+            m_set ? QStringLiteral("The grid no longer exists.") : QStringLiteral("The grid is not set."));
     return *grid;
 }
 
@@ -61,6 +65,9 @@ StyleGridStyle::StyleGridStyle(const std::shared_ptr<StyleGridStyle>& other)
     TextColor = other->TextColor;
 }
 
-StyleGridPicture::StyleGridPicture(const QImage& picture, std::int64_t, std::int64_t) : image(picture) { }
+StyleGridPicture::StyleGridPicture(const QImage& picture, std::int64_t, std::int64_t)
+    : image(picture)
+{
+}
 
 } // namespace DataView_StyleGrid_Bridge

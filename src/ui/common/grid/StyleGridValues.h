@@ -23,7 +23,8 @@ std::int64_t AlignmentFromStyleGrid(std::int64_t code);
 std::int64_t AlignmentToStyleGrid(std::int64_t value);
 
 // The kind of a cell or a column. Values outside the members can be stored.
-enum class CellFactoryType : std::int64_t {
+enum class CellFactoryType : std::int64_t
+{
     Inherit = -1,
     Text = 0,
     TextAlt = 1,
@@ -33,7 +34,8 @@ enum class CellFactoryType : std::int64_t {
     PopupMenu = 5,
 };
 
-enum class GridMeasure : std::int64_t {
+enum class GridMeasure : std::int64_t
+{
     Width = 0,
 };
 

@@ -152,6 +152,9 @@ void MenuBarView::clearMenu(QMenu* menu)
 {
     const QList<QAction*> actions = menu->actions();
     for (QAction* action : actions) {
+        // Actions that other code put into the menu belong to that code.
+        if (!m_itemOfAction.contains(action))
+            continue;
         const MenuItem* item = m_itemOfAction.value(action);
         QMenu* sub = item ? m_menus.value(item) : nullptr;
         if (sub)
@@ -170,6 +173,8 @@ void MenuBarView::rebuildBar()
 {
     const QList<QAction*> titles = m_bar->actions();
     for (QAction* title : titles) {
+        if (!m_itemOfAction.contains(title))
+            continue;
         const MenuItem* item = m_itemOfAction.value(title);
         QMenu* menu = item ? m_menus.value(item) : nullptr;
         forget(title);
@@ -195,22 +200,30 @@ void MenuBarView::rebuildBar()
 
 void MenuBarView::fillMenu(QMenu* menu, const MenuItem& parent)
 {
+    // The model's items go before any actions other code appended.
+    QAction* before = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (!m_itemOfAction.contains(action)) {
+            before = action;
+            break;
+        }
+    }
     for (const MenuItemPtr& child : parent.children())
-        makeAction(child, menu);
+        makeAction(child, menu, before);
 }
 
-QAction* MenuBarView::makeAction(const MenuItemPtr& item, QMenu* into)
+QAction* MenuBarView::makeAction(const MenuItemPtr& item, QMenu* into, QAction* before)
 {
     QAction* action = nullptr;
     if (item->holdsEntries()) {
         auto* sub = new QMenu(into);
-        into->addMenu(sub);
         action = sub->menuAction();
+        into->insertAction(before, action);
         m_menus.insert(item.get(), sub);
         fillMenu(sub, *item);
     } else {
         action = new QAction(into);
-        into->addAction(action);
+        into->insertAction(before, action);
         std::weak_ptr<MenuItem> weak = item;
         connect(action, &QAction::triggered, this, [this, weak] { onTriggered(weak); });
     }

@@ -56,7 +56,7 @@ private:
     void fillMenu(QMenu* menu, const MenuItem& parent);
     void clearMenu(QMenu* menu);
     void forget(QAction* action);
-    QAction* makeAction(const MenuItemPtr& item, QMenu* into);
+    QAction* makeAction(const MenuItemPtr& item, QMenu* into, QAction* before);
     void sync(const MenuItem& item);
     void syncShortcuts();
     bool reachable(const MenuItem& item) const;

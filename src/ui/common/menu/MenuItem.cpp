@@ -182,6 +182,8 @@ MenuItemPtr MenuItem::Item(int index) const
 
 MenuItemPtr MenuItem::Child(const QString& name) const
 {
+    if (name.isEmpty())
+        return nullptr;
     for (const MenuItemPtr& child : m_children) {
         if (child->m_name.compare(name, Qt::CaseInsensitive) == 0)
             return child;
@@ -199,6 +201,9 @@ MenuBar* MenuItem::bar() const
 
 MenuItemPtr MenuItem::lookup(const QString& name) const
 {
+    // Items added at run time may have no name; an empty name finds nothing.
+    if (name.isEmpty())
+        return nullptr;
     for (const MenuItemPtr& child : m_children) {
         if (child->m_name.compare(name, Qt::CaseInsensitive) == 0)
             return child;

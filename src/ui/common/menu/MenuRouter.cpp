@@ -52,8 +52,12 @@ bool runHandler(const QObject* target, const QString& name)
     ObjectMenuHandlers* h = handlersOf(target, false);
     if (!h)
         return false;
-    const MenuHandler* handler = h->handlers.find(name);
-    return handler && *handler && (*handler)();
+    const MenuHandler* found = h->handlers.find(name);
+    if (!found || !*found)
+        return false;
+    // A copy: the handler may close its window, and its table with it.
+    const MenuHandler handler = *found;
+    return handler();
 }
 
 enum class EditCommand
@@ -221,8 +225,11 @@ bool MenuRouter::dispatch(const QString& name, const MenuContext& context) const
     }
     if (context.window && runHandler(context.window, name))
         return true;
-    if (const MenuHandler* handler = m_impl->application.find(name); handler && *handler && (*handler)())
-        return true;
+    if (const MenuHandler* found = m_impl->application.find(name); found && *found) {
+        const MenuHandler handler = *found;
+        if (handler())
+            return true;
+    }
     return runStandardEdit(name, context.focus);
 }
 

@@ -49,19 +49,23 @@ void UiPresenter::newMsgBox(const QString& title, const QString& text)
 
 void UiPresenter::alert(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning,
+        QApplication::applicationDisplayName(),
+        text,
+        QMessageBox::Ok,
         QApplication::activeWindow());
     box.exec();
 }
 
-platform::Answer UiPresenter::ask(const QString& title,
-    const QString& text,
-    const QList<platform::Answer>& buttons,
-    platform::Answer defaultAnswer)
+platform::Answer UiPresenter::ask(
+    const QString& title, const QString& text, const QList<platform::Answer>& buttons, platform::Answer defaultAnswer)
 {
     // A box whose only answer is OK is a notice: it carries the stop icon.
     const bool notice = buttons.isEmpty() || (buttons.size() == 1 && buttons.front() == platform::Answer::Ok);
-    QMessageBox box(notice ? QMessageBox::Critical : QMessageBox::Question, title, text, QMessageBox::NoButton,
+    QMessageBox box(notice ? QMessageBox::Critical : QMessageBox::Question,
+        title,
+        text,
+        QMessageBox::NoButton,
         QApplication::activeWindow());
     if (buttons.isEmpty())
         box.addButton(QMessageBox::Ok);
@@ -76,8 +80,12 @@ platform::Answer UiPresenter::ask(const QString& title,
 bool UiPresenter::askText(const QString& title, const QString& prompt, bool secret, QString* text)
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-        secret ? QLineEdit::Password : QLineEdit::Normal, text ? *text : QString(), &ok);
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(),
+        title,
+        prompt,
+        secret ? QLineEdit::Password : QLineEdit::Normal,
+        text ? *text : QString(),
+        &ok);
     if (ok && text)
         *text = typed;
     return ok;

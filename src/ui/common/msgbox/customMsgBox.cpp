@@ -1,5 +1,7 @@
 #include "ui/common/msgbox/customMsgBox.h"
 
+#include "platform/widgets/ControlUtils.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
@@ -24,13 +26,15 @@ protected:
         const QIcon icon = QApplication::windowIcon();
         if (icon.isNull())
             return;
-        const QPixmap pixmap = icon.pixmap(QSize(128, 128));
-        if (pixmap.isNull())
+        const QImage picture = icon.pixmap(QSize(128, 128)).toImage();
+        if (picture.isNull())
+            return;
+        const QImage scaled = qvGlobalFunctions::ProportionalScaled(picture, width(), height());
+        if (scaled.isNull())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QSize fitted = pixmap.size().scaled(size(), Qt::KeepAspectRatio);
-        painter.drawPixmap(QRect(QPoint(0, 0), fitted), pixmap);
+        painter.drawImage(rect(), scaled);
     }
 };
 
@@ -56,8 +60,8 @@ bool& showing()
 
 customMsgBox::customMsgBox(QWidget* parent)
     : QDialog(parent,
-          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
-              | Qt::MSWindowsFixedSizeDialogHint)
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
+            | Qt::MSWindowsFixedSizeDialogHint)
 {
     setFixedSize(376, 137);
     setModal(true);

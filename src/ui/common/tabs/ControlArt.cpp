@@ -15,17 +15,17 @@ namespace ControlArt {
 
 namespace {
 
-    QString& prefix()
-    {
-        static QString value = QStringLiteral(":/controls/");
-        return value;
-    }
+QString& prefix()
+{
+    static QString value = QStringLiteral(":/controls/");
+    return value;
+}
 
-    QHash<QString, QImage>& cache()
-    {
-        static QHash<QString, QImage> pictures;
-        return pictures;
-    }
+QHash<QString, QImage>& cache()
+{
+    static QHash<QString, QImage> pictures;
+    return pictures;
+}
 
 } // namespace
 

@@ -100,8 +100,8 @@ CustomTab::CustomTab(const QString& caption, const QString& number, bool closeBo
 
 void CustomTab::makeCloseBox()
 {
-    closeBoxButton = std::make_unique<LittleMiscButton>(art("closeBoxData.png"), art("closeBoxMask.png"),
-        art("closeBoxMaskOver.png"), art("closeBoxMaskClicked.png"));
+    closeBoxButton = std::make_unique<LittleMiscButton>(
+        art("closeBoxData.png"), art("closeBoxMask.png"), art("closeBoxMaskOver.png"), art("closeBoxMaskClicked.png"));
 }
 
 void CustomTab::setCaption(const QString& caption)
@@ -377,9 +377,8 @@ void CustomTab::paint(QPainter& g, bool front)
         badgeColour = QColor(0x00, 0x00, 0xAA);
     }
     if (!enabled) {
-        tint2 = ControlArt::newPicture(hitOverlay.width(), hitOverlay.height());
-        tint2.fill(Qt::white);
         hitOverlay.fill(Qt::white);
+        tint2 = hitOverlay;
         stateColour = QColor(0x55, 0x55, 0x55);
         badgeColour = QColor(0x00, 0x00, 0x80);
     }

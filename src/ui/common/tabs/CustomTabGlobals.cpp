@@ -11,43 +11,45 @@ namespace CustomTabGlobals {
 
 namespace {
 
-    struct EdgeSet
-    {
-        const char* plainColour;
-        const char* plainMask;
-        const char* sColour;
-        const char* sMask;
-    };
+struct EdgeSet
+{
+    const char* plainColour;
+    const char* plainMask;
+    const char* sColour;
+    const char* sMask;
+};
 
-    const QImage* edgeImg(std::array<QImage, 2>& pictures, const EdgeSet& set, int facing)
-    {
-        int slot = 0;
-        if (facing == 1)
-            slot = 1;
-        else if (facing != 0 && facing != 2 && facing != 3)
-            return nullptr;
-        const QImage& colour = ControlArt::picture(QLatin1String(slot ? set.sColour : set.plainColour));
-        const QImage& mask = ControlArt::picture(QLatin1String(slot ? set.sMask : set.plainMask));
-        // Composed afresh from the two resources, into the one shared picture of the slot.
-        pictures[slot] = ControlArt::withMask(colour, mask.scaled(colour.size()));
-        return &pictures[slot];
-    }
+const QImage* edgeImg(std::array<QImage, 2>& pictures, const EdgeSet& set, int facing)
+{
+    int slot = 0;
+    if (facing == 1)
+        slot = 1;
+    else if (facing != 0 && facing != 2 && facing != 3)
+        return nullptr;
+    const QImage& colour = ControlArt::picture(QLatin1String(slot ? set.sColour : set.plainColour));
+    const QImage& mask = ControlArt::picture(QLatin1String(slot ? set.sMask : set.plainMask));
+    // Composed afresh from the two resources, into the one shared picture of the slot.
+    pictures[slot] = ControlArt::withMask(colour, mask.scaled(colour.size()));
+    return &pictures[slot];
+}
 
 } // namespace
 
 const QImage* leftTabImg(int facing)
 {
     static std::array<QImage, 2> leftTabPic;
-    static const EdgeSet set { "leftTabOutline.png", "leftTabOutlineMask.png", "leftTabOutlineS.png",
-        "leftTabOutlineMaskS.png" };
+    static const EdgeSet set {
+        "leftTabOutline.png", "leftTabOutlineMask.png", "leftTabOutlineS.png", "leftTabOutlineMaskS.png"
+    };
     return edgeImg(leftTabPic, set, facing);
 }
 
 const QImage* rightTabImg(int facing)
 {
     static std::array<QImage, 2> rightTabPic;
-    static const EdgeSet set { "rightTabOutline.png", "rightTabOutlineMask.png", "rightTabOutlineS.png",
-        "rightTabOutlineMaskS.png" };
+    static const EdgeSet set {
+        "rightTabOutline.png", "rightTabOutlineMask.png", "rightTabOutlineS.png", "rightTabOutlineMaskS.png"
+    };
     return edgeImg(rightTabPic, set, facing);
 }
 

@@ -69,8 +69,8 @@ void CustomTabPanelTabs::Event_Open()
     // Painting goes straight to the widget: Qt double-buffers every widget itself.
     mDoubleBuffer = false;
     fitSize();
-    scrollRightIcn = std::make_unique<LittleMiscButton>(art("moreTabsData.png"), art("moreTabsMask.png"),
-        art("moreTabsMaskOver.png"), art("moreTabsMaskClicked.png"));
+    scrollRightIcn = std::make_unique<LittleMiscButton>(
+        art("moreTabsData.png"), art("moreTabsMask.png"), art("moreTabsMaskOver.png"), art("moreTabsMaskClicked.png"));
     // Nothing is hidden until a paint has found a tab that does not fit; until
     // then the button has no place and must not take presses at the strip's corner.
     scrollRightIcn->visible = false;
@@ -193,11 +193,11 @@ void CustomTabPanelTabs::Event_MouseExit()
 
 void CustomTabPanelTabs::paintEvent(QPaintEvent*)
 {
-    // A strip of no height has nothing to show and no scale to derive.
+    // A strip of no size has nothing to show and no scale to derive.
     if (height() <= 0 || width() <= 0)
         return;
     CheckBackBuffer();
-    Scale = height() / kDesignThickness;
+    Scale = thickness() / kDesignThickness;
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing, true);
     g.scale(Scale, Scale);
@@ -536,15 +536,18 @@ void CustomTabPanelTabs::fixLocations()
     }
 }
 
-// The strip's length in drawing units. Horizontal strips take their scale from
-// their height, so their length is width x 27 / height; a vertical strip's
-// length is its height, since its scale follows its thickness. A strip with no
-// height has no length, and nothing fits in it.
+// The strip's length in drawing units: its extent along the tabs x 27 / its
+// thickness. A strip of no thickness has no length, and nothing fits in it.
 double CustomTabPanelTabs::stripLength() const
 {
-    if (horizontal())
-        return height() > 0 ? width() * kDesignThickness / height() : 0.0;
-    return height();
+    const int along = horizontal() ? width() : height();
+    return thickness() > 0 ? along * kDesignThickness / thickness() : 0.0;
+}
+
+// Horizontal strips are as thick as they are high, vertical ones as they are wide.
+int CustomTabPanelTabs::thickness() const
+{
+    return (tabFacing == 2 || tabFacing == 3) ? width() : height();
 }
 
 void CustomTabPanelTabs::sizeChanged()

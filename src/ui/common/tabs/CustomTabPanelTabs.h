@@ -16,7 +16,8 @@
 // The painted tab strip: an ordered list of overlapping tabs, one of them
 // selected, with an overflow button that lists the tabs that do not fit. It may
 // drive a page panel (a QStackedWidget, one page per tab). The strip draws as
-// if it were 27 units high: before every paint its Scale becomes height / 27.
+// if it were 27 units thick: before every paint its Scale becomes its
+// thickness (the height of a horizontal strip, the width of a vertical one) / 27.
 //
 // Events are std::functions; one left empty is not raised, and an unhandled
 // CancelRemoveTab counts as False.
@@ -129,6 +130,7 @@ private:
     void CheckBackBuffer();
     void Repaint(QPainter& g);
     double stripLength() const;
+    int thickness() const;
     bool horizontal() const { return tabFacing == 0 || tabFacing == 1; }
     bool validIndex(int index) const { return index >= 0 && index < tabCount(); }
 

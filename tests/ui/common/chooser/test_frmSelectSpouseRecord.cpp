@@ -43,8 +43,8 @@ private:
 std::shared_ptr<FakeRecord> socSec(const QString& clientId, int startAge, int amount)
 {
     return std::make_shared<FakeRecord>(QStringLiteral("SocSec"),
-        std::map<QString, Variant> {{"ClientID", Variant(clientId)}, {"StartAge", Variant(startAge)},
-            {"AnnualStart", Variant(amount)}});
+        std::map<QString, Variant> {
+            { "ClientID", Variant(clientId) }, { "StartAge", Variant(startAge) }, { "AnnualStart", Variant(amount) } });
 }
 
 class ChooserTest : public ::testing::Test
@@ -84,20 +84,21 @@ TEST_F(ChooserTest, KeepsTheTickedRecordAndDeletesTheOthers)
     auto client = socSec(QStringLiteral("0"), 62, 20000);
     auto first = socSec(QStringLiteral("1"), 67, 18000);
     auto second = socSec(QStringLiteral("1"), 70, 24000);
-    Storm::RecordList records {client, first, second};
+    Storm::RecordList records { client, first, second };
     frmSelectSpouseRecord window;
-    userClicks({1});
+    userClicks({ 1 });
     const auto result = window.ChooseValidRecord(records, 1, QStringLiteral("SocSec"));
     EXPECT_EQ(result, first);
     EXPECT_TRUE(second->deleted);
     EXPECT_FALSE(first->deleted);
     EXPECT_FALSE(client->deleted);
-    EXPECT_EQ(records, Storm::RecordList {client});
+    EXPECT_EQ(records, Storm::RecordList { client });
     EXPECT_FALSE(stillShown);
     // The grid lists the records from the last one back.
     EXPECT_EQ(window.DataView1()->Cell(0, 0), QStringLiteral("70"));
     EXPECT_EQ(window.DataView1()->Cell(1, 1), QStringLiteral("18000"));
-    EXPECT_TRUE(window.Label1()->text().startsWith(QStringLiteral("More than one Spouse Social Security record was found. ")));
+    EXPECT_TRUE(
+        window.Label1()->text().startsWith(QStringLiteral("More than one Spouse Social Security record was found. ")));
     // Two rows shown: the height follows them (up to 0.6 of the screen).
     const double screen = QGuiApplication::primaryScreen()->geometry().height();
     EXPECT_EQ(shownHeight, static_cast<int>(std::min(0.6 * screen, 325.0)));
@@ -112,7 +113,7 @@ TEST_F(ChooserTest, OnlyTheLastRowClickedIsTickedAndKept)
         records.push_back(spouse.back());
     }
     frmSelectSpouseRecord window;
-    userClicks({0, 2, 2});
+    userClicks({ 0, 2, 2 });
     const auto result = window.ChooseValidRecord(records, 1, QStringLiteral("socsec"));
     EXPECT_EQ(result, spouse[0]) << "grid row 2 lists the first record";
     EXPECT_FALSE(window.DataView1()->CellCheck(0, 0));
@@ -126,7 +127,7 @@ TEST_F(ChooserTest, LeavingWithoutAChoiceDeletesNothing)
 {
     auto a = socSec(QStringLiteral("1"), 62, 1);
     auto b = socSec(QStringLiteral("1"), 63, 2);
-    Storm::RecordList records {a, b};
+    Storm::RecordList records { a, b };
     frmSelectSpouseRecord window;
     frmSelectSpouseRecord::modalRunner = [](frmSelectSpouseRecord& w) { w.hide(); };
     EXPECT_EQ(window.ChooseValidRecord(records, 1, QStringLiteral("Pension")), nullptr);
@@ -134,7 +135,7 @@ TEST_F(ChooserTest, LeavingWithoutAChoiceDeletesNothing)
     EXPECT_FALSE(b->deleted);
     EXPECT_TRUE(window.Label1()->text().startsWith(QStringLiteral("More than one Spouse Pension record")));
 
-    Storm::RecordList clientsOnly {socSec(QString(), 62, 1)};
+    Storm::RecordList clientsOnly { socSec(QString(), 62, 1) };
     frmSelectSpouseRecord other;
     int waits = 0;
     frmSelectSpouseRecord::modalRunner = [&](frmSelectSpouseRecord&) { ++waits; };
@@ -147,12 +148,14 @@ TEST_F(ChooserTest, ClientRecordsShowThreeColumns)
 {
     auto make = [](const QString& name, int age, int income) {
         return std::make_shared<FakeRecord>(QStringLiteral("Client"),
-            std::map<QString, Variant> {{"ClientID", Variant(1)}, {"FirstName", Variant(name)}, {"RetAge", Variant(age)},
-                {"JobIncome", Variant(income)}});
+            std::map<QString, Variant> { { "ClientID", Variant(1) },
+                { "FirstName", Variant(name) },
+                { "RetAge", Variant(age) },
+                { "JobIncome", Variant(income) } });
     };
-    Storm::RecordList records {make(QStringLiteral("Ann"), 65, 50000), make(QStringLiteral("Anne"), 66, 52000)};
+    Storm::RecordList records { make(QStringLiteral("Ann"), 65, 50000), make(QStringLiteral("Anne"), 66, 52000) };
     frmSelectSpouseRecord window;
-    userClicks({0});
+    userClicks({ 0 });
     window.ChooseValidRecord(records, 1, QStringLiteral("Client"));
     const piDogDataView::DataView& grid = *window.DataView1();
     ASSERT_EQ(grid.ColumnCount(), 3);
@@ -165,8 +168,8 @@ TEST_F(ChooserTest, ClientRecordsShowThreeColumns)
 
 TEST_F(ChooserTest, AMissingColumnFailsBeforeTheWindowShows)
 {
-    Storm::RecordList records {std::make_shared<FakeRecord>(
-        QStringLiteral("SocSec"), std::map<QString, Variant> {{"ClientID", Variant(1)}})};
+    Storm::RecordList records { std::make_shared<FakeRecord>(
+        QStringLiteral("SocSec"), std::map<QString, Variant> { { "ClientID", Variant(1) } }) };
     frmSelectSpouseRecord window;
     int waits = 0;
     frmSelectSpouseRecord::modalRunner = [&](frmSelectSpouseRecord&) { ++waits; };

@@ -59,10 +59,10 @@ protected:
 TEST(RecoveryNames, KeepKx8AndAddItOtherwise)
 {
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("Plan A_kx8_2024-03-05_14_07_09"), QStringLiteral("Plan A_kx8_2024-03-05_14_07_09.kx8")},
-        {QStringLiteral("old.kx8"), QStringLiteral("old.kx8")},
-        {QStringLiteral("OLD.KX8"), QStringLiteral("OLD.KX8")},
-        {QStringLiteral("notes.txt"), QStringLiteral("notes.txt.kx8")},
+        { QStringLiteral("Plan A_kx8_2024-03-05_14_07_09"), QStringLiteral("Plan A_kx8_2024-03-05_14_07_09.kx8") },
+        { QStringLiteral("old.kx8"), QStringLiteral("old.kx8") },
+        { QStringLiteral("OLD.KX8"), QStringLiteral("OLD.KX8") },
+        { QStringLiteral("notes.txt"), QStringLiteral("notes.txt.kx8") },
     };
     for (const auto& [name, recovered] : cases)
         EXPECT_EQ(frmTempRecovery::recoveredName(name), recovered);
@@ -78,8 +78,8 @@ TEST_F(RecoveryTest, CopiesEveryBackupFileAndSkipsFolders)
     choose(window, destination);
     ASSERT_TRUE(window.PushButton2()->isEnabled());
     window.PushButton2()->click();
-    EXPECT_EQ(recovered(), (QStringList {"Plan A_kx8_2024-03-05_14_07_09.kx8", "old.kx8"}));
-    EXPECT_EQ(alerts(), QStringList {"2 files copied to recovery folder."});
+    EXPECT_EQ(recovered(), (QStringList { "Plan A_kx8_2024-03-05_14_07_09.kx8", "old.kx8" }));
+    EXPECT_EQ(alerts(), QStringList { "2 files copied to recovery folder." });
     EXPECT_FALSE(window.PushButton2()->isEnabled());
     QFile copy(destination + QStringLiteral("/FromBackups/old.kx8"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -94,8 +94,8 @@ TEST_F(RecoveryTest, RecoveringTwiceKeepsTheEarlierCopies)
         choose(window, destination);
         window.PushButton2()->click();
     }
-    EXPECT_EQ(recovered(), (QStringList {"old 2.kx8", "old.kx8"}));
-    EXPECT_EQ(alerts(), (QStringList {"1 files copied to recovery folder.", "1 files copied to recovery folder."}));
+    EXPECT_EQ(recovered(), (QStringList { "old 2.kx8", "old.kx8" }));
+    EXPECT_EQ(alerts(), (QStringList { "1 files copied to recovery folder.", "1 files copied to recovery folder." }));
 }
 
 TEST_F(RecoveryTest, NoBackupsFolderFindsNothing)
@@ -103,7 +103,7 @@ TEST_F(RecoveryTest, NoBackupsFolderFindsNothing)
     frmTempRecovery window;
     choose(window, destination);
     window.PushButton2()->click();
-    EXPECT_EQ(alerts(), QStringList {"No files could be located."});
+    EXPECT_EQ(alerts(), QStringList { "No files could be located." });
     EXPECT_TRUE(window.PushButton2()->isEnabled());
     EXPECT_TRUE(QDir(destination + QStringLiteral("/FromBackups")).exists());
 }
@@ -111,11 +111,12 @@ TEST_F(RecoveryTest, NoBackupsFolderFindsNothing)
 TEST_F(RecoveryTest, FailedCopiesAreNotCountedAndAreReported)
 {
     addBackup(QStringLiteral("good"));
-    ASSERT_TRUE(QFile::link(QDir(backups).filePath(QStringLiteral("missing")), QDir(backups).filePath(QStringLiteral("dangling"))));
+    ASSERT_TRUE(QFile::link(
+        QDir(backups).filePath(QStringLiteral("missing")), QDir(backups).filePath(QStringLiteral("dangling"))));
     frmTempRecovery window;
     choose(window, destination);
     window.PushButton2()->click();
-    EXPECT_EQ(recovered(), QStringList {"good.kx8"});
+    EXPECT_EQ(recovered(), QStringList { "good.kx8" });
     ASSERT_EQ(alerts().size(), 2);
     EXPECT_EQ(alerts()[0], QStringLiteral("1 files copied to recovery folder."));
     EXPECT_TRUE(alerts()[1].contains(QStringLiteral("dangling")));

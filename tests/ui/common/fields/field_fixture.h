@@ -50,8 +50,8 @@ protected:
         }
         for (EntryField* field : fields()) {
             field->LostFocus = [this, field] {
-                events.push_back(field->objectName().toStdString() + " LostFocus"
-                    + (window->isWindowModified() ? " (marked)" : ""));
+                events.push_back(
+                    field->objectName().toStdString() + " LostFocus" + (window->isWindowModified() ? " (marked)" : ""));
             };
             field->myMouseDown = [this, field] { events.push_back(field->objectName().toStdString() + " mouse"); };
         }
@@ -63,8 +63,7 @@ protected:
 
     void TearDown() override { window.reset(); }
 
-    template <typename T>
-    T* add(const char* name)
+    template <typename T> T* add(const char* name)
     {
         auto* widget = new T(window.get());
         widget->setObjectName(QLatin1String(name));
@@ -86,8 +85,8 @@ protected:
         field->Event_Open();
     }
 
-    static void key(QWidget* target, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-        const QString& text = QString())
+    static void key(
+        QWidget* target, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
     {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QCoreApplication::sendEvent(target, &press);
@@ -112,11 +111,19 @@ protected:
 
     static void click(QWidget* target, QPoint at = QPoint(3, 3))
     {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress,
+            QPointF(at),
+            QPointF(target->mapToGlobal(at)),
+            Qt::LeftButton,
+            Qt::LeftButton,
+            Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(target->mapToGlobal(at)),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease,
+            QPointF(at),
+            QPointF(target->mapToGlobal(at)),
+            Qt::LeftButton,
+            Qt::NoButton,
+            Qt::NoModifier);
         QCoreApplication::sendEvent(target, &release);
     }
 

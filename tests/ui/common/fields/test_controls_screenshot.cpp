@@ -23,8 +23,7 @@ struct FieldRow
     const char* value;
 };
 
-template <typename T>
-EntryField* makeField(QWidget* parent)
+template <typename T> EntryField* makeField(QWidget* parent)
 {
     return new T(parent);
 }

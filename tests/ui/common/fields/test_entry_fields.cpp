@@ -35,8 +35,8 @@ TEST_F(FieldWindowTest, DollarFieldForms)
         EXPECT_EQ(dol->selectedText(), dol->text()) << "the bare form is selected whole";
         after->setFocus(Qt::TabFocusReason);
     }
-    const std::pair<const char*, const char*> setValues[] = { { "2500.4", "$2,500" }, { "0", "$0" },
-        { "-2500", "-$2,500" } };
+    const std::pair<const char*, const char*> setValues[]
+        = { { "2500.4", "$2,500" }, { "0", "$0" }, { "-2500", "-$2,500" } };
     for (const auto& [value, shown] : setValues) {
         dol->SetValue(QLatin1String(value));
         EXPECT_EQ(dol->text(), QLatin1String(shown)) << value;
@@ -72,8 +72,8 @@ TEST_F(FieldWindowTest, PastedAmountsAreReadAsTheNumberTheyShow)
 
 TEST_F(FieldWindowTest, AgeFieldForms)
 {
-    const std::pair<const char*, const char*> rows[] = { { "7", "07" }, { "65", "65" }, { "64.6", "65" },
-        { "100", "100" }, { "", "00" } };
+    const std::pair<const char*, const char*> rows[]
+        = { { "7", "07" }, { "65", "65" }, { "64.6", "65" }, { "100", "100" }, { "", "00" } };
     for (const auto& [value, expected] : rows) {
         age->SetValue(QLatin1String(value));
         EXPECT_EQ(age->text(), QLatin1String(expected)) << value;
@@ -252,8 +252,7 @@ TEST_F(FieldWindowTest, ReturnEnterTabAndArrowsMoveBetweenFields)
     for (const Row& row : rows) {
         row.from->setFocus(Qt::TabFocusReason);
         key(row.from, row.key, row.modifiers);
-        EXPECT_EQ(QApplication::focusWidget(), row.to)
-            << row.from->objectName().toStdString() << " key " << row.key;
+        EXPECT_EQ(QApplication::focusWidget(), row.to) << row.from->objectName().toStdString() << " key " << row.key;
     }
 }
 

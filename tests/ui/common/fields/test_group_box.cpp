@@ -33,7 +33,11 @@ TEST(CustomGroupBox, HeaderGeometryFollowsStyleWidthAndAlignment)
         { "odd alignment is left", 0, false, 7, "Assumptions" },
         { "long caption, raised", 1, false, 0, "Estimated Additional Savings Needed Until Retirement" },
         { "long caption centred starts at 3", 0, false, 1, "Estimated Additional Savings Needed Until Retirement" },
-        { "long caption right-aligned starts at 3", 0, false, 2, "Estimated Additional Savings Needed Until Retirement" },
+        { "long caption right-aligned starts at 3",
+            0,
+            false,
+            2,
+            "Estimated Additional Savings Needed Until Retirement" },
     };
     for (const BoxCase& c : cases) {
         CustomGroupBox box;

@@ -35,7 +35,10 @@ protected:
     }
     QString stored() const
     {
-        return app().PlanIni->Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("CustomColumnViews"))->Value.toString();
+        return app()
+            .PlanIni->Section(QStringLiteral("401zUvuv"))
+            ->Attribute(QStringLiteral("CustomColumnViews"))
+            ->Value.toString();
     }
     QStringList menuTexts() const
     {
@@ -62,15 +65,15 @@ TEST_F(CustomViewsTest, MissingOrEmptyValueLoadsNothingAndCreatesTheKey)
 {
     CustomViews::LoadCustomViewsPrefs();
     EXPECT_TRUE(customViewsState().CustomViewItems.empty());
-    EXPECT_EQ(menuTexts(), (QStringList {"Edit Custom Views", "-"}));
+    EXPECT_EQ(menuTexts(), (QStringList { "Edit Custom Views", "-" }));
     EXPECT_TRUE(app().PlanIni->Section(QStringLiteral("401zUvuv"))->HasAttribute(QStringLiteral("CustomColumnViews")));
     EXPECT_TRUE(seams.presenter->shown.empty());
 }
 
 TEST_F(CustomViewsTest, StoredTextRoundTripsThroughTheSettingsFile)
 {
-    customViewsState().CustomViewItems = {view(QStringLiteral("Taxes; \"net\" ü"), {"age0", "rmd0", "deficit"}),
-        view(QStringLiteral("Empty"), {})};
+    customViewsState().CustomViewItems = { view(QStringLiteral("Taxes; \"net\" ü"), { "age0", "rmd0", "deficit" }),
+        view(QStringLiteral("Empty"), {}) };
     CustomViews::SaveCustomViews();
     EXPECT_EQ(stored(),
         QStringLiteral("{\"Items\":[{\"Title\":\"Taxes; \\\"net\\\" ü\",\"Columns\":[\"age0\",\"rmd0\",\"deficit\"]},"
@@ -86,10 +89,11 @@ TEST_F(CustomViewsTest, StoredTextRoundTripsThroughTheSettingsFile)
     const auto& items = customViewsState().CustomViewItems;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->Text(), QStringLiteral("Taxes; \"net\" ü"));
-    EXPECT_EQ(items[0]->Columns, (QStringList {"age0", "rmd0", "deficit"}));
+    EXPECT_EQ(items[0]->Columns, (QStringList { "age0", "rmd0", "deficit" }));
     EXPECT_TRUE(items[1]->Columns.isEmpty());
-    EXPECT_EQ(menuTexts(), (QStringList {"Edit Custom Views", "-", "Taxes; \"net\" ü", "Empty"}));
-    EXPECT_EQ(reread.Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("CustomColumnViews"))->Value.toString(),
+    EXPECT_EQ(menuTexts(), (QStringList { "Edit Custom Views", "-", "Taxes; \"net\" ü", "Empty" }));
+    EXPECT_EQ(
+        reread.Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("CustomColumnViews"))->Value.toString(),
         stored());
 }
 
@@ -99,7 +103,7 @@ TEST_F(CustomViewsTest, OtherValueTypesAreReadAsText)
     CustomViews::LoadCustomViewsPrefs();
     ASSERT_EQ(customViewsState().CustomViewItems.size(), 1u);
     EXPECT_EQ(customViewsState().CustomViewItems[0]->Text(), QStringLiteral("2024"));
-    EXPECT_EQ(customViewsState().CustomViewItems[0]->Columns, (QStringList {"5", "x"}));
+    EXPECT_EQ(customViewsState().CustomViewItems[0]->Columns, (QStringList { "5", "x" }));
 }
 
 TEST_F(CustomViewsTest, MalformedValueIsReportedOnceAndReadAsNoViews)
@@ -118,7 +122,7 @@ TEST_F(CustomViewsTest, MalformedValueIsReportedOnceAndReadAsNoViews)
         store(text);
         EXPECT_NO_THROW(CustomViews::LoadCustomViewsPrefs());
         EXPECT_TRUE(customViewsState().CustomViewItems.empty());
-        EXPECT_EQ(menuTexts(), (QStringList {"Edit Custom Views", "-"}));
+        EXPECT_EQ(menuTexts(), (QStringList { "Edit Custom Views", "-" }));
         ASSERT_EQ(seams.presenter->shown.size(), 1u);
         EXPECT_EQ(stored(), text) << "the stored value is kept";
     }
@@ -131,7 +135,8 @@ TEST_F(CustomViewsTest, TwelveViewsGetNineShortcutsAndNoneIsShared)
         items.push_back(view(QStringLiteral("View %1").arg(i), {}));
     CustomViews::LoadCustomViews(items);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(items[static_cast<std::size_t>(i)]->KeyboardShortcut(), i < 9 ? QStringLiteral("Ctrl-%1").arg(i + 1) : QString());
+        EXPECT_EQ(items[static_cast<std::size_t>(i)]->KeyboardShortcut(),
+            i < 9 ? QStringLiteral("Ctrl-%1").arg(i + 1) : QString());
     EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
 
     std::reverse(items.begin(), items.end());
@@ -147,26 +152,26 @@ TEST_F(CustomViewsTest, TwelveViewsGetNineShortcutsAndNoneIsShared)
 
 TEST_F(CustomViewsTest, InstallingAgainKeepsEachItemOnceAndEmptyListRemovesAll)
 {
-    std::vector<CustomViewItemPtr> items {view(QStringLiteral("A"), {}), view(QStringLiteral("B"), {})};
+    std::vector<CustomViewItemPtr> items { view(QStringLiteral("A"), {}), view(QStringLiteral("B"), {}) };
     CustomViews::LoadCustomViews(items);
     CustomViews::LoadCustomViews(items);
-    EXPECT_EQ(menuTexts(), (QStringList {"Edit Custom Views", "-", "A", "B"}));
+    EXPECT_EQ(menuTexts(), (QStringList { "Edit Custom Views", "-", "A", "B" }));
     store(QStringLiteral("{\"Items\":[]}"));
     CustomViews::LoadCustomViewsPrefs();
-    EXPECT_EQ(menuTexts(), (QStringList {"Edit Custom Views", "-"}));
+    EXPECT_EQ(menuTexts(), (QStringList { "Edit Custom Views", "-" }));
 }
 
 TEST_F(CustomViewsTest, MissingSubmenuFailsAfterInstallingTheList)
 {
     customViewsState().ViewCustonSpreadsheetViews = [] { return nullptr; };
-    std::vector<CustomViewItemPtr> items {view(QStringLiteral("A"), {})};
+    std::vector<CustomViewItemPtr> items { view(QStringLiteral("A"), {}) };
     EXPECT_THROW(CustomViews::LoadCustomViews(items), NilObjectException);
     EXPECT_EQ(customViewsState().CustomViewItems, items);
 }
 
 TEST_F(CustomViewsTest, ChoosingAViewSelectsItAndUpdatesTheWorksheet)
 {
-    auto item = view(QStringLiteral("A"), {"age0"});
+    auto item = view(QStringLiteral("A"), { "age0" });
     EXPECT_FALSE(item->Event_Action());
     EXPECT_EQ(customViewsState().SelectedViewMenu, item.get()) << "without a main window only the choice is kept";
     int updates = 0;

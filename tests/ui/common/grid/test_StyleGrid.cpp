@@ -10,10 +10,11 @@ namespace CT = piDogDataView::CellTypes;
 
 TEST(StyleGridValues, AlignmentCodesBothWays)
 {
-    const std::pair<std::int64_t, std::int64_t> from[] = {{0, 1}, {10, 1}, {1, 2}, {-1, 3}, {20, 0}, {2, 0}, {5, 0}, {-2, 0}};
+    const std::pair<std::int64_t, std::int64_t> from[]
+        = { { 0, 1 }, { 10, 1 }, { 1, 2 }, { -1, 3 }, { 20, 0 }, { 2, 0 }, { 5, 0 }, { -2, 0 } };
     for (auto [code, control] : from)
         EXPECT_EQ(AlignmentFromStyleGrid(code), control) << code;
-    const std::pair<std::int64_t, std::int64_t> to[] = {{0, 20}, {1, 0}, {2, 1}, {3, -1}, {4, 0}};
+    const std::pair<std::int64_t, std::int64_t> to[] = { { 0, 20 }, { 1, 0 }, { 2, 1 }, { 3, -1 }, { 4, 0 } };
     for (auto [control, code] : to)
         EXPECT_EQ(AlignmentToStyleGrid(control), code) << control;
 }
@@ -157,7 +158,7 @@ TEST_F(StyleGridTest, MouseEventsReachTheWindowOneBased)
     grid->DataView::onHeaderPressed = [&](int) { return ++sorted, false; };
     const QRect first = grid->RectFromCell(0, 1);
     testing_support::clickAt(*grid, QPoint(first.center().x(), 3));
-    EXPECT_EQ(headers, std::vector<std::int64_t> {2});
+    EXPECT_EQ(headers, std::vector<std::int64_t> { 2 });
     EXPECT_EQ(sorted, 0) << "the grid takes the heading click over";
 
     struct Action
@@ -165,16 +166,17 @@ TEST_F(StyleGridTest, MouseEventsReachTheWindowOneBased)
         std::int64_t column, row, x, y;
     };
     std::vector<Action> actions;
-    grid->onCellAction = [&](const StyleGridCellPtr& cell, std::int64_t c, std::int64_t r, std::int64_t x, std::int64_t y) {
-        EXPECT_EQ(cell->Column, c);
-        EXPECT_EQ(cell->Row, r);
-        actions.push_back({c, r, x, y});
-    };
+    grid->onCellAction
+        = [&](const StyleGridCellPtr& cell, std::int64_t c, std::int64_t r, std::int64_t x, std::int64_t y) {
+              EXPECT_EQ(cell->Column, c);
+              EXPECT_EQ(cell->Row, r);
+              actions.push_back({ c, r, x, y });
+          };
     testing_support::clickCell(*grid, 1, 1);
     EXPECT_TRUE(actions.empty()) << "an ordinary cell raises nothing of the grid's own";
 
     grid->setCellType(2, 2, CT::PopupMenu);
-    grid->setCellOptionList(2, 2, std::make_shared<piDogDataView::OptionList>(0, QStringList {"A", "B"}));
+    grid->setCellOptionList(2, 2, std::make_shared<piDogDataView::OptionList>(0, QStringList { "A", "B" }));
     grid->popupMenuHook = [](const QStringList&, QPoint) { return 1; };
     testing_support::clickCell(*grid, 2, 2);
     ASSERT_EQ(actions.size(), 1u);
@@ -194,7 +196,9 @@ TEST_F(StyleGridTest, MouseEventsReachTheWindowOneBased)
     EXPECT_EQ(actions[1].y, grid->RectFromCell(0, 3).bottom());
 
     std::vector<Action> doubles;
-    grid->onCellDblClick = [&](std::int64_t c, std::int64_t r, std::int64_t x, std::int64_t y) { doubles.push_back({c, r, x, y}); };
+    grid->onCellDblClick = [&](std::int64_t c, std::int64_t r, std::int64_t x, std::int64_t y) {
+        doubles.push_back({ c, r, x, y });
+    };
     testing_support::doubleClickCell(*grid, 4, 0);
     ASSERT_EQ(doubles.size(), 1u);
     EXPECT_EQ(doubles[0].column, 1);
@@ -218,5 +222,5 @@ TEST_F(StyleGridTest, KeyDownPassesTheCharacterCode)
     // Keys without text are mapped to the grid's codes, never read from an empty text.
     testing_support::pressKey(*grid, Qt::Key_Down);
     testing_support::pressKey(*grid, Qt::Key_Shift);
-    EXPECT_EQ(keys, (std::vector<std::int64_t> {27, 'a', 31, 0}));
+    EXPECT_EQ(keys, (std::vector<std::int64_t> { 27, 'a', 31, 0 }));
 }

@@ -45,7 +45,7 @@ TEST_F(StyleGridTest, UpdateViewCopiesOnlyWhatWasWritten)
     auto right = std::make_shared<StyleGridCell>();
     right->setAlignment(-1);
     EXPECT_EQ(right->Alignment(), -1);
-    for (auto [cell, column] : {std::pair {unchecked, 1}, {untouched, 2}, {right, 3}}) {
+    for (auto [cell, column] : { std::pair { unchecked, 1 }, { untouched, 2 }, { right, 3 } }) {
         cell->View = WeakGrid(grid.get());
         cell->Row = 1;
         cell->Column = column;
@@ -81,12 +81,12 @@ TEST_F(StyleGridTest, KindsMapToCellTypes)
         CellFactoryType read;
     };
     const Case cases[] = {
-        {CellFactoryType::Text, CT::Normal, CellFactoryType::Text},
-        {CellFactoryType::TextAlt, CT::Normal, CellFactoryType::Text},
-        {CellFactoryType::CheckBox, CT::CheckBox, CellFactoryType::CheckBox},
-        {CellFactoryType::CheckBoxAlt, CT::CheckBox, CellFactoryType::CheckBox},
-        {CellFactoryType::ProgressBar, CT::ProgressBar, CellFactoryType::ProgressBar},
-        {CellFactoryType::PopupMenu, CT::PopupMenu, CellFactoryType::PopupMenu},
+        { CellFactoryType::Text, CT::Normal, CellFactoryType::Text },
+        { CellFactoryType::TextAlt, CT::Normal, CellFactoryType::Text },
+        { CellFactoryType::CheckBox, CT::CheckBox, CellFactoryType::CheckBox },
+        { CellFactoryType::CheckBoxAlt, CT::CheckBox, CellFactoryType::CheckBox },
+        { CellFactoryType::ProgressBar, CT::ProgressBar, CellFactoryType::ProgressBar },
+        { CellFactoryType::PopupMenu, CT::PopupMenu, CellFactoryType::PopupMenu },
     };
     auto cell = grid->gCell(1, 1);
     for (const Case& c : cases) {
@@ -126,7 +126,7 @@ TEST_F(StyleGridTest, ValuesByCellType)
 
     auto plain = grid->gCell(2, 1);
     plain->setValue(1234);
-    EXPECT_TRUE(grid->CellValue(0, 1).strictEquals(Variant(std::int64_t {1234}))) << "an integer value, not text";
+    EXPECT_TRUE(grid->CellValue(0, 1).strictEquals(Variant(std::int64_t { 1234 }))) << "an integer value, not text";
     EXPECT_EQ(plain->Value(), 1234);
     grid->setCell(0, 1, QStringLiteral("abc"));
     EXPECT_EQ(plain->Value(), 0);

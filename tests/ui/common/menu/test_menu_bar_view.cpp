@@ -212,6 +212,25 @@ TEST_F(ViewFixture, EntriesAddedAndRemovedAtRunTimeAppearInTheBar)
     EXPECT_TRUE(view->menuFor(recent.get())->actions().isEmpty());
 }
 
+TEST_F(ViewFixture, ActionsOtherCodePutsIntoAMenuStayItsOwnAndStayLast)
+{
+    const MenuItemPtr recent = bar->find("FileOpenRecent");
+    recent->AddMenu(std::make_shared<MenuItem>("First"));
+    QMenu* sub = view->menuFor(recent.get());
+    auto foreign = std::make_unique<QAction>("Saved View");
+    sub->addAction(foreign.get());
+    recent->AddMenu(std::make_shared<MenuItem>("Second"));
+    QStringList texts;
+    for (QAction* a : sub->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList { "First", "Second", "Saved View" }));
+    recent->removeAll();
+    ASSERT_EQ(sub->actions().size(), 1);
+    EXPECT_EQ(sub->actions()[0], foreign.get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(foreign->text(), "Saved View") << "not deleted by the view";
+}
+
 TEST_F(ViewFixture, AnErrorInAHandlerIsReportedAndNeverCrossesTheEventLoop)
 {
     router.addApplicationHandler("mnuToolLater", []() -> bool { throw IOException("disk gone"); });

@@ -61,6 +61,8 @@ TEST(MenuModel, FindsItemsByNameAnywhereWithoutRegardToCase)
     EXPECT_EQ(dollars->Name(), "menContribDollar");
     EXPECT_EQ(dollars->parent()->Name(), "menContrib");
     EXPECT_EQ(bar->find("nothing"), nullptr);
+    bar->Child("menFile")->AddMenu(std::make_shared<MenuItem>("Recovery Tool"));
+    EXPECT_EQ(bar->find(""), nullptr) << "an unnamed item is not found by an empty name";
     EXPECT_EQ(bar->Child("menContribDollar"), nullptr) << "Child looks at direct children only";
 
     // The index follows renames, removals and items added later.

@@ -88,6 +88,15 @@ TEST(MenuRouter, AWindowsHandlersGoWithTheWindow)
     EXPECT_TRUE(router.canHandle("FileNew", c));
     delete window;
     EXPECT_FALSE(router.canHandle("FileNew", c));
+
+    // A handler that deletes its own window (and the table it is kept in).
+    auto* closing = new QWidget;
+    MenuRouter::addMenuHandler(closing, "FileClose", [closing] {
+        delete closing;
+        return true;
+    });
+    c.window = closing;
+    EXPECT_TRUE(router.dispatch("FileClose", c));
     EXPECT_THROW(MenuRouter::addMenuHandler(nullptr, "FileNew", [] { return true; }), NilObjectException);
 }
 

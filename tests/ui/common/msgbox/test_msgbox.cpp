@@ -78,7 +78,8 @@ TEST(MsgBoxWrapper, BothEntryPointsGoThroughThePresenter)
 TEST(customMsgBox, HasTheFixedLayout)
 {
     customMsgBox box;
-    box.fill(QStringLiteral("Title"), QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
+    box.fill(
+        QStringLiteral("Title"), QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("word ")));
     EXPECT_EQ(box.size(), QSize(376, 137));
     EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "not resizable";
     EXPECT_EQ(box.windowTitle(), QStringLiteral("Title"));
@@ -100,6 +101,18 @@ TEST(customMsgBox, PaintsWithoutAnApplicationIcon)
     const QImage picture = box.grab().toImage();
     EXPECT_FALSE(picture.isNull());
     EXPECT_EQ(QColor(picture.pixel(40, 40)).rgb(), QColor(Qt::white).rgb());
+}
+
+TEST(customMsgBox, DrawsTheApplicationIconAtSixtyFourPoints)
+{
+    QPixmap red(128, 128);
+    red.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(red));
+    customMsgBox box;
+    const QImage picture = box.grab().toImage();
+    QApplication::setWindowIcon(QIcon());
+    EXPECT_EQ(QColor(picture.pixel(13 + 32, 14 + 32)).rgb(), QColor(Qt::red).rgb());
+    EXPECT_EQ(QColor(picture.pixel(13 + 70, 14 + 32)).rgb(), QColor(Qt::white).rgb());
 }
 
 TEST(customMsgBox, EscapeReturnAndOkEachDismissTheBox)
@@ -147,8 +160,10 @@ TEST(UiPresenter, AskReturnsTheButtonPressed)
         ASSERT_NE(box, nullptr);
         box->button(QMessageBox::No)->click();
     });
-    const platform::Answer answer = presenter.ask(QStringLiteral("Save"), QStringLiteral("Save changes?"),
-        { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel }, platform::Answer::Yes);
+    const platform::Answer answer = presenter.ask(QStringLiteral("Save"),
+        QStringLiteral("Save changes?"),
+        { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel },
+        platform::Answer::Yes);
     EXPECT_EQ(answer, platform::Answer::No);
 }
 

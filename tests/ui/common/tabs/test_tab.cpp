@@ -42,8 +42,12 @@ TEST(LittleMiscButton, HitIsInclusiveOnBothEnds)
         int px, py;
         bool pressed;
     };
-    const Case cases[] = { { 10, 20, true }, { 10 + w, 20 + h, true }, { 9, 20, false }, { 11 + w, 20, false },
-        { 10, 19, false }, { 10, 21 + h, false } };
+    const Case cases[] = { { 10, 20, true },
+        { 10 + w, 20 + h, true },
+        { 9, 20, false },
+        { 11 + w, 20, false },
+        { 10, 19, false },
+        { 10, 21 + h, false } };
     for (const Case& c : cases)
         EXPECT_EQ(button.mouseDown(c.px, c.py), c.pressed) << c.px << "," << c.py;
 }

@@ -296,8 +296,8 @@ TEST_F(TabStripTest, AStripOfNoHeightNeverDividesByZero)
 
 TEST_F(TabStripTest, TheWheelIsLeftToTheWindow)
 {
-    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent wheel(
+        QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     wheel.accept();
     QCoreApplication::sendEvent(&strip, &wheel);
     EXPECT_FALSE(wheel.isAccepted());
@@ -312,4 +312,24 @@ TEST_F(TabStripTest, DisabledStripTakesNoPress)
     click(strip, centreOf(1));
     EXPECT_EQ(strip.value(), 0);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TabStripTest, VerticalStripsRunAlongY)
+{
+    CustomTabPanelTabs vertical;
+    vertical.setMenuChooser([](const QList<CustomTabPanelTabs::HiddenTabItem>&, const QPoint&) { return -1; });
+    vertical.setFacing(2);
+    vertical.Event_Open();
+    vertical.resize(vertical.width(), 400);
+    EXPECT_EQ(vertical.width(), 27);
+    vertical.appendTab(QStringLiteral("Client"));
+    vertical.appendTab(QStringLiteral("Spouse"));
+    const int band = ControlArt::picture(QStringLiteral("tabSeparatorW.png")).width();
+    EXPECT_EQ(vertical.tab(0)->x(), band);
+    EXPECT_EQ(vertical.tab(0)->y(), 0);
+    EXPECT_EQ(vertical.tab(1)->y(), vertical.tab(0)->height() - overlap());
+    EXPECT_GT(vertical.tab(0)->height(), vertical.tab(0)->width());
+    (void)vertical.grab();
+    EXPECT_TRUE(vertical.tab(0)->visible);
+    EXPECT_FALSE(vertical.overflowButton()->visible);
 }

@@ -1,0 +1,270 @@
+#include "calc/inputs/InvestmentTotalsLoad.h"
+
+#include "calc/inputs/InvestmentTotals.h"
+#include "data/qvGlobals.h"
+#include "data/settings/App.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberFormat.h"
+#include "platform/Seams.h"
+
+#include <cmath>
+
+namespace calc::inputs {
+
+namespace qv = qvGlobalFunctions;
+
+namespace {
+
+using GroupPtr = mainRec::Group mainRec::*;
+
+const QString kBalance = QStringLiteral("BalanceStart");
+const QString kContrib = QStringLiteral("Contrib");
+const QString kPreReturn = QStringLiteral("PreReturn");
+const QString kRetReturn = QStringLiteral("RetReturn");
+
+struct GroupColumn
+{
+    GroupPtr group;
+    const QString* column;
+};
+
+// The nine totals copied into the plan (and tested at load): five balances,
+// four contributions. The combined tax-deferred contribution is not one of them.
+const GroupColumn kCopied[] = {
+    { &mainRec::TaxDeferred, &kBalance },
+    { &mainRec::TaxDeferredQ, &kBalance },
+    { &mainRec::TaxDeferredNQ, &kBalance },
+    { &mainRec::Taxable, &kBalance },
+    { &mainRec::TaxFree, &kBalance },
+    { &mainRec::TaxDeferredQ, &kContrib },
+    { &mainRec::TaxDeferredNQ, &kContrib },
+    { &mainRec::Taxable, &kContrib },
+    { &mainRec::TaxFree, &kContrib },
+};
+
+struct RecordColumn
+{
+    const char* column; // of the Client record
+    GroupPtr group;
+    const QString* source; // of the aggregate's element
+};
+
+const RecordColumn kBalancesIntoRecord[] = {
+    { "TaxDeferred_BalanceStart", &mainRec::TaxDeferred, &kBalance },
+    { "TaxDeferredQ_BalanceStart", &mainRec::TaxDeferredQ, &kBalance },
+    { "TaxDeferredNQ_BalanceStart", &mainRec::TaxDeferredNQ, &kBalance },
+    { "Taxable_BalanceStart", &mainRec::Taxable, &kBalance },
+    { "TaxFree_BalanceStart", &mainRec::TaxFree, &kBalance },
+    { "TaxDeferred_Contrib", &mainRec::TaxDeferred, &kContrib },
+    { "TaxDeferredNQ_Contrib", &mainRec::TaxDeferredNQ, &kContrib },
+    { "TaxDeferredQ_Contrib", &mainRec::TaxDeferredQ, &kContrib },
+    { "Taxable_Contrib", &mainRec::Taxable, &kContrib },
+    { "TaxFree_Contrib", &mainRec::TaxFree, &kContrib },
+};
+
+const RecordColumn kReturnsIntoRecord[] = {
+    { "TaxDeferredQ_Return", &mainRec::TaxDeferredQ, &kPreReturn },
+    { "TaxDeferredQ_RetReturn", &mainRec::TaxDeferredQ, &kRetReturn },
+    { "TaxDeferredNQ_Return", &mainRec::TaxDeferredNQ, &kPreReturn },
+    { "TaxDeferredNQ_RetReturn", &mainRec::TaxDeferredNQ, &kRetReturn },
+    { "Taxable_Return", &mainRec::Taxable, &kPreReturn },
+    { "Taxable_RetReturn", &mainRec::Taxable, &kRetReturn },
+    { "TaxFree_Return", &mainRec::TaxFree, &kPreReturn },
+    { "TaxFree_RetReturn", &mainRec::TaxFree, &kRetReturn },
+};
+
+struct FieldColumn
+{
+    const char* field; // the client's control; the spouse's twin ends in "1"
+    GroupPtr group;
+    const QString* column;
+};
+
+const FieldColumn kBalanceFields[] = {
+    { "txtTaxDeferredBalance", &mainRec::TaxDeferredQ, &kBalance },
+    { "txtTaxDefNQBalance", &mainRec::TaxDeferredNQ, &kBalance },
+    { "txtTaxBalance", &mainRec::Taxable, &kBalance },
+    { "txtTaxFreeBalance", &mainRec::TaxFree, &kBalance },
+};
+
+const FieldColumn kContribFields[] = {
+    { "txtTaxDeferredContrib", &mainRec::TaxDeferredQ, &kContrib },
+    { "txtTaxDefNQContrib", &mainRec::TaxDeferredNQ, &kContrib },
+    { "txtTaxContrib", &mainRec::Taxable, &kContrib },
+    { "txtTaxFreeContrib", &mainRec::TaxFree, &kContrib },
+};
+
+// The qualified return fields show the combined tax-deferred return.
+const FieldColumn kReturnFields[] = {
+    { "txtTaxDefRet", &mainRec::TaxDeferred, &kPreReturn },
+    { "txtTaxDefNQRet", &mainRec::TaxDeferredNQ, &kPreReturn },
+    { "txtTaxRet", &mainRec::Taxable, &kPreReturn },
+    { "txtTaxFreeRet", &mainRec::TaxFree, &kPreReturn },
+    { "txtTaxDefRetRet", &mainRec::TaxDeferred, &kRetReturn },
+    { "txtTaxDefNQRetRet", &mainRec::TaxDeferredNQ, &kRetReturn },
+    { "txtTaxRetRet", &mainRec::Taxable, &kRetReturn },
+    { "txtTaxFreeRetRet", &mainRec::TaxFree, &kRetReturn },
+};
+
+// The order of the return checks within one slot.
+const GroupColumn kReturnChecks[] = {
+    { &mainRec::TaxDeferred, &kPreReturn },
+    { &mainRec::TaxDeferredQ, &kPreReturn },
+    { &mainRec::TaxDeferredNQ, &kPreReturn },
+    { &mainRec::Taxable, &kPreReturn },
+    { &mainRec::TaxFree, &kPreReturn },
+    { &mainRec::TaxDeferred, &kRetReturn },
+    { &mainRec::TaxDeferredQ, &kRetReturn },
+    { &mainRec::TaxDeferredNQ, &kRetReturn },
+    { &mainRec::Taxable, &kRetReturn },
+    { &mainRec::TaxFree, &kRetReturn },
+};
+
+Investment& element(const mainRec& rec, GroupPtr group, int slot)
+{
+    const auto& ptr = (rec.*group)[static_cast<std::size_t>(slot)];
+    if (!ptr)
+        throw NilObjectException(QStringLiteral("An element of the totals is missing."));
+    return *ptr;
+}
+
+mainRec& planAggregate()
+{
+    if (!qv::QVRec)
+        throw NilObjectException(QStringLiteral("The plan has no aggregate record."));
+    return *qv::QVRec;
+}
+
+QString fieldName(const char* field, int slot)
+{
+    return QString::fromLatin1(field) + (slot == 1 ? QStringLiteral("1") : QString());
+}
+
+// The plain text of a value that the entry fields read back as the same number.
+QString plainText(const Variant& value)
+{
+    return value.toString();
+}
+
+template <std::size_t N>
+void copyIntoRecord(Client& record, const mainRec& plan, int slot, const RecordColumn (&table)[N])
+{
+    for (const auto& row : table)
+        record.SetColumn(QString::fromLatin1(row.column), element(plan, row.group, slot).GetColumn(*row.source));
+}
+
+void showBalances(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
+{
+    for (const auto& row : kBalanceFields) {
+        const QString field = fieldName(row.field, slot);
+        window.SetValue(field, plainText(element(plan, row.group, slot).GetColumn(*row.column)));
+        window.setDisplayedText(field,
+            NumberFormat::format(
+                element(plan, row.group, slot).GetColumn(*row.column).toDouble(), QStringLiteral("\\$###,###,###0")));
+    }
+}
+
+// A contribution reaches its field as it stands, fraction included: the field
+// shows it by its own mode, and the plan keeps a percentage of 6.75 as 6.75.
+void showContributions(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
+{
+    for (const auto& row : kContribFields)
+        window.SetValue(fieldName(row.field, slot), plainText(element(plan, row.group, slot).GetColumn(*row.column)));
+}
+
+void showReturns(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
+{
+    for (const auto& row : kReturnFields) {
+        const QString field = fieldName(row.field, slot);
+        window.SetValue(field, plainText(element(plan, row.group, slot).GetColumn(*row.column)));
+        window.setDisplayedText(field,
+            NumberFormat::format(
+                element(plan, row.group, slot).GetColumn(*row.column).toDouble() / 100.0, QStringLiteral("-0.0#%")));
+    }
+}
+
+} // namespace
+
+QString returnLimitMessage(std::int64_t maxReturn)
+{
+    return QStringLiteral("This program will only accept investment returns between 0% and ")
+        + QString::number(maxReturn) + QStringLiteral("%.");
+}
+
+std::int64_t acceptedMaxReturn()
+{
+    const std::int64_t configured = app().iniMaxReturn;
+    return configured != 0 ? configured : 12;
+}
+
+void applyReturnLimits(const mainRec& totals, mainRec& plan)
+{
+    const std::int64_t maxReturn = acceptedMaxReturn();
+    for (int slot = 0; slot <= 2; ++slot) {
+        const QString message = returnLimitMessage(maxReturn);
+        for (const auto& check : kReturnChecks) {
+            const double v = element(totals, check.group, slot).GetColumn(*check.column).toDouble();
+            Investment& target = element(plan, check.group, slot);
+            target.SetColumn(*check.column, Variant(std::round(v * 100.0) / 100.0));
+            // The check takes the whole part of the stored return, its fraction
+            // cut off: 12.99 passes a maximum of 12, 13 does not.
+            const std::int64_t whole = target.GetColumn(*check.column).toInt64();
+            if (maxReturn < whole) {
+                platform::presenter().newMsgBox(QStringLiteral("Acceptable Investment Returns"), message);
+                target.SetColumn(*check.column, Variant(maxReturn));
+            }
+        }
+    }
+}
+
+void LoadInvestmentTotals(const mainRec& totals, InvestmentTotalsWindow& window)
+{
+    mainRec& plan = planAggregate();
+    for (int slot = 0; slot <= 2; ++slot)
+        for (const auto& c : kCopied)
+            element(plan, c.group, slot).SetColumn(*c.column, element(totals, c.group, slot).GetColumn(*c.column));
+
+    if (!qv::gClient)
+        throw NilObjectException(QStringLiteral("There is no client record."));
+    copyIntoRecord(*qv::gClient, plan, 0, kBalancesIntoRecord);
+    showBalances(window, plan, 0);
+    if (qv::gSpouse) {
+        showBalances(window, plan, 1);
+        copyIntoRecord(*qv::gSpouse, plan, 1, kBalancesIntoRecord);
+    }
+
+    applyReturnLimits(totals, plan);
+
+    for (int slot = 0; slot <= 1; ++slot) {
+        if (slot == 1 && !qv::gSpouse)
+            break;
+        Client& record = slot == 0 ? *qv::gClient : *qv::gSpouse;
+        showContributions(window, plan, slot);
+        showReturns(window, plan, slot);
+        copyIntoRecord(record, plan, slot, kReturnsIntoRecord);
+    }
+    window.CalcFuture();
+}
+
+bool AssetRecHasValues(const mainRec& totals)
+{
+    for (int slot = 0; slot <= 2; ++slot) {
+        if (!qv::gSpouse && slot > 0)
+            return false;
+        for (const auto& c : kCopied)
+            if (element(totals, c.group, slot).GetColumn(*c.column).toInt64() > 0)
+                return true;
+    }
+    return false;
+}
+
+void performAssetCalcs(InvestmentTotalsWindow& window)
+{
+    if (!app().CalcAssetsOnOpen)
+        return;
+    const auto totals = PerformCalcs(qv::gInvestments, qv::gSpouse != nullptr);
+    if (AssetRecHasValues(*totals))
+        LoadInvestmentTotals(*totals, window);
+}
+
+} // namespace calc::inputs

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/records/mainRec.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Taking the investment totals into the plan: the aggregate `QVRec`, the
+// client's and the spouse's `Client` records and the main window's balance,
+// contribution and return fields, every return held to the accepted maximum;
+// then the projection runs.
+namespace calc::inputs {
+
+// What these steps need of the main window. The window implements it by
+// forwarding to its entry fields (named as the controls are: "txtTaxBalance",
+// the spouse's twin "txtTaxBalance1", ...) and to its projection.
+class InvestmentTotalsWindow
+{
+public:
+    virtual ~InvestmentTotalsWindow() = default;
+    // The named entry field's own SetValue with plain number text (it becomes
+    // the field's mUserEnteredValue; the field formats it by its kind and mode).
+    virtual void SetValue(const QString& field, const QString& text) = 0;
+    // Replaces what the named field displays, leaving its mUserEnteredValue.
+    virtual void setDisplayedText(const QString& field, const QString& text) = 0;
+    // Runs the year-by-year projection on the plan (`frmWorksheet2011.CalcFuture`).
+    virtual void CalcFuture() = 0;
+};
+
+// The message shown for a return above the maximum.
+QString returnLimitMessage(std::int64_t maxReturn);
+// The highest accepted return in whole percent: `App.iniMaxReturn`, or 12
+// while the setting has not given one.
+std::int64_t acceptedMaxReturn();
+
+// Brings "PreReturn" and "RetReturn" of every element of the totals into
+// `QVRec`, rounded to hundredths (halves away from zero). A return whose whole
+// part (fraction cut off) is above the maximum is shown in the message box
+// "Acceptable Investment Returns" and replaced by the maximum (an integer).
+// There is no lower bound.
+void applyReturnLimits(const mainRec& totals, mainRec& plan);
+
+// The totals into `QVRec`, `gClient`, `gSpouse` (when present) and the
+// window's fields; then `CalcFuture`. Raises what the records, the window or
+// the projection raise; nothing done before is undone.
+void LoadInvestmentTotals(const mainRec& totals, InvestmentTotalsWindow& window);
+
+// True when a balance or a contribution (not the combined tax-deferred one)
+// of a slot converts to a whole number above 0; only the client's slot is
+// looked at in a plan without a spouse.
+bool AssetRecHasValues(const mainRec& totals);
+
+// At plan load, when `App.CalcAssetsOnOpen` is on: totals the plan's
+// investments (`gInvestments`) afresh and, when they hold a positive balance
+// or contribution, takes them into the plan. No window is created.
+void performAssetCalcs(InvestmentTotalsWindow& window);
+
+} // namespace calc::inputs

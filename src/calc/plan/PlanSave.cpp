@@ -1,0 +1,209 @@
+#include "calc/plan/PlanSave.h"
+
+#include "data/qvGlobals.h"
+#include "data/storm/DBConnection.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberFormat.h"
+#include "platform/Seams.h"
+
+namespace calc::plan {
+
+namespace qv = qvGlobalFunctions;
+
+namespace {
+
+enum class Written
+{
+    Number, // the field's number, unchanged
+    WholeText, // the number rounded to whole dollars, as digits
+};
+
+struct FieldColumn
+{
+    const char* column;
+    const char* field; // the client's control; the spouse's twin ends in "1"
+    Written clientForm;
+};
+
+const FieldColumn kPlanColumns[] = {
+    { "RetGoal", "txtRetIncome", Written::Number },
+    { "Inflation", "txtInflation", Written::Number },
+    { "EndIllustrationAge", "txtEndIllustrationAge", Written::Number },
+    { "TaxesBefore_Federal", "txtFedTaxRate", Written::Number },
+    { "TaxesBefore_StateLocal", "txtStateTaxRate", Written::Number },
+    { "TaxesBefore_Effective", "txtEffTaxRate", Written::Number },
+    { "TaxesAfter_Federal", "txtFedTaxRateRet", Written::Number },
+    { "TaxesAfter_StateLocal", "txtStateTaxRateRet", Written::Number },
+    { "TaxesAfter_Effective", "txtEffTaxRateRet", Written::Number },
+};
+
+// The client's dollar amounts are stored as whole-dollar digits; the spouse's
+// twins as numbers.
+const FieldColumn kClientColumns[] = {
+    { "RetAge", "txtRetAge", Written::Number },
+    { "JobIncome", "txtJobIncome", Written::WholeText },
+    { "RaisePercent", "txtRaise", Written::Number },
+    { "TaxDeferredQ_BalanceStart", "txtTaxDeferredBalance", Written::WholeText },
+    { "TaxDeferredQ_Contrib", "txtTaxDeferredContrib", Written::Number },
+    { "TaxDeferredQ_Match", "txtMatch", Written::Number },
+    { "TaxDeferred_Match", "txtMatch", Written::Number },
+    { "TaxDeferredQ_Return", "txtTaxDefRet", Written::Number },
+    { "TaxDeferredQ_RetReturn", "txtTaxDefRetRet", Written::Number },
+    { "TaxDeferredNQ_BalanceStart", "txtTaxDefNQBalance", Written::WholeText },
+    { "TaxDeferredNQ_Contrib", "txtTaxDefNQContrib", Written::Number },
+    { "TaxDeferredNQ_Return", "txtTaxDefNQRet", Written::Number },
+    { "TaxDeferredNQ_RetReturn", "txtTaxDefNQRetRet", Written::Number },
+    { "TaxDeferredNQ_MaxWithdraw", "txtTaxDefNQMaxWithdrawal", Written::Number },
+    { "TaxDeferredNQ_CostBasis", "txtTaxDefNQCostBasis", Written::WholeText },
+    { "Taxable_BalanceStart", "txtTaxBalance", Written::WholeText },
+    { "Taxable_Contrib", "txtTaxContrib", Written::Number },
+    { "Taxable_Return", "txtTaxRet", Written::Number },
+    { "Taxable_RetReturn", "txtTaxRetRet", Written::Number },
+    { "TaxFree_BalanceStart", "txtTaxFreeBalance", Written::WholeText },
+    { "TaxFree_Contrib", "txtTaxFreeContrib", Written::Number },
+    { "TaxFree_Return", "txtTaxFreeRet", Written::Number },
+    { "TaxFree_RetReturn", "txtTaxFreeRetRet", Written::Number },
+};
+
+const FieldColumn kSocSecColumns[] = {
+    { "AnnualStart", "txtSocSec", Written::Number },
+    { "StartAge", "txtSocSecAge", Written::Number },
+    { "StopAge", "txtSocSecStopAge", Written::Number },
+};
+
+const FieldColumn kPensionColumns[] = {
+    { "AnnualStart", "txtPension", Written::Number },
+    { "StartAge", "txtPensionAge", Written::Number },
+    { "StopAge", "txtPensionStopAge", Written::Number },
+};
+
+template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record, const char* what)
+{
+    if (!record)
+        throw NilObjectException(QString::fromLatin1(what));
+    return *record;
+}
+
+class Saver
+{
+public:
+    explicit Saver(PlanSaveWindow& window)
+        : m_window(window)
+    {
+    }
+
+    bool run();
+
+private:
+    // Writes the table's fields (the spouse's twins for person 1) into the record.
+    template <std::size_t N> void writeFields(Storm::DBObject& record, const FieldColumn (&table)[N], int person)
+    {
+        for (const auto& row : table) {
+            const QString field = QString::fromLatin1(row.field) + (person == 1 ? QStringLiteral("1") : QString());
+            const double number = Variant::leadingNumber(m_window.userEnteredValue(field));
+            const bool asText = person == 0 && row.clientForm == Written::WholeText;
+            record.SetColumn(QString::fromLatin1(row.column),
+                asText ? Variant(NumberFormat::format(number, QStringLiteral("#########0"))) : Variant(number));
+        }
+    }
+
+    // Saves the record; a failure is remembered (the file then does not hold
+    // everything) and, with a title, shown.
+    void save(Storm::DBObject& record, const char* title = nullptr, const char* message = nullptr)
+    {
+        if (record.Save())
+            return;
+        m_allSaved = false;
+        if (title)
+            platform::presenter().newMsgBox(QString::fromLatin1(title), QString::fromLatin1(message));
+    }
+
+    void savePerson(int person);
+    template <typename List> void saveAll(const List& list)
+    {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            save(deref(list[i], "A record of the plan's lists is missing."));
+    }
+    bool writeFile();
+
+    PlanSaveWindow& m_window;
+    bool m_allSaved = true;
+};
+
+void Saver::savePerson(int person)
+{
+    const auto& socSec = person == 0 ? qv::gSocSec0 : qv::gSocSec1;
+    const auto& pension = person == 0 ? qv::gPension0 : qv::gPension1;
+    if (socSec) {
+        writeFields(*socSec, kSocSecColumns, person);
+        save(*socSec);
+    }
+    if (pension) {
+        writeFields(*pension, kPensionColumns, person);
+        save(*pension);
+    }
+}
+
+bool Saver::writeFile()
+{
+    const auto connection = Storm::DBConnection::Default;
+    if (!connection)
+        throw NilObjectException(QStringLiteral("There is no database connection."));
+    return connection->WriteDBtoFile(qv::ClientFile);
+}
+
+bool Saver::run()
+{
+    m_window.BackupFile();
+
+    Plan& plan = deref(qv::gPlan, "There is no plan record.");
+    writeFields(plan, kPlanColumns, 0);
+    plan.SetColumn(
+        QStringLiteral("DateUpdated"), Variant(platform::clock().today().toString(QStringLiteral("yyyy-MM-dd"))));
+    save(plan);
+
+    Client& client = deref(qv::gClient, "There is no client record.");
+    writeFields(client, kClientColumns, 0);
+    save(client, "Save", "Problem saving Client");
+    savePerson(0);
+
+    save(deref(qv::gSettings(), "There is no settings record."), "Settings Error", "Problem saving Settings");
+
+    if (qv::gSpouse) {
+        writeFields(*qv::gSpouse, kClientColumns, 1);
+        save(*qv::gSpouse, "Error", "Problem saving Spouse");
+        savePerson(1);
+    }
+
+    saveAll(qv::gInvestments);
+    saveAll(qv::gInfusions);
+    saveAll(qv::gExpenses);
+    saveAll(qv::gNotes);
+
+    if (!writeFile()) {
+        // The changed flag stays set: the work is not in the file.
+        m_window.HandleSaveAs();
+        return false;
+    }
+    if (m_allSaved)
+        m_window.setContentsChanged(false);
+    return true;
+}
+
+} // namespace
+
+bool SavePlanData(PlanSaveWindow& window)
+{
+    try {
+        return Saver(window).run();
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        platform::errorReporter().reportException(e, false);
+    } catch (const std::exception& e) {
+        platform::errorReporter().reportException(RuntimeException(QString::fromUtf8(e.what())), false);
+    }
+    return false;
+}
+
+} // namespace calc::plan

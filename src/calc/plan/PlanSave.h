@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// Saving the plan shown on the main window: the window's fields into the open
+// plan's records, the records into the working database, the working database
+// into the client file.
+namespace calc::plan {
+
+// What the save needs of the main window. The window implements it; the save
+// itself knows no widgets.
+class PlanSaveWindow
+{
+public:
+    virtual ~PlanSaveWindow() = default;
+
+    // The mUserEnteredValue of the named entry field ("txtRetIncome",
+    // "txtRetAge1", ...): its plain number text, never its displayed text.
+    // Raises when the window has no such field.
+    virtual QString userEnteredValue(const QString& field) const = 0;
+
+    // The window's changed flag (`ContentsChanged`).
+    virtual bool ContentsChanged() const = 0;
+    virtual void setContentsChanged(bool changed) = 0;
+
+    // `frmWorksheet2011.BackupFile`: a time-stamped copy of the working
+    // database before it changes; reports its own failures.
+    virtual void BackupFile() = 0;
+    // `frmWorksheet2011.HandleSaveAs`: asks for another file and, when one is
+    // chosen, makes it the client file and runs the save again there. False
+    // when cancelled or not saved.
+    virtual bool HandleSaveAs() = 0;
+};
+
+// `frmWorksheet2011.SavePlanData`. Backs up the working database, writes every
+// plan figure of the window into the `Plan` row, the client's and spouse's
+// `Client`, `SocSec` and `Pension` rows, saves them with the `Setting` row and
+// every investment, infusion, expense and note, and writes the working
+// database into the client file (`qvGlobalFunctions::ClientFile`; with none,
+// the connection's own file). When that write fails the save-as follows.
+//
+// The changed flag is cleared only once the file has been written with every
+// record saved: a failed write, a cancelled save-as, a record that could not
+// be saved or an exception leave it set. Failures are reported to the user
+// (message boxes, the error report for exceptions); the call returns normally
+// after them. Returns true when the file was written by this call.
+bool SavePlanData(PlanSaveWindow& window);
+
+} // namespace calc::plan
