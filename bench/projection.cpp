@@ -131,3 +131,4 @@ void bareLoop(benchmark::State& state)
 BENCHMARK(bareLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+BENCHMARK_MAIN();

@@ -73,8 +73,15 @@ void WorksheetCalc::runPasses(RunResult& result)
 
     const std::int64_t currentYear = platform::clock().today().year();
     checkAges();
-    setupProjectionColumns();
     const bool couple = m_plan->hasSpouse();
+    // The dictionary is never changed once built, so a run whose layout is
+    // the one already in place keeps it rather than building an equal one.
+    const auto& layout = standardColumnKeys();
+    const auto keys = std::count_if(
+        layout.begin(), layout.end(), [&](const StandardColumnKey& k) { return couple || !k.spouseOnly; });
+    const bool hasSpouseColumns = columnOf(Col::age1) >= 0;
+    if (!sCol || sCol->count() != keys || hasSpouseColumns != couple)
+        setupProjectionColumns();
     m_plan->setMinAge(couple ? std::min(m_plan->gAge(0), m_plan->gAge(1)) : m_plan->gAge(0));
     setupPersonDates(currentYear);
     firstRow(currentYear);
