@@ -19,6 +19,11 @@ public:
     std::int64_t NoPenaltyYear(int) const override { return 0; }
     std::int64_t RBDYear(int) const override { return 0; }
     std::int64_t first2RetireRow() const override { return 0; }
+    std::int64_t first2RetireYear() const override { return 0; }
+    std::int64_t MinAge() const override { return 0; }
+    void setPersonYears(int, std::int64_t, std::int64_t) override { }
+    void setMinAge(std::int64_t) override { }
+    void setRetirement(const calc::RetirementRows&) override { }
     void setHelpIndex(int) override { }
     double series(calc::AgeSeries, std::int64_t) const override { return 0; }
 };
@@ -27,7 +32,7 @@ struct Engine
 {
     EmptyPlan plan;
     calc::HeadlessWorksheetHost host;
-    calc::WorksheetCalc calc {plan, host};
+    calc::WorksheetCalc calc { plan, host };
     Engine()
     {
         calc.setupProjectionColumns();

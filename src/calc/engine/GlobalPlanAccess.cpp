@@ -46,7 +46,8 @@ Investment& holdingOf(Holdings holdings, int person)
         throw NilObjectException(QStringLiteral("QVRec is nil"));
     const mainRec::Group& group = holdings == Holdings::TaxDeferredQ ? g::QVRec->TaxDeferredQ
         : holdings == Holdings::TaxDeferredNQ                        ? g::QVRec->TaxDeferredNQ
-                                                                     : g::QVRec->Taxable;
+        : holdings == Holdings::Taxable                              ? g::QVRec->Taxable
+                                                                     : g::QVRec->TaxFree;
     if (person < 0 || person >= static_cast<int>(group.size()))
         throw OutOfBoundsException(QStringLiteral("Holding %1 is outside 0..2").arg(person));
     const auto& investment = group[static_cast<std::size_t>(person)];
@@ -138,6 +139,35 @@ std::int64_t GlobalPlanAccess::RBDYear(int person) const
 std::int64_t GlobalPlanAccess::first2RetireRow() const
 {
     return g::first2RetireRow;
+}
+
+std::int64_t GlobalPlanAccess::first2RetireYear() const
+{
+    return g::first2RetireYear;
+}
+
+std::int64_t GlobalPlanAccess::MinAge() const
+{
+    return g::MinAge;
+}
+
+void GlobalPlanAccess::setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear)
+{
+    g::RBDYear[person] = rbdYear;
+    g::NoPenaltyYear[person] = noPenaltyYear;
+}
+
+void GlobalPlanAccess::setMinAge(std::int64_t age)
+{
+    g::MinAge = age;
+}
+
+void GlobalPlanAccess::setRetirement(const RetirementRows& rows)
+{
+    g::first2RetireRow = rows.first2RetireRow;
+    g::first2RetireYear = rows.first2RetireYear;
+    g::second2RetireRow = rows.second2RetireRow;
+    g::second2RetireYear = rows.second2RetireYear;
 }
 
 void GlobalPlanAccess::setHelpIndex(int index)

@@ -19,6 +19,11 @@ public:
     std::int64_t NoPenaltyYear(int person) const override;
     std::int64_t RBDYear(int person) const override;
     std::int64_t first2RetireRow() const override;
+    std::int64_t first2RetireYear() const override;
+    std::int64_t MinAge() const override;
+    void setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear) override;
+    void setMinAge(std::int64_t age) override;
+    void setRetirement(const RetirementRows& rows) override;
     void setHelpIndex(int index) override;
     double series(AgeSeries series, std::int64_t age) const override;
 };

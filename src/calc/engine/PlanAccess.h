@@ -10,7 +10,8 @@
 namespace calc {
 
 // The open plan's records as the module globals hold them.
-enum class PlanRecord {
+enum class PlanRecord
+{
     gPlan,
     gClient,
     gSpouse,
@@ -22,15 +23,18 @@ enum class PlanRecord {
 };
 
 // The per-person aggregate holdings of `QVRec` (element 0 client, 1 spouse, 2 both).
-enum class Holdings {
+enum class Holdings
+{
     TaxDeferredQ,
     TaxDeferredNQ,
     Taxable,
+    TaxFree,
 };
 
 // The per-age arrays the projection reads: the Social Security estimates and
 // the infusion and expense schedules prepared before a run.
-enum class AgeSeries {
+enum class AgeSeries
+{
     ssn0,
     ssn1,
     infusionFV0,
@@ -44,6 +48,15 @@ enum class AgeSeries {
     infusionTaxFree,
     expenseFV0,
     expenseFV1,
+};
+
+// The rows and calendar years of the household's first and second retirement.
+struct RetirementRows
+{
+    std::int64_t first2RetireRow = 0;
+    std::int64_t first2RetireYear = 0;
+    std::int64_t second2RetireRow = 0;
+    std::int64_t second2RetireYear = 0;
 };
 
 // What the projection engine reads and changes of the open plan: the records
@@ -73,6 +86,13 @@ public:
     virtual std::int64_t NoPenaltyYear(int person) const = 0;
     virtual std::int64_t RBDYear(int person) const = 0;
     virtual std::int64_t first2RetireRow() const = 0;
+    virtual std::int64_t first2RetireYear() const = 0;
+    virtual std::int64_t MinAge() const = 0;
+
+    // The module globals a projection run sets.
+    virtual void setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear) = 0;
+    virtual void setMinAge(std::int64_t age) = 0;
+    virtual void setRetirement(const RetirementRows& rows) = 0;
     virtual void setHelpIndex(int index) = 0;
     virtual double series(AgeSeries series, std::int64_t age) const = 0;
 

@@ -22,6 +22,29 @@ namespace calc {
 // a run shares between its steps, and the per-row steps. The main window
 // derives from it and implements WorksheetHost; a run without a window gives
 // it a HeadlessWorksheetHost.
+// How a projection run ended. A run that stopped on a failure leaves the
+// table partly filled; the window keeps showing the previous results.
+enum class RunOutcome
+{
+    Completed, // every pass ran and the window was refreshed
+    EndedEarly, // the run stopped after the working years (no distribution years)
+    OutOfBounds, // an index outside the table or one of the run's arrays
+    NilObject, // a record, holding or schedule the run needed was nil
+};
+
+struct RunResult
+{
+    RunOutcome outcome = RunOutcome::Completed;
+    QString message; // the failure's own message, for the error report
+    std::int64_t lastRow = 0; // the last row the run fills
+    std::int64_t distributionStartRow = 0; // 0 when no distribution year follows
+};
+
+// The messages of a run that stopped on a failure: the error report of an
+// out-of-bounds failure, the message box of a nil-object failure. Nothing for
+// a run that completed or ended early.
+void showRunFailure(const RunResult& result);
+
 class WorksheetCalc : public socsec::ProjectionCells
 {
 public:
@@ -63,12 +86,39 @@ public:
 
     // --- Working values of a run ----------------------------------------------
     std::array<double, 2> tdQContrib {};
+    Currency cashInfusionIncome;
+    Currency taxFreeRothWithdrawals;
+    Currency tmpExpense0;
+    double taxableSSPercent = 0;
+    double priorTaxableSSPercent = 0;
+    double seniorDeduction = 0;
+    double socsecNet = 0;
+    // Per-person growth rates (fractions) and contributions of the year.
+    std::array<double, 2> rateTaxDeferredQ {};
+    std::array<double, 2> rateTaxDeferredNQ {};
+    std::array<double, 2> rateTaxable {};
+    std::array<double, 2> rateTaxableTax {};
+    std::array<double, 2> rateTaxFree {};
+    std::array<double, 2> contribTaxDeferredNQ {};
+    std::array<double, 2> contribTaxable {};
+    std::array<double, 2> contribTaxFree {};
+    // The persons' birth dates of the run (the spouse's null without a spouse).
+    QDate clientBirthDate;
+    QDate spouseBirthDate;
     Currency tmpInfusion2;
     Currency tmpInfusion4;
     Currency tmpInfusionG2;
     Currency tmpInfusionG4;
 
     // --- Steps of a run -----------------------------------------------------------
+    // One projection run of the open plan: the first row, the yearly inputs,
+    // the retirement rows and the working years, then the window's refresh.
+    // Failures of the out-of-bounds and nil-object kinds end the run and are
+    // returned; any other exception passes to the caller.
+    RunResult CalcFuture();
+    // Raises a net amount from the qualified tax-deferred holdings; returns
+    // the part of it left unraised.
+    Currency dipintoQTaxDeferred(double amount, std::int64_t row, double rate);
     // Empties and sizes `sVal` for the run and fills row 1 (the row argument
     // is not used). Needs the columns set up.
     void CalcFuture_Year1(std::int64_t row);
@@ -117,6 +167,38 @@ private:
     void fillYear1SocialSecurity(std::int64_t age0, std::int64_t age1, bool couple);
     void fillYear1Contributions(bool couple);
     void rmdStep(std::int64_t row, int person, const QDate& birth, Col td, Col tx);
+
+    // The passes of a run.
+    void runPasses(RunResult& result);
+    void checkAges();
+    void setupPersonDates(std::int64_t currentYear);
+    void firstRow(std::int64_t currentYear);
+    void firstRowPay();
+    void firstRowSocialSecurityTax();
+    void firstRowBalances(bool couple);
+    void firstRowRMD(int person, std::int64_t currentYear);
+    void yearlyInputs(std::int64_t lastRow);
+    void yearlyPerson(std::int64_t row, int person, double& ownSum);
+    void yearlyPay(std::int64_t row, double ownSum);
+    void yearlyPensions(std::int64_t row);
+    void yearlySchedules(std::int64_t row);
+    void yearlySocialSecurity(std::int64_t row);
+    RetirementRows retirementRows(std::int64_t lastRow) const;
+    void workingYears(std::int64_t lastRow);
+    void workingRowOpening(std::int64_t row);
+    void workingRowWithdrawals(std::int64_t row);
+    void workingRowGrowth(std::int64_t row, int person);
+    void workingRowContributionAmounts(std::int64_t row, int person);
+    void workingRowContributions(std::int64_t row);
+    void workingRowClose(std::int64_t row);
+    Currency withdrawTaxDeferred(double amount, std::int64_t row, double rate);
+    double matchOf(int person, double salary) const;
+    double yearOfRow(std::int64_t row) const;
+
+    std::unique_ptr<socsec::TaxSettings> m_taxSettings;
+    std::unique_ptr<socsec::SocSecTaxation> m_taxation;
+    // The calendar year before which a row counts as a working year.
+    double m_workingUntilYear = 0;
 
     PlanAccess* m_plan;
     WorksheetHost* m_host;

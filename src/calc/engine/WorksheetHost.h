@@ -19,14 +19,18 @@ struct MenuMarks
 };
 
 // The main window's entry fields that the engine shows values in or reads.
-enum class WorksheetField {
+enum class WorksheetField
+{
+    txtAge,
+    txtRetAge,
     txtEndIllustrationAge,
     txtEffTaxRate,
     txtEffTaxRateRet,
 };
 
 // The two graph canvases of the main window.
-enum class WorksheetGraph {
+enum class WorksheetGraph
+{
     iGraph,
     sGraph,
 };
@@ -43,6 +47,8 @@ public:
     virtual QString fieldText(WorksheetField field) const = 0;
     // The field's own SetValue: it formats the text as the field does.
     virtual void setFieldValue(WorksheetField field, const QString& text) = 0;
+    // Selects the first `length` characters of the field's text.
+    virtual void setFieldSelectionLength(WorksheetField /*field*/, int /*length*/) { }
 
     // The refresh after a run, called in this order by CalcFuture_End.
     virtual void LoadGrid() = 0;

@@ -117,13 +117,15 @@ void fillCouplePlan(MemoryPlan& plan)
             {"AnnualStart", Variant(Currency())},
             {"EnableTaxes", Variant(std::int64_t {0})},
         };
-    for (Holdings h : {Holdings::TaxDeferredQ, Holdings::TaxDeferredNQ, Holdings::Taxable})
+    for (Holdings h : {Holdings::TaxDeferredQ, Holdings::TaxDeferredNQ, Holdings::Taxable, Holdings::TaxFree})
         for (int p = 0; p < 3; ++p)
             plan.holdings[{h, p}] = Fields {
                 {"BalanceProjected", Variant(Currency())},
                 {"CostBasis", Variant(Currency())},
                 {"MaxWithdrawal", Variant(100.0)},
                 {"Contrib", Variant(0.0)},
+                {"BalanceStart", Variant(Currency())},
+                {"PreReturn", Variant(0.0)},
             };
     for (AgeSeries s : {AgeSeries::ssn0, AgeSeries::ssn1})
         plan.ageSeries[s] = std::vector<double>(119, 0.0);

@@ -24,16 +24,18 @@ public:
 
     std::map<calc::PlanRecord, std::optional<Fields>> records;
     std::map<std::pair<calc::Holdings, int>, std::optional<Fields>> holdings;
-    double match[2] = {0, 0};
-    std::int64_t ages[2] = {0, 0};
-    std::int64_t noPenaltyYears[2] = {0, 0};
-    std::int64_t rbdYears[2] = {0, 0};
+    double match[2] = { 0, 0 };
+    std::int64_t ages[2] = { 0, 0 };
+    std::int64_t noPenaltyYears[2] = { 0, 0 };
+    std::int64_t rbdYears[2] = { 0, 0 };
     std::int64_t retireRow = 0;
+    calc::RetirementRows retirement;
+    std::int64_t minAge = 0;
     int helpIndex = -1;
     std::map<calc::AgeSeries, std::vector<double>> ageSeries;
 
     Fields& rec(calc::PlanRecord r) { return *records[r]; }
-    Fields& hold(calc::Holdings h, int p) { return *holdings[{h, p}]; }
+    Fields& hold(calc::Holdings h, int p) { return *holdings[{ h, p }]; }
     void removeSpouse() { records[calc::PlanRecord::gSpouse].reset(); }
 
     bool isNil(calc::PlanRecord record) const override;
@@ -46,6 +48,19 @@ public:
     std::int64_t NoPenaltyYear(int person) const override { return noPenaltyYears[index(person, 2)]; }
     std::int64_t RBDYear(int person) const override { return rbdYears[index(person, 2)]; }
     std::int64_t first2RetireRow() const override { return retireRow; }
+    std::int64_t first2RetireYear() const override { return retirement.first2RetireYear; }
+    std::int64_t MinAge() const override { return minAge; }
+    void setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear) override
+    {
+        rbdYears[index(person, 2)] = rbdYear;
+        noPenaltyYears[index(person, 2)] = noPenaltyYear;
+    }
+    void setMinAge(std::int64_t age) override { minAge = age; }
+    void setRetirement(const calc::RetirementRows& rows) override
+    {
+        retirement = rows;
+        retireRow = rows.first2RetireRow;
+    }
     void setHelpIndex(int index) override { helpIndex = index; }
     double series(calc::AgeSeries s, std::int64_t age) const override;
 

@@ -1,0 +1,134 @@
+// One full projection run of a couple to age 100, without a window, against a
+// bare loop writing the same number of cells.
+#include "calc/engine/WorksheetCalc.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include "platform/Seams.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Fields = QHash<QString, Variant>;
+
+class FixedClock : public platform::Clock
+{
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 6, 15), QTime(10, 0)); }
+};
+
+// A couple's plan held in memory: the records by field name, the holdings by
+// person and the module globals as plain values.
+class BenchPlan : public calc::PlanAccess
+{
+public:
+    std::map<calc::PlanRecord, Fields> records;
+    std::map<std::pair<calc::Holdings, int>, Fields> holdings;
+    std::vector<double> schedule = std::vector<double>(201, 0.0);
+    std::int64_t ages[2] = {60, 58};
+    std::int64_t rbd[2] = {0, 0};
+    std::int64_t noPenalty[2] = {0, 0};
+    std::int64_t minAge = 0;
+    calc::RetirementRows retirement;
+
+    bool isNil(calc::PlanRecord r) const override { return records.find(r) == records.end(); }
+    Variant field(calc::PlanRecord r, const QString& name) const override { return records.at(r).value(name); }
+    void setField(calc::PlanRecord r, const QString& name, const Variant& v) override { records[r][name] = v; }
+    Variant holdingField(calc::Holdings h, int p, const QString& name) const override
+    {
+        return holdings.at({h, p}).value(name);
+    }
+    void setHoldingField(calc::Holdings h, int p, const QString& name, const Variant& v) override
+    {
+        holdings[{h, p}][name] = v;
+    }
+    double Match(int) const override { return 3000; }
+    std::int64_t gAge(int p) const override { return ages[p]; }
+    std::int64_t NoPenaltyYear(int p) const override { return noPenalty[p]; }
+    std::int64_t RBDYear(int p) const override { return rbd[p]; }
+    std::int64_t first2RetireRow() const override { return retirement.first2RetireRow; }
+    std::int64_t first2RetireYear() const override { return retirement.first2RetireYear; }
+    std::int64_t MinAge() const override { return minAge; }
+    void setPersonYears(int p, std::int64_t r, std::int64_t n) override
+    {
+        rbd[p] = r;
+        noPenalty[p] = n;
+    }
+    void setMinAge(std::int64_t age) override { minAge = age; }
+    void setRetirement(const calc::RetirementRows& rows) override { retirement = rows; }
+    void setHelpIndex(int) override { }
+    double series(calc::AgeSeries, std::int64_t age) const override { return schedule.at(static_cast<std::size_t>(age)); }
+};
+
+BenchPlan couplePlan()
+{
+    using calc::PlanRecord;
+    BenchPlan plan;
+    plan.records[PlanRecord::gPlan] = Fields {{"EndIllustrationAge", Variant(std::int64_t {100})},
+        {"RetGoal", Variant(80000.0)}, {"Inflation", Variant(3.0)}, {"TaxesBefore_Effective", Variant(22.0)},
+        {"TaxesAfter_Effective", Variant(18.0)}};
+    for (PlanRecord r : {PlanRecord::gClient, PlanRecord::gSpouse})
+        plan.records[r] = Fields {{"JobIncome", Variant(90000.0)}, {"RetAge", Variant(std::int64_t {67})},
+            {"RaisePercent", Variant(2.0)}, {"BirthYear", Variant(std::int64_t {1966})},
+            {"Birthmonth", Variant(std::int64_t {3})}, {"Birthday", Variant(std::int64_t {4})}};
+    plan.records[PlanRecord::gSpouse]["BirthYear"] = Variant(std::int64_t {1968});
+    plan.records[PlanRecord::gSettings]
+        = Fields {{"MatchDP", Variant("DOL")}, {"DisableEarlyDist", Variant(std::int64_t {0})}};
+    for (PlanRecord r : {PlanRecord::gSocSec0, PlanRecord::gSocSec1})
+        plan.records[r] = Fields {{"SSNPercent", Variant(std::int64_t {0})}, {"StartAge", Variant(std::int64_t {67})},
+            {"StopAge", Variant(std::int64_t {120})}, {"AnnualStart", Variant(30000.0)}, {"COLA", Variant(2.5)},
+            {"EnableTaxes", Variant(std::int64_t {1})}};
+    for (PlanRecord r : {PlanRecord::gPension0, PlanRecord::gPension1})
+        plan.records[r] = Fields {{"StartAge", Variant(std::int64_t {65})}, {"StopAge", Variant(std::int64_t {120})},
+            {"AnnualStart", Variant(12000.0)}, {"EnableTaxes", Variant(std::int64_t {1})},
+            {"COLA_Before", Variant(1.0)}, {"COLA_After", Variant(2.0)}};
+    for (calc::Holdings h :
+        {calc::Holdings::TaxDeferredQ, calc::Holdings::TaxDeferredNQ, calc::Holdings::Taxable, calc::Holdings::TaxFree})
+        for (int p = 0; p < 3; ++p)
+            plan.holdings[{h, p}] = Fields {{"BalanceProjected", Variant(0.0)}, {"BalanceStart", Variant(150000.0)},
+                {"PreReturn", Variant(6.0)}, {"Contrib", Variant(5000.0)}, {"CostBasis", Variant(50000.0)},
+                {"MaxWithdrawal", Variant(100.0)}};
+    plan.schedule[62] = 20000; // a special expense any money may pay
+    return plan;
+}
+
+void fullProjection(benchmark::State& state)
+{
+    platform::setClock(std::make_shared<FixedClock>());
+    BenchPlan plan = couplePlan();
+    calc::HeadlessWorksheetHost host;
+    host.marks.menMatchDollar = host.marks.menContribDollar = true;
+    host.marks.menTaxDollar = host.marks.menTaxFreeDollar = host.marks.menEnableRMDs = true;
+    calc::WorksheetCalc engine(plan, host);
+    for (auto _ : state) {
+        calc::RunResult result = engine.CalcFuture();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["rows"] = static_cast<double>(engine.CalcFuture().lastRow);
+}
+BENCHMARK(fullProjection)->Unit(benchmark::kMicrosecond);
+
+// The floor: writing every cell of the same table once in a plain loop.
+void bareLoop(benchmark::State& state)
+{
+    const std::size_t rows = 43; // 100 - 58 + 1 rows of the couple above
+    const std::size_t columns = 105;
+    std::vector<double> cells((rows + 1) * columns);
+    for (auto _ : state) {
+        for (std::size_t r = 1; r <= rows; ++r)
+            for (std::size_t c = 1; c < columns; ++c)
+                cells[r * columns + c] = static_cast<double>(r + c);
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(bareLoop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+BENCHMARK_MAIN();
