@@ -1,5 +1,7 @@
 #include "calc/engine/WorksheetCalc.h"
 
+#include "calc/plan/EntryMode.h"
+
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
@@ -168,7 +170,7 @@ void WorksheetCalc::fillYear1Contributions(bool couple)
 
     // The employer match, in dollars or in percent of job income.
     const QString matchDP = m_plan->field(PlanRecord::gSettings, QStringLiteral("MatchDP")).toString();
-    if (matchDP.compare(QLatin1String("DOL"), Qt::CaseInsensitive) == 0) {
+    if (isDollarEntryMode(matchDP)) {
         tdQContrib[0] = m_plan->Match(0);
         tdQContrib[1] = m_plan->Match(1);
     } else {

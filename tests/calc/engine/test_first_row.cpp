@@ -130,6 +130,11 @@ TEST_F(FirstRowTest, SingleClientInDollarsKeepsTheSecondMatchAndContribution)
     settings()["MatchDP"] = Variant("PER");
     calc.CalcFuture_Year1(1);
     EXPECT_DOUBLE_EQ(calc.tdQContrib[1], 300);
+
+    // Any value beginning with "DO", in any letter case, means dollars.
+    settings()["MatchDP"] = Variant("dollars");
+    calc.CalcFuture_Year1(1);
+    EXPECT_DOUBLE_EQ(calc.tdQContrib[1], 1000);
 }
 
 TEST_F(FirstRowTest, EndAgeBelowTheClientsAgeBecomes100)
