@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/ReportSenders.h"
+#include "support/MenuFakes.h"
 #include "net/ServiceSettings.h"
 #include "net/Transport.h"
 #include "platform/Seams.h"
@@ -45,17 +46,7 @@ public:
 };
 
 // Modifier keys as a test sets them.
-class FakeKeyboard : public platform::Keyboard
-{
-public:
-    bool controlHeld() const override { return control; }
-    bool shiftHeld() const override { return shift; }
-    bool optionHeld() const override { return option; }
-
-    bool control = false;
-    bool shift = false;
-    bool option = false;
-};
+using FakeKeyboard = HeldKeys;
 
 // Installs the network fakes for a scope and puts everything back after:
 // the transport, the failure UI, the keyboard, the service settings, the
