@@ -2,6 +2,7 @@
 
 #include "calc/engine/GlobalPlanAccess.h"
 #include "platform/Seams.h"
+#include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/worksheet/WorksheetFonts.h"
 
@@ -272,6 +273,10 @@ void frmWorksheet2011::Layout()
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xFF, 0xFE, 0xFE));
     setPalette(p);
+    // The shared bar across the top, before the window opens: the window
+    // grows by its height so that the content keeps the design size.
+    if (m_menuBar)
+        setMenuBar(menu::buildMenuBar(m_menuBar, this));
 }
 
 void frmWorksheet2011::CreateControls()
@@ -403,7 +408,11 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
 {
     const Extras extras = rowExtras(row);
     const QPoint origin = parentOrigin(row);
-    w->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
+    // The window's own controls sit below its menu bar.
+    const int barHeight = (w->parentWidget() == this && menuBar() && !menuBar()->isHidden())
+        ? menuBar()->sizeHint().height()
+        : 0;
+    w->setGeometry(row.left - origin.x(), row.top - origin.y() + barHeight, row.width, row.height);
     if (auto* panel = dynamic_cast<PagePanel*>(w))
         panel->layoutPages();
     const LookStyle style = styleOf(row.look);
