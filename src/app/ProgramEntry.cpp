@@ -5,6 +5,7 @@
 #include "app/EventGuard.h"
 #include "app/MenuBarRefresh.h"
 #include "app/PlaceholderMainWindow.h"
+#include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "app/menus/frmWorkSheet2011MenuBar.h"
 #include "data/settings/App.h"
@@ -117,7 +118,7 @@ int run(int argc, char** argv)
 
     Application::Collaborators collaborators;
     collaborators.arguments = QCoreApplication::arguments().mid(1);
-    collaborators.createMainWindow = &createMainWindow;
+    collaborators.createMainWindow = &WorksheetFactory::createMainWindow;
     collaborators.showDiagnostics = &showDiagnostics;
     collaborators.chooseFirstTheme = &chooseFirstTheme;
     collaborators.askPassword = &frmAppPasswordGet::askAtStart;

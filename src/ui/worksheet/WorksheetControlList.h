@@ -243,10 +243,10 @@
     X(worksheet::Canvas, picIncomeReader) \
     X(worksheet::Label, lblOtherInc) \
     X(::roTextFieldCanvas, panOtherIncome) \
-    X(worksheet::SmallControl, FullScreenButton2) \
+    X(::FullScreenButton, FullScreenButton2) \
     X(worksheet::ScrollBar, ScrollBar2) \
-    X(worksheet::SmallControl, FSNavContainer2) \
-    X(worksheet::SmallControl, ScaleContainer2) \
+    X(::FSNavContainer, FSNavContainer2) \
+    X(::ScaleContainer, ScaleContainer2) \
     X(::roTextFieldCanvas, lblYear) \
     X(::roTextFieldCanvas, lblYear1) \
     X(::roTextFieldCanvas, lblSpouseAge) \
@@ -267,9 +267,9 @@
     X(worksheet::Canvas, cnvTaxDeferred) \
     X(::roTextFieldCanvas, panTaxDeferred) \
     X(worksheet::Label, lblTaxDeferred) \
-    X(worksheet::SmallControl, FullScreenButton3) \
-    X(worksheet::SmallControl, FSNavContainer3) \
-    X(worksheet::SmallControl, ScaleContainer1) \
+    X(::FullScreenButton, FullScreenButton3) \
+    X(::FSNavContainer, FSNavContainer3) \
+    X(::ScaleContainer, ScaleContainer1) \
     X(::roTextFieldCanvas, lblYearBalance) \
     X(::roTextFieldCanvas, panSpouseAgeBalance) \
     X(::roTextFieldCanvas, lblSpouseAgeBalance) \
@@ -280,9 +280,9 @@
     X(worksheet::Canvas, canvGrid) \
     X(worksheet::Grid, sGrid2) \
     X(worksheet::Grid, sGrid1) \
-    X(worksheet::SmallControl, GridZoomControl2) \
-    X(worksheet::SmallControl, FSNavContainer1) \
-    X(worksheet::SmallControl, FullScreenButton1) \
+    X(::ZoomControl_frmWorksheet, GridZoomControl2) \
+    X(::FSNavContainer, FSNavContainer1) \
+    X(::FullScreenButton, FullScreenButton1) \
     X(::CustomButton, cmdSavings) \
     X(::CustomButton, cmdIncome) \
     X(::CustomButton, cmdSpread) \
@@ -293,8 +293,8 @@
     X(::CustomTabPanelTabs, tTabStrip) \
     X(worksheet::Label, sgDebug) \
     X(worksheet::Canvas, printPictureBox2) \
-    X(worksheet::SmallControl, FSNavButtonLeft) \
-    X(worksheet::SmallControl, FSNavButtonRight) \
+    X(::FSNavButton, FSNavButtonLeft) \
+    X(::FSNavButton, FSNavButtonRight) \
     X(::CustomButton, cmdLiabilities)
 
 // clang-format on

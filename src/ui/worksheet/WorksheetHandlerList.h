@@ -204,15 +204,15 @@
     X(Paint, worksheet::Canvas, Panel3D2_Paint) \
     X(Paint, worksheet::Canvas, panSSN_Paint) \
     X(Paint, worksheet::Canvas, picIncomeReader_Paint) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_Open) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_DidEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_DidExitFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_WillEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_WillExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_Open) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_DidEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_DidExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_WillEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_WillExitFullscreen) \
     X(Plain, worksheet::ScrollBar, ScrollBar2_ValueChanged) \
-    X(Plain, worksheet::SmallControl, FSNavContainer2_NavLeft) \
-    X(Plain, worksheet::SmallControl, FSNavContainer2_NavRight) \
-    X(Plain, worksheet::SmallControl, ScaleContainer2_Action) \
+    X(Plain, ::FSNavContainer, FSNavContainer2_NavLeft) \
+    X(Plain, ::FSNavContainer, FSNavContainer2_NavRight) \
+    X(Plain, ::ScaleContainer, ScaleContainer2_Action) \
     X(Paint, worksheet::Canvas, canvSGraph_Paint) \
     X(Paint, worksheet::Canvas, sGraph_Paint) \
     X(Plain, worksheet::Canvas, sGraph_Open) \
@@ -224,14 +224,14 @@
     X(Paint, worksheet::Canvas, cnvTotal_Paint) \
     X(Paint, worksheet::Canvas, cnvTaxable_Paint) \
     X(Paint, worksheet::Canvas, cnvTaxDeferred_Paint) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_Open) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_DidEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_DidExitFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_WillEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_WillExitFullscreen) \
-    X(Plain, worksheet::SmallControl, FSNavContainer3_NavLeft) \
-    X(Plain, worksheet::SmallControl, FSNavContainer3_NavRight) \
-    X(Plain, worksheet::SmallControl, ScaleContainer1_Action) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_Open) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_DidEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_DidExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_WillEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_WillExitFullscreen) \
+    X(Plain, ::FSNavContainer, FSNavContainer3_NavLeft) \
+    X(Plain, ::FSNavContainer, FSNavContainer3_NavRight) \
+    X(Plain, ::ScaleContainer, ScaleContainer1_Action) \
     X(Plain, worksheet::ScrollBar, ScrollBar1_ValueChanged) \
     X(Paint, worksheet::Canvas, canvGrid_Paint) \
     X(Plain, worksheet::Canvas, canvGrid_Open) \
@@ -249,14 +249,14 @@
     X(PaintLayer, worksheet::Grid, sGrid1_PaintScrollingLayer) \
     X(GridKey, worksheet::Grid, sGrid1_KeyDown) \
     X(CellKey, worksheet::Grid, sGrid1_CellKeyDown) \
-    X(Zoom, worksheet::SmallControl, GridZoomControl2_ZoomChange) \
-    X(Plain, worksheet::SmallControl, FSNavContainer1_NavLeft) \
-    X(Plain, worksheet::SmallControl, FSNavContainer1_NavRight) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_Open) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_DidEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_DidExitFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_WillEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_WillExitFullscreen) \
+    X(Zoom, ::ZoomControl_frmWorksheet, GridZoomControl2_ZoomChange) \
+    X(Plain, ::FSNavContainer, FSNavContainer1_NavLeft) \
+    X(Plain, ::FSNavContainer, FSNavContainer1_NavRight) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_Open) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_DidEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_DidExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_WillEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_WillExitFullscreen) \
     X(Plain, ::CustomButton, cmdSavings_Action) \
     X(Paint, ::CustomButton, cmdSavings_Paint) \
     X(Plain, ::CustomButton, cmdIncome_Action) \
@@ -269,8 +269,8 @@
     X(Plain, ::CustomButton, cmdHelp_Action) \
     X(Plain, ::CustomTabPanelTabs, tTabStrip_Open) \
     X(TabChanged, ::CustomTabPanelTabs, tTabStrip_TabChanged) \
-    X(Plain, worksheet::SmallControl, FSNavButtonLeft_Action) \
-    X(Plain, worksheet::SmallControl, FSNavButtonRight_Action) \
+    X(Plain, ::FSNavButton, FSNavButtonLeft_Action) \
+    X(Plain, ::FSNavButton, FSNavButtonRight_Action) \
     X(Plain, ::CustomButton, cmdLiabilities_Action)
 
 // clang-format on
@@ -440,15 +440,15 @@
     X(Paint, worksheet::Canvas, iGraph_Paint) \
     X(MouseXY, worksheet::Canvas, iGraph_MouseMove) \
     X(KeyText, worksheet::Canvas, iGraph_KeyDown) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_WillEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton2_WillExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_WillEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton2_WillExitFullscreen) \
     X(Plain, worksheet::ScrollBar, ScrollBar2_ValueChanged) \
     X(Paint, worksheet::Canvas, sGraph_Paint) \
     X(MouseXY, worksheet::Canvas, sGraph_MouseMove) \
     X(KeyText, worksheet::Canvas, sGraph_KeyDown) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_DidEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_WillEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton3_WillExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_DidEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_WillEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton3_WillExitFullscreen) \
     X(Plain, worksheet::ScrollBar, ScrollBar1_ValueChanged) \
     X(Plain, worksheet::Grid, sGrid2_Open) \
     X(Plain, worksheet::Grid, sGrid2_Resized) \
@@ -458,11 +458,11 @@
     X(Plain, worksheet::Grid, sGrid1_Resizing) \
     X(Plain, worksheet::Grid, sGrid1_Resized) \
     X(GridKey, worksheet::Grid, sGrid1_KeyDown) \
-    X(Zoom, worksheet::SmallControl, GridZoomControl2_ZoomChange) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_DidEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_DidExitFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_WillEnterFullscreen) \
-    X(Plain, worksheet::SmallControl, FullScreenButton1_WillExitFullscreen) \
+    X(Zoom, ::ZoomControl_frmWorksheet, GridZoomControl2_ZoomChange) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_DidEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_DidExitFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_WillEnterFullscreen) \
+    X(Plain, ::FullScreenButton, FullScreenButton1_WillExitFullscreen) \
     X(Plain, ::CustomButton, cmdInvest_Action) \
     X(Plain, ::CustomButton, cmdCash_Action) \
     X(Plain, ::CustomButton, cmdExpenses_Action) \

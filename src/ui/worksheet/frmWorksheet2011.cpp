@@ -2,6 +2,7 @@
 
 #include "calc/engine/GlobalPlanAccess.h"
 #include "platform/Seams.h"
+#include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/worksheet/WorksheetFonts.h"
 
@@ -155,11 +156,15 @@ bool matchesKind(QWidget* w, Kind kind)
     case Kind::PagePanel:
         return dynamic_cast<PagePanel*>(w) != nullptr;
     case Kind::FSNavContainer:
+        return dynamic_cast<::FSNavContainer*>(w) != nullptr;
     case Kind::FullScreenButton:
+        return dynamic_cast<::FullScreenButton*>(w) != nullptr;
     case Kind::ScaleContainer:
+        return dynamic_cast<::ScaleContainer*>(w) != nullptr;
     case Kind::FSNavButton:
+        return dynamic_cast<::FSNavButton*>(w) != nullptr;
     case Kind::ZoomControl:
-        return dynamic_cast<SmallControl*>(w) != nullptr;
+        return dynamic_cast<::ZoomControl_frmWorksheet*>(w) != nullptr;
     case Kind::CustomTabPanelTabs:
         return dynamic_cast<::CustomTabPanelTabs*>(w) != nullptr;
     case Kind::StyleGrid:
@@ -175,6 +180,34 @@ bool matchesKind(QWidget* w, Kind kind)
         return dynamic_cast<TextArea*>(w) != nullptr;
     }
     return false;
+}
+
+bool isScalingControl(QWidget* w)
+{
+    return dynamic_cast<::FSNavContainer*>(w) || dynamic_cast<::FullScreenButton*>(w)
+        || dynamic_cast<::ScaleContainer*>(w) || dynamic_cast<::FSNavButton*>(w)
+        || dynamic_cast<::ZoomControl_frmWorksheet*>(w);
+}
+
+// The scaling controls' events no longer reach the window's hooks.
+void unhookScalingControl(QWidget* w)
+{
+    if (auto* full = dynamic_cast<::FullScreenButton*>(w)) {
+        full->onOpen = nullptr;
+        full->onWillEnterFullscreen = nullptr;
+        full->onDidEnterFullscreen = nullptr;
+        full->onWillExitFullscreen = nullptr;
+        full->onDidExitFullscreen = nullptr;
+    } else if (auto* nav = dynamic_cast<::FSNavContainer*>(w)) {
+        nav->onNavLeft = nullptr;
+        nav->onNavRight = nullptr;
+    } else if (auto* zoom = dynamic_cast<::ScaleContainer*>(w)) {
+        zoom->onAction = nullptr;
+    } else if (auto* arrow = dynamic_cast<::FSNavButton*>(w)) {
+        arrow->onAction = nullptr;
+    } else if (auto* gridZoom = dynamic_cast<::ZoomControl_frmWorksheet*>(w)) {
+        gridZoom->onZoomChange = nullptr;
+    }
 }
 
 void setColours(QWidget* w, const QColor& fore, const QColor* back)
@@ -242,6 +275,7 @@ frmWorksheet2011::~frmWorksheet2011()
             button->onOpen = nullptr;
             button->onPaint = nullptr;
         }
+        unhookScalingControl(w);
         disconnect(w, nullptr, this, nullptr);
         if (ControlHooks* hooks = hooksOf(w))
             hooks->unbindAll();
@@ -272,6 +306,10 @@ void frmWorksheet2011::Layout()
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xFF, 0xFE, 0xFE));
     setPalette(p);
+    // The shared bar across the top, before the window opens: the window
+    // grows by its height so that the content keeps the design size.
+    if (m_menuBar)
+        setMenuBar(menu::buildMenuBar(m_menuBar, this));
 }
 
 void frmWorksheet2011::CreateControls()
@@ -385,16 +423,18 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
     case Kind::TextArea:
         return new TextArea(parent);
     case Kind::FSNavButton: {
-        auto* arrow = new SmallControl(parent);
-        arrow->pressEvent = QStringLiteral("Action");
+        auto* arrow = new ::FSNavButton(parent);
         arrow->LeftFacing = extras.leftFacing;
         return arrow;
     }
     case Kind::FSNavContainer:
+        return new ::FSNavContainer(parent);
     case Kind::FullScreenButton:
+        return new ::FullScreenButton(parent);
     case Kind::ScaleContainer:
+        return new ::ScaleContainer(parent);
     case Kind::ZoomControl:
-        return new SmallControl(parent);
+        return new ::ZoomControl_frmWorksheet(parent);
     }
     throw InvalidArgumentException(QStringLiteral("Unknown control class."));
 }
@@ -403,7 +443,11 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
 {
     const Extras extras = rowExtras(row);
     const QPoint origin = parentOrigin(row);
-    w->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
+    // The window's own controls sit below its menu bar.
+    const int barHeight = (w->parentWidget() == this && menuBar() && !menuBar()->isHidden())
+        ? menuBar()->sizeHint().height()
+        : 0;
+    w->setGeometry(row.left - origin.x(), row.top - origin.y() + barHeight, row.width, row.height);
     if (auto* panel = dynamic_cast<PagePanel*>(w))
         panel->layoutPages();
     const LookStyle style = styleOf(row.look);
@@ -486,18 +530,18 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
             grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         }
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    } else if (auto* small = dynamic_cast<SmallControl*>(w)) {
-        if (hasBack) {
-            small->Background = back;
-            small->hasBackground = true;
-        }
+    } else if (hasBack && isScalingControl(w)) {
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, back);
+        w->setPalette(p);
     } else if (auto* canvas = dynamic_cast<Canvas*>(w)) {
         canvas->Transparent = true;
     }
     if (extras.disabled)
         w->setEnabled(false);
-    if (extras.hidden)
-        w->setVisible(false);
+    // The row decides: some shared controls hide themselves when made.
+    w->setHidden(extras.hidden);
 }
 
 void frmWorksheet2011::bindEvents(QWidget* w, const ControlRow& row)
@@ -614,6 +658,35 @@ void frmWorksheet2011::connectComponentEvents(QWidget* control, ControlHooks* ho
             args.g = &g;
             args.areas = areas;
             hooks->raiseEvent(QStringLiteral("Paint"), args);
+        };
+    } else {
+        connectScalingEvents(control, hooks);
+    }
+}
+
+void frmWorksheet2011::connectScalingEvents(QWidget* control, ControlHooks* hooks)
+{
+    auto raise = [hooks](const char* event) {
+        return [hooks, event](auto&) { hooks->raiseEvent(QLatin1String(event)); };
+    };
+    if (auto* full = dynamic_cast<::FullScreenButton*>(control)) {
+        full->onOpen = raise("Open");
+        full->onWillEnterFullscreen = raise("WillEnterFullscreen");
+        full->onDidEnterFullscreen = raise("DidEnterFullscreen");
+        full->onWillExitFullscreen = raise("WillExitFullscreen");
+        full->onDidExitFullscreen = raise("DidExitFullscreen");
+    } else if (auto* nav = dynamic_cast<::FSNavContainer*>(control)) {
+        nav->onNavLeft = raise("NavLeft");
+        nav->onNavRight = raise("NavRight");
+    } else if (auto* zoom = dynamic_cast<::ScaleContainer*>(control)) {
+        zoom->onAction = raise("Action");
+    } else if (auto* arrow = dynamic_cast<::FSNavButton*>(control)) {
+        arrow->onAction = raise("Action");
+    } else if (auto* gridZoom = dynamic_cast<::ZoomControl_frmWorksheet*>(control)) {
+        gridZoom->onZoomChange = [hooks](double factor) {
+            EventArgs args;
+            args.d1 = factor;
+            hooks->raiseEvent(QStringLiteral("ZoomChange"), args);
         };
     }
 }

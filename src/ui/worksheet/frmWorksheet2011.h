@@ -11,6 +11,11 @@
 #include "ui/common/fields/dualTextField.h"
 #include "ui/common/fields/perTextField.h"
 #include "ui/common/menu/WorksheetMenuItems.h"
+#include "ui/common/scaling/FSNavButton.h"
+#include "ui/common/scaling/FSNavContainer.h"
+#include "ui/common/scaling/FullScreenButton.h"
+#include "ui/common/scaling/GridZoomLevels.h"
+#include "ui/common/scaling/ScaleContainer.h"
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/tabs/CustomTabPanelTabs.h"
 #include "ui/common/utility/roTextFieldCanvas.h"
@@ -272,6 +277,7 @@ private:
     void paintViewButton(CustomButton* button, int page);
     worksheet::ControlHooks* hooksFor(QWidget* control);
     void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
+    void connectScalingEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void repaintViewButtons();
     void showNotApplicable(const QString& fieldName);
     bool validateRate(const char* planColumn, double value, bool enteredIsFederal);

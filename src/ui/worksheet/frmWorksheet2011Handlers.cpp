@@ -474,18 +474,18 @@ AMB_FIGURE_BOX_PAINT(cnvTaxDeferred_Paint)
 
 void frmWorksheet2011::iGraph_Activate(Canvas*) { }
 void frmWorksheet2011::sGraph_Open(Canvas*) { }
-void frmWorksheet2011::FullScreenButton1_Open(SmallControl*) { }
-void frmWorksheet2011::FullScreenButton2_Open(SmallControl*) { }
-void frmWorksheet2011::FullScreenButton2_DidEnterFullscreen(SmallControl*) { }
-void frmWorksheet2011::FullScreenButton2_DidExitFullscreen(SmallControl*) { }
-void frmWorksheet2011::FullScreenButton3_Open(SmallControl*) { }
-void frmWorksheet2011::FullScreenButton3_DidExitFullscreen(SmallControl*) { }
+void frmWorksheet2011::FullScreenButton1_Open(::FullScreenButton*) { }
+void frmWorksheet2011::FullScreenButton2_Open(::FullScreenButton*) { }
+void frmWorksheet2011::FullScreenButton2_DidEnterFullscreen(::FullScreenButton*) { }
+void frmWorksheet2011::FullScreenButton2_DidExitFullscreen(::FullScreenButton*) { }
+void frmWorksheet2011::FullScreenButton3_Open(::FullScreenButton*) { }
+void frmWorksheet2011::FullScreenButton3_DidExitFullscreen(::FullScreenButton*) { }
 
 bool frmWorksheet2011::iGraph_MouseDown(Canvas* c, int x, int y)
 {
     bQV_LineFreeze = !bQV_LineFreeze;
     drawCrossHairs = bQV_LineFreeze;
-    const bool scrolled = ScaleContainer2()->Active && !ScrollBar2()->isHidden();
+    const bool scrolled = ScaleContainer2()->Active() && !ScrollBar2()->isHidden();
     qvLastIncMouseX = x + (scrolled ? ScrollBar2()->value() * XintInc : 0);
     qvLastIncMouseY = y;
     c->repaint();
@@ -502,7 +502,7 @@ bool frmWorksheet2011::sGraph_MouseDown(Canvas* c, int x, int y)
 {
     bQV_LineFreeze2 = !bQV_LineFreeze2;
     drawCrossHairs2 = bQV_LineFreeze2;
-    const bool scrolled = ScaleContainer1()->Active && !ScrollBar1()->isHidden();
+    const bool scrolled = ScaleContainer1()->Active() && !ScrollBar1()->isHidden();
     qvLastBalMouseX = x + (scrolled ? static_cast<double>(ScrollBar1()->value() * SGintInc) : 0.0);
     qvLastBalMouseY = y;
     c->repaint();
@@ -516,9 +516,9 @@ void frmWorksheet2011::sGraph_DoubleClick(Canvas*, int, int)
 }
 
 // The scroll bar of a zoomed graph: its maximum from the years shown, never below 0.
-void frmWorksheet2011::ScaleContainer2_Action(SmallControl* zoom)
+void frmWorksheet2011::ScaleContainer2_Action(::ScaleContainer* zoom)
 {
-    if (zoom->Active && zoom->HScale != 1.0) {
+    if (zoom->Active() && zoom->HScale != 1.0) {
         const double n = static_cast<double>(sGrid1()->rowCount() - qvGlobalFunctions::first2RetireRow - 2);
         ScrollBar2()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n + 1))));
         ScrollBar2()->setVisible(true);
@@ -528,9 +528,9 @@ void frmWorksheet2011::ScaleContainer2_Action(SmallControl* zoom)
     iGraph()->update();
 }
 
-void frmWorksheet2011::ScaleContainer1_Action(SmallControl* zoom)
+void frmWorksheet2011::ScaleContainer1_Action(::ScaleContainer* zoom)
 {
-    if (zoom->Active && zoom->HScale != 1.0) {
+    if (zoom->Active() && zoom->HScale != 1.0) {
         const double n = static_cast<double>(sGrid1()->rowCount() - 3);
         ScrollBar1()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n))));
         ScrollBar1()->setVisible(true);
@@ -634,35 +634,35 @@ void frmWorksheet2011::FSNavLeft()
     PagePanel1()->setValue(page == 2 ? 1 : (page == 0 ? 2 : 0));
 }
 
-void frmWorksheet2011::FSNavButtonLeft_Action(SmallControl*)
+void frmWorksheet2011::FSNavButtonLeft_Action(::FSNavButton*)
 {
     FSNavLeft();
 }
-void frmWorksheet2011::FSNavButtonRight_Action(SmallControl*)
+void frmWorksheet2011::FSNavButtonRight_Action(::FSNavButton*)
 {
     FSNavRight();
 }
-void frmWorksheet2011::FSNavContainer1_NavLeft(SmallControl*)
+void frmWorksheet2011::FSNavContainer1_NavLeft(::FSNavContainer*)
 {
     FSNavLeft();
 }
-void frmWorksheet2011::FSNavContainer1_NavRight(SmallControl*)
+void frmWorksheet2011::FSNavContainer1_NavRight(::FSNavContainer*)
 {
     FSNavRight();
 }
-void frmWorksheet2011::FSNavContainer2_NavLeft(SmallControl*)
+void frmWorksheet2011::FSNavContainer2_NavLeft(::FSNavContainer*)
 {
     FSNavLeft();
 }
-void frmWorksheet2011::FSNavContainer2_NavRight(SmallControl*)
+void frmWorksheet2011::FSNavContainer2_NavRight(::FSNavContainer*)
 {
     FSNavRight();
 }
-void frmWorksheet2011::FSNavContainer3_NavLeft(SmallControl*)
+void frmWorksheet2011::FSNavContainer3_NavLeft(::FSNavContainer*)
 {
     FSNavLeft();
 }
-void frmWorksheet2011::FSNavContainer3_NavRight(SmallControl*)
+void frmWorksheet2011::FSNavContainer3_NavRight(::FSNavContainer*)
 {
     FSNavRight();
 }

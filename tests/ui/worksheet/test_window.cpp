@@ -3,6 +3,7 @@
 #include "ui/worksheet/GraphScale.h"
 
 #include <QClipboard>
+#include <QToolButton>
 
 using namespace worksheet;
 using namespace worksheet::layout;
@@ -180,6 +181,19 @@ TEST_F(WorksheetWindowTest, FullScreenArrowsCycleTheDisplayPages)
     EXPECT_EQ(window->PagePanel1()->value(), 0);
 }
 
+// The real navigation controls reach the window's handlers.
+TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
+{
+    EXPECT_TRUE(window->FSNavButtonLeft()->LeftFacing);
+    EXPECT_FALSE(window->FSNavButtonRight()->LeftFacing);
+    pressMouse(window->FSNavButtonLeft());
+    EXPECT_EQ(window->PagePanel1()->value(), 2);
+    window->FSNavContainer1()->FSNavRight()->click();
+    EXPECT_EQ(window->PagePanel1()->value(), 0);
+    window->FSNavContainer3()->FSNavLeft()->click();
+    EXPECT_EQ(window->PagePanel1()->value(), 2);
+}
+
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
     const QStringList names = { "FileClose",
@@ -312,16 +326,16 @@ TEST_F(WorksheetWindowTest, AxisLabelsShowTheLadderTops)
 
 TEST_F(WorksheetWindowTest, ZoomedGraphScrollBarsNeverGetANegativeRange)
 {
-    window->ScaleContainer1()->Active = true;
-    window->ScaleContainer1()->HScale = 0.5;
-    window->ScaleContainer1_Action(window->ScaleContainer1()); // no rows yet
+    // The zoom control's own change raises its Action.
+    window->ScaleContainer1()->setActive(true);
+    window->ScaleContainer1()->HSlider()->setValue(5); // half the years; no rows yet
+    EXPECT_EQ(window->ScaleContainer1()->HScale, 0.5);
     EXPECT_FALSE(window->ScrollBar1()->isHidden());
     EXPECT_EQ(window->ScrollBar1()->maximum(), 0);
     window->sGrid1()->setRowCount(43);
     window->ScaleContainer1_Action(window->ScaleContainer1());
     EXPECT_EQ(window->ScrollBar1()->maximum(), 20);
-    window->ScaleContainer1()->Active = false;
-    window->ScaleContainer1_Action(window->ScaleContainer1());
+    window->ScaleContainer1()->setActive(false);
     EXPECT_TRUE(window->ScrollBar1()->isHidden());
 }
 
