@@ -30,10 +30,11 @@ bool offerToSave(ClientFileLoader& loader)
     return answer == Answer::No || loader.saveChanges();
 }
 
-// A locked (read-only) file is unlocked only when the user agrees.
+// A locked (read-only) file is unlocked only when the user agrees. The owner's
+// write permission is the lock, whoever runs the program.
 bool unlockWithConsent(const QString& path)
 {
-    if (QFileInfo(path).isWritable())
+    if (QFile::permissions(path) & QFileDevice::WriteOwner)
         return true;
     const QString name = QFileInfo(path).fileName();
     const Answer answer = platform::presenter().ask(QStringLiteral("File Locked"),

@@ -221,7 +221,7 @@ TEST_F(FactFinderTest, FirstUseCopiesTheShippedDocumentAndOpensAnEditableCopy)
     EXPECT_EQ(open.opener->files, QStringList(current()));
     EXPECT_EQ(read(current()), read(FactFinder::shippedDocument()));
     EXPECT_TRUE(read(current()).startsWith("PK")); // a zip: the .docx container
-    EXPECT_TRUE(QFileInfo(current()).isWritable());
+    EXPECT_TRUE(QFile::permissions(current()) & QFileDevice::WriteOwner);
 }
 
 TEST_F(FactFinderTest, TheUsersEditedCopyIsOpenedAndNeverReplaced)
