@@ -1,0 +1,92 @@
+#include "calc/plan/AppDatabase.h"
+#include "calc/plan/PlanLoader.h"
+#include "calc/plan/PlanValues.h"
+#include "data/qvGlobals.h"
+#include "platform/Exceptions.h"
+#include "platform/Seams.h"
+
+#include <algorithm>
+
+namespace calc::plan {
+
+namespace qv = qvGlobalFunctions;
+
+namespace {
+
+const QString kRetAge = QStringLiteral("RetAge");
+
+Client& person(const std::shared_ptr<Client>& record)
+{
+    if (!record)
+        throw NilObjectException(QStringLiteral("The person record is missing."));
+    return *record;
+}
+
+std::int64_t endIllustrationAge()
+{
+    if (!qv::gPlan)
+        throw NilObjectException(QStringLiteral("The plan record is missing."));
+    return qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
+}
+
+// A retirement age already past moves to the current age, but no later than
+// one year before the end of the illustration.
+bool raisePastRetirementAge(Client& record, std::int64_t age)
+{
+    if (record.GetColumn(kRetAge).toInt64() >= age)
+        return false;
+    const double raised = std::min(static_cast<double>(endIllustrationAge() - 1), static_cast<double>(age));
+    record.SetColumn(kRetAge, storedNumber(raised));
+    return true;
+}
+
+void capRetirementAge(Client& record)
+{
+    record.SetColumn(kRetAge, storedNumber(std::min(99.0, record.GetColumn(kRetAge).toDouble())));
+}
+
+} // namespace
+
+void PlanLoader::Init()
+{
+    int step = 1;
+    try {
+        if (!AppDb::ConnectToDatabase()) {
+            platform::errorReporter().requestQuit(0);
+            return;
+        }
+        AppDb::AddDBObjectsToFactory();
+        qv::QVRec = std::make_shared<mainRec>();
+        step = 2;
+        qv::QVRec->Age[0] = qv::gAge[0];
+        step = 3;
+        LoadPlans();
+
+        step = 6;
+        m_window.setFieldValue(QStringLiteral("txtAge"), QString::number(qv::gAge[0]));
+        step = 7;
+        Client& client = person(qv::gClient);
+        if (client.GetColumn(kRetAge).toInt64() < qv::gAge[0]) {
+            step = 8;
+            raisePastRetirementAge(client, qv::gAge[0]);
+            m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
+        }
+        capRetirementAge(client);
+
+        step = 9;
+        if (qv::gSpouse) {
+            step = 10;
+            Client& spouse = person(qv::gSpouse);
+            capRetirementAge(spouse);
+            m_window.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
+            if (raisePastRetirementAge(spouse, qv::gAge[1]))
+                m_window.setFieldValue(QStringLiteral("txtRetAge1"), textOf(spouse.GetColumn(kRetAge)));
+        }
+        m_window.SavePlanData();
+    } catch (NilObjectException& e) {
+        e.setMessage(e.message() + QStringLiteral("Init: ErrNum: <") + QString::number(step) + QStringLiteral("> "));
+        throw;
+    }
+}
+
+} // namespace calc::plan

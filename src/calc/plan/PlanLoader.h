@@ -1,0 +1,66 @@
+#pragma once
+
+#include "calc/plan/PlanWindow.h"
+#include "data/records/PlanRecords.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace calc::plan {
+
+// Loads the plan of the connected working database into the record globals
+// of qvGlobalFunctions and onto the main window. The window's methods of the
+// same names forward here.
+class PlanLoader
+{
+public:
+    PlanLoader(PlanWindow& window, RecordChooser& chooser)
+        : m_window(window)
+        , m_chooser(chooser)
+    {
+    }
+
+    // Reads every record of the plan into the globals (emptied first, so no
+    // record of an earlier plan survives), makes the rows a plan must have,
+    // resolves duplicate spouse rows with the chooser and shows the plan.
+    // A failure leaves with " LoadPlans errNum: <step>" appended to its message.
+    void LoadPlans();
+
+    // Copies the plan's records into the window's check marks, entry modes
+    // and fields, and the aggregate record. A failure leaves with
+    // " :frmWorksheet2011.LoadPlanData" appended to its message.
+    void LoadPlanData(const std::shared_ptr<Plan>& plan);
+
+    // Rebuilds the notes list from gNotes, adding an empty note to a plan without one.
+    void LoadNotesList();
+
+    // The main window's start: connects the defaults file (the program quits
+    // when it cannot), loads the plan, shows the ages, bounds the retirement
+    // ages and saves once. A nil-object failure leaves with
+    // "Init: ErrNum: <step> " appended to its message.
+    void Init();
+
+private:
+    void emptyRecordGlobals();
+    void loadNewPlan(int& step);
+    void loadSettings();
+    void loadPersons(int& step);
+    void loadSocSecs();
+    void loadPensions();
+    void loadLists(int& step);
+    void finishLoad();
+
+    void showOptions();
+    void showAssumptions();
+    void showAges(int person);
+    void showPersonFields(int person);
+    void fillAggregate(int person);
+    void showBenefits(int person);
+    void recalcEffectiveRates();
+
+    PlanWindow& m_window;
+    RecordChooser& m_chooser;
+};
+
+} // namespace calc::plan

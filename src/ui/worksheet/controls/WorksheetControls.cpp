@@ -1,0 +1,337 @@
+#include "ui/worksheet/controls/WorksheetControls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <limits>
+
+namespace worksheet {
+
+namespace {
+
+QVector<QRect> areasOf(const QPaintEvent* event)
+{
+    QVector<QRect> areas;
+    for (const QRect& r : event->region())
+        areas << r;
+    return areas;
+}
+
+EventArgs pointArgs(const QMouseEvent* event)
+{
+    EventArgs args;
+    args.x = static_cast<int>(event->position().x());
+    args.y = static_cast<int>(event->position().y());
+    return args;
+}
+
+} // namespace
+
+// --- Canvas -------------------------------------------------------------------
+
+Canvas::Canvas(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::paintEvent(QPaintEvent* event)
+{
+    QPainter g(this);
+    EventArgs args;
+    args.g = &g;
+    args.areas = areasOf(event);
+    raiseEvent(QStringLiteral("Paint"), args);
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    EventArgs args = pointArgs(event);
+    if (!raiseEvent(QStringLiteral("MouseDown"), args))
+        QWidget::mousePressEvent(event);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event)
+{
+    EventArgs args = pointArgs(event);
+    raiseEvent(QStringLiteral("MouseMove"), args);
+    QWidget::mouseMoveEvent(event);
+}
+
+void Canvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    EventArgs args = pointArgs(event);
+    raiseEvent(QStringLiteral("DoubleClick"), args);
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void Canvas::keyPressEvent(QKeyEvent* event)
+{
+    EventArgs args;
+    args.key = event->key() == Qt::Key_Escape ? QString(QChar(27)) : event->text();
+    if (!raiseEvent(QStringLiteral("KeyDown"), args))
+        QWidget::keyPressEvent(event);
+}
+
+// --- Label --------------------------------------------------------------------
+
+Label::Label(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void Label::mousePressEvent(QMouseEvent* event)
+{
+    EventArgs args = pointArgs(event);
+    if (!raiseEvent(QStringLiteral("MouseDown"), args))
+        QLabel::mousePressEvent(event);
+}
+
+// --- TextField ----------------------------------------------------------------
+
+TextField::TextField(QWidget* parent)
+    : QLineEdit(parent)
+{
+    installEventFilter(this);
+}
+
+bool TextField::eventFilter(QObject* watched, QEvent* event)
+{
+    // Filters see the press before QWidget::event drops it for a disabled
+    // widget, so a disabled overlay still reaches its handler.
+    if (watched == this && event->type() == QEvent::MouseButtonPress && !isEnabled()) {
+        EventArgs args = pointArgs(static_cast<QMouseEvent*>(event));
+        raiseEvent(QStringLiteral("MouseDown"), args);
+        return true;
+    }
+    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+        EventArgs args = pointArgs(static_cast<QMouseEvent*>(event));
+        return raiseEvent(QStringLiteral("MouseDown"), args);
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+// --- Separator ----------------------------------------------------------------
+
+Separator::Separator(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x99, 0x99, 0x99));
+    setPalette(p);
+}
+
+// --- PagePanel ----------------------------------------------------------------
+
+PagePanel::PagePanel(int pageCount, QWidget* parent)
+    : QWidget(parent)
+{
+    for (int i = 0; i < std::max(1, pageCount); ++i) {
+        auto* holder = new QWidget(this);
+        holder->setVisible(i == 0);
+        m_pages.push_back(holder);
+    }
+}
+
+void PagePanel::setValue(int v)
+{
+    if (v < 0 || v >= PanelCount())
+        return;
+    m_value = v;
+    for (int i = 0; i < PanelCount(); ++i)
+        m_pages[static_cast<std::size_t>(i)]->setVisible(i == v);
+}
+
+QWidget* PagePanel::pageHolder(int v) const
+{
+    if (v < 0 || v >= PanelCount())
+        return nullptr;
+    return m_pages[static_cast<std::size_t>(v)];
+}
+
+void PagePanel::layoutPages()
+{
+    for (QWidget* page : m_pages)
+        page->setGeometry(0, 0, width(), height());
+}
+
+void PagePanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutPages();
+}
+
+// --- Grid ---------------------------------------------------------------------
+
+Grid::Grid(QWidget* parent)
+    : QTableWidget(parent)
+{
+}
+
+bool Grid::_EditCopy_Action()
+{
+    QStringList lines;
+    const auto ranges = selectedRanges();
+    for (const QTableWidgetSelectionRange& r : ranges) {
+        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
+            QStringList cells;
+            for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) {
+                const QTableWidgetItem* it = item(row, col);
+                cells << (it ? it->text() : QString());
+            }
+            lines << cells.join(QLatin1Char('\t'));
+        }
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool Grid::_EditCut_Action()
+{
+    _EditCopy_Action();
+    if (refusesCut)
+        return true;
+    for (QTableWidgetItem* it : selectedItems())
+        it->setText(QString());
+    return true;
+}
+
+bool Grid::_EditPaste_Action()
+{
+    if (raiseEvent(QStringLiteral("EditPasteHandler")))
+        return true;
+    QTableWidgetItem* it = currentItem();
+    if (it)
+        it->setText(QApplication::clipboard()->text());
+    return true;
+}
+
+bool Grid::_EditSelectAll_Action()
+{
+    selectAll();
+    return true;
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    EventArgs args;
+    args.i1 = event->key() == Qt::Key_Escape ? 27 : (event->text().isEmpty() ? 0 : event->text().at(0).unicode());
+    if (!raiseEvent(QStringLiteral("KeyDown"), args))
+        QTableWidget::keyPressEvent(event);
+}
+
+// --- SmallControl -------------------------------------------------------------
+
+SmallControl::SmallControl(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void SmallControl::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    if (hasBackground)
+        g.fillRect(rect(), Background);
+    g.setPen(QColor(0xC0, 0xC0, 0xC0));
+    g.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void SmallControl::mousePressEvent(QMouseEvent* event)
+{
+    if (!pressEvent.isEmpty())
+        raiseEvent(pressEvent);
+    QWidget::mousePressEvent(event);
+}
+
+// --- TextArea -----------------------------------------------------------------
+
+TextArea::TextArea(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { raiseEvent(QStringLiteral("TextChange")); });
+}
+
+int TextArea::roomLeft() const
+{
+    if (MaximumCharactersAllowed <= 0)
+        return std::numeric_limits<int>::max();
+    const int selected = static_cast<int>(textCursor().selectedText().size());
+    return MaximumCharactersAllowed - (static_cast<int>(toPlainText().size()) - selected);
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->text().isEmpty() && event->text().at(0).isPrint() && roomLeft() < event->text().size())
+        return;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Tab)
+        && roomLeft() < 1)
+        return;
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    const int room = roomLeft();
+    if (room <= 0)
+        return;
+    insertPlainText(source->text().left(room));
+}
+
+void TextArea::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    raiseEvent(QStringLiteral("GotFocus"));
+}
+
+void TextArea::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    raiseEvent(QStringLiteral("LostFocus"));
+}
+
+ComboBox::ComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+}
+
+BevelButton::BevelButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    connect(this, &QPushButton::clicked, this, [this] { raiseEvent(QStringLiteral("Action")); });
+}
+
+ScrollBar::ScrollBar(QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent)
+{
+    connect(this, &QScrollBar::valueChanged, this, [this] { raiseEvent(QStringLiteral("ValueChanged")); });
+}
+
+namespace axis {
+lblPanIGXaxis::lblPanIGXaxis(std::int64_t index, QWidget* parent)
+    : roTextFieldCanvas(parent)
+    , Index(index)
+{
+}
+lblPanSGXaxis::lblPanSGXaxis(std::int64_t index, QWidget* parent)
+    : roTextFieldCanvas(parent)
+    , Index(index)
+{
+}
+} // namespace axis
+
+ControlHooks* hooksOf(QWidget* control)
+{
+    return dynamic_cast<ControlHooks*>(control);
+}
+
+} // namespace worksheet

@@ -1,0 +1,814 @@
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include "calc/engine/GlobalPlanAccess.h"
+#include "platform/Seams.h"
+#include "ui/common/menu/MenuRouter.h"
+#include "ui/worksheet/WorksheetFonts.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QShowEvent>
+
+using namespace worksheet;
+using namespace worksheet::layout;
+
+namespace {
+
+std::function<menu::MenuBarPtr()>& menuBarSource()
+{
+    static std::function<menu::MenuBarPtr()> source;
+    return source;
+}
+
+// The engine reads the open plan from the module globals.
+calc::GlobalPlanAccess& globalPlan()
+{
+    static calc::GlobalPlanAccess plan;
+    return plan;
+}
+
+std::function<void(const ControlRow&)>& constructionFault()
+{
+    static std::function<void(const ControlRow&)> fault;
+    return fault;
+}
+
+QString keyOf(const QString& name, std::int64_t index)
+{
+    return index == NoIndex ? name : name + QLatin1Char('#') + QString::number(index);
+}
+
+// Fonts, colours and alignment a look gives before a row's extras.
+struct LookStyle
+{
+    const char* family;
+    double size;
+    bool bold;
+    bool italic;
+    int align; // 0 left, 2 centred, 3 right
+    quint32 fore;
+    quint32 back;
+    bool hasBack;
+};
+
+LookStyle styleOf(Look look)
+{
+    switch (look) {
+    case Look::FieldLabel:
+        return { "System", 11, false, false, 0, 0x000000, 0, false };
+    case Look::Heading:
+        return { "Arial", 13, true, false, 0, 0x000000, 0, false };
+    case Look::TabMessage:
+        return { "System", 13, true, false, 2, 0x000000, 0, false };
+    case Look::Example:
+        return { "System", 11, false, true, 0, 0x000000, 0, false };
+    case Look::Entry:
+        return { "System", 11, false, false, 0, 0x000000, 0xFFFFFF, true };
+    case Look::NotApplicable:
+        return { "System", 11, false, false, 2, 0x000000, 0xC0FFC0, true };
+    case Look::OtherCaption:
+        return { "Verdana", 11, false, false, 0, 0x000000, 0, false };
+    case Look::GoalNote:
+        return { "Verdana", 8, false, false, 0, 0x000000, 0, false };
+    case Look::Combo:
+        return { "MS Sans Serif", 11, false, false, 0, 0x000000, 0, false };
+    case Look::NoteDate:
+        return { "Verdana", 10, false, false, 0, 0x666666, 0, false };
+    case Look::NotesHint:
+        return { "System", 32, false, false, 2, 0x666666, 0, false };
+    case Look::NotesText:
+        return { "Verdana", 12, false, false, 0, 0x000000, 0xFFFFFF, true };
+    case Look::NotesButton:
+        return { "Verdana", 0, false, false, 2, 0x000000, 0, false };
+    case Look::NotesList:
+        return { "Verdana", 12, false, false, 0, 0x000000, 0xFFFFFF, true };
+    case Look::BoxCaption:
+        return { "Arial", 10, true, false, 2, 0x000000, 0, false };
+    case Look::BoxValue:
+        return { "Arial", 10, false, false, 2, 0x000000, 0xFFFFFF, true };
+    case Look::BoxValueBold:
+        return { "Arial", 10, true, false, 2, 0x000000, 0xFFFFFF, true };
+    case Look::ReadoutCaption:
+        return { "Arial", 16, true, false, 3, 0xFFFFFF, 0x000080, true };
+    case Look::ReadoutValue:
+        return { "Arial", 16, true, false, 0, 0xFFFFFF, 0x000080, true };
+    case Look::Axis:
+        return { "Arial", 13, true, false, 3, 0xFFFFFF, 0x000080, true };
+    case Look::Command:
+        return { "System", 0, false, false, 0, 0x646464, 0, false };
+    case Look::DebugLabel:
+        return { "System", 0, false, false, 0, 0x000000, 0, false };
+    case Look::None:
+        break;
+    }
+    return { "System", 0, false, false, 0, 0x000000, 0, false };
+}
+
+// A design colour &hAARRGGBB: the AA byte is transparency, Qt's alpha is 255 minus it.
+QColor designColour(quint32 value)
+{
+    const int transparency = static_cast<int>((value >> 24) & 0xFF);
+    return QColor(static_cast<int>((value >> 16) & 0xFF),
+        static_cast<int>((value >> 8) & 0xFF),
+        static_cast<int>(value & 0xFF),
+        255 - transparency);
+}
+
+Qt::Alignment alignmentOf(int code)
+{
+    if (code == 2)
+        return Qt::AlignCenter;
+    if (code >= 3)
+        return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// Whether a built control is of the class its row names.
+bool matchesKind(QWidget* w, Kind kind)
+{
+    switch (kind) {
+    case Kind::Label:
+        return dynamic_cast<Label*>(w) != nullptr;
+    case Kind::perTextField:
+        return dynamic_cast<::perTextField*>(w) != nullptr;
+    case Kind::dolTextField:
+        return dynamic_cast<::dolTextField*>(w) != nullptr;
+    case Kind::ageTextField:
+        return dynamic_cast<::ageTextField*>(w) != nullptr;
+    case Kind::dualTextField:
+        return dynamic_cast<::dualTextField*>(w) != nullptr;
+    case Kind::Canvas:
+        return dynamic_cast<Canvas*>(w) != nullptr;
+    case Kind::roTextFieldCanvas:
+        return dynamic_cast<::roTextFieldCanvas*>(w) != nullptr;
+    case Kind::TextField:
+        return dynamic_cast<TextField*>(w) != nullptr;
+    case Kind::Separator:
+        return dynamic_cast<Separator*>(w) != nullptr;
+    case Kind::CustomButton:
+        return dynamic_cast<::CustomButton*>(w) != nullptr;
+    case Kind::lblPanIGXaxis:
+        return dynamic_cast<axis::lblPanIGXaxis*>(w) != nullptr;
+    case Kind::lblPanSGXaxis:
+        return dynamic_cast<axis::lblPanSGXaxis*>(w) != nullptr;
+    case Kind::PagePanel:
+        return dynamic_cast<PagePanel*>(w) != nullptr;
+    case Kind::FSNavContainer:
+    case Kind::FullScreenButton:
+    case Kind::ScaleContainer:
+    case Kind::FSNavButton:
+    case Kind::ZoomControl:
+        return dynamic_cast<SmallControl*>(w) != nullptr;
+    case Kind::CustomTabPanelTabs:
+        return dynamic_cast<::CustomTabPanelTabs*>(w) != nullptr;
+    case Kind::StyleGrid:
+    case Kind::DataView:
+        return dynamic_cast<Grid*>(w) != nullptr;
+    case Kind::ComboBox:
+        return dynamic_cast<ComboBox*>(w) != nullptr;
+    case Kind::BevelButton:
+        return dynamic_cast<BevelButton*>(w) != nullptr;
+    case Kind::ScrollBar:
+        return dynamic_cast<ScrollBar*>(w) != nullptr;
+    case Kind::TextArea:
+        return dynamic_cast<TextArea*>(w) != nullptr;
+    }
+    return false;
+}
+
+void setColours(QWidget* w, const QColor& fore, const QColor* back)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, fore);
+    p.setColor(QPalette::Text, fore);
+    p.setColor(QPalette::ButtonText, fore);
+    if (back) {
+        p.setColor(QPalette::Base, *back);
+        p.setColor(QPalette::Window, *back);
+    }
+    w->setPalette(p);
+}
+
+} // namespace
+
+// --- Creation --------------------------------------------------------------------------
+
+std::unique_ptr<frmWorksheet2011> frmWorksheet2011::create()
+{
+    try {
+        return std::unique_ptr<frmWorksheet2011>(new frmWorksheet2011());
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& error) {
+        // The half-built window is gone with the failed constructor; report
+        // and end, as nothing can run without the main window.
+        platform::errorReporter().reportException(error, true);
+        throw EndException(1);
+    } catch (const std::exception& error) {
+        platform::errorReporter().reportException(RuntimeException(QString::fromLocal8Bit(error.what())), true);
+        throw EndException(1);
+    }
+}
+
+frmWorksheet2011::frmWorksheet2011()
+    : WorksheetWindowBase(DesignWidth, DesignHeight, nullptr)
+    , calc::WorksheetCalc(globalPlan(), *this)
+{
+    registerHandlers();
+    Layout();
+    CreateControls();
+    AddMenuHandlers(this);
+    if (qvGlobalFunctions::theWorksheet2011 == nullptr)
+        qvGlobalFunctions::theWorksheet2011 = this;
+}
+
+frmWorksheet2011::~frmWorksheet2011()
+{
+    // The controls outlive this part of the window while the base deletes
+    // them: nothing they raise from now on may reach a handler.
+    for (QWidget* w : m_order) {
+        if (auto* field = dynamic_cast<::EntryField*>(w)) {
+            field->LostFocus = nullptr;
+            field->myMouseDown = nullptr;
+            field->Open = nullptr;
+            if (auto* percent = dynamic_cast<::perTextField*>(w))
+                percent->ValidateNewValue = nullptr;
+        } else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(w)) {
+            strip->Open = nullptr;
+            strip->TabChanged = nullptr;
+        } else if (auto* button = dynamic_cast<::CustomButton*>(w)) {
+            button->onAction = nullptr;
+            button->onOpen = nullptr;
+            button->onPaint = nullptr;
+        }
+        disconnect(w, nullptr, this, nullptr);
+        if (ControlHooks* hooks = hooksOf(w))
+            hooks->unbindAll();
+    }
+    if (qvGlobalFunctions::theWorksheet2011 == this)
+        qvGlobalFunctions::theWorksheet2011 = nullptr;
+}
+
+void frmWorksheet2011::setConstructionFault(std::function<void(const ControlRow&)> fault)
+{
+    constructionFault() = std::move(fault);
+}
+
+void frmWorksheet2011::setMenuBarSource(std::function<menu::MenuBarPtr()> source)
+{
+    menuBarSource() = std::move(source);
+}
+
+void frmWorksheet2011::Layout()
+{
+    if (menuBarSource())
+        m_menuBar = menuBarSource()();
+    setWindowTitle(QStringLiteral("Ambervale 2026"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(DesignWidth, DesignHeight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xFE, 0xFE));
+    setPalette(p);
+}
+
+void frmWorksheet2011::CreateControls()
+{
+    for (int group = 0; group <= 10; ++group)
+        createGroup(group);
+}
+
+void frmWorksheet2011::createGroup(int group)
+{
+    for (const ControlRow& row : controlTable()) {
+        if (row.position / 30 == group)
+            createControl(row);
+    }
+}
+
+void frmWorksheet2011::createControl(const ControlRow& row)
+{
+    if (constructionFault())
+        constructionFault()(row);
+    QWidget* parent = qtParentFor(row);
+    QWidget* w = makeControl(row, parent);
+    const QString name = QString::fromLatin1(row.name);
+    const QString key = keyOf(name, row.index);
+    if (m_byName.contains(key))
+        throw InvalidArgumentException(QStringLiteral("A control named %1 exists already.").arg(key));
+    w->setObjectName(name);
+    if (ControlHooks* hooks = hooksFor(w)) {
+        hooks->controlName = name;
+        hooks->controlIndex = row.index;
+        hooks->tabPanelIndex = row.page;
+        hooks->designTabIndex = row.tabIndex;
+        hooks->designParent = QString::fromLatin1(row.parent);
+    }
+    m_byName.insert(key, w);
+    m_order.push_back(w);
+    m_designOrigin.insert(name, QPoint(row.left, row.top));
+    if (!matchesKind(lookUp(name, row.index), row.kind))
+        throw TypeMismatchException(QStringLiteral("The control %1 is not a %2.").arg(name, kindName(row.kind)));
+    applyDesign(w, row);
+    if (bindsEditMenu(row))
+        bindEditMenu(w, row);
+    bindEvents(w, row);
+}
+
+QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const
+{
+    const QString parent = QString::fromLatin1(row.parent);
+    if (parent.isEmpty())
+        return const_cast<frmWorksheet2011*>(this);
+    QWidget* container = lookUp(parent, NoIndex);
+    if (auto* panel = dynamic_cast<PagePanel*>(container)) {
+        QWidget* holder = panel->pageHolder(row.page - 1);
+        if (!holder)
+            throw OutOfBoundsException(QStringLiteral("The control %1 lies on page %2 of %3, which has no such page.")
+                                           .arg(QString::fromLatin1(row.name))
+                                           .arg(row.page)
+                                           .arg(parent));
+        return holder;
+    }
+    return container;
+}
+
+QPoint frmWorksheet2011::parentOrigin(const ControlRow& row) const
+{
+    const QString parent = QString::fromLatin1(row.parent);
+    return parent.isEmpty() ? QPoint(0, 0) : m_designOrigin.value(parent);
+}
+
+QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
+{
+    const Extras extras = parseExtras(row.extras);
+    switch (row.kind) {
+    case Kind::Label:
+        return new Label(parent);
+    case Kind::perTextField:
+        return new ::perTextField(parent);
+    case Kind::dolTextField:
+        return new ::dolTextField(parent);
+    case Kind::ageTextField:
+        return new ::ageTextField(parent);
+    case Kind::dualTextField:
+        return new ::dualTextField(parent);
+    case Kind::Canvas:
+        return new Canvas(parent);
+    case Kind::roTextFieldCanvas:
+        return new ::roTextFieldCanvas(parent);
+    case Kind::TextField:
+        return new TextField(parent);
+    case Kind::Separator:
+        return new Separator(parent);
+    case Kind::CustomButton:
+        return new ::CustomButton(parent);
+    case Kind::lblPanIGXaxis:
+        return new axis::lblPanIGXaxis(row.index, parent);
+    case Kind::lblPanSGXaxis:
+        return new axis::lblPanSGXaxis(row.index, parent);
+    case Kind::PagePanel:
+        return new PagePanel(extras.panels, parent);
+    case Kind::CustomTabPanelTabs:
+        return new ::CustomTabPanelTabs(parent);
+    case Kind::StyleGrid:
+    case Kind::DataView:
+        return new Grid(parent);
+    case Kind::ComboBox:
+        return new ComboBox(parent);
+    case Kind::BevelButton:
+        return new BevelButton(parent);
+    case Kind::ScrollBar:
+        return new ScrollBar(parent);
+    case Kind::TextArea:
+        return new TextArea(parent);
+    case Kind::FSNavButton: {
+        auto* arrow = new SmallControl(parent);
+        arrow->pressEvent = QStringLiteral("Action");
+        arrow->LeftFacing = extras.leftFacing;
+        return arrow;
+    }
+    case Kind::FSNavContainer:
+    case Kind::FullScreenButton:
+    case Kind::ScaleContainer:
+    case Kind::ZoomControl:
+        return new SmallControl(parent);
+    }
+    throw InvalidArgumentException(QStringLiteral("Unknown control class."));
+}
+
+void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
+{
+    const Extras extras = rowExtras(row);
+    const QPoint origin = parentOrigin(row);
+    w->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
+    if (auto* panel = dynamic_cast<PagePanel*>(w))
+        panel->layoutPages();
+    const LookStyle style = styleOf(row.look);
+    const QString text = QString::fromUtf8(row.text);
+    const QFont font = designFont(
+        QString::fromLatin1(style.family), style.size, style.bold || extras.bold, style.italic || extras.italic);
+    w->setFont(font);
+    const QColor fore = designColour(extras.hasFore ? extras.fore : style.fore);
+    const QColor back = designColour(extras.hasBack ? extras.back : style.back);
+    const bool hasBack = extras.hasBack || style.hasBack;
+    const Qt::Alignment align = alignmentOf(extras.align >= 0 ? extras.align : style.align);
+    if (!extras.tooltip.isEmpty())
+        w->setToolTip(extras.tooltip);
+
+    if (auto* label = dynamic_cast<Label*>(w)) {
+        label->setText(text);
+        label->setAlignment(align | Qt::AlignTop);
+        label->setWordWrap(row.look != Look::BoxCaption && row.look != Look::NoteDate && row.look != Look::NotesHint);
+        setColours(label, fore, nullptr);
+    } else if (auto* field = dynamic_cast<::EntryField*>(w)) {
+        field->setText(text);
+        field->mUserEnteredValue = extras.userValue.isEmpty()
+            ? (row.kind == Kind::ageTextField ? QStringLiteral("65")
+                                              : (row.kind == Kind::dualTextField ? QStringLiteral("0") : QString()))
+            : extras.userValue;
+        field->setReadOnly(extras.readOnly);
+        if (extras.maxChars > 0)
+            field->setMaxLength(extras.maxChars);
+        field->setAlignment(align);
+        setColours(field, fore, &back);
+    } else if (auto* overlay = dynamic_cast<TextField*>(w)) {
+        overlay->setText(text);
+        overlay->setReadOnly(true);
+        overlay->setFrame(false);
+        overlay->setAlignment(align);
+        setColours(overlay, fore, &back);
+        // A disabled field is drawn with the palette's disabled group.
+        QPalette p = overlay->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, back);
+        overlay->setPalette(p);
+        overlay->setAutoFillBackground(true);
+    } else if (auto* box = dynamic_cast<::roTextFieldCanvas*>(w)) {
+        box->setText(text);
+        box->setTextFont(QString::fromLatin1(style.family));
+        box->setTextSize(static_cast<float>(style.size));
+        box->TextUnit = 2;
+        box->Bold = style.bold;
+        box->setTextColor(extras.hasFore ? extras.fore : style.fore);
+        box->setBackColor(extras.hasBack ? extras.back : style.back);
+        box->setTransparent(!hasBack);
+        box->setAlignment(extras.align >= 0 ? extras.align : style.align);
+        box->Bordered = row.look == Look::BoxValue || row.look == Look::BoxValueBold;
+    } else if (auto* button = dynamic_cast<::CustomButton*>(w)) {
+        button->Title = text;
+        button->Align = ::CustomButton::AlignLeft;
+        button->TextColor = 0x646464;
+        button->ClickColor = 0x00AA00;
+        button->HoverColor = 0x999999;
+        button->mBorderColor = 0xCC000000;
+        button->setFocusPolicy(Qt::TabFocus);
+    } else if (auto* bevel = dynamic_cast<BevelButton*>(w)) {
+        bevel->setText(text);
+    } else if (auto* area = dynamic_cast<TextArea*>(w)) {
+        area->MaximumCharactersAllowed = extras.maxChars;
+        area->setTabChangesFocus(false);
+        setColours(area, fore, &back);
+    } else if (auto* grid = dynamic_cast<Grid*>(w)) {
+        if (row.kind == Kind::DataView) {
+            grid->setColumnCount(1);
+            grid->horizontalHeader()->setVisible(false);
+            grid->horizontalHeader()->setStretchLastSection(true);
+            grid->verticalHeader()->setVisible(false);
+            grid->verticalHeader()->setDefaultSectionSize(18);
+            grid->setShowGrid(false);
+            grid->setSelectionMode(QAbstractItemView::SingleSelection);
+            grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        } else {
+            grid->verticalHeader()->setVisible(false);
+            grid->verticalHeader()->setDefaultSectionSize(22);
+            grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        }
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else if (auto* small = dynamic_cast<SmallControl*>(w)) {
+        if (hasBack) {
+            small->Background = back;
+            small->hasBackground = true;
+        }
+    } else if (auto* canvas = dynamic_cast<Canvas*>(w)) {
+        canvas->Transparent = true;
+    }
+    if (extras.disabled)
+        w->setEnabled(false);
+    if (extras.hidden)
+        w->setVisible(false);
+}
+
+void frmWorksheet2011::bindEvents(QWidget* w, const ControlRow& row)
+{
+    ControlHooks* hooks = hooksFor(w);
+    connectComponentEvents(w, hooks);
+    const QStringList names = eventNames(row);
+    for (const QString& handlerName : names) {
+        const QString event = handlerName.mid(handlerName.lastIndexOf(QLatin1Char('_')) + 1);
+        const HandlerRegistry::Entry* entry = m_handlers.find(handlerName);
+        if (!entry)
+            throw KeyNotFoundException(QStringLiteral("The window has no handler %1.").arg(handlerName));
+        if (entry->signature != signatureOf(event, row.kind))
+            throw TypeMismatchException(
+                QStringLiteral("The handler %1 does not take the arguments of the event.").arg(handlerName));
+        if (!hooks)
+            throw TypeMismatchException(QStringLiteral("The control %1 raises no events.").arg(handlerName));
+        auto call = entry->call;
+        hooks->bind(event, [call, w](EventArgs& args) {
+            // No exception crosses the event loop: what escapes a handler is
+            // reported; the end of the program is passed on as a quit request.
+            try {
+                call(w, args);
+            } catch (const EndException& end) {
+                platform::errorReporter().requestQuit(end.exitCode());
+            } catch (const RuntimeException& error) {
+                try {
+                    platform::errorReporter().reportException(error, false);
+                } catch (const EndException& end) {
+                    platform::errorReporter().requestQuit(end.exitCode());
+                }
+            }
+        });
+    }
+}
+
+void frmWorksheet2011::bindEditMenu(QWidget* w, const ControlRow& row)
+{
+    auto* grid = control<Grid>(QString::fromLatin1(row.name));
+    // The worksheet grids show the projection: pasting and cutting there must
+    // never blank its cells by hand, so both are refused (cut still copies).
+    grid->refusesCut = row.kind == Kind::StyleGrid;
+    ControlHooks* hooks = hooksFor(w);
+    hooks->addMenuHandler(QStringLiteral("EditCopy"), [grid] { return grid->_EditCopy_Action(); });
+    hooks->addMenuHandler(QStringLiteral("EditCut"), [grid] { return grid->_EditCut_Action(); });
+    hooks->addMenuHandler(QStringLiteral("EditPaste"), [grid] { return grid->_EditPaste_Action(); });
+    hooks->addMenuHandler(QStringLiteral("EditSelectAll"), [grid] { return grid->_EditSelectAll_Action(); });
+}
+
+// --- Look-up -----------------------------------------------------------------------------
+
+QWidget* frmWorksheet2011::lookUp(const QString& name, std::int64_t index) const
+{
+    const auto found = m_byName.constFind(keyOf(name, index));
+    if (found == m_byName.constEnd())
+        throw KeyNotFoundException(QStringLiteral("The window has no control %1.").arg(keyOf(name, index)));
+    return *found;
+}
+
+bool frmWorksheet2011::hasControl(const QString& name, std::int64_t index) const
+{
+    return m_byName.contains(keyOf(name, index));
+}
+
+roTextFieldCanvas* frmWorksheet2011::lblPanIGXaxis(std::int64_t index) const
+{
+    return control<roTextFieldCanvas>(QStringLiteral("lblPanIGXaxis"), index);
+}
+
+roTextFieldCanvas* frmWorksheet2011::lblPanSGXaxis(std::int64_t index) const
+{
+    return control<roTextFieldCanvas>(QStringLiteral("lblPanSGXaxis"), index);
+}
+
+ControlHooks* frmWorksheet2011::hooksFor(QWidget* control)
+{
+    if (ControlHooks* own = hooksOf(control))
+        return own;
+    auto& hooks = m_componentHooks[control];
+    if (!hooks)
+        hooks = std::make_unique<ControlHooks>();
+    return hooks.get();
+}
+
+// The shared controls raise their events through std::functions; each is
+// routed to the control's hooks, which hold the window's bindings.
+void frmWorksheet2011::connectComponentEvents(QWidget* control, ControlHooks* hooks)
+{
+    auto raise = [hooks](const char* event) { return [hooks, event] { hooks->raiseEvent(QLatin1String(event)); }; };
+    if (auto* field = dynamic_cast<::EntryField*>(control)) {
+        field->LostFocus = raise("LostFocus");
+        field->myMouseDown = raise("myMouseDown");
+        field->Open = raise("Open");
+        connect(field, &QLineEdit::textChanged, this, [hooks] { hooks->raiseEvent(QStringLiteral("TextChange")); });
+        if (auto* percent = dynamic_cast<::perTextField*>(control)) {
+            percent->ValidateNewValue = [hooks](double value) {
+                EventArgs args;
+                args.d1 = value;
+                return hooks->raiseEvent(QStringLiteral("ValidateNewValue"), args);
+            };
+        }
+    } else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(control)) {
+        strip->Open = raise("Open");
+        strip->TabChanged = [hooks](int index) {
+            EventArgs args;
+            args.i1 = index;
+            hooks->raiseEvent(QStringLiteral("TabChanged"), args);
+        };
+    } else if (auto* button = dynamic_cast<::CustomButton*>(control)) {
+        button->onAction = [hooks](::CustomButton&) { hooks->raiseEvent(QStringLiteral("Action")); };
+        button->onOpen = [hooks](::CustomButton&) { hooks->raiseEvent(QStringLiteral("Open")); };
+        button->onPaint = [hooks](::CustomButton&, QPainter& g, const QVector<QRect>& areas) {
+            EventArgs args;
+            args.g = &g;
+            args.areas = areas;
+            hooks->raiseEvent(QStringLiteral("Paint"), args);
+        };
+    }
+}
+
+// --- Opening -------------------------------------------------------------------------
+
+void frmWorksheet2011::openControls()
+{
+    if (m_controlsOpened)
+        return;
+    m_controlsOpened = true;
+    for (QWidget* w : m_order) {
+        if (auto* field = dynamic_cast<::EntryField*>(w))
+            field->Event_Open();
+        else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(w))
+            strip->Event_Open();
+        else if (auto* button = dynamic_cast<::CustomButton*>(w))
+            button->Event_Open();
+        else if (ControlHooks* hooks = hooksFor(w))
+            hooks->raiseEvent(QStringLiteral("Open"));
+    }
+}
+
+void frmWorksheet2011::Open()
+{
+    openControls();
+}
+
+// --- The engine's view of the window ----------------------------------------------------
+
+calc::MenuMarks frmWorksheet2011::menuMarks() const
+{
+    calc::MenuMarks marks;
+    if (!m_menuBar)
+        return marks;
+    marks.menMatchDollar = menMatchDollar()->Checked();
+    marks.menContribDollar = menContribDollar()->Checked();
+    marks.menTaxDollar = menTaxDollar()->Checked();
+    marks.menTaxFreeDollar = menTaxFreeDollar()->Checked();
+    marks.menEnableRMDs = menEnableRMDs()->Checked();
+    marks.menDisableEarlyDist = menDisableEarlyDist()->Checked();
+    return marks;
+}
+
+QString frmWorksheet2011::fieldText(calc::WorksheetField field) const
+{
+    switch (field) {
+    case calc::WorksheetField::txtEndIllustrationAge:
+        return txtEndIllustrationAge()->text();
+    case calc::WorksheetField::txtEffTaxRate:
+        return txtEffTaxRate()->text();
+    case calc::WorksheetField::txtEffTaxRateRet:
+        return txtEffTaxRateRet()->text();
+    }
+    return {};
+}
+
+void frmWorksheet2011::setFieldValue(calc::WorksheetField field, const QString& text)
+{
+    switch (field) {
+    case calc::WorksheetField::txtEndIllustrationAge:
+        txtEndIllustrationAge()->SetValue(text);
+        break;
+    case calc::WorksheetField::txtEffTaxRate:
+        txtEffTaxRate()->SetValue(text);
+        break;
+    case calc::WorksheetField::txtEffTaxRateRet:
+        txtEffTaxRateRet()->SetValue(text);
+        break;
+    }
+}
+
+void frmWorksheet2011::invalidateGraph(calc::WorksheetGraph graph)
+{
+    (graph == calc::WorksheetGraph::iGraph ? iGraph() : sGraph())->update();
+}
+
+std::int64_t frmWorksheet2011::gridRows() const
+{
+    return sGrid1()->rowCount();
+}
+
+QString frmWorksheet2011::gridCellText(std::int64_t column, std::int64_t row) const
+{
+    const QTableWidgetItem* item = sGrid1()->item(static_cast<int>(row - 1), static_cast<int>(column - 1));
+    return item ? item->text() : QString();
+}
+
+void frmWorksheet2011::gridRemoveRow(std::int64_t row)
+{
+    sGrid1()->removeRow(static_cast<int>(row - 1));
+}
+
+void frmWorksheet2011::gridInvalidate()
+{
+    sGrid1()->viewport()->update();
+}
+
+// --- Menu handlers -----------------------------------------------------------------------
+
+void frmWorksheet2011::AddMenuHandlers(QObject* target)
+{
+    auto* window = dynamic_cast<frmWorksheet2011*>(target);
+    if (!window)
+        throw TypeMismatchException(QStringLiteral("The menu handlers' target is not the main window."));
+        // Every body of these commands belongs to the file, option and view work
+        // that comes later; until then each is registered as not available, so
+        // its item is shown disabled rather than doing nothing.
+#define AMB_REGISTER_MENU_HANDLER(item)                                                                                \
+    addMenuHandler(                                                                                                    \
+        QStringLiteral(#item), [window] { return window->_##item##_Action(); }, false);
+    AMB_WORKSHEET_MENU_HANDLERS(AMB_REGISTER_MENU_HANDLER)
+#undef AMB_REGISTER_MENU_HANDLER
+}
+
+void frmWorksheet2011::addMenuHandler(const QString& item, std::function<bool()> handler, bool available)
+{
+    m_menuHandlers.insert(item.toLower(), MenuEntry { std::move(handler), available });
+}
+
+bool frmWorksheet2011::hasMenuHandler(const QString& item) const
+{
+    return m_menuHandlers.contains(item.toLower());
+}
+
+bool frmWorksheet2011::isMenuHandlerAvailable(const QString& item) const
+{
+    const auto found = m_menuHandlers.constFind(item.toLower());
+    return found != m_menuHandlers.constEnd() && found->available;
+}
+
+bool frmWorksheet2011::dispatchMenuCommand(const QString& item)
+{
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (ControlHooks* hooks = hooksFor(w); hooks && hooks->hasMenuHandler(item) && hooks->runMenuHandler(item))
+            return true;
+    }
+    const auto found = m_menuHandlers.constFind(item.toLower());
+    if (found == m_menuHandlers.constEnd() || !found->available)
+        return false;
+    return found->handler();
+}
+
+#define AMB_DEFINE_MENU_HANDLER(item)                                                                                  \
+    bool frmWorksheet2011::_##item##_Action()                                                                          \
+    {                                                                                                                  \
+        return false;                                                                                                  \
+    }
+AMB_WORKSHEET_MENU_HANDLERS(AMB_DEFINE_MENU_HANDLER)
+#undef AMB_DEFINE_MENU_HANDLER
+
+// --- Handler registry --------------------------------------------------------------------
+
+void frmWorksheet2011::registerHandlers()
+{
+#define AMB_REG_Plain(n) m_handlers.add(#n, this, &frmWorksheet2011::n);
+#define AMB_REG_MouseDown(n) m_handlers.addMouseDown(#n, this, &frmWorksheet2011::n);
+#define AMB_REG_MouseXY(n) m_handlers.addMouseXY(#n, this, &frmWorksheet2011::n);
+#define AMB_REG_Paint AMB_REG_Plain
+#define AMB_REG_KeyText AMB_REG_Plain
+#define AMB_REG_TabChanged AMB_REG_Plain
+#define AMB_REG_Validate AMB_REG_Plain
+#define AMB_REG_Zoom AMB_REG_Plain
+#define AMB_REG_BoolPlain AMB_REG_Plain
+#define AMB_REG_PaintLayer AMB_REG_Plain
+#define AMB_REG_GridKey AMB_REG_Plain
+#define AMB_REG_CellKey AMB_REG_Plain
+#define AMB_REG_CellTextPaint AMB_REG_Plain
+#define AMB_REGISTER_HANDLER(sig, T, n) AMB_REG_##sig(n)
+    AMB_WORKSHEET_HANDLERS(AMB_REGISTER_HANDLER)
+#undef AMB_REGISTER_HANDLER
+    m_handlers.addMouseDown("LabelPersonalInfo_MouseDown", this, &frmWorksheet2011::LabelPersonalInfo_MouseDown);
+    m_handlers.addMouseDown("txtTaxDefRetLabel_MouseDown", this, &frmWorksheet2011::txtTaxDefRetLabel_MouseDown);
+}
+
+namespace worksheet {
+
+Signature signatureOf(const QString& event, Kind kind)
+{
+    static const QHash<QString, Signature> byEvent = {
+        { QStringLiteral("Paint"), Signature::Paint },
+        { QStringLiteral("MouseDown"), Signature::MouseDown },
+        { QStringLiteral("MouseMove"), Signature::MouseXY },
+        { QStringLiteral("DoubleClick"), Signature::MouseXY },
+        { QStringLiteral("TabChanged"), Signature::TabChanged },
+        { QStringLiteral("ValidateNewValue"), Signature::Validate },
+        { QStringLiteral("ZoomChange"), Signature::Zoom },
+        { QStringLiteral("EditPasteHandler"), Signature::BoolPlain },
+        { QStringLiteral("PaintScrollingLayer"), Signature::PaintLayer },
+        { QStringLiteral("CellKeyDown"), Signature::CellKey },
+        { QStringLiteral("CellTextPaint"), Signature::CellTextPaint },
+    };
+    if (event == QLatin1String("KeyDown"))
+        return kind == Kind::StyleGrid || kind == Kind::DataView ? Signature::GridKey : Signature::KeyText;
+    return byEvent.value(event, Signature::Plain);
+}
+
+} // namespace worksheet

@@ -1,0 +1,295 @@
+#pragma once
+
+#include "calc/engine/WorksheetCalc.h"
+#include "calc/engine/WorksheetHost.h"
+#include "data/qvGlobals.h"
+#include "platform/CIDictionary.h"
+#include "platform/Exceptions.h"
+#include "ui/common/CustomButton.h"
+#include "ui/common/fields/ageTextField.h"
+#include "ui/common/fields/dolTextField.h"
+#include "ui/common/fields/dualTextField.h"
+#include "ui/common/fields/perTextField.h"
+#include "ui/common/menu/WorksheetMenuItems.h"
+#include "ui/common/scaling/StretchWindow.h"
+#include "ui/common/tabs/CustomTabPanelTabs.h"
+#include "ui/common/utility/roTextFieldCanvas.h"
+#include "ui/worksheet/HandlerRegistry.h"
+#include "ui/worksheet/WorksheetControlList.h"
+#include "ui/worksheet/WorksheetHandlerList.h"
+#include "ui/worksheet/controls/WorksheetControls.h"
+#include "ui/worksheet/layout/LayoutTable.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// The window's menu handlers, in registration order (item names, letter case
+// ignored): X(item name).
+// clang-format off
+#define AMB_WORKSHEET_MENU_HANDLERS(X) \
+    X(FileClose) \
+    X(FileNew) \
+    X(FileOpen) \
+    X(FilePageSetup) \
+    X(FileQuit) \
+    X(FileSave) \
+    X(FileSaveAs) \
+    X(FileSaveDefaults) \
+    X(menContribDollar) \
+    X(menContribPercent) \
+    X(menDataConvert) \
+    X(menDisableEarlyDist) \
+    X(menEnableEarlyDist) \
+    X(menEnableEarlyDistNoPenalty) \
+    X(menEnableRMDs) \
+    X(menMatchDollar) \
+    X(menMatchPercent) \
+    X(menPension) \
+    X(menSetPassword) \
+    X(menSSN) \
+    X(menTaxDollar) \
+    X(menTaxes) \
+    X(menTaxFreeDollar) \
+    X(menTaxFreePercent) \
+    X(menTaxPercent) \
+    X(mnuClientNotes) \
+    X(mnuCurrentClient) \
+    X(mnuFAQ) \
+    X(mnuHelpContents) \
+    X(mnuLicense) \
+    X(mnuReferaFriend) \
+    X(mnuSearch) \
+    X(mnuServices) \
+    X(mnuUpdateCheck) \
+    X(ViewEditCustomViews) \
+    X(ViewShowSimpleSpreadSheet) \
+    X(ViewShowStandardSpreadsheet)
+
+// clang-format on
+
+namespace worksheet {
+using WorksheetWindowBase = StretchPDS::StretchWindow;
+} // namespace worksheet
+
+// The main window: the plan's input pages, the worksheet grids and the two
+// graphs. Its controls are built from the layout table; each is reached by an
+// accessor named after it, and each bound event calls the handler named
+// "<control>_<event>". The projection engine is its calc base, which reads
+// the window through the engine's host interface; menu items are reached
+// through the shared menu bar's accessors.
+class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
+                         public calc::WorksheetCalc,
+                         public calc::WorksheetHost,
+                         public menu::WorksheetMenuItems,
+                         public qvGlobalFunctions::MainWindowHandle
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DesignWidth = 824;
+    static constexpr int DesignHeight = 638;
+
+    // Builds the window. A failure while it is built is reported through the
+    // error report, which ends the program; no half-built window is returned.
+    static std::unique_ptr<frmWorksheet2011> create();
+
+    ~frmWorksheet2011() override;
+
+    // --- Members -----------------------------------------------------------------------
+    std::int64_t AlreadyRetired = 0;
+    bool bQV_LineFreeze = false;
+    bool bQV_LineFreeze2 = false;
+    bool drawCrossHairs = false;
+    bool drawCrossHairs2 = false;
+    std::int64_t fakeNumYears = 0;
+    std::shared_ptr<QImage> iGraphBuffer;
+    std::int64_t iGraphIndex = 1;
+    std::vector<QString> m_FilePaths;
+    std::vector<QString> m_FileTitles;
+    std::shared_ptr<CIDictionary<std::int64_t>> sCol2;
+    std::int64_t SGintInc = 0;
+    std::int64_t SGintRem = 0;
+    std::shared_ptr<QImage> sGraphBuffer;
+    std::int64_t sGraphIndex = 1;
+    std::int64_t sgrid1BaseWidth = 0;
+    std::int64_t sgrid2BaseWidth = 0;
+    double qvLastBalMouseX = 5.0;
+    double qvLastBalMouseY = 0;
+    std::int64_t qvLastIncMouseX = 5;
+    std::int64_t qvLastIncMouseY = 0;
+    std::int64_t XintInc = 0;
+    std::int64_t XintRem = 0;
+
+    // --- Control accessors -------------------------------------------------------------
+    // Each looks its control up by name and checks its class: a name that is
+    // not registered raises KeyNotFoundException, another class
+    // TypeMismatchException.
+#define AMB_DECLARE_ACCESSOR(Type, name)                                                                               \
+    Type* name() const                                                                                                 \
+    {                                                                                                                  \
+        return control<Type>(QStringLiteral(#name));                                                                   \
+    }
+    AMB_WORKSHEET_CONTROLS(AMB_DECLARE_ACCESSOR)
+#undef AMB_DECLARE_ACCESSOR
+    // The axis label arrays, by element index (0 bottom to 4 top).
+    roTextFieldCanvas* lblPanIGXaxis(std::int64_t index) const;
+    roTextFieldCanvas* lblPanSGXaxis(std::int64_t index) const;
+
+    // A control by name (and index for an array element), checked to be a T.
+    template <class T> T* control(const QString& name, std::int64_t index = worksheet::layout::NoIndex) const
+    {
+        QWidget* found = lookUp(name, index);
+        auto* typed = dynamic_cast<T*>(found);
+        if (!typed)
+            throw TypeMismatchException(QStringLiteral("The control %1 is not of the class asked for.").arg(name));
+        return typed;
+    }
+    bool hasControl(const QString& name, std::int64_t index = worksheet::layout::NoIndex) const;
+    // The registered controls in creation order.
+    const std::vector<QWidget*>& controlsInOrder() const
+    {
+        return m_order;
+    }
+
+    // --- Construction hooks --------------------------------------------------------------
+    void Layout();
+    void CreateControls();
+    void AddMenuHandlers(QObject* target);
+
+    // The handler registry the construction binds from.
+    const worksheet::HandlerRegistry& handlers() const
+    {
+        return m_handlers;
+    }
+    // Handlers bound now whose bodies belong to work not yet built.
+    static QStringList incompleteHandlers();
+
+    // A menu command offered to the focused control, then to the window;
+    // true when one dealt with it.
+    bool dispatchMenuCommand(const QString& item);
+    bool hasMenuHandler(const QString& item) const;
+    // Menu handlers registered but not available yet: their items stay disabled.
+    bool isMenuHandlerAvailable(const QString& item) const;
+
+    // Runs the controls' Open events in creation order (once).
+    void openControls();
+
+    // --- Theme (Themeable) ------------------------------------------------------------
+    void UpdateTheme(const QString& theme);
+    QString currentTheme() const
+    {
+        return m_theme;
+    }
+
+    // --- Window state ------------------------------------------------------------------
+    void FSNavLeft();
+    void FSNavRight();
+    // The amount axes: writes elements 4 to 1 of an axis array for the top.
+    void writeAxisLabels(bool income, std::int64_t top);
+
+    // Handlers of the controls' events.
+#define AMB_DECL_Plain(T, n) void n(T* control);
+#define AMB_DECL_Paint(T, n) void n(T* control, QPainter& g, const QVector<QRect>& areas);
+#define AMB_DECL_MouseDown(T, n) bool n(T* control, int x, int y);
+#define AMB_DECL_MouseXY(T, n) void n(T* control, int x, int y);
+#define AMB_DECL_KeyText(T, n) bool n(T* control, const QString& key);
+#define AMB_DECL_TabChanged(T, n) void n(T* control, int index);
+#define AMB_DECL_Validate(T, n) bool n(T* control, double value);
+#define AMB_DECL_Zoom(T, n) void n(T* control, double zoom);
+#define AMB_DECL_BoolPlain(T, n) bool n(T* control);
+#define AMB_DECL_PaintLayer(T, n) bool n(T* control, QPainter& g, const QRectF& area, double a, double b, double c);
+#define AMB_DECL_GridKey(T, n) bool n(T* control, int code, int a, int b);
+#define AMB_DECL_CellKey(T, n) bool n(T* control, int row, int column, const QString& key, QWidget* editor);
+#define AMB_DECL_CellTextPaint(T, n) bool n(T* control, QPainter& g, int row, int column, double& x, int y, double& w);
+#define AMB_DECLARE_HANDLER(sig, T, n) AMB_DECL_##sig(T, n)
+    AMB_WORKSHEET_HANDLERS(AMB_DECLARE_HANDLER)
+#undef AMB_DECLARE_HANDLER
+    // Menu handlers: true when the command was dealt with.
+#define AMB_DECLARE_MENU_HANDLER(item) bool _##item##_Action();
+    AMB_WORKSHEET_MENU_HANDLERS(AMB_DECLARE_MENU_HANDLER)
+#undef AMB_DECLARE_MENU_HANDLER
+
+    // Declared handlers that no control binds.
+    bool LabelPersonalInfo_MouseDown(worksheet::Label* control, int x, int y);
+    bool txtTaxDefRetLabel_MouseDown(worksheet::Label* control, int x, int y);
+
+    // --- The engine's view of the window (WorksheetHost) --------------------------
+    calc::MenuMarks menuMarks() const override;
+    QString fieldText(calc::WorksheetField field) const override;
+    void setFieldValue(calc::WorksheetField field, const QString& text) override;
+    void LoadGrid() override { }
+    void setGridLockDrawing(bool) override { }
+    void LoadIncomeGraph() override { }
+    void invalidateGraph(calc::WorksheetGraph graph) override;
+    void UpdateiGraphFields() override { }
+    void LoadSavingsGraph() override { }
+    void UpdateSGraphFields() override { }
+    std::int64_t gridRows() const override;
+    QString gridCellText(std::int64_t column, std::int64_t row) const override;
+    void gridRemoveRow(std::int64_t row) override;
+    void gridInvalidate() override;
+
+    // --- Menu bar -----------------------------------------------------------------------
+    // The shared main menu bar, installed by the application before the
+    // window is built; Layout attaches it.
+    static void setMenuBarSource(std::function<menu::MenuBarPtr()> source);
+    menu::MenuBarPtr menuBarModel() const override
+    {
+        return m_menuBar;
+    }
+
+    // Construction can be made to fail at a creation position, to exercise
+    // the failure path.
+    static void setConstructionFault(std::function<void(const worksheet::layout::ControlRow&)> fault);
+
+protected:
+    frmWorksheet2011();
+    void Open() override;
+
+private:
+    QWidget* lookUp(const QString& name, std::int64_t index) const;
+    void registerHandlers();
+    void createGroup(int group);
+    void createControl(const worksheet::layout::ControlRow& row);
+    QWidget* makeControl(const worksheet::layout::ControlRow& row, QWidget* parent);
+    QWidget* qtParentFor(const worksheet::layout::ControlRow& row) const;
+    QPoint parentOrigin(const worksheet::layout::ControlRow& row) const;
+    void applyDesign(QWidget* control, const worksheet::layout::ControlRow& row);
+    void bindEvents(QWidget* control, const worksheet::layout::ControlRow& row);
+    void bindEditMenu(QWidget* control, const worksheet::layout::ControlRow& row);
+    void addMenuHandler(const QString& item, std::function<bool()> handler, bool available);
+
+    void tableHandler(const char* name, QWidget* control);
+    void paintPageBackground(QWidget* canvas, QPainter& g, bool frame);
+    void paintFigureBox(QWidget* canvas, QPainter& g);
+    void paintViewButton(CustomButton* button, int page);
+    worksheet::ControlHooks* hooksFor(QWidget* control);
+    void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
+    void repaintViewButtons();
+    void showNotApplicable(const QString& fieldName);
+    bool validateRate(const char* planColumn, double value, bool enteredIsFederal);
+
+    worksheet::HandlerRegistry m_handlers;
+    QHash<QString, QWidget*> m_byName;
+    std::vector<QWidget*> m_order;
+    QHash<QString, QPoint> m_designOrigin;
+    // The event hooks of the shared controls, which carry none of their own.
+    std::unordered_map<QWidget*, std::unique_ptr<worksheet::ControlHooks>> m_componentHooks;
+    struct MenuEntry
+    {
+        std::function<bool()> handler;
+        bool available = true;
+    };
+    QHash<QString, MenuEntry> m_menuHandlers;
+    QString m_theme;
+    menu::MenuBarPtr m_menuBar;
+    bool m_controlsOpened = false;
+    bool onceOnLoad = false;
+};

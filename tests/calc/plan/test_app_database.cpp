@@ -1,0 +1,142 @@
+#include "loading_fixture.h"
+
+#include "calc/plan/AppDatabase.h"
+#include "calc/plan/NationalTablesGlobals.h"
+#include "calc/plan/RecordFactories.h"
+#include "calc/socsec/NationalTables.h"
+#include "data/AppFolders.h"
+#include "data/qvGlobals.h"
+#include "data/settings/App.h"
+#include "data/storm/DBConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace loading_test {
+
+namespace qv = qvGlobalFunctions;
+
+namespace {
+
+const QStringList kTenTables = {
+    "Client", "Expense", "Infusion", "Investment", "Liability", "Pension", "Plan", "Setting", "SocSec", "UserNote"
+};
+
+void writeGarbage(const QString& file)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+}
+
+} // namespace
+
+TEST_F(LoadingTest, FirstStartCreatesTheDefaultsFileWithTheDefaultsPlan)
+{
+    m_window.onSave = [] { ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(QString())); };
+    try {
+        m_loader.Init();
+    } catch (const RuntimeException& e) {
+        for (const auto& r : m_seams.reporter->reports)
+            ADD_FAILURE() << r.message.toStdString();
+        for (const auto& r : m_seams.presenter->shown)
+            ADD_FAILURE() << r.title.toStdString() << " " << r.text.toStdString();
+        FAIL() << e.message().toStdString();
+    }
+
+    const QString defaults = qv::GetDefaultsFileSave();
+    ASSERT_TRUE(QFileInfo::exists(defaults));
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("PRAGMA user_version")).toLongLong(), 5);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("PRAGMA page_size")).toLongLong(), 4096);
+    QStringList tables = tablesOf(defaults);
+    EXPECT_EQ(tables, kTenTables);
+    EXPECT_EQ(m_window.calls.count(QStringLiteral("SavePlanData")), 1);
+    EXPECT_EQ(Storm::DBConnection::Default->DataBaseFile, defaults);
+
+    // Born 1 January 1971, today 15 June 2026.
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtAge")), QStringLiteral("55"));
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtAge1")), QStringLiteral("55"));
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge")), QStringLiteral("65"));
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetIncome")), QStringLiteral("35000"));
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtEffTaxRate")), QStringLiteral("20"));
+    EXPECT_TRUE(m_window.checks.value(QStringLiteral("menMatchDollar")));
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT count(*) FROM Client")).toLongLong(), 2);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT count(*) FROM SocSec")).toLongLong(), 2);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT count(*) FROM Pension")).toLongLong(), 2);
+}
+
+TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
+{
+    const QString file = makeFixtureFile(QStringLiteral("defaults-source.kx8"), QStringLiteral("loading-couple.sql"));
+    ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
+    m_loader.Init();
+    // The loading already raised the client's 60 to the current age 62 and capped the spouse's 105.
+    EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 62);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 99);
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("99"));
+    EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
+}
+
+TEST_F(LoadingTest, InitQuitsWhenTheDefaultsCannotBeConnected)
+{
+    writeGarbage(qv::GetDefaultsFileSave());
+    m_loader.Init();
+    EXPECT_EQ(m_seams.reporter->quitRequests, std::vector<int> { 0 });
+    EXPECT_FALSE(m_window.calls.contains(QStringLiteral("SavePlanData")));
+    ASSERT_FALSE(m_seams.presenter->shown.empty());
+    EXPECT_EQ(m_seams.presenter->shown.back().title, QStringLiteral("Error Opening File"));
+    EXPECT_EQ(m_seams.presenter->shown.back().text,
+        QStringLiteral("File Open Failed: Could not connect to: defaults.kx8 at:")
+            + QFileInfo(qv::GetDefaultsFileSave()).absoluteFilePath());
+}
+
+TEST_F(LoadingTest, AFailedConnectLeavesThePreviousConnection)
+{
+    ASSERT_TRUE(connectFile(path(QStringLiteral("good.kx8"))));
+    const auto previous = Storm::DBConnection::Default;
+    const QString bad = path(QStringLiteral("bad.kx8"));
+    writeGarbage(bad);
+
+    EXPECT_FALSE(AppDb::ConnectToDatabaseFile(bad));
+    EXPECT_EQ(Storm::DBConnection::Default, previous);
+    EXPECT_TRUE(previous->IsConnected());
+    ASSERT_FALSE(m_seams.presenter->shown.empty());
+    EXPECT_EQ(m_seams.presenter->shown.back().title, QStringLiteral("Error Opening File"));
+    EXPECT_EQ(m_seams.presenter->shown.back().text, QStringLiteral("File Open Failed: Could not connect to: bad.kx8"));
+    EXPECT_EQ(QFile(bad).size(), 8192) << "the file that is not ours stays as it was";
+
+    ASSERT_TRUE(AppDb::ConnectToDatabaseFile(path(QStringLiteral("other.kx8"))));
+    EXPECT_NE(Storm::DBConnection::Default, previous);
+}
+
+TEST_F(LoadingTest, TheFactoryKnowsTheTenRecordClasses)
+{
+    AppDb::AddDBObjectsToFactory();
+    const auto first = Storm::DBObject::Factory;
+    AppDb::AddDBObjectsToFactory();
+    ASSERT_NE(Storm::DBObject::Factory, nullptr);
+    EXPECT_NE(Storm::DBObject::Factory, first);
+    for (const QString& name : kTenTables)
+        EXPECT_TRUE(Storm::DBObject::Factory->IsRegistered(name)) << name.toStdString();
+}
+
+TEST_F(LoadingTest, TheNationalTablesReachTheModuleGlobals)
+{
+    calc::LoadMaxEarningsIndex();
+    calc::LoadNationalAverage();
+    calc::LoadBendpts();
+    auto tables = std::make_unique<socsec::NationalTables>();
+    socsec::loadNationalTables(*tables);
+    for (int year : { 1951, 1979, 2024, 2025, 2026, 2031, 2102 }) {
+        EXPECT_EQ(qv::MaxEarnings[year], tables->MaxEarnings[static_cast<std::size_t>(year)]) << year;
+        EXPECT_EQ(qv::NationalAverage[year], tables->NationalAverage[static_cast<std::size_t>(year)]) << year;
+        EXPECT_EQ(qv::AWISeries[year], tables->AWISeries[static_cast<std::size_t>(year)]) << year;
+        EXPECT_EQ(qv::Bendpts1_Hist[year], tables->Bendpts1_Hist[static_cast<std::size_t>(year)]) << year;
+        EXPECT_EQ(qv::Bendpts2_Hist[year], tables->Bendpts2_Hist[static_cast<std::size_t>(year)]) << year;
+    }
+    EXPECT_EQ(qv::MaxEarnings[2026], 181383);
+}
+
+} // namespace loading_test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/Fakes.h"
+#include "ui/worksheet/WorksheetFonts.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+// Input as the window's controls receive it from the platform.
+inline void pressMouse(QWidget* w)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+inline void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar c : text)
+        pressKey(w, c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_A, Qt::NoModifier, QString(c));
+}
+
+// A main window built on the offscreen platform, with the seams replaced.
+class WorksheetWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        worksheet::installFontSubstitutions();
+        qvGlobalFunctions::resetGlobals();
+        window = frmWorksheet2011::create();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        qvGlobalFunctions::resetGlobals();
+    }
+
+    testing_support::SeamGuard seams;
+    std::unique_ptr<frmWorksheet2011> window;
+};
