@@ -47,46 +47,49 @@ template <auto Member> bool isSet(const Windows& windows)
     return static_cast<bool>(windows.*Member);
 }
 
-const std::array<HandlerRow, 30> HandlerTable {{
-    {"menComply", &AppCommands::_menComply_Action, isSet<&Windows::frmComply>},
-    {"menDodu", &AppCommands::_menDodu_Action, isSet<&Windows::frmCustom>},
-    {"menPension", &AppCommands::_menPension_Action, isSet<&Windows::frmPension>},
-    {"menPrintDetails", &AppCommands::_menPrintDetails_Action, isSet<&Windows::printDetails>},
-    {"menSetPassword", &AppCommands::_menSetPassword_Action, isSet<&Windows::frmAppPassword>},
-    {"menSSN", &AppCommands::_menSSN_Action, isSet<&Windows::frmSSN>},
-    {"menTaxes", &AppCommands::_menTaxes_Action, isSet<&Windows::frmTaxes>},
-    {"mnuAbout", &AppCommands::_mnuAbout_Action, isSet<&Windows::frmAbout>},
-    {"mnuClearEntries", &AppCommands::_mnuClearEntries_Action, always},
-    {"mnuCustomerHub", &AppCommands::_mnuCustomerHub_Action, always},
-    {"mnuExportToExcel", &AppCommands::_mnuExportToExcel_Action, isSet<&Windows::standardGrid>},
-    {"mnuForums", &AppCommands::_mnuForums_Action, always},
-    {"mnuGoToMeeting", &AppCommands::_mnuGoToMeeting_Action, always},
-    {"mnuKB", &AppCommands::_mnuKB_Action, always},
-    {"mnuPrintCurrentWindow", &AppCommands::_mnuPrintCurrentWindow_Action, isSet<&Windows::printCurrentWindow>},
-    {"mnuPrintFactFinder", &AppCommands::_mnuPrintFactFinder_Action, always},
-    {"mnuPrintIncomeGraph", &AppCommands::_mnuPrintIncomeGraph_Action, isSet<&Windows::printIncomeGraph>},
-    {"mnuPrintSavingsGraph", &AppCommands::_mnuPrintSavingsGraph_Action, isSet<&Windows::printSavingsGraph>},
-    {"mnuSupport", &AppCommands::_mnuSupport_Action, always},
-    {"mnuToolGoalSavings", &AppCommands::_mnuToolGoalSavings_Action, isSet<&Windows::frmToolGoalSavings>},
-    {"mnuToolLifeNeeds", &AppCommands::_mnuToolLifeNeeds_Action, isSet<&Windows::frmToolLifeNeeds>},
-    {"mnuToolPaycheckTaxSavings",
+const std::array<HandlerRow, 30> HandlerTable { {
+    { "menComply", &AppCommands::_menComply_Action, isSet<&Windows::frmComply> },
+    { "menDodu", &AppCommands::_menDodu_Action, isSet<&Windows::frmCustom> },
+    { "menPension", &AppCommands::_menPension_Action, isSet<&Windows::frmPension> },
+    { "menPrintDetails", &AppCommands::_menPrintDetails_Action, isSet<&Windows::printDetails> },
+    { "menSetPassword", &AppCommands::_menSetPassword_Action, isSet<&Windows::frmAppPassword> },
+    { "menSSN", &AppCommands::_menSSN_Action, isSet<&Windows::frmSSN> },
+    { "menTaxes", &AppCommands::_menTaxes_Action, isSet<&Windows::frmTaxes> },
+    { "mnuAbout", &AppCommands::_mnuAbout_Action, isSet<&Windows::frmAbout> },
+    { "mnuClearEntries", &AppCommands::_mnuClearEntries_Action, always },
+    { "mnuCustomerHub", &AppCommands::_mnuCustomerHub_Action, always },
+    { "mnuExportToExcel", &AppCommands::_mnuExportToExcel_Action, isSet<&Windows::standardGrid> },
+    { "mnuForums", &AppCommands::_mnuForums_Action, always },
+    { "mnuGoToMeeting", &AppCommands::_mnuGoToMeeting_Action, always },
+    { "mnuKB", &AppCommands::_mnuKB_Action, always },
+    { "mnuPrintCurrentWindow", &AppCommands::_mnuPrintCurrentWindow_Action, isSet<&Windows::printCurrentWindow> },
+    { "mnuPrintFactFinder", &AppCommands::_mnuPrintFactFinder_Action, always },
+    { "mnuPrintIncomeGraph", &AppCommands::_mnuPrintIncomeGraph_Action, isSet<&Windows::printIncomeGraph> },
+    { "mnuPrintSavingsGraph", &AppCommands::_mnuPrintSavingsGraph_Action, isSet<&Windows::printSavingsGraph> },
+    { "mnuSupport", &AppCommands::_mnuSupport_Action, always },
+    { "mnuToolGoalSavings", &AppCommands::_mnuToolGoalSavings_Action, isSet<&Windows::frmToolGoalSavings> },
+    { "mnuToolLifeNeeds", &AppCommands::_mnuToolLifeNeeds_Action, isSet<&Windows::frmToolLifeNeeds> },
+    { "mnuToolPaycheckTaxSavings",
         &AppCommands::_mnuToolPaycheckTaxSavings_Action,
-        isSet<&Windows::frmToolPaycheckTaxSavings>},
-    {"mnuToolSavingSolver", &AppCommands::_mnuToolSavingSolver_Action, isSet<&Windows::frmToolShortfallFix>},
-    {"mnuQuorvexWebsite", &AppCommands::_mnuQuorvexWebsite_Action, always},
-    {"mnuVideos", &AppCommands::_mnuVideos_Action, always},
-    {"SettingsFileOpenSaveLocation", &AppCommands::_SettingsFileOpenSaveLocation_Action, isSet<&Windows::frmPrefs>},
-    {"settingsReloadAssetsonOpen",
+        isSet<&Windows::frmToolPaycheckTaxSavings> },
+    { "mnuToolSavingSolver", &AppCommands::_mnuToolSavingSolver_Action, isSet<&Windows::frmToolShortfallFix> },
+    { "mnuQuorvexWebsite", &AppCommands::_mnuQuorvexWebsite_Action, always },
+    { "mnuVideos", &AppCommands::_mnuVideos_Action, always },
+    { "SettingsFileOpenSaveLocation", &AppCommands::_SettingsFileOpenSaveLocation_Action, isSet<&Windows::frmPrefs> },
+    { "settingsReloadAssetsonOpen",
         &AppCommands::_settingsReloadAssetsonOpen_Action,
-        isSet<&Windows::reloadAssetsOnOpen>},
-    {"ThemeClassic", &AppCommands::_ThemeClassic_Action, always},
-    {"ThemeMetal", &AppCommands::_ThemeMetal_Action, always},
-    {"ToolsTallvane", &AppCommands::_ToolsTallvane_Action, always},
-}};
+        isSet<&Windows::reloadAssetsOnOpen> },
+    { "ThemeClassic", &AppCommands::_ThemeClassic_Action, always },
+    { "ThemeMetal", &AppCommands::_ThemeMetal_Action, always },
+    { "ToolsTallvane", &AppCommands::_ToolsTallvane_Action, always },
+} };
 
 } // namespace
 
-AppCommands::AppCommands(Windows windows) : m_windows(std::move(windows)) { }
+AppCommands::AppCommands(Windows windows)
+    : m_windows(std::move(windows))
+{
+}
 
 void AppCommands::_ApplicationAddMenuHandlers(menu::MenuRouter& router)
 {
@@ -252,14 +255,14 @@ QString AppCommands::suggestedExportName()
     const QString client = qvGlobalFunctions::ClientFile;
     if (!client.isEmpty())
         return QFileInfo(client).completeBaseName() + QStringLiteral(".xls");
-    return QStringLiteral("Ambervale Report ") + platform::clock().today().toString(QStringLiteral("yyyy-MM-dd")) +
-        QStringLiteral(".xls");
+    return QStringLiteral("Ambervale Report ") + platform::clock().today().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral(".xls");
 }
 
 QString AppCommands::exportFileName(const QString& chosen)
 {
-    if (chosen.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ||
-        chosen.endsWith(QStringLiteral("xlsx"), Qt::CaseInsensitive))
+    if (chosen.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive)
+        || chosen.endsWith(QStringLiteral("xlsx"), Qt::CaseInsensitive))
         return chosen;
     return chosen + QStringLiteral(".xls");
 }

@@ -444,8 +444,8 @@ bool Application::Event_OpenDocument(const QString& file, bool offerSave)
         Init();
     if (!m_collaborators.clientFileLoader) {
         platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-            QStringLiteral("File Open Failed: ") + QFileInfo(file).fileName() +
-                QStringLiteral("\n\nThis version of the program cannot open client files."));
+            QStringLiteral("File Open Failed: ") + QFileInfo(file).fileName()
+                + QStringLiteral("\n\nThis version of the program cannot open client files."));
         return false;
     }
     return OpenDocument::openHandedOverFile(*m_collaborators.clientFileLoader, file, offerSave);

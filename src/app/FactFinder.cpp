@@ -45,7 +45,8 @@ QString docsFolder()
         throw IOException(QStringLiteral("The application-data folder could not be found or created."));
     const QString docs = QDir(root).filePath(QStringLiteral("Docs"));
     if (!QDir().mkpath(docs))
-        throw IOException(QStringLiteral("The folder \"%1\" could not be created.").arg(QDir::toNativeSeparators(docs)));
+        throw IOException(
+            QStringLiteral("The folder \"%1\" could not be created.").arg(QDir::toNativeSeparators(docs)));
     return docs;
 }
 
@@ -87,8 +88,8 @@ void openCopy(const QString& shipped)
             open(current);
             return;
         }
-        const QString chosen =
-            platform::presenter().chooseOpenFile(QStringLiteral("Open Word Fact Finder Doc"), docs.path(), QString());
+        const QString chosen
+            = platform::presenter().chooseOpenFile(QStringLiteral("Open Word Fact Finder Doc"), docs.path(), QString());
         if (!chosen.isEmpty() && QFileInfo::exists(chosen))
             open(chosen);
     } catch (const EndException&) {

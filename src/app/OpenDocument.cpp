@@ -10,8 +10,8 @@
 
 namespace OpenDocument {
 
-const QString WrongExtensionText = QStringLiteral(
-    "This is not a valid Ambervale data file. Only files with the \".kx8\" extension can be opened.");
+const QString WrongExtensionText
+    = QStringLiteral("This is not a valid Ambervale data file. Only files with the \".kx8\" extension can be opened.");
 
 namespace {
 
@@ -23,7 +23,7 @@ bool offerToSave(ClientFileLoader& loader)
         return true;
     const Answer answer = platform::presenter().ask(QStringLiteral("Unsaved Changes"),
         QStringLiteral("Do you want to save the changes to the current plan before opening another file?"),
-        {Answer::Yes, Answer::No, Answer::Cancel},
+        { Answer::Yes, Answer::No, Answer::Cancel },
         Answer::Yes);
     if (answer == Answer::Cancel)
         return false;
@@ -39,7 +39,7 @@ bool unlockWithConsent(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const Answer answer = platform::presenter().ask(QStringLiteral("File Locked"),
         QStringLiteral("The file \"%1\" is locked. Unlock it so that it can be opened and saved?").arg(name),
-        {Answer::Yes, Answer::No},
+        { Answer::Yes, Answer::No },
         Answer::No);
     if (answer != Answer::Yes)
         return false;
@@ -74,8 +74,8 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
         if (loader.openClientFile(QFileInfo(path).absoluteFilePath(), &why))
             return true;
         platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-            QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() +
-                (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
+            QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName()
+                + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& error) {
@@ -94,7 +94,8 @@ QStringList filesFromArguments(const QStringList& arguments)
 }
 
 FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, QObject* parent)
-    : QObject(parent), m_open(std::move(open))
+    : QObject(parent)
+    , m_open(std::move(open))
 {
 }
 

@@ -36,9 +36,9 @@ std::unique_ptr<PrintDialogs> platformPrintDialogs()
 
 namespace PrintCommands {
 
-const QString CaptureFailedText =
-    QStringLiteral("Unable to capture Window. You may need to add Ambervale to the \"Screen Recording\" list in the "
-                   "Privacy section of \"Security and Privacy\" in your System Preferences.");
+const QString CaptureFailedText
+    = QStringLiteral("Unable to capture Window. You may need to add Ambervale to the \"Screen Recording\" list in the "
+                     "Privacy section of \"Security and Privacy\" in your System Preferences.");
 
 QWidget* frontWindow()
 {

@@ -62,12 +62,25 @@ TEST_F(AppCommandsTest, CommandsWithoutTheirWindowStayUnregisteredSoTheyAreDisab
 {
     AppCommands commands({});
     commands._ApplicationAddMenuHandlers(router);
-    for (const char* name : {"menPension", "menSSN", "menTaxes", "menComply", "menDodu", "menSetPassword", "mnuAbout",
-             "mnuToolLifeNeeds", "mnuToolSavingSolver", "mnuToolGoalSavings", "mnuToolPaycheckTaxSavings",
-             "SettingsFileOpenSaveLocation", "menPrintDetails", "mnuPrintIncomeGraph", "mnuPrintSavingsGraph",
-             "mnuExportToExcel", "mnuPrintCurrentWindow"})
+    for (const char* name : { "menPension",
+             "menSSN",
+             "menTaxes",
+             "menComply",
+             "menDodu",
+             "menSetPassword",
+             "mnuAbout",
+             "mnuToolLifeNeeds",
+             "mnuToolSavingSolver",
+             "mnuToolGoalSavings",
+             "mnuToolPaycheckTaxSavings",
+             "SettingsFileOpenSaveLocation",
+             "menPrintDetails",
+             "mnuPrintIncomeGraph",
+             "mnuPrintSavingsGraph",
+             "mnuExportToExcel",
+             "mnuPrintCurrentWindow" })
         EXPECT_FALSE(router.canHandle(name, menu::MenuContext())) << name;
-    for (const char* name : {"mnuClearEntries", "mnuKB", "mnuPrintFactFinder", "ThemeClassic", "ToolsTallvane"})
+    for (const char* name : { "mnuClearEntries", "mnuKB", "mnuPrintFactFinder", "ThemeClassic", "ToolsTallvane" })
         EXPECT_TRUE(router.canHandle(name, menu::MenuContext())) << name;
 }
 
@@ -84,7 +97,7 @@ TEST_F(AppCommandsTest, WindowCommandsShowTheirWindowThroughTheRegistry)
     EXPECT_TRUE(router.dispatch("mnuAbout", {}));
     EXPECT_TRUE(router.dispatch("mnuAbout", {}));
     EXPECT_TRUE(router.dispatch("SETTINGSFILEOPENSAVELOCATION", {}));
-    EXPECT_EQ(shown, QStringList({"pension", "about", "about", "prefs"}));
+    EXPECT_EQ(shown, QStringList({ "pension", "about", "about", "prefs" }));
 }
 
 TEST_F(AppCommandsTest, ReloadAssetsAnswersTheItemWhateverTheCaseOfItsName)
@@ -101,8 +114,14 @@ TEST_F(AppCommandsTest, WebPagesOpenThroughTheOpener)
 {
     AppCommands commands({});
     commands._ApplicationAddMenuHandlers(router);
-    for (const char* name : {"mnuKB", "mnuForums", "mnuVideos", "mnuSupport", "mnuQuorvexWebsite", "mnuCustomerHub",
-             "mnuGoToMeeting", "ToolsTallvane"})
+    for (const char* name : { "mnuKB",
+             "mnuForums",
+             "mnuVideos",
+             "mnuSupport",
+             "mnuQuorvexWebsite",
+             "mnuCustomerHub",
+             "mnuGoToMeeting",
+             "ToolsTallvane" })
         EXPECT_TRUE(router.dispatch(name, {})) << name;
     const QStringList& urls = open.opener->urls;
     ASSERT_EQ(urls.size(), 8);
@@ -153,8 +172,11 @@ TEST_F(AppCommandsTest, ExportSuggestsTheClientFileOrTodaysReportName)
 
 TEST_F(AppCommandsTest, ExportAddsTheExtensionOnlyWhenTheNameLacksIt)
 {
-    const std::pair<const char*, const char*> cases[] = {{"Report", "Report.xls"}, {"Report.xls", "Report.xls"},
-        {"Report.XLS", "Report.XLS"}, {"Report.xlsx", "Report.xlsx"}, {"Report.txt", "Report.txt.xls"}};
+    const std::pair<const char*, const char*> cases[] = { { "Report", "Report.xls" },
+        { "Report.xls", "Report.xls" },
+        { "Report.XLS", "Report.XLS" },
+        { "Report.xlsx", "Report.xlsx" },
+        { "Report.txt", "Report.txt.xls" } };
     for (const auto& [chosen, written] : cases)
         EXPECT_EQ(AppCommands::exportFileName(chosen), written) << chosen;
 }

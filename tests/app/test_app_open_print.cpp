@@ -64,10 +64,10 @@ protected:
 
 TEST_F(OpenDocumentTest, OnlyNamesEndingInKx8OpenWhateverTheirCase)
 {
-    for (const char* name : {"a.kx8", "B.KX8", "c.Kx8"})
+    for (const char* name : { "a.kx8", "B.KX8", "c.Kx8" })
         EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, file(name))) << name;
     EXPECT_EQ(loader.opened.size(), 3);
-    for (const char* name : {"a.kx7", "a.kx8.bak", "kx8"}) {
+    for (const char* name : { "a.kx7", "a.kx8.bak", "kx8" }) {
         seams.presenter->shown.clear();
         EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, file(name))) << name;
         ASSERT_EQ(seams.presenter->shown.size(), 1u);
@@ -141,8 +141,8 @@ TEST_F(OpenDocumentTest, AFailedOpenSaysWhyAndAnErrorIsReportedWithoutQuitting)
 
 TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
 {
-    EXPECT_EQ(OpenDocument::filesFromArguments({"-platform", "/x/Household A.kx8", "", "--flag"}),
-        QStringList({"/x/Household A.kx8"}));
+    EXPECT_EQ(OpenDocument::filesFromArguments({ "-platform", "/x/Household A.kx8", "", "--flag" }),
+        QStringList({ "/x/Household A.kx8" }));
 }
 
 // ------------------------------------------------------------ printing
@@ -181,7 +181,7 @@ class PrintWindowTest : public ::testing::Test
 protected:
     PrintWindowTest() { printer.setOutputFileName(seams.folders->root() + "/out.pdf"); }
     SeamGuard seams;
-    QPrinter printer {QPrinter::HighResolution};
+    QPrinter printer { QPrinter::HighResolution };
     ScriptedPrintDialogs dialogs;
 };
 

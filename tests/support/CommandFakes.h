@@ -36,7 +36,11 @@ public:
 class OpenerGuard
 {
 public:
-    OpenerGuard() : opener(std::make_shared<RecordingOpener>()) { platform::setOpener(opener); }
+    OpenerGuard()
+        : opener(std::make_shared<RecordingOpener>())
+    {
+        platform::setOpener(opener);
+    }
     ~OpenerGuard() { platform::setOpener(nullptr); }
     std::shared_ptr<RecordingOpener> opener;
 };
