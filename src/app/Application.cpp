@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppMenuRefresh.h"
+#include "app/OpenDocument.h"
 #include "app/StartupSettings.h"
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
@@ -435,6 +436,19 @@ void Application::Init()
     } catch (const RuntimeException& e) {
         platform::errorReporter().reportException(e, true);
     }
+}
+
+bool Application::Event_OpenDocument(const QString& file, bool offerSave)
+{
+    if (!bInitialised)
+        Init();
+    if (!m_collaborators.clientFileLoader) {
+        platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
+            QStringLiteral("File Open Failed: ") + QFileInfo(file).fileName()
+                + QStringLiteral("\n\nThis version of the program cannot open client files."));
+        return false;
+    }
+    return OpenDocument::openHandedOverFile(*m_collaborators.clientFileLoader, file, offerSave);
 }
 
 void Application::DisableMacTabbedWindows()

@@ -11,6 +11,7 @@
 
 class App;
 class AppMenuRefresh;
+class ClientFileLoader;
 class RuntimeException;
 
 namespace net {
@@ -57,6 +58,8 @@ public:
         std::function<void(const std::shared_ptr<net::WebResultJSONClass>&)> showWeb;
         // Leaves the event loop with the exit code.
         std::function<void(int exitCode)> exitEventLoop;
+        // Connects to a client file and loads its plan into the main window.
+        std::shared_ptr<ClientFileLoader> clientFileLoader;
     };
 
     Application(App& state, Collaborators collaborators);
@@ -95,6 +98,10 @@ public:
 
     // Makes sure the main window exists and is visible.
     void Init();
+    // A client file handed over by the system (command line, file-open event)
+    // or by File > Open Recent (`offerSave` false: it has asked already).
+    bool Event_OpenDocument(const QString& file, bool offerSave = true);
+    bool OpenDocument(const QString& file, bool offerSave = true) { return Event_OpenDocument(file, offerSave); }
     void Handle_QuitTimer();
     void DisableMacTabbedWindows();
     // Copies a missing settings file from the master folder.

@@ -1,10 +1,12 @@
 #include "app/ProgramEntry.h"
 
+#include "app/AppCommands.h"
 #include "app/AppErrorReporter.h"
 #include "app/Application.h"
 #include "app/EventGuard.h"
 #include "app/MenuBarRefresh.h"
-#include "app/PlaceholderMainWindow.h"
+#include "app/OpenDocument.h"
+#include "app/PrintCommands.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "app/menus/frmWorkSheet2011MenuBar.h"
@@ -23,8 +25,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 
 namespace ProgramEntry {
 
@@ -91,19 +96,22 @@ void installMenuRefresh(Application& application)
         MenuBarRefresh refresh(bar);
         application.Event_EnableMenuItems(&refresh);
     });
-    menu::applicationMenuRouter().addApplicationHandler(QStringLiteral("SettingsReloadAssetsonOpen"),
-        [&application] { return application._settingsReloadAssetsonOpen_Action(); });
+}
+
+// The application's menu commands. Windows of later parts of the program are
+// added to `windows` as they arrive; until then their commands stay disabled.
+AppCommands::Windows commandWindows(Application& application)
+{
+    AppCommands::Windows windows;
+    windows.reloadAssetsOnOpen = [&application] { return application._settingsReloadAssetsonOpen_Action(); };
+    windows.printCurrentWindow = [] {
+        QPrinter printer(QPrinter::HighResolution);
+        return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);
+    };
+    return windows;
 }
 
 } // namespace
-
-QWidget* createMainWindow()
-{
-    auto* window = new PlaceholderMainWindow();
-    menu::buildMenuBar(frmWorkSheet2011MenuBar::instance(), window);
-    window->show();
-    return window;
-}
 
 int run(int argc, char** argv)
 {
@@ -128,9 +136,28 @@ int run(int argc, char** argv)
     };
     Application application(app(), collaborators);
     installMenuRefresh(application);
+    AppCommands commands(commandWindows(application));
+    commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());
+    // Client files named on the command line, or handed over by the system
+    // before start-up has run, wait for it; later ones open at once.
+    QStringList waitingFiles = OpenDocument::filesFromArguments(collaborators.arguments);
+    bool started = false;
+    OpenDocument::FileOpenEventFilter fileOpenFilter([&](const QString& file) {
+        if (started)
+            application.OpenDocument(file);
+        else
+            waitingFiles << file;
+    });
+    qtApp.installEventFilter(&fileOpenFilter);
 
     // Start-up runs inside the event loop, like every other handler.
-    QTimer::singleShot(0, &application, [&application] { application.Event_Open(); });
+    QTimer::singleShot(0, &application, [&] {
+        application.Event_Open();
+        started = true;
+        for (const QString& file : std::exchange(waitingFiles, {}))
+            if (!application.quitting())
+                application.OpenDocument(file);
+    });
     const int loopCode = QApplication::exec();
     const int exitCode = application.quitting() ? application.exitCode() : loopCode;
     removeSeams();

@@ -734,6 +734,10 @@ calc::MenuMarks frmWorksheet2011::menuMarks() const
 QString frmWorksheet2011::fieldText(calc::WorksheetField field) const
 {
     switch (field) {
+    case calc::WorksheetField::txtAge:
+        return txtAge()->text();
+    case calc::WorksheetField::txtRetAge:
+        return txtRetAge()->text();
     case calc::WorksheetField::txtEndIllustrationAge:
         return txtEndIllustrationAge()->text();
     case calc::WorksheetField::txtEffTaxRate:
@@ -747,6 +751,12 @@ QString frmWorksheet2011::fieldText(calc::WorksheetField field) const
 void frmWorksheet2011::setFieldValue(calc::WorksheetField field, const QString& text)
 {
     switch (field) {
+    case calc::WorksheetField::txtAge:
+        txtAge()->SetValue(text);
+        break;
+    case calc::WorksheetField::txtRetAge:
+        txtRetAge()->SetValue(text);
+        break;
     case calc::WorksheetField::txtEndIllustrationAge:
         txtEndIllustrationAge()->SetValue(text);
         break;

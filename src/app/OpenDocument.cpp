@@ -1,0 +1,111 @@
+#include "app/OpenDocument.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+
+namespace OpenDocument {
+
+const QString WrongExtensionText
+    = QStringLiteral("This is not a valid Ambervale data file. Only files with the \".kx8\" extension can be opened.");
+
+namespace {
+
+using platform::Answer;
+
+bool offerToSave(ClientFileLoader& loader)
+{
+    if (!loader.hasUnsavedChanges())
+        return true;
+    const Answer answer = platform::presenter().ask(QStringLiteral("Unsaved Changes"),
+        QStringLiteral("Do you want to save the changes to the current plan before opening another file?"),
+        { Answer::Yes, Answer::No, Answer::Cancel },
+        Answer::Yes);
+    if (answer == Answer::Cancel)
+        return false;
+    return answer == Answer::No || loader.saveChanges();
+}
+
+// A locked (read-only) file is unlocked only when the user agrees. The owner's
+// write permission is the lock, whoever runs the program.
+bool unlockWithConsent(const QString& path)
+{
+    if (QFile::permissions(path) & QFileDevice::WriteOwner)
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    const Answer answer = platform::presenter().ask(QStringLiteral("File Locked"),
+        QStringLiteral("The file \"%1\" is locked. Unlock it so that it can be opened and saved?").arg(name),
+        { Answer::Yes, Answer::No },
+        Answer::No);
+    if (answer != Answer::Yes)
+        return false;
+    if (QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        return true;
+    platform::presenter().newMsgBox(
+        QStringLiteral("Error Opening File"), QStringLiteral("The file \"%1\" could not be unlocked.").arg(name));
+    return false;
+}
+
+} // namespace
+
+bool hasClientFileExtension(const QString& path)
+{
+    return QFileInfo(path).fileName().right(4).compare(QStringLiteral(".kx8"), Qt::CaseInsensitive) == 0;
+}
+
+bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offerSave)
+{
+    try {
+        if (!hasClientFileExtension(path)) {
+            platform::presenter().alert(WrongExtensionText);
+            return false;
+        }
+        if (!QFileInfo(path).isFile())
+            return false; // gone since it was handed over: nothing to say
+        if (offerSave && !offerToSave(loader))
+            return false;
+        if (!unlockWithConsent(path))
+            return false;
+        QString why;
+        if (loader.openClientFile(QFileInfo(path).absoluteFilePath(), &why))
+            return true;
+        platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
+            QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName()
+                + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& error) {
+        platform::errorReporter().reportException(error, false);
+    }
+    return false;
+}
+
+QStringList filesFromArguments(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments)
+        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
+            files << argument;
+    return files;
+}
+
+FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, QObject* parent)
+    : QObject(parent)
+    , m_open(std::move(open))
+{
+}
+
+bool FileOpenEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        m_open(static_cast<QFileOpenEvent*>(event)->file());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace OpenDocument

@@ -1,0 +1,230 @@
+#include "app/OpenDocument.h"
+#include "app/PrintCommands.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QWidget>
+
+using platform::Answer;
+using testing_support::SeamGuard;
+
+namespace {
+
+class FakeLoader : public ClientFileLoader
+{
+public:
+    bool hasUnsavedChanges() const override { return unsaved; }
+    bool saveChanges() override
+    {
+        ++saves;
+        return saveSucceeds;
+    }
+    bool openClientFile(const QString& path, QString* why) override
+    {
+        if (throwOnOpen)
+            throw IOException("disk gone");
+        if (!opens) {
+            *why = "The file is damaged.";
+            return false;
+        }
+        opened << path;
+        return true;
+    }
+
+    bool unsaved = false;
+    bool saveSucceeds = true;
+    bool opens = true;
+    bool throwOnOpen = false;
+    int saves = 0;
+    QStringList opened;
+};
+
+class OpenDocumentTest : public ::testing::Test
+{
+protected:
+    QString file(const QString& name, bool locked = false)
+    {
+        const QString path = QDir(seams.folders->root()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        if (locked)
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        return path;
+    }
+
+    SeamGuard seams;
+    FakeLoader loader;
+};
+
+TEST_F(OpenDocumentTest, OnlyNamesEndingInKx8OpenWhateverTheirCase)
+{
+    for (const char* name : { "a.kx8", "B.KX8", "c.Kx8" })
+        EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, file(name))) << name;
+    EXPECT_EQ(loader.opened.size(), 3);
+    for (const char* name : { "a.kx7", "a.kx8.bak", "kx8" }) {
+        seams.presenter->shown.clear();
+        EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, file(name))) << name;
+        ASSERT_EQ(seams.presenter->shown.size(), 1u);
+        EXPECT_EQ(seams.presenter->shown[0].text, OpenDocument::WrongExtensionText);
+    }
+    EXPECT_EQ(loader.opened.size(), 3);
+}
+
+TEST_F(OpenDocumentTest, AVanishedFileIsIgnoredWithoutAMessage)
+{
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, seams.folders->root() + "/gone.kx8"));
+    EXPECT_TRUE(seams.presenter->shown.empty());
+    EXPECT_TRUE(loader.opened.isEmpty());
+}
+
+TEST_F(OpenDocumentTest, UnsavedChangesAreOfferedForSavingFirst)
+{
+    const QString path = file("next.kx8");
+    loader.unsaved = true;
+    seams.presenter->setNextAnswer(Answer::Cancel);
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_TRUE(loader.opened.isEmpty());
+
+    loader.saveSucceeds = false; // the save failed or was cancelled: stay on the plan
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_TRUE(loader.opened.isEmpty());
+
+    loader.saveSucceeds = true;
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_EQ(loader.saves, 2);
+
+    seams.presenter->setNextAnswer(Answer::No);
+    EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_EQ(loader.saves, 2);
+
+    const size_t asked = seams.presenter->shown.size();
+    EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, path, false)); // the recent-file item asked already
+    EXPECT_EQ(seams.presenter->shown.size(), asked);
+}
+
+TEST_F(OpenDocumentTest, ALockedFileIsUnlockedOnlyWithTheUsersConsent)
+{
+    const QString path = file("locked.kx8", true);
+    seams.presenter->setNextAnswer(Answer::No);
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_FALSE(QFile::permissions(path) & QFileDevice::WriteOwner);
+    EXPECT_TRUE(loader.opened.isEmpty());
+
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+TEST_F(OpenDocumentTest, AFailedOpenSaysWhyAndAnErrorIsReportedWithoutQuitting)
+{
+    const QString path = file("bad.kx8");
+    loader.opens = false;
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].title, "Error Opening File");
+    EXPECT_TRUE(seams.presenter->shown[0].text.startsWith("File Open Failed: bad.kx8"));
+    EXPECT_TRUE(seams.presenter->shown[0].text.contains("The file is damaged."));
+
+    loader.throwOnOpen = true;
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+    ASSERT_EQ(seams.reporter->reports.size(), 1u);
+    EXPECT_FALSE(seams.reporter->reports[0].quit);
+}
+
+TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
+{
+    EXPECT_EQ(OpenDocument::filesFromArguments({ "-platform", "/x/Household A.kx8", "", "--flag" }),
+        QStringList({ "/x/Household A.kx8" }));
+}
+
+// ------------------------------------------------------------ printing
+
+class ScriptedPrintDialogs : public PrintDialogs
+{
+public:
+    bool choosePageSetup(QPrinter&) override
+    {
+        ++asked;
+        return setupOk;
+    }
+    bool choosePrinter(QPrinter& printer) override
+    {
+        ++asked;
+        printer.setCopyCount(copies);
+        return printOk;
+    }
+    bool setupOk = true;
+    bool printOk = true;
+    int copies = 1;
+    int asked = 0;
+};
+
+int pdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = file.readAll();
+    return pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+}
+
+class PrintWindowTest : public ::testing::Test
+{
+protected:
+    PrintWindowTest() { printer.setOutputFileName(seams.folders->root() + "/out.pdf"); }
+    SeamGuard seams;
+    QPrinter printer { QPrinter::HighResolution };
+    ScriptedPrintDialogs dialogs;
+};
+
+TEST_F(PrintWindowTest, NoOpenWindowIsNotHandled)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->hide();
+    EXPECT_FALSE(PrintCommands::printCurrentWindow(dialogs, printer));
+    EXPECT_EQ(dialogs.asked, 0);
+}
+
+TEST_F(PrintWindowTest, CopiesArePagesOfTheWindowsOwnPicture)
+{
+    QWidget window;
+    window.resize(400, 200);
+    window.show();
+    dialogs.copies = 3;
+    EXPECT_TRUE(PrintCommands::printCurrentWindow(dialogs, printer));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(pdfPages(printer.outputFileName()), 3);
+}
+
+TEST_F(PrintWindowTest, CancellingADialogPrintsNothingButIsHandled)
+{
+    QWidget window;
+    window.resize(400, 200);
+    window.show();
+    dialogs.setupOk = false;
+    EXPECT_TRUE(PrintCommands::printCurrentWindow(dialogs, printer));
+    EXPECT_EQ(dialogs.asked, 1);
+    dialogs.setupOk = true;
+    dialogs.printOk = false;
+    EXPECT_TRUE(PrintCommands::printCurrentWindow(dialogs, printer));
+    EXPECT_FALSE(QFileInfo::exists(printer.outputFileName()));
+}
+
+TEST(WindowPicture, ThePictureIsTheWindowAtItsScale)
+{
+    QWidget window;
+    window.resize(300, 150);
+    const QPixmap picture = PrintCommands::windowPicture(&window);
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(300, 150));
+    EXPECT_EQ(picture.size(), QSize(300, 150) * window.devicePixelRatio());
+}
+
+} // namespace
