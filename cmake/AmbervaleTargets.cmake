@@ -3,8 +3,7 @@ add_library(amb_build_options INTERFACE)
 target_compile_options(amb_build_options INTERFACE
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
 target_compile_definitions(amb_build_options INTERFACE
-    QT_NO_KEYWORDS_FOR_EMIT QT_NO_CAST_FROM_BYTEARRAY
-    AMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    QT_NO_KEYWORDS_FOR_EMIT QT_NO_CAST_FROM_BYTEARRAY)
 if(AMB_SANITIZE)
     target_compile_options(amb_build_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -42,6 +41,9 @@ function(add_unit_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} amb_test_support GTest::gtest GTest::gmock
         amb_build_options)
+    # Tests read fixtures from the checkout. Only the targets that need the
+    # checkout's path get it, so the compiler cache serves other clones too.
+    target_compile_definitions(${ARG_NAME} PRIVATE AMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
