@@ -1,10 +1,13 @@
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
+#include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "support/Fakes.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
 
@@ -16,6 +19,12 @@ TEST(WorksheetFactory, StartupShowsTheWorksheetWindowWithTheMainMenuBar)
 {
     testing_support::SeamGuard seams;
     qvGlobalFunctions::resetGlobals();
+    // The installer's settings file: opening the window loads the plan, which needs it.
+    QDir().mkpath(qvGlobalFunctions::GetAppDataFolder());
+    QFile registry(QDir(qvGlobalFunctions::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write("[Kex]\n");
+    registry.close();
     AppMenus::installMenuBars();
     std::unique_ptr<QWidget> shown(WorksheetFactory::createMainWindow());
     frmWorksheet2011::setMenuBarSource(nullptr);

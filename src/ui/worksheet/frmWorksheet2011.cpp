@@ -713,6 +713,7 @@ void frmWorksheet2011::openControls()
 void frmWorksheet2011::Open()
 {
     openControls();
+    Init();
 }
 
 // --- The engine's view of the window ----------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
+#include "calc/plan/PlanSave.h"
+#include "calc/plan/PlanWindow.h"
 #include "data/qvGlobals.h"
 #include "platform/CIDictionary.h"
 #include "platform/Exceptions.h"
@@ -93,7 +95,9 @@ class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
                          public calc::WorksheetCalc,
                          public calc::WorksheetHost,
                          public menu::WorksheetMenuItems,
-                         public qvGlobalFunctions::MainWindowHandle
+                         public qvGlobalFunctions::MainWindowHandle,
+                         public calc::plan::PlanWindow,
+                         public calc::plan::PlanSaveWindow
 {
     Q_OBJECT
 
@@ -241,6 +245,59 @@ public:
     void gridRemoveRow(std::int64_t row) override;
     void gridInvalidate() override;
 
+    // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
+    // Each forwards by control name to the registered control; an unknown
+    // name raises KeyNotFoundException, a control of another kind
+    // TypeMismatchException.
+    void setFieldValue(const QString& control, const QString& text) override;
+    QString fieldUserEnteredValue(const QString& control) const override;
+    void setFieldDollars(const QString& control, bool dollars) override;
+    void setFieldEnabled(const QString& control, bool enabled) override;
+    void setMenuChecked(const QString& item, bool checked) override;
+    void setZoomActive(const QString& scaleContainer, bool active) override;
+    void setReadoutText(const QString& box, const QString& text) override;
+    void setContentsChanged(bool changed) override;
+    void setGraphTracking(const calc::plan::GraphTracking& tracking) override;
+    void invalidateGraphs() override;
+    bool onceOnLoad() const override
+    {
+        return m_onceOnLoad;
+    }
+    void setOnceOnLoad(bool value) override
+    {
+        m_onceOnLoad = value;
+    }
+    void showPage(int page) override;
+    void HideSpouseItems() override;
+    void showNotes(const std::vector<std::shared_ptr<UserNote>>& notes) override;
+    void calc_taxRates() override
+    {
+        calc::WorksheetCalc::calc_taxRates();
+    }
+    void calc_taxRatesRet() override
+    {
+        calc::WorksheetCalc::calc_taxRatesRet();
+    }
+    void performAssetCalcs() override;
+    void LoadInfusions() override;
+    void LoadExpenses() override;
+    void SavePlanData() override;
+    QString userEnteredValue(const QString& field) const override
+    {
+        return fieldUserEnteredValue(field);
+    }
+    bool ContentsChanged() const override;
+    void BackupFile() override;
+    bool HandleSaveAs() override;
+    // The note each row of dvNotesList stands for, by row.
+    const std::vector<std::shared_ptr<UserNote>>& notesListTags() const
+    {
+        return m_notesTags;
+    }
+    // The window's start: connects the defaults file, loads the plan onto the
+    // fields and saves it once. Runs once, from Open.
+    void Init();
+
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the
     // window is built; Layout attaches it.
@@ -297,5 +354,7 @@ private:
     QString m_theme;
     menu::MenuBarPtr m_menuBar;
     bool m_controlsOpened = false;
-    bool onceOnLoad = false;
+    bool m_onceOnLoad = false;
+    bool m_initDone = false;
+    std::vector<std::shared_ptr<UserNote>> m_notesTags;
 };

@@ -35,6 +35,7 @@ TEST(WorksheetMenuBar, TheSharedBarIsAttachedAboveTheDesignArea)
     testing_support::SeamGuard seams;
     worksheet::installFontSubstitutions();
     qvGlobalFunctions::resetGlobals();
+    installRegistryFile();
     const MenuBarPtr shared = smallMainBar();
     frmWorksheet2011::setMenuBarSource([shared] { return shared; });
     auto window = frmWorksheet2011::create();

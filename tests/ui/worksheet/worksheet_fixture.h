@@ -4,7 +4,11 @@
 #include "ui/worksheet/WorksheetFonts.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
+#include "data/AppFolders.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -35,6 +39,16 @@ inline void typeText(QWidget* w, const QString& text)
         pressKey(w, c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_A, Qt::NoModifier, QString(c));
 }
 
+// The installer's settings file, without which opening the window ends the program.
+inline void installRegistryFile()
+{
+    const QDir folder(qvGlobalFunctions::GetAppDataFolder());
+    folder.mkpath(QStringLiteral("."));
+    QFile registry(folder.absoluteFilePath(QStringLiteral("Registry.ini")));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write("[Kex]\n");
+}
+
 // A main window built on the offscreen platform, with the seams replaced.
 class WorksheetWindowTest : public ::testing::Test
 {
@@ -43,6 +57,7 @@ protected:
     {
         worksheet::installFontSubstitutions();
         qvGlobalFunctions::resetGlobals();
+        installRegistryFile();
         window = frmWorksheet2011::create();
     }
     void TearDown() override

@@ -1,0 +1,185 @@
+#include "calc/inputs/AgeSchedules.h"
+#include "calc/plan/PlanLoader.h"
+#include "calc/plan/SocialSecurityEstimate.h"
+#include "ui/common/chooser/frmSelectSpouseRecord.h"
+#include "ui/common/fields/EntryField.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+#include "platform/Seams.h"
+#include "data/AppFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// The window's side of plan loading and saving: the loader and the save name
+// controls and menu items, and the window forwards to the control of that name.
+
+namespace {
+
+// The duplicate-record chooser: a new chooser window for every question.
+class SpouseRecordChooser final : public calc::plan::RecordChooser
+{
+public:
+    explicit SpouseRecordChooser(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    Storm::DBObjectPtr ChooseValidRecord(Storm::RecordList& records, std::int64_t person, const QString& kind) override
+    {
+        frmSelectSpouseRecord chooser(m_parent);
+        return chooser.ChooseValidRecord(records, person, kind);
+    }
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace
+
+void frmWorksheet2011::Init()
+{
+    if (m_initDone)
+        return;
+    m_initDone = true;
+    setSocialSecurityEstimator([this](std::int64_t person) { calc::plan::Calculate_Social_Security(person, *this); });
+    SpouseRecordChooser chooser(this);
+    // A first start has no application-data folder yet; the defaults file is made in it.
+    QDir().mkpath(QFileInfo(qvGlobalFunctions::GetDefaultsFileSave()).absolutePath());
+    try {
+        calc::plan::PlanLoader(*this, chooser).Init();
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& error) {
+        // The window stays open with what was shown; the user is told why.
+        platform::errorReporter().reportException(error, false);
+    }
+}
+
+void frmWorksheet2011::setFieldValue(const QString& control, const QString& text)
+{
+    this->control<::EntryField>(control)->SetValue(text);
+}
+
+QString frmWorksheet2011::fieldUserEnteredValue(const QString& control) const
+{
+    return this->control<::EntryField>(control)->mUserEnteredValue;
+}
+
+void frmWorksheet2011::setFieldDollars(const QString& control, bool dollars)
+{
+    this->control<::dualTextField>(control)->SetDollars(dollars);
+}
+
+void frmWorksheet2011::setFieldEnabled(const QString& control, bool enabled)
+{
+    this->control<QWidget>(control)->setEnabled(enabled);
+}
+
+void frmWorksheet2011::setMenuChecked(const QString& item, bool checked)
+{
+    // A window built without the shared bar keeps no marks (its menuMarks are all off).
+    if (!m_menuBar)
+        return;
+    try {
+        menu::itemNamed<menu::MenuItem>(m_menuBar, item)->setChecked(checked);
+    } catch (const KeyNotFoundException&) {
+        // A bar without the item (a reduced bar) has no mark to keep.
+    }
+}
+
+void frmWorksheet2011::setZoomActive(const QString& scaleContainer, bool active)
+{
+    control<::ScaleContainer>(scaleContainer)->setActive(active);
+}
+
+void frmWorksheet2011::setReadoutText(const QString& box, const QString& text)
+{
+    control<::roTextFieldCanvas>(box)->setText(text);
+}
+
+bool frmWorksheet2011::ContentsChanged() const
+{
+    return testAttribute(Qt::WA_WindowModified);
+}
+
+void frmWorksheet2011::setContentsChanged(bool changed)
+{
+    if (changed) {
+        markContentsChanged(this);
+        return;
+    }
+    // As markContentsChanged: the title is only told when it has the placeholder.
+    if (windowTitle().isEmpty() || windowTitle().contains(QLatin1String("[*]")))
+        setWindowModified(false);
+    else
+        setAttribute(Qt::WA_WindowModified, false);
+}
+
+void frmWorksheet2011::setGraphTracking(const calc::plan::GraphTracking& tracking)
+{
+    bQV_LineFreeze = tracking.bQV_LineFreeze;
+    bQV_LineFreeze2 = tracking.bQV_LineFreeze2;
+    qvLastBalMouseX = tracking.qvLastBalMouseX;
+    qvLastBalMouseY = tracking.qvLastBalMouseY;
+    qvLastIncMouseX = tracking.qvLastIncMouseX;
+    qvLastIncMouseY = tracking.qvLastIncMouseY;
+}
+
+void frmWorksheet2011::invalidateGraphs()
+{
+    iGraph()->update();
+    sGraph()->update();
+}
+
+void frmWorksheet2011::showPage(int page)
+{
+    PagePanel1()->setValue(page);
+}
+
+void frmWorksheet2011::HideSpouseItems()
+{
+    // The spouse's items are not told apart on the window yet; they stay shown.
+}
+
+void frmWorksheet2011::showNotes(const std::vector<std::shared_ptr<UserNote>>& notes)
+{
+    worksheet::Grid* list = dvNotesList();
+    m_notesTags = notes;
+    list->clearContents();
+    list->setRowCount(static_cast<int>(notes.size()));
+    if (notes.empty())
+        return;
+    list->setCurrentCell(0, 0);
+    list->selectRow(0);
+}
+
+void frmWorksheet2011::performAssetCalcs()
+{
+    // The investment totals need the window's investment grid, which is not built yet.
+}
+
+void frmWorksheet2011::LoadInfusions()
+{
+    calc::inputs::LoadInfusions();
+}
+
+void frmWorksheet2011::LoadExpenses()
+{
+    calc::inputs::LoadExpenses();
+}
+
+void frmWorksheet2011::SavePlanData()
+{
+    calc::plan::SavePlanData(*this);
+}
+
+void frmWorksheet2011::BackupFile()
+{
+    // No backup copies are kept yet; the save writes the file as before.
+}
+
+bool frmWorksheet2011::HandleSaveAs()
+{
+    // Saving under another name is not offered yet: the save stays not done
+    // and the window keeps its changed flag.
+    return false;
+}
