@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppMenuRefresh.h"
+#include "app/ClientFileLoader.h"
 #include "app/OpenDocument.h"
 #include "app/StartupSettings.h"
 #include "data/AppFolders.h"
@@ -52,6 +53,12 @@ Application::Application(App& state, Collaborators collaborators)
 {
     if (!m_collaborators.exitEventLoop)
         m_collaborators.exitEventLoop = [](int code) { QCoreApplication::exit(code); };
+    // Client files open into the main window, made and shown first when needed.
+    if (!m_collaborators.clientFileLoader)
+        m_collaborators.clientFileLoader = std::make_shared<WorksheetClientFileLoader>([this] {
+            Init();
+            return m_mainWindow.data();
+        });
     currentSlot() = this;
 }
 

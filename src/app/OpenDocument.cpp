@@ -73,6 +73,8 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
         QString why;
         if (loader.openClientFile(QFileInfo(path).absoluteFilePath(), &why))
             return true;
+        if (why.isEmpty())
+            return false; // the connect has told the user already
         platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
             QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName()
                 + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));

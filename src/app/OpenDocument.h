@@ -19,7 +19,8 @@ public:
     // when none is visible, whose start does not save the defaults into the
     // file), runs the projection, lists the file first among the recent files
     // and shows the client information. All or nothing: on false the earlier
-    // connection, plan and window are as they were, and `why` says why.
+    // connection, plan and window are as they were, and `why` says why (empty
+    // when the user has been told already).
     virtual bool openClientFile(const QString& path, QString* why) = 0;
 };
 

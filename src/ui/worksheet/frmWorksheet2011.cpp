@@ -713,7 +713,7 @@ void frmWorksheet2011::openControls()
 void frmWorksheet2011::Open()
 {
     openControls();
-    Init();
+    runOpeningSequence();
 }
 
 // --- The engine's view of the window ----------------------------------------------------

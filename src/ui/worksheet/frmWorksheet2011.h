@@ -2,6 +2,7 @@
 
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
+#include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanWindow.h"
 #include "data/qvGlobals.h"
@@ -97,7 +98,8 @@ class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
                          public menu::WorksheetMenuItems,
                          public qvGlobalFunctions::MainWindowHandle,
                          public calc::plan::PlanWindow,
-                         public calc::plan::PlanSaveWindow
+                         public calc::plan::PlanSaveWindow,
+                         public calc::inputs::InvestmentTotalsWindow
 {
     Q_OBJECT
 
@@ -298,6 +300,27 @@ public:
     // fields and saves it once. Runs once, from Open.
     void Init();
 
+    // --- Plan on the window, spouse items and the opening sequence --------------------
+    // The investment totals' view of the window (InvestmentTotalsWindow): the
+    // named entry field's SetValue and displayed text.
+    void SetValue(const QString& field, const QString& text) override;
+    void setDisplayedText(const QString& field, const QString& text) override;
+    // One projection run of the open plan; a run that stopped on a failure is
+    // reported as the engine says, and the window keeps its previous results.
+    void CalcFuture() override;
+    // Reads the connected file's plan into the records and onto the window.
+    void LoadPlans();
+    // Shows the plan held in the record globals on the fields, check marks and
+    // notes list again (after a failed open has put an earlier plan back).
+    void showPlanAgain();
+    // Couple mode and single mode: the couple flag, the input tabs and the
+    // graphs' spouse-age read-outs; single mode also clears the spouse's
+    // figures of the aggregate record.
+    void EnableSpouseItems();
+    void UpdateTabs();
+    // True when the client, or else the spouse, has reached the retirement age.
+    static bool planIsAlreadyRetired();
+
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the
     // window is built; Layout attaches it.
@@ -316,6 +339,12 @@ protected:
     void Open() override;
 
 private:
+    // The opening: the plan, the projection, the Social Security tables, the
+    // theme, size and place; a failure ends the program with its step.
+    void runOpeningSequence();
+    void applyStoredWindowSize();
+    void centreOnScreen();
+
     QWidget* lookUp(const QString& name, std::int64_t index) const;
     void registerHandlers();
     void createGroup(int group);

@@ -135,11 +135,6 @@ void frmWorksheet2011::showPage(int page)
     PagePanel1()->setValue(page);
 }
 
-void frmWorksheet2011::HideSpouseItems()
-{
-    // The spouse's items are not told apart on the window yet; they stay shown.
-}
-
 void frmWorksheet2011::showNotes(const std::vector<std::shared_ptr<UserNote>>& notes)
 {
     worksheet::Grid* list = dvNotesList();
@@ -154,7 +149,49 @@ void frmWorksheet2011::showNotes(const std::vector<std::shared_ptr<UserNote>>& n
 
 void frmWorksheet2011::performAssetCalcs()
 {
-    // The investment totals need the window's investment grid, which is not built yet.
+    calc::inputs::performAssetCalcs(*this);
+}
+
+void frmWorksheet2011::SetValue(const QString& field, const QString& text)
+{
+    control<::EntryField>(field)->SetValue(text);
+}
+
+void frmWorksheet2011::setDisplayedText(const QString& field, const QString& text)
+{
+    control<::EntryField>(field)->setText(text);
+}
+
+void frmWorksheet2011::CalcFuture()
+{
+    calc::showRunFailure(calc::WorksheetCalc::CalcFuture());
+}
+
+void frmWorksheet2011::LoadPlans()
+{
+    SpouseRecordChooser chooser(this);
+    calc::plan::PlanLoader(*this, chooser).LoadPlans();
+}
+
+void frmWorksheet2011::showPlanAgain()
+{
+    SpouseRecordChooser chooser(this);
+    calc::plan::PlanLoader loader(*this, chooser);
+    // Showing the records again must not change the aggregate that the plan
+    // has built up since it was loaded: the display fills a scratch one.
+    const auto kept = qvGlobalFunctions::QVRec;
+    const auto ages = qvGlobalFunctions::gAge;
+    qvGlobalFunctions::QVRec = std::make_shared<mainRec>();
+    try {
+        loader.LoadPlanData(qvGlobalFunctions::gPlan);
+    } catch (...) {
+        qvGlobalFunctions::QVRec = kept;
+        qvGlobalFunctions::gAge = ages;
+        throw;
+    }
+    qvGlobalFunctions::QVRec = kept;
+    qvGlobalFunctions::gAge = ages;
+    showNotes(qvGlobalFunctions::gNotes);
 }
 
 void frmWorksheet2011::LoadInfusions()

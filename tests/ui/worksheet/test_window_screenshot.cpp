@@ -41,6 +41,8 @@ protected:
         WorksheetWindowTest::SetUp();
         window->UpdateTheme("classic");
         window->show();
+        // Opening built the defaults plan's tabs; the picture is of a single person's.
+        window->tTabStrip()->clear();
         window->tTabStrip()->appendTab(QStringLiteral("Client"), false);
         window->tTabStrip()->appendTab(QStringLiteral("Other Assumptions"), false);
         window->tTabStrip()->appendTab(QStringLiteral("Notes"), false);

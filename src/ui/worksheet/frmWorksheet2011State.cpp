@@ -1,0 +1,226 @@
+#include "calc/plan/NationalTablesGlobals.h"
+#include "data/qvGlobals.h"
+#include "data/settings/App.h"
+#include "platform/Seams.h"
+#include "platform/Variant.h"
+#include "ui/common/scaling/StretchPDS.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+// The window's state that follows the plan: the input tabs, couple and single
+// mode, and the opening sequence that takes the window from its layout to a
+// visible window showing the projection of the defaults plan.
+
+namespace qv = qvGlobalFunctions;
+
+namespace {
+
+const QString kFirstName = QStringLiteral("FirstName");
+
+QString padded(const QString& caption, std::int64_t spaces)
+{
+    if (spaces < 1)
+        return caption;
+    const QString pad(static_cast<int>(spaces), QLatin1Char(' '));
+    return pad + caption + pad;
+}
+
+// A person's tab names the person when the stored first name is longer than
+// one character (the trimmed name is shown); otherwise the fallback.
+QString personCaption(const Client& person, const QString& fallback)
+{
+    const QString stored = person.GetColumn(kFirstName).toString();
+    return stored.length() > 1 ? stored.trimmed() : fallback;
+}
+
+// The spouse's columns that single mode clears in the aggregate record.
+const QString kClearedColumns[] = {
+    QStringLiteral("BalanceProjected"),
+    QStringLiteral("BalanceStart"),
+    QStringLiteral("Contrib"),
+};
+
+void clearSpouseEntry(const mainRec::Group& group)
+{
+    const auto& spouse = group[1];
+    if (!spouse)
+        throw NilObjectException(QStringLiteral("The aggregate record has no spouse entry."));
+    for (const QString& column : kClearedColumns)
+        spouse->SetColumn(column, Variant(std::int64_t { 0 }));
+}
+
+// The graphs' spouse-age read-outs, in the order they are shown and hidden.
+std::vector<QWidget*> spouseReadouts(const frmWorksheet2011& w)
+{
+    return { w.panSpouseAgeInc(), w.lblSpouseAge(), w.panSpouseAgeBalance(), w.lblSpouseAgeBalance() };
+}
+
+} // namespace
+
+// --- Tabs and couple or single mode ----------------------------------------------------------
+
+void frmWorksheet2011::UpdateTabs()
+{
+    if (!qv::gClient)
+        throw NilObjectException(QStringLiteral("The plan has no client record."));
+    ::CustomTabPanelTabs* strip = tTabStrip();
+    strip->clear();
+    QStringList captions { personCaption(*qv::gClient, QStringLiteral("Client")) };
+    if (qv::gSpouse)
+        captions << personCaption(*qv::gSpouse, QStringLiteral("Spouse"));
+    captions << QStringLiteral("Other Assumptions") << QStringLiteral("Notes");
+    // Each caption is centred in an equal share of the strip by spaces.
+    const auto share = static_cast<std::int64_t>(100.0 / static_cast<double>(captions.size()));
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const QString& text = captions[i];
+        const auto spaces = static_cast<std::int64_t>(std::floor(static_cast<double>(share) - text.length() / 2.0));
+        if (i + 1 < captions.size())
+            strip->appendTab(padded(text, spaces), QString::number(i + 1), false);
+        else
+            strip->appendTab(padded(text, spaces));
+    }
+    strip->setValue(0);
+}
+
+void frmWorksheet2011::EnableSpouseItems()
+{
+    if (!qv::gSpouse)
+        throw NilObjectException(QStringLiteral("The plan has no spouse record."));
+    qv::ShowSpouse = true;
+    UpdateTabs();
+    const QString stored = qv::gSpouse->GetColumn(kFirstName).toString();
+    QString caption = padded(QStringLiteral("Spouse"), 25);
+    if (stored.length() > 1) {
+        const QString name = stored.trimmed();
+        caption = padded(name, static_cast<std::int64_t>(std::floor((58.0 - name.length()) / 2.0)));
+    }
+    tTabStrip()->setCaption(1, caption);
+    if (!panSpouseAgeInc()->isHidden())
+        return;
+    for (QWidget* w : spouseReadouts(*this))
+        w->show();
+}
+
+void frmWorksheet2011::HideSpouseItems()
+{
+    qv::ShowSpouse = false;
+    if (!qv::QVRec)
+        return;
+    UpdateTabs();
+    if (!panSpouseAgeInc()->isHidden()) {
+        for (QWidget* w : spouseReadouts(*this))
+            w->hide();
+    }
+    qv::gAge[1] = qv::gAge[0];
+    mainRec& aggregate = *qv::QVRec;
+    clearSpouseEntry(aggregate.TaxDeferred);
+    clearSpouseEntry(aggregate.TaxDeferredQ);
+    clearSpouseEntry(aggregate.TaxDeferredNQ);
+    aggregate.Match[1] = 0.0;
+    clearSpouseEntry(aggregate.Taxable);
+    clearSpouseEntry(aggregate.TaxFree);
+    if (qv::gSocSec1) {
+        qv::gSocSec1->SetColumn(QStringLiteral("AnnualProjected"), Variant(std::int64_t { 0 }));
+        qv::gSocSec1->SetColumn(QStringLiteral("AnnualStart"), Variant(std::int64_t { 0 }));
+    }
+}
+
+bool frmWorksheet2011::planIsAlreadyRetired()
+{
+    const auto reached = [](const std::shared_ptr<Client>& person, int index) {
+        return person && qv::gAge[index] == person->GetColumn(QStringLiteral("RetAge")).toInt64();
+    };
+    return reached(qv::gClient, 0) || reached(qv::gSpouse, 1);
+}
+
+// --- Opening ----------------------------------------------------------------------------------
+
+void frmWorksheet2011::runOpeningSequence()
+{
+    int step = 0;
+    try {
+        step = 1;
+        Init();
+        // Init has told the user (or asked to quit) when no plan could be
+        // loaded: nothing of the rest can run without one.
+        if (!qv::gPlan || !qv::gClient || !qv::QVRec)
+            return;
+        step = 4;
+        setupProjectionColumns();
+        CalcFuture();
+        step = 5;
+        UpdateTabs();
+        m_onceOnLoad = false;
+        step = 36;
+        AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
+        step = 37;
+        txtRetAge()->setFocus();
+        qv::helpIndex = 2;
+        setWindowTitle(QStringLiteral("Ambervale 2026"));
+        step = 38;
+        calc::LoadMaxEarningsIndex();
+        calc::LoadNationalAverage();
+        calc::LoadBendpts();
+        step = 39;
+        CalcFuture();
+        step = 41;
+        UpdateTheme(app().CurrentTheme());
+        if (app().iniWindowState.left(3) == QLatin1String("MAX"))
+            setWindowState(windowState() | Qt::WindowFullScreen);
+        else
+            applyStoredWindowSize();
+        centreOnScreen();
+    } catch (const EndException&) {
+        throw;
+    } catch (RuntimeException& e) {
+        e.setMessage(e.message() + QStringLiteral(" - Error in frmWorksheet2011.Open errNum:") + QString::number(step));
+        platform::errorReporter().reportException(e, true);
+    }
+}
+
+void frmWorksheet2011::applyStoredWindowSize()
+{
+    if (!app().PlanIni)
+        return;
+    const QString stored = app()
+                               .PlanIni->Section(QStringLiteral("401zUvuv"))
+                               ->Attribute(QStringLiteral("WindowSize"))
+                               ->Value.toString();
+    if (stored.isEmpty())
+        return;
+    const QStringList parts = stored.split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return;
+    // A stored size can enlarge the window, never shrink it.
+    const auto at = [&](int i, int current) {
+        return std::max(current, static_cast<int>(std::trunc(Variant::leadingNumber(parts[i]))));
+    };
+    resize(at(0, width()), at(1, height()));
+}
+
+void frmWorksheet2011::centreOnScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    QScreen* chosen = screens.front();
+    for (QScreen* screen : screens) {
+        const QRect area = screen->geometry();
+        if (area.left() <= x() && x() < area.left() + area.width() && area.top() <= y()
+            && y() < area.top() + area.height()) {
+            chosen = screen;
+            break;
+        }
+    }
+    const QRect area = chosen->geometry();
+    const QRect avail = chosen->availableGeometry();
+    const double left = std::max<double>(area.left(), area.left() + (area.width() - width()) / 2.0);
+    const double top
+        = std::max<double>(avail.top() + 20, avail.top() + (avail.height() - 20 - height()) / 2.0) + 20;
+    move(static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top)));
+}
