@@ -169,6 +169,13 @@ void frmWorksheet2011::CalcFuture()
 
 void frmWorksheet2011::LoadPlans()
 {
+    // A plan without a spouse fills none of the spouse's fields: they start
+    // empty, so that nothing of an earlier plan's spouse stays on the window.
+    for (QWidget* w : m_order) {
+        auto* field = dynamic_cast<::EntryField*>(w);
+        if (field && field->objectName().endsWith(QLatin1Char('1')))
+            field->SetValue(QStringLiteral("0"));
+    }
     SpouseRecordChooser chooser(this);
     calc::plan::PlanLoader(*this, chooser).LoadPlans();
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "calc/plan/AppDatabase.h"
+#include "calc/plan/RecordFactories.h"
+#include "data/qvGlobals.h"
+#include "data/storm/DBConnection.h"
+#include "data/storm/DBObject.h"
+#include "platform/Variant.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+// Client files made in a test through the record factories and the data
+// layer, as the program makes them, with the columns a test gives.
+namespace testing_support {
+
+using Columns = std::vector<std::pair<const char*, Variant>>;
+
+struct ClientFilePlan
+{
+    Columns plan;
+    Columns settings;
+    Columns client;
+    Columns spouse; // none: a single person's plan
+    Columns socSec0;
+    Columns socSec1;
+    Columns pension0;
+    Columns pension1;
+    std::vector<Columns> investments;
+    std::vector<QString> notes;
+};
+
+inline void setColumns(Storm::DBObject& record, const Columns& columns)
+{
+    for (const auto& [name, value] : columns)
+        record.SetColumn(QString::fromLatin1(name), value);
+    EXPECT_TRUE(record.Save()) << "a fixture record was not saved";
+}
+
+// Writes the plan into a new client file at `path`. The connection, factory,
+// record cache and globals used to make it are dropped afterwards.
+inline void writeClientFile(const QString& path, const ClientFilePlan& plan)
+{
+    namespace qv = qvGlobalFunctions;
+    ASSERT_TRUE(AppDb::ConnectToDatabaseFile(path));
+    AppDb::AddDBObjectsToFactory();
+    qv::resetGlobals();
+    ASSERT_TRUE(AppDb::NewPlan());
+    setColumns(*qv::gPlan, plan.plan);
+    setColumns(*AppDb::NewSetting(), plan.settings);
+    ASSERT_TRUE(AppDb::NewClient());
+    setColumns(*qv::gClient, plan.client);
+    setColumns(*AppDb::NewSocSec(0), plan.socSec0);
+    setColumns(*AppDb::NewPension(0), plan.pension0);
+    if (!plan.spouse.empty()) {
+        ASSERT_TRUE(AppDb::NewSpouse());
+        setColumns(*qv::gSpouse, plan.spouse);
+        setColumns(*AppDb::NewSocSec(1), plan.socSec1);
+        setColumns(*AppDb::NewPension(1), plan.pension1);
+    }
+    for (const auto& investment : plan.investments)
+        setColumns(*AppDb::NewInvestment(0), investment);
+    for (const QString& text : plan.notes) {
+        auto note = AppDb::NewUserNote();
+        note->SetColumn(QStringLiteral("Content"), Variant(text));
+        EXPECT_TRUE(note->Save());
+    }
+    ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(path));
+    Storm::DBConnection::Default.reset();
+    Storm::DBObject::Factory.reset();
+    Storm::DBObject::ClearCache();
+    qv::resetGlobals();
+}
+
+} // namespace testing_support
