@@ -214,8 +214,8 @@ QString WorksheetClientFileLoader::windowTitleFor(
 {
     if (simpleTitle)
         return QStringLiteral("Ambervale");
-    return QStringLiteral("Ambervale 2026 - [Client: ") + clientFullName.trimmed() + QStringLiteral("]") + QStringLiteral(" - ")
-        + fileName;
+    return QStringLiteral("Ambervale 2026 - [Client: ") + clientFullName.trimmed() + QStringLiteral("]")
+        + QStringLiteral(" - ") + fileName;
 }
 
 bool WorksheetClientFileLoader::openClientFile(const QString& path, QString* why)

@@ -223,7 +223,8 @@ TEST_F(ClientFileLoaderTest, ABrokenFileLeavesTheDefaultsPlanAndSaysWhy)
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Ambervale 2026"));
     ASSERT_EQ(harness->seams.presenter->shown.size(), 1u);
     EXPECT_EQ(harness->seams.presenter->shown[0].title, QStringLiteral("Error Opening File"));
-    EXPECT_EQ(harness->seams.presenter->shown[0].text, QStringLiteral("File Open Failed: Could not connect to: Broken.kx8"));
+    EXPECT_EQ(
+        harness->seams.presenter->shown[0].text, QStringLiteral("File Open Failed: Could not connect to: Broken.kx8"));
     // The reason, from the data layer, without ending the program.
     ASSERT_EQ(harness->seams.reporter->reports.size(), 1u);
     EXPECT_TRUE(harness->seams.reporter->reports[0].message.contains(QStringLiteral("not a client data file")));

@@ -1,11 +1,11 @@
 #include "calc/inputs/AgeSchedules.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/SocialSecurityEstimate.h"
+#include "data/AppFolders.h"
+#include "platform/Seams.h"
 #include "ui/common/chooser/frmSelectSpouseRecord.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/worksheet/frmWorksheet2011.h"
-#include "platform/Seams.h"
-#include "data/AppFolders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -187,10 +187,8 @@ void frmWorksheet2011::applyStoredWindowSize()
 {
     if (!app().PlanIni)
         return;
-    const QString stored = app()
-                               .PlanIni->Section(QStringLiteral("401zUvuv"))
-                               ->Attribute(QStringLiteral("WindowSize"))
-                               ->Value.toString();
+    const QString stored
+        = app().PlanIni->Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("WindowSize"))->Value.toString();
     if (stored.isEmpty())
         return;
     const QStringList parts = stored.split(QLatin1Char(':'));
@@ -220,7 +218,6 @@ void frmWorksheet2011::centreOnScreen()
     const QRect area = chosen->geometry();
     const QRect avail = chosen->availableGeometry();
     const double left = std::max<double>(area.left(), area.left() + (area.width() - width()) / 2.0);
-    const double top
-        = std::max<double>(avail.top() + 20, avail.top() + (avail.height() - 20 - height()) / 2.0) + 20;
+    const double top = std::max<double>(avail.top() + 20, avail.top() + (avail.height() - 20 - height()) / 2.0) + 20;
     move(static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top)));
 }

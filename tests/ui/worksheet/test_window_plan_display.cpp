@@ -112,7 +112,9 @@ ClientFilePlan couplePlan()
 ClientFilePlan singlePlan()
 {
     ClientFilePlan p;
-    p.plan = { { "RetGoal", i(39000) }, { "EndIllustrationAge", i(93) }, { "TaxesBefore_Effective", i(19) },
+    p.plan = { { "RetGoal", i(39000) },
+        { "EndIllustrationAge", i(93) },
+        { "TaxesBefore_Effective", i(19) },
         { "TaxesAfter_Effective", i(12) } };
     p.settings = { { "MatchDP", t("PER") }, { "EnableRMDs", Variant(false) }, { "DisableEarlyDist", i(2) } };
     p.client = { { "FirstName", t("Cy") },
@@ -239,7 +241,14 @@ menu::MenuBarPtr optionsBar()
         { "menOptions", "menEnableRMDs", RowKind::Item, "RMDs", nullptr, nullptr, true, true, "rmd" },
         { "menOptions", "menDisableEarlyDist", RowKind::Item, "No early", nullptr, nullptr, true, true, "early" },
         { "menOptions", "menEnableEarlyDist", RowKind::Item, "Early", nullptr, nullptr, true, true, "early" },
-        { "menOptions", "menEnableEarlyDistNoPenalty", RowKind::Item, "Free early", nullptr, nullptr, true, true,
+        { "menOptions",
+            "menEnableEarlyDistNoPenalty",
+            RowKind::Item,
+            "Free early",
+            nullptr,
+            nullptr,
+            true,
+            true,
             "early" },
     };
     auto bar = std::make_shared<menu::MenuBar>();
@@ -332,7 +341,8 @@ TEST_F(WindowPlanDisplayTest, ACoupleFileShowsEveryFieldCheckMarkAndEntryMode)
     }
     for (const auto& [item, on] : kCoupleMarks)
         EXPECT_EQ(checked(item), on) << item;
-    const auto dollars = [&](const char* name) { return window->control<dualTextField>(QLatin1String(name))->isDollars(); };
+    const auto dollars
+        = [&](const char* name) { return window->control<dualTextField>(QLatin1String(name))->isDollars(); };
     for (const char* name : { "txtMatch", "txtMatch1", "txtTaxContrib", "txtTaxContrib1" })
         EXPECT_TRUE(dollars(name)) << name;
     for (const char* name : { "txtTaxDeferredContrib",
@@ -398,8 +408,13 @@ TEST_F(WindowPlanDisplayTest, ASecondSingleFileShowsNothingOfTheFirstAndHidesThe
 
 namespace {
 
-testing_support::Columns holding(std::int64_t owner, std::int64_t taxType, std::int64_t balance, std::int64_t contrib,
-    double pre, double ret, bool used = true)
+testing_support::Columns holding(std::int64_t owner,
+    std::int64_t taxType,
+    std::int64_t balance,
+    std::int64_t contrib,
+    double pre,
+    double ret,
+    bool used = true)
 {
     return { { "ClientID", i(owner) },
         { "Owner", i(owner) },

@@ -77,7 +77,8 @@ TEST_F(WindowOpeningTest, OpeningShowsTheDefaultsPlanProjectedWithTheBenefitTabl
     EXPECT_EQ(window->AlreadyRetired, frmWorksheet2011::planIsAlreadyRetired() ? 1 : 0);
     // The defaults plan is a couple without names.
     EXPECT_EQ(rawTabs(),
-        QStringList({ spaced("Client", 22), spaced("Spouse", 22), spaced("Other Assumptions", 16), spaced("Notes", 22) }));
+        QStringList(
+            { spaced("Client", 22), spaced("Spouse", 22), spaced("Other Assumptions", 16), spaced("Notes", 22) }));
     EXPECT_EQ(window->tTabStrip()->value(), 0);
     // A stored size may enlarge the window.
     EXPECT_EQ(window->size(), QSize(1000, 700));
