@@ -200,6 +200,13 @@ TEST_F(ClientFileLoaderTest, APathOnTheCommandLineOpensThatFilesPlanInTheWindow)
     // The projection is of the opened plan.
     EXPECT_DOUBLE_EQ(w->cell(1, QStringLiteral("age0")), 64.0);
     EXPECT_DOUBLE_EQ(w->cell(1, QStringLiteral("age1")), 60.0);
+    // The window's opening showed the items the shared bar hides until then.
+    const auto item
+        = [&](const char* name) { return menu::itemNamed<menu::MenuItem>(w->menuBarModel(), QLatin1String(name)); };
+    EXPECT_TRUE(item("mnuPrintFactFinder")->Visible());
+    EXPECT_TRUE(item("mnuPrintFactFinder")->Enabled());
+    EXPECT_EQ(item("FileOpenRecent")->Icon(), QStringLiteral("blank16x16"));
+    EXPECT_EQ(w->txtAgeLabel()->text(), QStringLiteral("Client Age"));
     // Opening writes nothing into the file: neither the defaults nor anything else.
     EXPECT_EQ(bytesOf(path), stored);
     EXPECT_TRUE(harness->seams.presenter->shown.empty());

@@ -342,6 +342,7 @@ private:
     // The opening: the plan, the projection, the Social Security tables, the
     // theme, size and place; a failure ends the program with its step.
     void runOpeningSequence();
+    void applyOpeningMenus(int firstStep, int lastStep, int& step);
     void applyStoredWindowSize();
     void centreOnScreen();
 

@@ -79,11 +79,9 @@ void frmWorksheet2011::setMenuChecked(const QString& item, bool checked)
     // A window built without the shared bar keeps no marks (its menuMarks are all off).
     if (!m_menuBar)
         return;
-    try {
-        menu::itemNamed<menu::MenuItem>(m_menuBar, item)->setChecked(checked);
-    } catch (const KeyNotFoundException&) {
-        // A bar without the item (a reduced bar) has no mark to keep.
-    }
+    // A bar without the item (a reduced bar) has no mark to keep.
+    if (const menu::MenuItemPtr found = m_menuBar->find(item))
+        found->setChecked(checked);
 }
 
 void frmWorksheet2011::setZoomActive(const QString& scaleContainer, bool active)

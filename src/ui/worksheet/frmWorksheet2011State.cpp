@@ -60,6 +60,43 @@ std::vector<QWidget*> spouseReadouts(const frmWorksheet2011& w)
     return { w.panSpouseAgeInc(), w.lblSpouseAge(), w.panSpouseAgeBalance(), w.lblSpouseAgeBalance() };
 }
 
+// What the opening does to the menu items: it makes them visible or enabled
+// (never hides or disables one) and gives one its caption. The menu refresh
+// sets the enabled states again each time the menus are shown.
+struct OpeningMenuRow
+{
+    int step;
+    const char* item;
+    bool visible;
+    bool enabled;
+    const char* caption; // nullptr: left as it is
+    const char* icon = nullptr;
+};
+
+const OpeningMenuRow kOpeningMenus[] = {
+    { 7, "FileOpenRecent", false, false, nullptr, "blank16x16" },
+    { 8, "menBroker", true, true, nullptr },
+    { 8, "FileNew", true, false, nullptr },
+    { 8, "FileOpen", true, false, nullptr },
+    { 8, "FileOpenRecent", true, true, nullptr },
+    { 8, "FileSaveAs", true, false, nullptr },
+    { 8, "FileSave", true, false, nullptr },
+    { 8, "mnuPrintFactFinder", true, true, nullptr },
+    { 8, "FileClose", true, false, nullptr },
+    { 8, "menLine1", true, false, nullptr },
+    { 8, "FileSaveDefaults", false, false, "Save As Default Data" },
+    { 8, "menLine2", true, false, nullptr },
+    { 9, "mnuTools", true, false, nullptr },
+    { 9, "mnuToolLifeNeeds", true, false, nullptr },
+    { 9, "mnuToolSavingSolver", true, false, nullptr },
+    { 26, "menBroker", true, true, nullptr },
+    { 26, "menDodu", false, true, nullptr },
+    { 26, "menComply", false, true, nullptr },
+    { 26, "mnuClearEntries", false, true, nullptr },
+    { 27, "mnuTools", true, false, nullptr },
+    { 27, "FileOpenRecent", false, true, nullptr },
+};
+
 } // namespace
 
 // --- Tabs and couple or single mode ----------------------------------------------------------
@@ -130,6 +167,29 @@ void frmWorksheet2011::HideSpouseItems()
     }
 }
 
+void frmWorksheet2011::applyOpeningMenus(int firstStep, int lastStep, int& step)
+{
+    // A window built without the shared bar has no items to show.
+    if (!m_menuBar)
+        return;
+    for (const auto& row : kOpeningMenus) {
+        if (row.step < firstStep || row.step > lastStep)
+            continue;
+        step = row.step;
+        const menu::MenuItemPtr item = m_menuBar->find(QLatin1String(row.item));
+        if (!item)
+            continue; // a reduced bar without the item
+        if (row.visible)
+            item->setVisible(true);
+        if (row.enabled)
+            item->setEnabled(true);
+        if (row.caption)
+            item->setText(QLatin1String(row.caption));
+        if (row.icon)
+            item->setIcon(QLatin1String(row.icon));
+    }
+}
+
 bool frmWorksheet2011::planIsAlreadyRetired()
 {
     const auto reached = [](const std::shared_ptr<Client>& person, int index) {
@@ -144,6 +204,12 @@ void frmWorksheet2011::runOpeningSequence()
 {
     int step = 0;
     try {
+        // The full-screen arrows flank the display area.
+        if (const auto panel = designRect(PagePanel1())) {
+            StretchPDS::Stretch_Left(FSNavButtonLeft(), panel->left());
+            if (const auto right = designRect(FSNavButtonRight()))
+                StretchPDS::Stretch_Left(FSNavButtonRight(), panel->left() + panel->width() - right->width());
+        }
         step = 1;
         Init();
         // Init has told the user (or asked to quit) when no plan could be
@@ -156,6 +222,12 @@ void frmWorksheet2011::runOpeningSequence()
         step = 5;
         UpdateTabs();
         m_onceOnLoad = false;
+        step = 7;
+        applyOpeningMenus(7, 8, step);
+        step = 8;
+        txtAgeLabel()->setText(QStringLiteral("Client Age"));
+        lblTabMsg()->setText(QStringLiteral("Enter Client Data on this tab."));
+        applyOpeningMenus(9, 27, step);
         step = 36;
         AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
         step = 37;
