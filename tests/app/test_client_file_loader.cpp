@@ -3,6 +3,7 @@
 #include "app/OpenDocument.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
+#include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "data/storm/DBConnection.h"
@@ -210,6 +211,28 @@ TEST_F(ClientFileLoaderTest, APathOnTheCommandLineOpensThatFilesPlanInTheWindow)
     // Opening writes nothing into the file: neither the defaults nor anything else.
     EXPECT_EQ(bytesOf(path), stored);
     EXPECT_TRUE(harness->seams.presenter->shown.empty());
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
+// A file handed over before any main window exists: the window is made (and
+// loads the defaults) first, so its start never saves the defaults into the file.
+TEST_F(ClientFileLoaderTest, AFileHandedOverBeforeAnyWindowOpensIntoANewWindow)
+{
+    const QString path = document(QStringLiteral("Marsh.kx8"));
+    testing_support::writeClientFile(path, couplePlan());
+    const QByteArray stored = bytesOf(path);
+    testing_support::StartupHarness::write(
+        QDir(qv::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")), "[Kex]\n");
+
+    EXPECT_TRUE(harness->application->OpenDocument(path));
+
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(harness->application->bInitialised);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Ambervale 2026 - [Client: Ada Marsh] - Marsh.kx8"));
+    EXPECT_EQ(window()->txtJobIncome1()->mUserEnteredValue, QStringLiteral("47000"));
+    EXPECT_EQ(bytesOf(path), stored);
+    EXPECT_TRUE(QFileInfo::exists(qv::GetDefaultsFileSave()));
     EXPECT_TRUE(harness->seams.reporter->reports.empty());
 }
 
