@@ -366,5 +366,5 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
-    std::unique_ptr<ExportGrid> m_standardExport;
+    mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 
 #include <cmath>
+#include <cstring>
 
 using namespace worksheet;
 using namespace worksheet::layout;
@@ -491,9 +492,8 @@ void frmWorksheet2011::gridInvalidate()
 
 const ExportGrid* frmWorksheet2011::standardExportGrid() const
 {
-    auto& self = const_cast<frmWorksheet2011&>(*this);
-    if (!self.m_standardExport)
-        self.m_standardExport = std::make_unique<StyleGridExport>(sGrid1());
+    if (!m_standardExport)
+        m_standardExport = std::make_unique<StyleGridExport>(sGrid1());
     return m_standardExport.get();
 }
 
