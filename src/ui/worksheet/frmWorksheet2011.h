@@ -6,6 +6,7 @@
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanWindow.h"
 #include "data/qvGlobals.h"
+#include "data/settings/SpreadsheetExport.h"
 #include "platform/CIDictionary.h"
 #include "platform/Exceptions.h"
 #include "ui/common/CustomButton.h"
@@ -13,6 +14,7 @@
 #include "ui/common/fields/dolTextField.h"
 #include "ui/common/fields/dualTextField.h"
 #include "ui/common/fields/perTextField.h"
+#include "ui/common/grid/StyleGrid.h"
 #include "ui/common/menu/WorksheetMenuItems.h"
 #include "ui/common/scaling/FSNavButton.h"
 #include "ui/common/scaling/FSNavContainer.h"
@@ -246,6 +248,8 @@ public:
     QString gridCellText(std::int64_t column, std::int64_t row) const override;
     void gridRemoveRow(std::int64_t row) override;
     void gridInvalidate() override;
+    // The standard grid as the spreadsheet export reads it.
+    const ExportGrid* standardExportGrid() const;
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown
@@ -363,6 +367,11 @@ private:
     void paintFigureBox(QWidget* canvas, QPainter& g);
     void paintViewButton(CustomButton* button, int page);
     worksheet::ControlHooks* hooksFor(QWidget* control);
+    // Worksheet grids and notes list (frmWorksheet2011Grids.cpp).
+    void applyGridDesign(piDogDataView::DataView* grid, const worksheet::layout::ControlRow& row);
+    static bool connectGridEvents(QWidget* control, worksheet::ControlHooks* hooks);
+    static void unhookGrid(QWidget* control);
+    void zoomGridAround(DataView_StyleGrid_Bridge::StyleGrid* grid, QPointF viewPoint, double factor);
     void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void connectScalingEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void repaintViewButtons();
@@ -387,4 +396,5 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
+    mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

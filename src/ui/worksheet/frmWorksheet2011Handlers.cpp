@@ -392,29 +392,6 @@ bool frmWorksheet2011::lblNotes_MouseDown(Label*, int, int)
     return false;
 }
 
-void frmWorksheet2011::dvNotesList_Open(Grid* list)
-{
-    QPalette p = list->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x88, 0x88, 0x88));
-    list->setPalette(p);
-    list->horizontalHeader()->setStretchLastSection(true);
-}
-
-void frmWorksheet2011::dvNotesList_Resizing(Grid* list)
-{
-    const double s = std::min(list->width() / 200.0, list->height() / 166.0);
-    QFont font = list->font();
-    font.setPixelSize(std::max(1, static_cast<int>(12 * s)));
-    list->setFont(font);
-    list->verticalHeader()->setDefaultSectionSize(std::max(1, static_cast<int>(18 * s)));
-}
-
-void frmWorksheet2011::dvNotesList_Resized(Grid* list)
-{
-    dvNotesList_Resizing(list);
-}
-
 // --- Display area ------------------------------------------------------------------------
 
 void frmWorksheet2011::canvIGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)
@@ -519,7 +496,7 @@ void frmWorksheet2011::sGraph_DoubleClick(Canvas*, int, int)
 void frmWorksheet2011::ScaleContainer2_Action(::ScaleContainer* zoom)
 {
     if (zoom->Active() && zoom->HScale != 1.0) {
-        const double n = static_cast<double>(sGrid1()->rowCount() - qvGlobalFunctions::first2RetireRow - 2);
+        const double n = static_cast<double>(sGrid1()->Rows() - qvGlobalFunctions::first2RetireRow - 2);
         ScrollBar2()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n + 1))));
         ScrollBar2()->setVisible(true);
     } else {
@@ -531,39 +508,13 @@ void frmWorksheet2011::ScaleContainer2_Action(::ScaleContainer* zoom)
 void frmWorksheet2011::ScaleContainer1_Action(::ScaleContainer* zoom)
 {
     if (zoom->Active() && zoom->HScale != 1.0) {
-        const double n = static_cast<double>(sGrid1()->rowCount() - 3);
+        const double n = static_cast<double>(sGrid1()->Rows() - 3);
         ScrollBar1()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n))));
         ScrollBar1()->setVisible(true);
     } else {
         ScrollBar1()->setVisible(false);
     }
     sGraph()->update();
-}
-
-bool frmWorksheet2011::sGrid1_EditPasteHandler(Grid*)
-{
-    return true;
-}
-bool frmWorksheet2011::sGrid2_EditPasteHandler(Grid*)
-{
-    return true;
-}
-bool frmWorksheet2011::sGrid1_CellKeyDown(Grid*, int, int, const QString&, QWidget*)
-{
-    return false;
-}
-bool frmWorksheet2011::sGrid2_CellKeyDown(Grid*, int, int, const QString&, QWidget*)
-{
-    return false;
-}
-bool frmWorksheet2011::sGrid1_PaintScrollingLayer(Grid*, QPainter&, const QRectF&, double, double, double)
-{
-    return false;
-}
-bool frmWorksheet2011::sGrid2_PaintScrollingLayer(Grid*, QPainter&, const QRectF&, double, double, double)
-{
-    platform::log(QStringLiteral("Paint"));
-    return false;
 }
 
 // --- View buttons, tab strip and full-screen navigation --------------------------------
