@@ -351,6 +351,7 @@ void frmWorksheet2011::createControl(const ControlRow& row)
     m_designOrigin.insert(name, QPoint(row.left, row.top));
     if (!matchesKind(lookUp(name, row.index), row.kind))
         throw TypeMismatchException(QStringLiteral("The control %1 is not a %2.").arg(name, kindName(row.kind)));
+    setButtonPictures(row);
     applyDesign(w, row);
     if (bindsEditMenu(row))
         bindEditMenu(w, row);
@@ -691,6 +692,8 @@ void frmWorksheet2011::openControls()
 void frmWorksheet2011::Open()
 {
     openControls();
+    // Theme switches reach only open windows: take the current one now.
+    UpdateTheme(theme::appTheme().CurrentTheme());
     runOpeningSequence();
 }
 

@@ -23,6 +23,7 @@
 #include "ui/common/scaling/ScaleContainer.h"
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/tabs/CustomTabPanelTabs.h"
+#include "ui/common/theme/AppTheme.h"
 #include "ui/common/utility/roTextFieldCanvas.h"
 #include "ui/worksheet/HandlerRegistry.h"
 #include "ui/worksheet/WorksheetControlList.h"
@@ -101,6 +102,7 @@ class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
                          public qvGlobalFunctions::MainWindowHandle,
                          public calc::plan::PlanWindow,
                          public calc::plan::PlanSaveWindow,
+                         public Themeable,
                          public calc::inputs::InvestmentTotalsWindow
 {
     Q_OBJECT
@@ -195,7 +197,7 @@ public:
     void openControls();
 
     // --- Theme (Themeable) ------------------------------------------------------------
-    void UpdateTheme(const QString& theme);
+    void UpdateTheme(const QString& theme) override;
     QString currentTheme() const
     {
         return m_theme;
@@ -358,6 +360,8 @@ private:
     QWidget* qtParentFor(const worksheet::layout::ControlRow& row) const;
     QPoint parentOrigin(const worksheet::layout::ControlRow& row) const;
     void applyDesign(QWidget* control, const worksheet::layout::ControlRow& row);
+    // Window look: the command buttons' pictures, set before their design values.
+    void setButtonPictures(const worksheet::layout::ControlRow& row);
     void bindEvents(QWidget* control, const worksheet::layout::ControlRow& row);
     void bindEditMenu(QWidget* control, const worksheet::layout::ControlRow& row);
     void addMenuHandler(const QString& item, std::function<bool()> handler, bool available);

@@ -211,15 +211,6 @@ void frmWorksheet2011::paintPageBackground(QWidget* canvas, QPainter& g, bool fr
     }
 }
 
-void frmWorksheet2011::cnvYellowTab1_Paint(Canvas* control, QPainter& g, const QVector<QRect>&)
-{
-    if (!classicLook(m_theme))
-        return;
-    g.fillRect(control->rect(), QColor(0xFF, 0xFF, 0x88));
-    g.setPen(QColor(0xE8, 0xE8, 0xE8));
-    g.drawRect(control->rect().adjusted(0, 0, -1, -1));
-}
-
 void frmWorksheet2011::cnvYellowTab1_Open(Canvas*) { }
 
 void frmWorksheet2011::tabCanvas0_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)

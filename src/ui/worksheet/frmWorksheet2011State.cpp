@@ -4,6 +4,7 @@
 #include "platform/Seams.h"
 #include "platform/Variant.h"
 #include "ui/common/scaling/StretchPDS.h"
+#include "ui/common/theme/AppTheme.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QGuiApplication>
@@ -241,7 +242,7 @@ void frmWorksheet2011::runOpeningSequence()
         step = 39;
         CalcFuture();
         step = 41;
-        UpdateTheme(app().CurrentTheme());
+        UpdateTheme(theme::appTheme().CurrentTheme());
         if (app().iniWindowState.left(3) == QLatin1String("MAX"))
             setWindowState(windowState() | Qt::WindowFullScreen);
         else
