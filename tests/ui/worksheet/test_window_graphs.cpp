@@ -628,3 +628,27 @@ TEST_F(IncomeGraphTest, AProjectionRefreshesTheFiguresOfAFrozenYear)
     EXPECT_EQ(window->iGraphIndex, 7);
     EXPECT_EQ(window->panGoalInc()->Text(), "$51,000");
 }
+
+TEST_F(IncomeGraphTest, TheEndOfAProjectionRedrawsBothGraphsAndTheirFigures)
+{
+    standardPlan();
+    set(6, "totalBalSOY", 300000);
+    set(6, "rigoal2", 41000);
+    set(7, "totalBalSOY", 700000);
+    window->CalcFuture_End();
+    EXPECT_EQ(window->lblPanIGXaxis(4)->Text(), "$50,000");
+    EXPECT_EQ(window->lblPanSGXaxis(4)->Text(), "$750,000");
+    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 300), Blue);
+    // The stored x of a new window (5) picks the first bar of each graph.
+    EXPECT_EQ(window->panGoalInc()->Text(), "$41,000");
+    EXPECT_EQ(window->panYearBalance()->Text(), "2026");
+}
+
+TEST(WorksheetHandlers, TheGraphHandlersAreComplete)
+{
+    const QStringList incomplete = frmWorksheet2011::incompleteHandlers();
+    for (const char* name : { "iGraph_Open", "iGraph_Paint", "iGraph_MouseMove", "iGraph_KeyDown", "sGraph_Paint",
+             "sGraph_MouseMove", "sGraph_KeyDown", "ScrollBar1_ValueChanged", "ScrollBar2_ValueChanged",
+             "ScaleContainer1_Action", "ScaleContainer2_Action" })
+        EXPECT_FALSE(incomplete.contains(QString::fromLatin1(name))) << name;
+}
