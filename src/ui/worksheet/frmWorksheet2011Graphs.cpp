@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace worksheet;
 
@@ -179,13 +180,12 @@ void drawSavingsGraph(frmWorksheet2011& w, QPainter& g, double width, double hei
 
     const std::int64_t rows = w.gridRows();
     const std::int64_t lastRow = lastTableRow(w, rows - 2);
-    // The first year is not part of the scale: its balance may stand above the top.
-    double largest = 0;
-    for (std::int64_t r = 2; r <= lastRow; ++r) {
-        const double total = w.cell(r, QStringLiteral("totalBalSOY"));
-        if (total > largest)
-            largest = std::trunc(total);
-    }
+    // Every drawn year counts for the scale, the first included, so no bar
+    // stands above the axis top.
+    std::vector<double> totals;
+    for (std::int64_t r = 1; r <= lastRow; ++r)
+        totals.push_back(w.cell(r, QStringLiteral("totalBalSOY")));
+    const double largest = graph::savingsLargest(totals);
     const ::ScaleContainer* zoom = w.ScaleContainer1();
     const std::int64_t top = graph::savingsAxisTop(largest, zoom->Active(), zoom->VScale);
     w.writeAxisLabels(false, top);

@@ -103,8 +103,8 @@ TEST(GraphGeometry, BarSlotsSpreadTheWidthAndNeverDivideByZero)
              { 587, 39, 15, 2 },
              { 587, 0, 1, 587 }, // a one-year projection: one bar 2 wide
              { 587, -3, 1, 590 },
-             { 10, 40, 0, 10 }, // narrower than the years: the rest of the bars have no width
-             { 0, 5, 0, 0 },
+             { 10, 40, 1, 0 }, // narrower than the years: every bar is still one unit wide
+             { 0, 5, 1, 0 },
          }) {
         const graph::BarSlots bars = graph::barSlots(c.width, c.count);
         EXPECT_EQ(bars.width, c.slot) << c.width << "/" << c.count;
@@ -277,7 +277,7 @@ TEST_F(IncomeGraphTest, EmptyTablesAndCanvasesWithoutAreaDrawNothingAndFailNothi
     window->LoadIncomeGraph();
     window->LoadSavingsGraph();
     EXPECT_TRUE(window->iGraphBuffer->isNull());
-    EXPECT_EQ(window->XintInc, 0); // no width: the bars have none
+    EXPECT_EQ(window->XintInc, 1); // no width: a bar is still one unit wide
     window->qvLastIncMouseX = 40;
     window->qvLastBalMouseX = 40;
     window->UpdateiGraphFields();
@@ -310,7 +310,7 @@ TEST_F(IncomeGraphTest, TheSpouseReadoutsFollowThePlan)
 TEST_F(GraphWindowTest, SavingsBarsStackTheBalancesOnTheTopOfTheLaterYears)
 {
     project(40);
-    set(1, "totalBalSOY", 900000); // the first year does not count for the top
+    set(1, "totalBalSOY", 400000);
     set(2, "totalBalSOY", 480000);
     set(3, "totalBalSOY", 250000);
     set(3, "tdBalSOY", 100000);
@@ -332,9 +332,17 @@ TEST_F(GraphWindowTest, SavingsBarsStackTheBalancesOnTheTopOfTheLaterYears)
             { 39, 190, QColor(0xD7, 0xFF, 0xD7) },
             { 39, 158, Qt::black },
             { 39, 100, background(100) },
-            { 8, 5, QColor(0xD7, 0xFF, 0xD7) }, // the first year's bar is cut at the top
             { 100, 157, QColor(0x80, 0x80, 0x80) }, // grid over an empty year
         });
+}
+
+TEST_F(GraphWindowTest, SavingsTopCountsTheFirstYear)
+{
+    project(40);
+    set(1, "totalBalSOY", 900000);
+    set(2, "totalBalSOY", 480000);
+    window->LoadSavingsGraph();
+    EXPECT_EQ(window->lblPanSGXaxis(4)->Text(), "$1,000,000");
 }
 
 TEST_F(GraphWindowTest, SavingsTopFollowsItsLadderAndTheZoom)
