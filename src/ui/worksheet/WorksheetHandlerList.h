@@ -434,20 +434,11 @@
     X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
     X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
     X(Plain, worksheet::BevelButton, pbNewNote_Action) \
-    X(Plain, worksheet::Canvas, iGraph_Open) \
-    X(Paint, worksheet::Canvas, iGraph_Paint) \
-    X(MouseXY, worksheet::Canvas, iGraph_MouseMove) \
-    X(KeyText, worksheet::Canvas, iGraph_KeyDown) \
     X(Plain, ::FullScreenButton, FullScreenButton2_WillEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton2_WillExitFullscreen) \
-    X(Plain, worksheet::ScrollBar, ScrollBar2_ValueChanged) \
-    X(Paint, worksheet::Canvas, sGraph_Paint) \
-    X(MouseXY, worksheet::Canvas, sGraph_MouseMove) \
-    X(KeyText, worksheet::Canvas, sGraph_KeyDown) \
     X(Plain, ::FullScreenButton, FullScreenButton3_DidEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton3_WillEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton3_WillExitFullscreen) \
-    X(Plain, worksheet::ScrollBar, ScrollBar1_ValueChanged) \
     X(Plain, ::FullScreenButton, FullScreenButton1_DidEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton1_DidExitFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton1_WillEnterFullscreen) \

@@ -775,6 +775,10 @@ void frmWorksheet2011::AddMenuHandlers(QObject* target)
 
 void frmWorksheet2011::addMenuHandler(const QString& item, std::function<bool()> handler, bool available)
 {
+    // An available command is also the window's in the shared menu router, so
+    // the menu bar and the enabling pass reach it while this window is in front.
+    if (available)
+        menu::MenuRouter::addMenuHandler(this, item, handler);
     m_menuHandlers.insert(item.toLower(), MenuEntry { std::move(handler), available });
 }
 

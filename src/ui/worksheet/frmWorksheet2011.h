@@ -209,6 +209,10 @@ public:
     // The amount axes: writes elements 4 to 1 of an axis array for the top.
     void writeAxisLabels(bool income, std::int64_t top);
 
+    // --- Graphs (frmWorksheet2011Graphs.cpp) -----------------------------------------------
+    // The screen's scale factor (pixels per point) the graph pictures are drawn at.
+    double graphScaleFactor() const;
+
     // Handlers of the controls' events.
 #define AMB_DECL_Plain(T, n) void n(T* control);
 #define AMB_DECL_Paint(T, n) void n(T* control, QPainter& g, const QVector<QRect>& areas);
@@ -241,11 +245,11 @@ public:
     void setFieldValue(calc::WorksheetField field, const QString& text) override;
     void LoadGrid() override { }
     void setGridLockDrawing(bool) override { }
-    void LoadIncomeGraph() override { }
+    void LoadIncomeGraph() override;
     void invalidateGraph(calc::WorksheetGraph graph) override;
-    void UpdateiGraphFields() override { }
-    void LoadSavingsGraph() override { }
-    void UpdateSGraphFields() override { }
+    void UpdateiGraphFields() override;
+    void LoadSavingsGraph() override;
+    void UpdateSGraphFields() override;
     std::int64_t gridRows() const override;
     QString gridCellText(std::int64_t column, std::int64_t row) const override;
     void gridRemoveRow(std::int64_t row) override;

@@ -379,5 +379,5 @@ TEST(WorksheetGridHandlers, CompletedGridHandlersAreNoLongerListedAsIncomplete)
              "dvNotesList_Change",
              "dvNotesList_CellTextPaint" })
         EXPECT_FALSE(incomplete.contains(name)) << name;
-    EXPECT_TRUE(incomplete.contains("ScrollBar1_ValueChanged"));
+    EXPECT_TRUE(incomplete.contains("cmdSpread_Action"));
 }

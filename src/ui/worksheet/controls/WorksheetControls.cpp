@@ -62,11 +62,13 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+// The second press of a double click is a press as well; the double click
+// comes after it, so its handler has the last word.
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    mousePressEvent(event);
     EventArgs args = pointArgs(event);
     raiseEvent(QStringLiteral("DoubleClick"), args);
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void Canvas::keyPressEvent(QKeyEvent* event)
