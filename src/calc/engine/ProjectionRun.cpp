@@ -8,8 +8,8 @@
 #include <algorithm>
 
 // The projection run: the first row, the yearly inputs of every later row,
-// the household's retirement rows and the working years before the first
-// retirement. Every run starts from the plan's records alone: the balances,
+// the household's retirement rows, the working years before the first
+// retirement and the distribution years from it to the end. Every run starts from the plan's records alone: the balances,
 // rates, person years and working values are all set afresh, so the same
 // plan always projects to the same table.
 
@@ -69,6 +69,8 @@ void WorksheetCalc::runPasses(RunResult& result)
 {
     cashInfusionIncome = Currency();
     taxFreeRothWithdrawals = Currency();
+    curSocSec3 = Currency();
+    seniorDeduction = 0.0;
     platform::log(QStringLiteral("##CalcFuture enter"));
 
     const std::int64_t currentYear = platform::clock().today().year();
@@ -100,6 +102,7 @@ void WorksheetCalc::runPasses(RunResult& result)
     if (rows.first2RetireYear != 0) {
         result.distributionStartRow
             = static_cast<std::int64_t>(static_cast<double>(rows.first2RetireYear) - cell(1, Col::year) + 1.0);
+        distributionYears(result.distributionStartRow, lastRow);
         result.outcome = RunOutcome::Completed;
     } else {
         result.outcome = RunOutcome::EndedEarly;

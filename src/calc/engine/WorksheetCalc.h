@@ -105,10 +105,34 @@ public:
     // The persons' birth dates of the run (the spouse's null without a spouse).
     QDate clientBirthDate;
     QDate spouseBirthDate;
+    // Money copies of the row's infusions (after tax and gross, by kind 0 to
+    // 3 and their total 4) and expenses (0 tax-deferred only, 1 any money,
+    // 2 both, 3 what the year's income must still cover).
+    Currency tmpInfusion0;
+    Currency tmpInfusion1;
     Currency tmpInfusion2;
+    Currency tmpInfusion3;
     Currency tmpInfusion4;
+    Currency tmpInfusionG0;
+    Currency tmpInfusionG1;
     Currency tmpInfusionG2;
+    Currency tmpInfusionG3;
     Currency tmpInfusionG4;
+    Currency tmpExpense1;
+    Currency tmpExpense2;
+    Currency tmpExpense3;
+    // Money working values of the distribution years: the row's take-home
+    // pay, after-tax pensions, goal and after-tax Social Security (the last
+    // carried into the next row), the need left for the balances and the part
+    // of the tax-deferred-only expenses the tax-deferred money did not pay.
+    Currency curSalary3;
+    Currency curPension3;
+    Currency curGoal;
+    Currency curSocSec3;
+    Currency curIncomeNeed;
+    Currency curExpenseRest;
+    // The person's yearly cap on the reported non-qualified growth.
+    std::array<Currency, 2> capTaxDeferredNQ {};
 
     // --- Steps of a run -----------------------------------------------------------
     // One projection run of the open plan: the first row, the yearly inputs,
@@ -192,6 +216,34 @@ private:
     void workingRowContributions(std::int64_t row);
     void workingRowClose(std::int64_t row);
     Currency withdrawTaxDeferred(double amount, std::int64_t row, double rate);
+
+    // The distribution years, from the first retirement to the last row.
+    void distributionYears(std::int64_t firstRow, std::int64_t lastRow);
+    std::int64_t distributionLastRow(std::int64_t lastRow) const;
+    void distributionRowOpening(std::int64_t row);
+    void distributionRowRMDs(std::int64_t row);
+    void distributionRowAmounts(std::int64_t row);
+    void distributionRowSocialSecurity(std::int64_t row);
+    void distributionRowInfusions(std::int64_t row);
+    bool distributionRowIncomeTest(std::int64_t row);
+    void distributionRowWithdrawals(std::int64_t row);
+    Currency drawFromPair(Holdings holdings, Currency need);
+    void distributionRowTaxDeferred(std::int64_t row, Currency shortfall, double rate);
+    void distributionRowRates(std::int64_t row);
+    void distributionRowGrowth(std::int64_t row, int person);
+    void distributionRowTaxOnTaxable(std::int64_t row);
+    void distributionRowContributions(std::int64_t row);
+    void distributionRowIncomeSplit(std::int64_t row);
+    void splitIncome(std::int64_t row);
+    void distributionRowClose(std::int64_t row);
+    void distributionRowRetax(std::int64_t row);
+    void distributionRowTotalTaxes(std::int64_t row);
+    // A tax-deferred withdrawal service whose penalty adds to the row's
+    // earlier penalties instead of replacing them.
+    Currency withdrawKeepingPenalty(bool qualified, double amount, std::int64_t row, double rate);
+    // Hands the year's infusion income and tax-free withdrawals to the
+    // Social Security taxation before it reads them.
+    void syncTaxation();
     double matchOf(int person, double salary) const;
     double yearOfRow(std::int64_t row) const;
 
