@@ -14,13 +14,6 @@ namespace calc {
 
 namespace {
 
-const QString kBalanceProjected = QStringLiteral("BalanceProjected");
-
-PlanRecord clientRecordOf(int person)
-{
-    return person == 0 ? PlanRecord::gClient : PlanRecord::gSpouse;
-}
-
 // Cents, rounded half away from zero: the amounts the worksheet shows.
 double toCents(double value)
 {
@@ -34,27 +27,27 @@ void WorksheetCalc::distributionRowRates(std::int64_t row)
     setCell(row, Col::tdBal1, cell(row, Col::tdBalQ1) + cell(row, Col::tdBalNQ1));
     setCell(row, Col::totalBal1, cell(row, Col::tdBal1) + (cell(row, Col::taxBal1) + cell(row, Col::tfBal1)));
 
-    const double before = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesBefore_Effective")).toDouble();
-    const double after = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
-    const QString preReturn = QStringLiteral("PreReturn");
-    const QString retReturn = QStringLiteral("RetReturn");
-    const bool couple = m_plan->hasSpouse();
-    for (int p = 0; p < (couple ? 2 : 1); ++p) {
+    // Before the person's own retirement age the pre-retirement returns and
+    // tax rate apply; from that age on the retirement ones.
+    for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
         const auto i = static_cast<std::size_t>(p);
-        const double retAge = m_plan->field(clientRecordOf(p), QStringLiteral("RetAge")).toDouble();
-        const bool working = retAge > cell(row, p == 0 ? Col::age0 : Col::age1);
-        const QString& field = working ? preReturn : retReturn;
-        const double tax = working ? before : after;
-        const auto ret = [&](Holdings h) { return m_plan->holdingField(h, p, field).toDouble() / 100.0; };
+        const PersonInputs& in = m_in.person[i];
+        const bool working = in.retAge > cell(row, p == 0 ? Col::age0 : Col::age1);
+        const auto& returns = working ? in.preReturn : in.retReturn;
+        const double tax = working ? m_in.taxesBefore : m_in.taxesAfter;
+        const auto ret = [&](Holdings h) { return returns[static_cast<std::size_t>(h)] / 100.0; };
         rateTaxable[i] = (1.0 - tax / 100.0) * ret(Holdings::Taxable);
         rateTaxDeferredQ[i] = ret(Holdings::TaxDeferredQ);
         rateTaxDeferredNQ[i] = ret(Holdings::TaxDeferredNQ);
         rateTaxFree[i] = ret(Holdings::TaxFree);
     }
-    const auto taxableTax
-        = [&](int p) { return (after / 100.0) * (m_plan->holdingField(Holdings::Taxable, p, retReturn).toDouble() / 100.0); };
+    // The tax on taxable balances always counts at the retirement return and rate.
+    const auto taxableTax = [&](int p) {
+        const auto taxable = static_cast<std::size_t>(Holdings::Taxable);
+        return (m_in.taxesAfter / 100.0) * (m_in.person[static_cast<std::size_t>(p)].retReturn[taxable] / 100.0);
+    };
     rateTaxableTax[0] = taxableTax(0);
-    rateTaxableTax[1] = couple ? taxableTax(1) : 0.0;
+    rateTaxableTax[1] = m_in.couple ? taxableTax(1) : 0.0;
 }
 
 // One year's growth of a person's four groups, on the running balances and in
@@ -64,51 +57,43 @@ void WorksheetCalc::distributionRowRates(std::int64_t row)
 void WorksheetCalc::distributionRowGrowth(std::int64_t row, int person)
 {
     const auto i = static_cast<std::size_t>(person);
-    const auto resetNegative = [&](Holdings h) {
-        if (static_cast<std::int64_t>(m_plan->holdingField(h, person, kBalanceProjected).toDouble()) < 0)
-            m_plan->setHoldingField(h, person, kBalanceProjected, Variant(std::int64_t { 0 }));
-    };
-    const auto growthOf = [&](Holdings h, double rate) {
-        return Currency::fromDouble(rate * m_plan->holdingField(h, person, kBalanceProjected).toDouble());
-    };
-    const auto addGrowth = [&](Holdings h, Currency g) {
-        const Currency held = m_plan->holdingField(h, person, kBalanceProjected).toCurrency();
-        m_plan->setHoldingField(h, person, kBalanceProjected, Variant(held + g));
+    // Grows one holding by the rate and gives the growth; a negative
+    // tax-deferred balance is first set to 0. `before` receives the balance
+    // the growth was worked on.
+    const auto grow = [&](Holdings h, double rate, bool resetNegative, double* before = nullptr) {
+        if (resetNegative && static_cast<std::int64_t>(held(h, person).toDouble()) < 0)
+            setHeld(h, person, Variant(std::int64_t { 0 }));
+        const Variant& balanceHeld = held(h, person);
+        const double balance = balanceHeld.toDouble();
+        if (before)
+            *before = balance;
+        const Currency g = Currency::fromDouble(rate * balance);
+        setHeld(h, person, Variant(balanceHeld.toCurrency() + g));
+        return g;
     };
     const auto book = [&](Col c, Currency g) { setCell(row, c, cell(row, c) + g.toDouble()); };
 
-    resetNegative(Holdings::TaxDeferredQ);
-    const Currency q = growthOf(Holdings::TaxDeferredQ, rateTaxDeferredQ[i]);
-    addGrowth(Holdings::TaxDeferredQ, q);
-    book(Col::tdQGrowth, q);
+    book(Col::tdQGrowth, grow(Holdings::TaxDeferredQ, rateTaxDeferredQ[i], true));
 
-    resetNegative(Holdings::TaxDeferredNQ);
-    Currency nq = growthOf(Holdings::TaxDeferredNQ, rateTaxDeferredNQ[i]);
+    double nqBefore = 0.0;
+    Currency nq = grow(Holdings::TaxDeferredNQ, rateTaxDeferredNQ[i], true, &nqBefore);
     book(Col::tdNQGrowth_PreCap, nq);
-    const double held = m_plan->holdingField(Holdings::TaxDeferredNQ, person, kBalanceProjected).toDouble();
-    const double maxWithdrawal
-        = m_plan->holdingField(Holdings::TaxDeferredNQ, person, QStringLiteral("MaxWithdrawal")).toDouble();
-    capTaxDeferredNQ[i] = Currency::fromDouble(held * (maxWithdrawal / 100.0));
+    capTaxDeferredNQ[i] = Currency::fromDouble(nqBefore * (m_in.person[i].maxWithdrawalNQ / 100.0));
     book(Col::tdNQGrowth_MaxCap, capTaxDeferredNQ[i]);
-    addGrowth(Holdings::TaxDeferredNQ, nq);
     if (capTaxDeferredNQ[i] < nq)
         nq = capTaxDeferredNQ[i];
     book(Col::tdNQGrowth, nq);
     setCell(row, Col::tdGrowth, cell(row, Col::tdNQGrowth) + cell(row, Col::tdQGrowth));
 
-    const Currency t = growthOf(Holdings::Taxable, rateTaxable[i]);
-    addGrowth(Holdings::Taxable, t);
-    book(Col::taxGrowth, t);
-    const Currency f = growthOf(Holdings::TaxFree, rateTaxFree[i]);
-    addGrowth(Holdings::TaxFree, f);
-    book(Col::tfGrowth, f);
+    book(Col::taxGrowth, grow(Holdings::Taxable, rateTaxable[i], false));
+    book(Col::tfGrowth, grow(Holdings::TaxFree, rateTaxFree[i], false));
 }
 
 // The tax on the taxable balances after this year's growth.
 void WorksheetCalc::distributionRowTaxOnTaxable(std::int64_t row)
 {
-    const auto taxable = [&](int p) { return m_plan->holdingField(Holdings::Taxable, p, kBalanceProjected).toDouble(); };
-    if (!m_plan->hasSpouse())
+    const auto taxable = [&](int p) { return held(Holdings::Taxable, p).toDouble(); };
+    if (!m_in.couple)
         setCell(row, Col::taxBal2_Tax, rateTaxableTax[0] * taxable(0));
     else
         setCell(row, Col::taxBal2_Tax, rateTaxableTax[1] * taxable(1) + rateTaxableTax[0] * taxable(0));
@@ -120,14 +105,12 @@ void WorksheetCalc::distributionRowContributions(std::int64_t row)
 {
     setCell(row, Col::tdNQContrib, 0.0);
     const auto add = [&](Holdings h, int p, double amount, Col column) {
-        const double held = m_plan->holdingField(h, p, kBalanceProjected).toDouble();
-        m_plan->setHoldingField(h, p, kBalanceProjected, Variant(held + amount));
+        setHeld(h, p, Variant(held(h, p).toDouble() + amount));
         setCell(row, column, cell(row, column) + amount);
     };
-    for (int p = 0; p < (m_plan->hasSpouse() ? 2 : 1); ++p) {
+    for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
         const auto i = static_cast<std::size_t>(p);
-        const double retAge = m_plan->field(clientRecordOf(p), QStringLiteral("RetAge")).toDouble();
-        if (!(retAge > cell(row, p == 0 ? Col::age0 : Col::age1)))
+        if (!(m_in.person[i].retAge > cell(row, p == 0 ? Col::age0 : Col::age1)))
             continue;
         add(Holdings::TaxDeferredQ, p, tdQContrib[i], Col::tdQContrib);
         add(Holdings::TaxDeferredNQ, p, contribTaxDeferredNQ[i], Col::tdNQContrib);
@@ -235,7 +218,7 @@ void WorksheetCalc::distributionRowTotalTaxes(std::int64_t row)
     double total = 0.0;
     for (Col c : kTaxes)
         total += cell(row, c);
-    if (m_plan->hasSpouse())
+    if (m_in.couple)
         total += cell(row, Col::rmd1_Tax);
     setCell(row, Col::totalTaxes, total);
 }

@@ -20,21 +20,35 @@ const QString kBalanceProjected = QStringLiteral("BalanceProjected");
 
 Currency money(double value)
 {
-    return Currency::fromDouble(value);
+    return value == 0.0 ? Currency() : Currency::fromDouble(value);
 }
 
 } // namespace
 
+const Variant& WorksheetCalc::held(Holdings holdings, int person)
+{
+    std::optional<Variant>& slot = m_held[static_cast<std::size_t>(holdings) * 2 + static_cast<std::size_t>(person)];
+    if (!slot)
+        slot = m_plan->holdingField(holdings, person, kBalanceProjected);
+    return *slot;
+}
+
+void WorksheetCalc::setHeld(Holdings holdings, int person, const Variant& value)
+{
+    m_plan->setHoldingField(holdings, person, kBalanceProjected, value);
+    m_held[static_cast<std::size_t>(holdings) * 2 + static_cast<std::size_t>(person)] = value;
+}
+
 std::int64_t WorksheetCalc::distributionLastRow(std::int64_t lastRow) const
 {
-    const std::int64_t endAge = m_plan->field(PlanRecord::gPlan, QStringLiteral("EndIllustrationAge")).toInt64();
     // Never past the table: a person of age 0 would otherwise reach one row beyond it.
-    return std::min({ endAge - m_plan->MinAge() + 1, lastRow, sVal.lastRow() });
+    return std::min({ m_in.endIllustrationAge - m_plan->MinAge() + 1, lastRow, sVal.lastRow() });
 }
 
 void WorksheetCalc::distributionYears(std::int64_t firstRow, std::int64_t lastRow)
 {
     curSocSec3 = Currency();
+    forgetHeld();
     for (std::int64_t row = std::max<std::int64_t>(firstRow, 1); row <= distributionLastRow(lastRow); ++row) {
         distributionRowOpening(row);
         distributionRowRMDs(row);
@@ -45,7 +59,7 @@ void WorksheetCalc::distributionYears(std::int64_t firstRow, std::int64_t lastRo
             distributionRowWithdrawals(row);
         distributionRowRates(row);
         contribTaxDeferredNQ = {};
-        for (int p = 0; p < (m_plan->hasSpouse() ? 2 : 1); ++p) {
+        for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
             distributionRowGrowth(row, p);
             workingRowContributionAmounts(row, p);
         }
@@ -72,11 +86,11 @@ void WorksheetCalc::distributionRowOpening(std::int64_t row)
         for (const auto& c : kOpeningColumns)
             setCell(row, c.startOfYear, cell(row - 1, c.closing));
     }
-    const auto bp = [&](Holdings h, int p) { return m_plan->holdingField(h, p, kBalanceProjected).toDouble(); };
+    const auto bp = [&](Holdings h, int p) { return held(h, p).toDouble(); };
     setCell(row, Col::tdBalA, bp(Holdings::TaxDeferredQ, 0) + bp(Holdings::TaxDeferredNQ, 0));
     setCell(row, Col::tdBalA_Q, std::max(bp(Holdings::TaxDeferredQ, 0), 0.0));
     setCell(row, Col::tdBalA_NQ, bp(Holdings::TaxDeferredNQ, 0));
-    if (m_plan->hasSpouse()) {
+    if (m_in.couple) {
         setCell(row, Col::tdBalB, bp(Holdings::TaxDeferredQ, 1) + bp(Holdings::TaxDeferredNQ, 1));
         setCell(row, Col::tdBalB_Q, std::max(bp(Holdings::TaxDeferredQ, 1), 0.0));
         setCell(row, Col::tdBalB_NQ, bp(Holdings::TaxDeferredNQ, 1));
@@ -90,8 +104,9 @@ void WorksheetCalc::distributionRowRMDs(std::int64_t row)
 {
     if (row > 1) {
         rmdStep(row, 0, clientBirthDate, Col::tdBalQ0, Col::taxBal0);
-        if (m_plan->hasSpouse())
+        if (m_in.couple)
             rmdStep(row, 1, spouseBirthDate, Col::tdBalQ0, Col::taxBal0);
+        forgetHeld();
     }
     setCell(row, Col::tdBal0, cell(row, Col::tdBalQ0) + cell(row, Col::tdBalNQ0));
     setCell(row, Col::totalBal0, (cell(row, Col::tdBal0) + cell(row, Col::taxBal0)) + cell(row, Col::tfBal0));
@@ -151,7 +166,7 @@ void WorksheetCalc::distributionRowSocialSecurity(std::int64_t row)
         taxableSSPercent = m_taxation->GetSocSecTaxablePercentage(row, benefits, cell(row, Col::rigoal2), 0.0);
         setCell(row, Col::socsecTaxPercent, taxableSSPercent);
         seniorDeduction = m_taxation->Calc_SocSec_Deduction(
-            row, static_cast<std::int64_t>(cell(row, Col::year)), m_plan->hasSpouse());
+            row, static_cast<std::int64_t>(cell(row, Col::year)), m_in.couple);
         setCell(row, Col::socsecSeniorDeduction, seniorDeduction);
         if (taxableSSPercent > 0.0) {
             const double goal = cell(row, Col::expenses2) + cell(row, Col::rigoal);
@@ -175,6 +190,7 @@ Currency WorksheetCalc::withdrawKeepingPenalty(bool qualified, double amount, st
     const Currency rest
         = qualified ? dipintoQTaxDeferred(amount, row, rate) : dipintoNQTaxDeferred(amount, row, rate);
     setCell(row, Col::penalty, before + cell(row, Col::penalty));
+    forgetHeld();
     return rest;
 }
 
@@ -184,8 +200,11 @@ Currency WorksheetCalc::withdrawKeepingPenalty(bool qualified, double amount, st
 void WorksheetCalc::distributionRowInfusions(std::int64_t row)
 {
     const auto deposit = [&](Holdings h, Col c) {
-        const double held = m_plan->holdingField(h, 0, kBalanceProjected).toDouble();
-        m_plan->setHoldingField(h, 0, kBalanceProjected, Variant(held + cell(row, c)));
+        // A year without an infusion of the kind leaves the holding as it is.
+        const double amount = cell(row, c);
+        if (amount == 0.0)
+            return;
+        setHeld(h, 0, Variant(held(h, 0).toDouble() + amount));
     };
     deposit(Holdings::TaxDeferredQ, Col::infusions0);
     deposit(Holdings::TaxDeferredNQ, Col::infusions3);
@@ -197,7 +216,7 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
     setCell(row, Col::tdBal0, cell(row, Col::tdBalQ0) + cell(row, Col::tdBalNQ0));
     setCell(row, Col::totalBal0, (cell(row, Col::tdBal0) + cell(row, Col::taxBal0)) + cell(row, Col::tfBal0));
 
-    const double rate = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
+    const double rate = m_in.taxesAfter;
     curExpenseRest = Currency();
     if (tmpExpense0 > Currency())
         curExpenseRest = withdrawKeepingPenalty(false, tmpExpense0.toDouble(), row, rate);
@@ -212,8 +231,7 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
         setCell(row, Col::deficit, 0.0);
 
     const auto both = [&](Holdings h) {
-        return m_plan->holdingField(h, 0, kBalanceProjected).toDouble()
-            + m_plan->holdingField(h, 1, kBalanceProjected).toDouble();
+        return held(h, 0).toDouble() + held(h, 1).toDouble();
     };
     setCell(row, Col::tdBalQ0, both(Holdings::TaxDeferredQ));
     setCell(row, Col::tdBalNQ0, both(Holdings::TaxDeferredNQ));
@@ -238,11 +256,8 @@ bool WorksheetCalc::distributionRowIncomeTest(std::int64_t row)
             Col::taxBal1,
             cell(row, Col::taxBal0) + curPension3.toDouble() + curSocSec3.toDouble() + curSalary3.toDouble()
                 + tmpInfusion1.toDouble() - need.toDouble());
-        const Currency held = m_plan->holdingField(Holdings::Taxable, 0, kBalanceProjected).toCurrency();
-        m_plan->setHoldingField(Holdings::Taxable,
-            0,
-            kBalanceProjected,
-            Variant(held + curPension3 + curSocSec3 + curSalary3 + tmpInfusion1 - need));
+        const Currency taxable = held(Holdings::Taxable, 0).toCurrency();
+        setHeld(Holdings::Taxable, 0, Variant(taxable + curPension3 + curSocSec3 + curSalary3 + tmpInfusion1 - need));
         if (fixed > need) {
             cashInfusionIncome = Currency();
             const Currency benefits = curPension3 + curSocSec3;
@@ -268,19 +283,20 @@ bool WorksheetCalc::distributionRowIncomeTest(std::int64_t row)
 // below zero that was not: a negative balance is netted against the other.
 Currency WorksheetCalc::drawFromPair(Holdings holdings, Currency need)
 {
-    const Currency client = m_plan->holdingField(holdings, 0, kBalanceProjected).toCurrency();
-    const Currency spouse = m_plan->holdingField(holdings, 1, kBalanceProjected).toCurrency();
+    forgetHeld();
+    const Currency client = held(holdings, 0).toCurrency();
+    const Currency spouse = held(holdings, 1).toCurrency();
     if (!(client + spouse >= need)) {
         // Both holdings are emptied; what they held together goes to the need.
-        m_plan->setHoldingField(holdings, 0, kBalanceProjected, Variant(std::int64_t { 0 }));
-        m_plan->setHoldingField(holdings, 1, kBalanceProjected, Variant(std::int64_t { 0 }));
+        setHeld(holdings, 0, Variant(std::int64_t { 0 }));
+        setHeld(holdings, 1, Variant(std::int64_t { 0 }));
         return need - (client + spouse);
     }
     if (need <= client) {
-        m_plan->setHoldingField(holdings, 0, kBalanceProjected, Variant(client - need));
+        setHeld(holdings, 0, Variant(client - need));
     } else {
-        m_plan->setHoldingField(holdings, 0, kBalanceProjected, Variant(std::int64_t { 0 }));
-        m_plan->setHoldingField(holdings, 1, kBalanceProjected, Variant(spouse - (need - client)));
+        setHeld(holdings, 0, Variant(std::int64_t { 0 }));
+        setHeld(holdings, 1, Variant(spouse - (need - client)));
     }
     return Currency();
 }
@@ -290,9 +306,7 @@ Currency WorksheetCalc::drawFromPair(Holdings holdings, Currency need)
 void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
 {
     const auto both = [&](Holdings h) {
-        return (m_plan->holdingField(h, 0, kBalanceProjected).toCurrency()
-                   + m_plan->holdingField(h, 1, kBalanceProjected).toCurrency())
-            .toDouble();
+        return (held(h, 0).toCurrency() + held(h, 1).toCurrency()).toDouble();
     };
     const auto keepTaxDeferred = [&]() {
         setCell(row, Col::tdBal1, cell(row, Col::tdBal0));
@@ -318,8 +332,7 @@ void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
     }
     shortfall = taxFreeRest;
 
-    const double rate = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
-    distributionRowTaxDeferred(row, shortfall, rate);
+    distributionRowTaxDeferred(row, shortfall, m_in.taxesAfter);
 }
 
 void WorksheetCalc::distributionRowTaxDeferred(std::int64_t row, Currency shortfall, double rate)
@@ -344,8 +357,8 @@ void WorksheetCalc::distributionRowTaxDeferred(std::int64_t row, Currency shortf
     }
     for (Holdings h : { Holdings::TaxDeferredQ, Holdings::TaxDeferredNQ }) {
         for (int p = 0; p < 2; ++p) {
-            if (static_cast<std::int64_t>(m_plan->holdingField(h, p, kBalanceProjected).toDouble()) < 0)
-                m_plan->setHoldingField(h, p, kBalanceProjected, Variant(std::int64_t { 0 }));
+            if (static_cast<std::int64_t>(held(h, p).toDouble()) < 0)
+                setHeld(h, p, Variant(std::int64_t { 0 }));
         }
     }
 }

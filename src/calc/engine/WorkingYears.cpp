@@ -179,7 +179,7 @@ void WorksheetCalc::workingRowContributionAmounts(std::int64_t row, int person)
     const double s = cell(row, person == 0 ? Col::salary0 : Col::salary1);
     const MenuMarks marks = m_host->menuMarks();
     const auto contrib = [&](Holdings h, bool dollars) {
-        const double c = m_plan->holdingField(h, person, QStringLiteral("Contrib")).toDouble();
+        const double c = m_in.person[i].contrib[static_cast<std::size_t>(h)];
         return dollars ? c : (c * s) / 100.0;
     };
     tdQContrib[i] = matchOf(person, s);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace calc {
 
@@ -246,6 +247,63 @@ private:
     void syncTaxation();
     double matchOf(int person, double salary) const;
     double yearOfRow(std::int64_t row) const;
+
+    // The record values the yearly passes read in every row, read once per
+    // run after the first row: nothing changes them while the run goes on
+    // (only the holdings' running balances move).
+    struct PersonInputs
+    {
+        double retAge = 0;
+        // By group: TaxDeferredQ, TaxDeferredNQ, Taxable, TaxFree.
+        std::array<double, 4> preReturn {};
+        std::array<double, 4> retReturn {};
+        std::array<double, 4> contrib {};
+        double maxWithdrawalNQ = 0;
+    };
+    struct RunInputs
+    {
+        bool couple = false;
+        double taxesBefore = 0;
+        double taxesAfter = 0;
+        std::int64_t endIllustrationAge = 0;
+        std::array<PersonInputs, 2> person {};
+    };
+    void readRunInputs();
+    RunInputs m_in;
+
+    // The holdings' running balances ("BalanceProjected") as the distribution
+    // years read them: each read once from its holding and kept until the
+    // engine writes it (written through to the holding at once) or until
+    // code that changes holdings directly has run (forgetHeld).
+    const Variant& held(Holdings holdings, int person);
+    void setHeld(Holdings holdings, int person, const Variant& value);
+    void forgetHeld() { m_held.fill(std::nullopt); }
+    std::array<std::optional<Variant>, 8> m_held;
+
+    // The plan-record fields the yearly passes read row after row, each read
+    // from its record on its first use in a run and kept for the rest of it;
+    // a nil record or a missing field fails at that first use, as a direct
+    // read would.
+    enum class RunField : std::uint8_t {
+        RetAge,
+        RaisePercent,
+        JobIncome,
+        StartAge,
+        StopAge,
+        COLA_Before,
+        COLA_After,
+        COLA,
+        EnableTaxes,
+        SSNPercent,
+        Inflation,
+        TaxesBefore_Effective,
+        TaxesAfter_Effective,
+        Count,
+    };
+    const Variant& runField(PlanRecord record, RunField field);
+    static constexpr std::size_t kRecordCount = 8;
+    std::array<std::array<std::optional<Variant>, static_cast<std::size_t>(RunField::Count)>, kRecordCount>
+        m_runFields;
 
     std::unique_ptr<socsec::TaxSettings> m_taxSettings;
     std::unique_ptr<socsec::SocSecTaxation> m_taxation;
