@@ -159,6 +159,10 @@ public:
     // Raises a net amount from the non-qualified tax-deferred holdings; returns
     // the part of it left unraised.
     Currency dipintoNQTaxDeferred(double amount, std::int64_t row, double rate);
+    // Draws a net amount from the client's holding of a kind, then the
+    // spouse's; returns the part the two could not pay. Reads the holdings
+    // afresh.
+    Currency drawFromPair(Holdings holdings, Currency need);
     // The last step of a run: fills the grids and redraws both graphs.
     void CalcFuture_End();
     // Trims the standard grid and `sVal` after the row in which the younger
@@ -228,7 +232,6 @@ private:
     void distributionRowInfusions(std::int64_t row);
     bool distributionRowIncomeTest(std::int64_t row);
     void distributionRowWithdrawals(std::int64_t row);
-    Currency drawFromPair(Holdings holdings, Currency need);
     void distributionRowTaxDeferred(std::int64_t row, Currency shortfall, double rate);
     void distributionRowRates(std::int64_t row);
     void distributionRowGrowth(std::int64_t row, int person);
