@@ -4,6 +4,7 @@
 #include "calc/engine/WorksheetCalc.h"
 
 #include <QDateTime>
+#include <QtGlobal>
 #include <QHash>
 
 #include "platform/Seams.h"
@@ -114,6 +115,9 @@ BenchPlan couplePlan()
 
 void fullProjection(benchmark::State& state)
 {
+    // The run's two trace lines go nowhere: the figure is the engine's, not
+    // the terminal's.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { });
     platform::setClock(std::make_shared<FixedClock>());
     BenchPlan plan = couplePlan();
     calc::HeadlessWorksheetHost host;
@@ -125,6 +129,7 @@ void fullProjection(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     state.counters["rows"] = static_cast<double>(engine.CalcFuture().lastRow);
+    qInstallMessageHandler(previous);
 }
 BENCHMARK(fullProjection)->Unit(benchmark::kMicrosecond);
 

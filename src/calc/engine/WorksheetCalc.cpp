@@ -52,27 +52,23 @@ class StandardKeyIndex
 public:
     StandardKeyIndex()
     {
-        for (auto& slot : m_slots)
-            slot.key = nullptr;
         for (const auto& entry : standardColumnKeys()) {
-            const std::size_t length = std::strlen(entry.key);
-            std::size_t i = hash(entry.key, length) & kMask;
-            while (m_slots[i].key)
+            const std::u16string key = QString::fromLatin1(entry.key).toStdU16String();
+            std::size_t i = hash(key.data(), key.size()) & kMask;
+            while (m_slots[i].used)
                 i = (i + 1) & kMask;
-            m_slots[i] = { entry.key, length, entry.col };
+            m_slots[i] = { true, key, entry.col };
         }
     }
 
     // The column of a key spelled exactly as the layout spells it.
     std::optional<Col> find(const QString& key) const
     {
-        const std::size_t length = static_cast<std::size_t>(key.size());
+        const auto length = static_cast<std::size_t>(key.size());
         const char16_t* text = reinterpret_cast<const char16_t*>(key.constData());
-        for (std::size_t i = hash(text, length) & kMask; m_slots[i].key; i = (i + 1) & kMask) {
+        for (std::size_t i = hash(text, length) & kMask; m_slots[i].used; i = (i + 1) & kMask) {
             const Slot& slot = m_slots[i];
-            if (slot.length == length && std::equal(text, text + length, slot.key, [](char16_t a, char b) {
-                    return a == static_cast<unsigned char>(b);
-                }))
+            if (slot.key.size() == length && std::memcmp(slot.key.data(), text, length * sizeof(char16_t)) == 0)
                 return slot.col;
         }
         return std::nullopt;
@@ -83,23 +79,22 @@ private:
     static constexpr std::size_t kMask = kSize - 1;
     struct Slot
     {
-        const char* key;
-        std::size_t length;
-        Col col;
+        bool used = false;
+        std::u16string key;
+        Col col = Col::year;
     };
 
-    // The length and three characters tell the standard keys well enough
+    // The length and four characters tell the standard keys well enough
     // apart; the probe compares the whole key.
-    template <typename Char>
-    static std::size_t hash(const Char* text, std::size_t length)
+    static std::size_t hash(const char16_t* text, std::size_t length)
     {
-        if (length == 0)
-            return 0;
-        const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<std::uint16_t>(text[i])); };
-        return length * 31 + at(0) * 7 + at(length - 1) * 13 + at(length / 2) * 3 + at(length - 2 < length ? length - 2 : 0);
+        if (length < 2)
+            return length;
+        return length * 31 + std::size_t { text[0] } * 7 + std::size_t { text[length - 1] } * 13
+            + std::size_t { text[length / 2] } * 3 + std::size_t { text[length - 2] };
     }
 
-    std::array<Slot, kSize> m_slots;
+    std::array<Slot, kSize> m_slots {};
 };
 
 std::optional<Col> standardKey(const QString& key)
