@@ -124,14 +124,17 @@ void WorksheetCalc::distributionRowContributions(std::int64_t row)
 // met; the shortfall is never more than the need growth left uncovered.
 void WorksheetCalc::distributionRowIncomeSplit(std::int64_t row)
 {
-    setCell(row, Col::totalContrib, (cell(row, Col::tdContrib) + cell(row, Col::taxContrib)) + cell(row, Col::tfContrib));
+    setCell(
+        row, Col::totalContrib, (cell(row, Col::tdContrib) + cell(row, Col::taxContrib)) + cell(row, Col::tfContrib));
     setCell(row, Col::totalGrowth, (cell(row, Col::tdGrowth) + cell(row, Col::taxGrowth)) + cell(row, Col::tfGrowth));
     // Tax-deferred growth counts as income only once the client may draw on
     // it: before the client's year of age 59½ with early distributions refused
     // it is held back.
     const bool heldBack = m_host->menuMarks().menDisableEarlyDist
         && static_cast<double>(m_plan->NoPenaltyYear(0)) > cell(row, Col::year);
-    setCell(row, Col::incGen, heldBack ? cell(row, Col::totalGrowth) - cell(row, Col::tdGrowth) : cell(row, Col::totalGrowth));
+    setCell(row,
+        Col::incGen,
+        heldBack ? cell(row, Col::totalGrowth) - cell(row, Col::tdGrowth) : cell(row, Col::totalGrowth));
     const double need = cell(row, Col::incNeeded);
     setCell(row, Col::incGrowth, cell(row, Col::incGen) > need ? need : cell(row, Col::incGen));
     setCell(row, Col::incGrowth, toCents(cell(row, Col::incGrowth)));
@@ -142,9 +145,8 @@ void WorksheetCalc::distributionRowIncomeSplit(std::int64_t row)
 // Principal share, with the shortfall capped at the need growth left.
 void WorksheetCalc::splitIncome(std::int64_t row)
 {
-    const auto principal = [&]() {
-        return (cell(row, Col::incNeeded) - cell(row, Col::deficit)) - cell(row, Col::incGrowth);
-    };
+    const auto principal
+        = [&]() { return (cell(row, Col::incNeeded) - cell(row, Col::deficit)) - cell(row, Col::incGrowth); };
     setCell(row, Col::incPrinc, principal());
     if (cell(row, Col::incPrinc) < 0.0) {
         setCell(row, Col::deficit, cell(row, Col::incNeeded) - cell(row, Col::incGrowth));

@@ -165,8 +165,8 @@ void WorksheetCalc::distributionRowSocialSecurity(std::int64_t row)
         syncTaxation();
         taxableSSPercent = m_taxation->GetSocSecTaxablePercentage(row, benefits, cell(row, Col::rigoal2), 0.0);
         setCell(row, Col::socsecTaxPercent, taxableSSPercent);
-        seniorDeduction = m_taxation->Calc_SocSec_Deduction(
-            row, static_cast<std::int64_t>(cell(row, Col::year)), m_in.couple);
+        seniorDeduction
+            = m_taxation->Calc_SocSec_Deduction(row, static_cast<std::int64_t>(cell(row, Col::year)), m_in.couple);
         setCell(row, Col::socsecSeniorDeduction, seniorDeduction);
         if (taxableSSPercent > 0.0) {
             const double goal = cell(row, Col::expenses2) + cell(row, Col::rigoal);
@@ -187,8 +187,7 @@ Currency WorksheetCalc::withdrawKeepingPenalty(bool qualified, double amount, st
 {
     const double before = cell(row, Col::penalty);
     setCell(row, Col::penalty, 0.0);
-    const Currency rest
-        = qualified ? dipintoQTaxDeferred(amount, row, rate) : dipintoNQTaxDeferred(amount, row, rate);
+    const Currency rest = qualified ? dipintoQTaxDeferred(amount, row, rate) : dipintoNQTaxDeferred(amount, row, rate);
     setCell(row, Col::penalty, before + cell(row, Col::penalty));
     forgetHeld();
     return rest;
@@ -230,9 +229,7 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
     if (tmpExpense0 > Currency())
         setCell(row, Col::deficit, 0.0);
 
-    const auto both = [&](Holdings h) {
-        return held(h, 0).toDouble() + held(h, 1).toDouble();
-    };
+    const auto both = [&](Holdings h) { return held(h, 0).toDouble() + held(h, 1).toDouble(); };
     setCell(row, Col::tdBalQ0, both(Holdings::TaxDeferredQ));
     setCell(row, Col::tdBalNQ0, both(Holdings::TaxDeferredNQ));
     setCell(row, Col::tfBal0, both(Holdings::TaxFree));
@@ -305,9 +302,7 @@ Currency WorksheetCalc::drawFromPair(Holdings holdings, Currency need)
 // then non-qualified and qualified tax-deferred money grossed up for tax.
 void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
 {
-    const auto both = [&](Holdings h) {
-        return (held(h, 0).toCurrency() + held(h, 1).toCurrency()).toDouble();
-    };
+    const auto both = [&](Holdings h) { return (held(h, 0).toCurrency() + held(h, 1).toCurrency()).toDouble(); };
     const auto keepTaxDeferred = [&]() {
         setCell(row, Col::tdBal1, cell(row, Col::tdBal0));
         setCell(row, Col::tdBalQ1, cell(row, Col::tdBalQ0));

@@ -9,9 +9,10 @@
 
 // The projection run: the first row, the yearly inputs of every later row,
 // the household's retirement rows, the working years before the first
-// retirement and the distribution years from it to the end. Every run starts from the plan's records alone: the balances,
-// rates, person years and working values are all set afresh, so the same
-// plan always projects to the same table.
+// retirement and the distribution years from it to the end. Every run starts
+// from the plan's records alone: the balances, rates, person years and
+// working values are all set afresh, so the same plan always projects to the
+// same table.
 
 namespace calc {
 
@@ -67,6 +68,18 @@ double WorksheetCalc::yearOfRow(std::int64_t row) const
 
 void WorksheetCalc::runPasses(RunResult& result)
 {
+    struct InRun
+    {
+        bool& flag;
+        explicit InRun(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~InRun() { flag = false; }
+        InRun(const InRun&) = delete;
+        InRun& operator=(const InRun&) = delete;
+    } inRun(m_inRun);
     for (auto& fields : m_runFields)
         fields.fill(std::nullopt);
     cashInfusionIncome = Currency();
@@ -132,9 +145,9 @@ const Variant& WorksheetCalc::runField(PlanRecord record, RunField field)
         QStringLiteral("TaxesAfter_Effective"),
     };
     static_assert(std::size(names) == static_cast<std::size_t>(RunField::Count));
-    std::optional<Variant>& slot
-        = m_runFields[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)];
-    if (!slot)
+    std::optional<Variant>& slot = m_runFields[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)];
+    // Outside a run (a step called on its own) the record is read every time.
+    if (!slot || !m_inRun)
         slot = m_plan->field(record, names[static_cast<std::size_t>(field)]);
     return *slot;
 }
@@ -156,7 +169,8 @@ void WorksheetCalc::readRunInputs()
             in.retReturn[g] = m_plan->holdingField(groups[g], p, QStringLiteral("RetReturn")).toDouble();
             in.contrib[g] = m_plan->holdingField(groups[g], p, QStringLiteral("Contrib")).toDouble();
         }
-        in.maxWithdrawalNQ = m_plan->holdingField(Holdings::TaxDeferredNQ, p, QStringLiteral("MaxWithdrawal")).toDouble();
+        in.maxWithdrawalNQ
+            = m_plan->holdingField(Holdings::TaxDeferredNQ, p, QStringLiteral("MaxWithdrawal")).toDouble();
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace calc {
 
-WorksheetCalc::WorksheetCalc(PlanAccess& plan, WorksheetHost& host) : m_plan(&plan), m_host(&host)
+WorksheetCalc::WorksheetCalc(PlanAccess& plan, WorksheetHost& host)
+    : m_plan(&plan)
+    , m_host(&host)
 {
     m_colIndex.fill(-1);
 }

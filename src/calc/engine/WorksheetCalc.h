@@ -137,7 +137,8 @@ public:
 
     // --- Steps of a run -----------------------------------------------------------
     // One projection run of the open plan: the first row, the yearly inputs,
-    // the retirement rows and the working years, then the window's refresh.
+    // the retirement rows, the working years and the distribution years, then
+    // the window's refresh.
     // Failures of the out-of-bounds and nil-object kinds end the run and are
     // returned; any other exception passes to the caller.
     RunResult CalcFuture();
@@ -287,7 +288,8 @@ private:
     // from its record on its first use in a run and kept for the rest of it;
     // a nil record or a missing field fails at that first use, as a direct
     // read would.
-    enum class RunField : std::uint8_t {
+    enum class RunField : std::uint8_t
+    {
         RetAge,
         RaisePercent,
         JobIncome,
@@ -305,8 +307,8 @@ private:
     };
     const Variant& runField(PlanRecord record, RunField field);
     static constexpr std::size_t kRecordCount = 8;
-    std::array<std::array<std::optional<Variant>, static_cast<std::size_t>(RunField::Count)>, kRecordCount>
-        m_runFields;
+    std::array<std::array<std::optional<Variant>, static_cast<std::size_t>(RunField::Count)>, kRecordCount> m_runFields;
+    bool m_inRun = false;
 
     std::unique_ptr<socsec::TaxSettings> m_taxSettings;
     std::unique_ptr<socsec::SocSecTaxation> m_taxation;

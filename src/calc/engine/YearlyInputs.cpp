@@ -116,8 +116,7 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
 
     const std::int64_t pensionStartRow = runField(c.pension, RunField::StartAge).toInt64() - age + 1;
     const double cola
-        = runField(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After)
-              .toDouble();
+        = runField(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After).toDouble();
     setCell(r, c.pensionAmount, (1.0 + cola / 100.0) * cell(r - 1, c.pensionAmount));
 
     const std::int64_t benefitStartRow = runField(c.socsec, RunField::StartAge).toInt64() - age + 1;
@@ -162,7 +161,8 @@ void WorksheetCalc::yearlyPay(std::int64_t r, double ownSum)
 void WorksheetCalc::yearlyPensions(std::int64_t r)
 {
     const auto paid = [&](PlanRecord rec, double age) {
-        return age >= runField(rec, RunField::StartAge).toDouble() && runField(rec, RunField::StopAge).toDouble() >= age;
+        return age >= runField(rec, RunField::StartAge).toDouble()
+            && runField(rec, RunField::StopAge).toDouble() >= age;
     };
     setCell(r, Col::pension2, 0.0);
     if (paid(PlanRecord::gPension0, cell(r, Col::age0)))
@@ -209,7 +209,8 @@ void WorksheetCalc::yearlySocialSecurity(std::int64_t r)
 {
     const bool couple = m_plan->hasSpouse();
     const auto within = [&](PlanRecord rec, double age) {
-        return age >= runField(rec, RunField::StartAge).toDouble() && runField(rec, RunField::StopAge).toDouble() >= age;
+        return age >= runField(rec, RunField::StartAge).toDouble()
+            && runField(rec, RunField::StopAge).toDouble() >= age;
     };
     setCell(r, Col::socsec2, 0.0);
     if (runField(PlanRecord::gSocSec0, RunField::SSNPercent).toInt64() > 0) {

@@ -739,8 +739,24 @@ TEST_F(DistributionTest, ARetirementRateOf100DrawsNoTaxDeferredMoney)
     holding(Holdings::Taxable, 0, 4000);
     holding(Holdings::TaxDeferredQ, 0, 50000);
     run();
-    expectCells(1, { { Col::deficit, 6000 }, { Col::tdBalQ2_Tax, 0 }, { Col::tdBalQ1, 50000 }, { Col::incPrinc, 4000 } });
+    expectCells(
+        1, { { Col::deficit, 6000 }, { Col::tdBalQ2_Tax, 0 }, { Col::tdBalQ1, 50000 }, { Col::incPrinc, 4000 } });
     EXPECT_DOUBLE_EQ(bp(Holdings::TaxDeferredQ, 0), 50000);
+}
+
+// A run reads each unchanging record field once; a step called on its own
+// after the run reads the record as it is now.
+TEST_F(DistributionTest, AStepCalledAfterARunReadsTheRecordsAgain)
+{
+    single();
+    person(0, 60, 65);
+    goal(0, 62);
+    client()["JobIncome"] = Variant(Currency::fromWhole(1000));
+    EXPECT_EQ(calc.CalcFuture().outcome, RunOutcome::EndedEarly);
+    EXPECT_EQ(calc.cell(2, Col::salary2), 1000);
+    client()["RetAge"] = Variant(std::int64_t { 61 });
+    calc.CalcSalary2(2);
+    EXPECT_EQ(calc.cell(2, Col::salary2), 0);
 }
 
 // No holding ever falls below zero, whatever a long run draws; a run does
