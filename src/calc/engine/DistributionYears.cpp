@@ -183,12 +183,17 @@ void WorksheetCalc::distributionRowSocialSecurity(std::int64_t row)
     curSocSec3 = money(cell(row, Col::socsec3));
 }
 
-Currency WorksheetCalc::withdrawKeepingPenalty(bool qualified, double amount, std::int64_t row, double rate)
+Currency WorksheetCalc::withdrawKeepingRowTotals(bool qualified, double amount, std::int64_t row, double rate)
 {
-    const double before = cell(row, Col::penalty);
+    // A row may withdraw twice (its tax-deferred-only expenses, then its
+    // income need): it keeps both withdrawals' penalties and taxes.
+    const double penaltyBefore = cell(row, Col::penalty);
+    const double taxBefore = cell(row, Col::tdBalNQ2_Tax);
     setCell(row, Col::penalty, 0.0);
+    setCell(row, Col::tdBalNQ2_Tax, 0.0);
     const Currency rest = qualified ? dipintoQTaxDeferred(amount, row, rate) : dipintoNQTaxDeferred(amount, row, rate);
-    setCell(row, Col::penalty, before + cell(row, Col::penalty));
+    setCell(row, Col::penalty, penaltyBefore + cell(row, Col::penalty));
+    setCell(row, Col::tdBalNQ2_Tax, taxBefore + cell(row, Col::tdBalNQ2_Tax));
     forgetHeld();
     return rest;
 }
@@ -218,9 +223,9 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
     const double rate = m_in.taxesAfter;
     curExpenseRest = Currency();
     if (tmpExpense0 > Currency())
-        curExpenseRest = withdrawKeepingPenalty(false, tmpExpense0.toDouble(), row, rate);
+        curExpenseRest = withdrawKeepingRowTotals(false, tmpExpense0.toDouble(), row, rate);
     if (curExpenseRest > Currency()) {
-        curExpenseRest = withdrawKeepingPenalty(true, curExpenseRest.toDouble(), row, rate);
+        curExpenseRest = withdrawKeepingRowTotals(true, curExpenseRest.toDouble(), row, rate);
         if (!(curExpenseRest > Currency()))
             curExpenseRest = Currency();
     }
@@ -332,9 +337,9 @@ void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
 
 void WorksheetCalc::distributionRowTaxDeferred(std::int64_t row, Currency shortfall, double rate)
 {
-    const Currency restNQ = withdrawKeepingPenalty(false, shortfall.toDouble(), row, rate);
+    const Currency restNQ = withdrawKeepingRowTotals(false, shortfall.toDouble(), row, rate);
     if (restNQ > Currency()) {
-        const Currency restQ = withdrawKeepingPenalty(true, restNQ.toDouble(), row, rate);
+        const Currency restQ = withdrawKeepingRowTotals(true, restNQ.toDouble(), row, rate);
         const Currency paid = restNQ - restQ;
         // The tax on the qualified withdrawal: its gross-up less the net
         // amount. A rate of 100 or more raises nothing, so no tax is due.

@@ -243,9 +243,9 @@ private:
     void distributionRowClose(std::int64_t row);
     void distributionRowRetax(std::int64_t row);
     void distributionRowTotalTaxes(std::int64_t row);
-    // A tax-deferred withdrawal service whose penalty adds to the row's
-    // earlier penalties instead of replacing them.
-    Currency withdrawKeepingPenalty(bool qualified, double amount, std::int64_t row, double rate);
+    // A tax-deferred withdrawal service whose penalty and tax add to the
+    // row's earlier ones instead of replacing them.
+    Currency withdrawKeepingRowTotals(bool qualified, double amount, std::int64_t row, double rate);
     // Hands the year's infusion income and tax-free withdrawals to the
     // Social Security taxation before it reads them.
     void syncTaxation();

@@ -691,6 +691,29 @@ TEST_F(DistributionTest, UnpaidTaxDeferredExpensesJoinTheNeed)
     EXPECT_EQ(bp(Holdings::TaxDeferredQ, 0), 0.0);
 }
 
+// Non-qualified money (100,000, half of it gain) pays 8,000 of
+// tax-deferred-only expenses and then the 8,000 the year needs: each draw is
+// 10,000 of gain taxed at 20 %, and the row keeps the tax of both.
+TEST_F(DistributionTest, TwoWithdrawalsInARowKeepBothTaxes)
+{
+    single();
+    person(0, 66, 66);
+    goal(8000, 66);
+    taxes(0, 20);
+    holding(Holdings::TaxDeferredNQ, 0, 100000);
+    plan.hold(Holdings::TaxDeferredNQ, 0)["CostBasis"] = Variant(Currency::fromWhole(50000));
+    plan.ageSeries[calc::AgeSeries::expenseFV0][66] = 8000;
+    run();
+    expectCells(1,
+        { { Col::incNeeded, 8000 },
+            { Col::tdBalNQ0, 90000 },
+            { Col::tdBalNQ1, 80000 },
+            { Col::tdBalNQ2_Tax, 4000 },
+            { Col::deficit, 0 },
+            { Col::totalTaxes, 4000 } });
+    EXPECT_DOUBLE_EQ(bp(Holdings::TaxDeferredNQ, 0), 80000);
+}
+
 // A household whose two taxable holdings hold less than the opening column
 // says: the draw takes what they hold and passes the rest on, never leaving
 // a holding below zero. A negative holding is netted against the other.
