@@ -8,6 +8,7 @@
 #include "platform/Seams.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/theme/AppTheme.h"
+#include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -267,17 +268,24 @@ QString AppCommands::exportFileName(const QString& chosen)
     return chosen + QStringLiteral(".xls");
 }
 
+const ExportGrid* AppCommands::mainWindowStandardGrid()
+{
+    auto* window = dynamic_cast<frmWorksheet2011*>(qvGlobalFunctions::theWorksheet2011);
+    return window ? window->standardExportGrid() : nullptr;
+}
+
 bool AppCommands::_mnuExportToExcel_Action()
 {
+    // Without the main window there is nothing to export: fail before asking for a file.
+    const ExportGrid* grid = m_windows.standardGrid ? m_windows.standardGrid() : nullptr;
+    if (!grid)
+        throw NilObjectException(QStringLiteral("The worksheet window is not open."));
     const QString suggested = QDir(qvGlobalFunctions::GetDocSaveLocation()).filePath(suggestedExportName());
     const QString chosen = platform::presenter().chooseSaveFile(
         QStringLiteral("Export Spreadsheet"), suggested, QStringLiteral("xls (*.xls)"));
     if (chosen.isEmpty())
         return false;
     const QString file = exportFileName(chosen);
-    const ExportGrid* grid = m_windows.standardGrid ? m_windows.standardGrid() : nullptr;
-    if (!grid)
-        throw NilObjectException(QStringLiteral("The worksheet window is not open."));
     // The writer has told the user of a failure; a file not written is not opened.
     if (qvGlobalFunctions::saveAsExcelFile(*grid, file))
         platform::opener().openFile(file);

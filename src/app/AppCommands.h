@@ -92,6 +92,10 @@ public:
     bool _ThemeClassic_Action();
     bool _ThemeMetal_Action();
 
+    // The standard worksheet grid `sGrid1` of the main window, the grid the
+    // spreadsheet export writes; nullptr while there is no main window.
+    static const ExportGrid* mainWindowStandardGrid();
+
     // The file name the export's save dialog suggests.
     static QString suggestedExportName();
     // The name written: ".xls" is added unless the name ends in "xls" or "xlsx".

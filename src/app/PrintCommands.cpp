@@ -1,6 +1,11 @@
 #include "app/PrintCommands.h"
 
+#include "data/qvGlobals.h"
+#include "data/settings/App.h"
+#include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/common/utility/DrawingUtils.h"
+#include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
 #include <QPageLayout>
@@ -9,6 +14,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -97,6 +104,201 @@ bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
     const int copies = qMax(1, printer.copyCount());
     printer.setCopyCount(1);
     printPicture(printer, picture, copies);
+    return true;
+}
+
+} // namespace PrintCommands
+
+// --- Graph pictures for printing ------------------------------------------------------------
+
+namespace {
+
+// The design frame of a graph page and the graph's place on it.
+constexpr double PageDesignWidth = 670;
+constexpr double PageDesignHeight = 389;
+const QRectF GraphDesignPlace(81, 37, 587, 315);
+constexpr int CopyScale = 4;
+constexpr int CopyDotsPerInch = 300;
+
+// What a graph page's picture is made of, for one of the two graphs.
+struct GraphPage
+{
+    int page;
+    QWidget* canvas;
+    QWidget* graph;
+    QWidget* fullScreenButton;
+    QWidget* zoom;
+    std::shared_ptr<QImage>* picture;
+    void (frmWorksheet2011::*build)();
+    double trackedX; // where the screen shows the tracking line, in graph units
+    QColor line;
+};
+
+GraphPage graphPage(frmWorksheet2011& w, PrintCommands::GraphCopy graph)
+{
+    if (graph == PrintCommands::GraphCopy::Income) {
+        double x = static_cast<double>(w.qvLastIncMouseX);
+        if (w.ScaleContainer2()->Active() && !w.ScrollBar2()->isHidden())
+            x -= static_cast<double>(w.ScrollBar2()->value() * w.XintInc);
+        return { 1,
+            w.canvIGraph(),
+            w.iGraph(),
+            w.FullScreenButton2(),
+            w.ScaleContainer2(),
+            &w.iGraphBuffer,
+            &frmWorksheet2011::LoadIncomeGraph,
+            x,
+            QColor(0, 0, 255) };
+    }
+    double x = w.qvLastBalMouseX;
+    if (w.ScaleContainer1()->Active() && !w.ScrollBar1()->isHidden())
+        x -= static_cast<double>(w.ScrollBar1()->value() * w.SGintInc);
+    return { 2,
+        w.canvSGraph(),
+        w.sGraph(),
+        w.FullScreenButton3(),
+        w.ScaleContainer1(),
+        &w.sGraphBuffer,
+        &frmWorksheet2011::LoadSavingsGraph,
+        x,
+        QColor(255, 0, 0) };
+}
+
+// Shows the graph's page and hides the three controls the picture leaves
+// out; puts the page and each control's own visibility back when it ends.
+class PageForCopy
+{
+public:
+    PageForCopy(frmWorksheet2011& w, const GraphPage& page)
+        : m_window(w)
+        , m_page(page)
+        , m_shownPage(w.PagePanel1()->value())
+        , m_graphHidden(page.graph->isHidden())
+        , m_buttonHidden(page.fullScreenButton->isHidden())
+        , m_zoomHidden(page.zoom->isHidden())
+    {
+        w.PagePanel1()->setValue(page.page);
+    }
+    void hideControls()
+    {
+        m_page.fullScreenButton->setVisible(false);
+        m_page.zoom->setVisible(false);
+        m_page.graph->setVisible(false);
+    }
+    ~PageForCopy()
+    {
+        m_page.graph->setVisible(!m_graphHidden);
+        m_page.fullScreenButton->setVisible(!m_buttonHidden);
+        m_page.zoom->setVisible(!m_zoomHidden);
+        m_window.PagePanel1()->setValue(m_shownPage);
+    }
+    PageForCopy(const PageForCopy&) = delete;
+    PageForCopy& operator=(const PageForCopy&) = delete;
+
+private:
+    frmWorksheet2011& m_window;
+    const GraphPage& m_page;
+    int m_shownPage;
+    bool m_graphHidden;
+    bool m_buttonHidden;
+    bool m_zoomHidden;
+};
+
+frmWorksheet2011& mainWindow()
+{
+    auto* window = dynamic_cast<frmWorksheet2011*>(qvGlobalFunctions::theWorksheet2011);
+    if (!window)
+        throw NilObjectException(QStringLiteral("The worksheet window is not open."));
+    return *window;
+}
+
+} // namespace
+
+namespace PrintCommands {
+
+QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph)
+{
+    const GraphPage page = graphPage(window, graph);
+    QImage picture;
+    double canvasWidth = 0;
+    {
+        PageForCopy shown(window, page);
+        canvasWidth = page.canvas->width();
+        const double canvasHeight = page.canvas->height();
+        if (canvasWidth <= 0 || canvasHeight <= 0)
+            return QImage();
+        picture = QImage(
+            page.canvas->width() * CopyScale, page.canvas->height() * CopyScale, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return QImage();
+        const int dotsPerMeter = static_cast<int>(std::lround(CopyDotsPerInch / 0.0254));
+        picture.setDotsPerMeterX(dotsPerMeter);
+        picture.setDotsPerMeterY(dotsPerMeter);
+        picture.fill(Qt::white);
+
+        QPainter g(&picture);
+        g.scale(CopyScale, CopyScale);
+        shown.hideControls();
+        DrawingUtils::deepDrawinto(page.canvas, g, 0, 0);
+        if (!*page.picture || (*page.picture)->isNull())
+            (window.*page.build)();
+        if (*page.picture && !(*page.picture)->isNull()) {
+            const double fx = PageDesignWidth / canvasWidth;
+            const double fy = PageDesignHeight / canvasHeight;
+            const QRectF place(GraphDesignPlace.left() / fx,
+                GraphDesignPlace.top() / fy,
+                GraphDesignPlace.width() / fx,
+                GraphDesignPlace.height() / fy);
+            g.drawImage(place, **page.picture, QRectF((*page.picture)->rect()));
+        }
+    }
+
+    // The tracking line, in the canvas's units (the painter's scale makes them
+    // pixels of the copy): wide on a page wider than the graph's design width.
+    QPainter g(&picture);
+    g.scale(CopyScale, CopyScale);
+    const double penWidth = canvasWidth > GraphDesignPlace.width() ? 6.0 : 2.0;
+    const QRect graphPlace = page.graph->geometry();
+    const auto x = std::trunc(static_cast<double>(graphPlace.left()) + page.trackedX);
+    const double top = graphPlace.top();
+    const double bottom = graphPlace.top() + graphPlace.height() - 4;
+    if (bottom > top)
+        g.fillRect(QRectF(x - penWidth / 2.0, top, penWidth, bottom - top), page.line);
+    return picture;
+}
+
+void UpdateIncomeGraphCopy()
+{
+    app().copyIncomeGraph = graphPagePicture(mainWindow(), GraphCopy::Income);
+}
+
+void UpdateSavingsGraphCopy()
+{
+    app().copySavingsGraph = graphPagePicture(mainWindow(), GraphCopy::Savings);
+}
+
+bool printGraphReport(GraphCopy graph, const std::function<void()>& showReportWindow)
+{
+    if (graph == GraphCopy::Income) {
+        UpdateIncomeGraphCopy();
+        app().prtIncomeGraph = true;
+    } else {
+        UpdateSavingsGraphCopy();
+        app().prtSavingsGraph = true;
+    }
+    if (showReportWindow)
+        showReportWindow();
+    return true;
+}
+
+bool printDetailedReport(const std::function<void()>& showReportOptions)
+{
+    if (!qvGlobalFunctions::theWorksheet2011)
+        return true;
+    UpdateIncomeGraphCopy();
+    UpdateSavingsGraphCopy();
+    if (showReportOptions)
+        showReportOptions();
     return true;
 }
 

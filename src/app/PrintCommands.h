@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -39,5 +41,41 @@ bool printPicture(QPrinter& printer, const QPixmap& picture, int copies);
 // Print Current Window: false when no window is open or its picture could not
 // be made (the user is told); true otherwise, also when a dialog was cancelled.
 bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer);
+
+} // namespace PrintCommands
+
+class frmWorksheet2011;
+
+namespace PrintCommands {
+
+// The two worksheet graphs whose pictures the reports print.
+enum class GraphCopy
+{
+    Income,
+    Savings,
+};
+
+// A picture of a graph page of the main window for printing: 4 x the page
+// canvas's size in pixels at 300 dots per inch, drawn in the canvas's own
+// coordinates. It holds the page (its labels and figure boxes, without the
+// full-screen button, the zoom control and the live graph), the window's
+// picture of the graph over the graph's place, and the tracking line where
+// the screen shows it. The window's page and controls are left as they were
+// found, also when drawing fails. A canvas without area gives an empty picture.
+QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph);
+
+// Replace app().copyIncomeGraph / app().copySavingsGraph with a new picture
+// of the main window's graph page (the previous picture is never drawn
+// over). Without a main window they raise NilObjectException.
+void UpdateIncomeGraphCopy();
+void UpdateSavingsGraphCopy();
+
+// Print Income Graph / Print Savings Graph: refreshes the graph's picture,
+// raises the report request (app().prtIncomeGraph / prtSavingsGraph) and
+// opens a report window. True.
+bool printGraphReport(GraphCopy graph, const std::function<void()>& showReportWindow);
+// Print Detailed Report: without a main window nothing happens; otherwise
+// both graph pictures are refreshed and the report options are shown. True.
+bool printDetailedReport(const std::function<void()>& showReportOptions);
 
 } // namespace PrintCommands

@@ -104,6 +104,7 @@ AppCommands::Windows commandWindows(Application& application)
 {
     AppCommands::Windows windows;
     windows.reloadAssetsOnOpen = [&application] { return application._settingsReloadAssetsonOpen_Action(); };
+    windows.standardGrid = &AppCommands::mainWindowStandardGrid;
     windows.printCurrentWindow = [] {
         QPrinter printer(QPrinter::HighResolution);
         return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);

@@ -19,7 +19,7 @@ void placeAxis(int start, int length, int delta, bool nearEdge, bool farEdge, in
 
 void AnchoredLayout::add(QWidget* control, QRect designRect, unsigned edges)
 {
-    control->setGeometry(designRect);
+    control->setGeometry(designRect.translated(0, m_top));
     m_items.push_back({ control, designRect, edges });
 }
 
@@ -31,6 +31,6 @@ void AnchoredLayout::apply(QSize size) const
         int x = 0, w = 0, y = 0, h = 0;
         placeAxis(item.rect.x(), item.rect.width(), dx, item.edges & Left, item.edges & Right, x, w);
         placeAxis(item.rect.y(), item.rect.height(), dy, item.edges & Top, item.edges & Bottom, y, h);
-        item.control->setGeometry(x, y, w, h);
+        item.control->setGeometry(x, y + m_top, w, h);
     }
 }

@@ -26,6 +26,11 @@ public:
     {
     }
 
+    // Where the content area starts in the window: below a menu bar drawn
+    // inside the window, design rectangles are offset by its height.
+    void setTop(int top) { m_top = top; }
+    int top() const { return m_top; }
+
     void add(QWidget* control, QRect designRect, unsigned edges);
     // Moves every control for the window's new content size.
     void apply(QSize size) const;
@@ -38,5 +43,6 @@ private:
         unsigned edges;
     };
     QSize m_design;
+    int m_top = 0;
     std::vector<Item> m_items;
 };

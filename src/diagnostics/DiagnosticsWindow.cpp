@@ -2,13 +2,22 @@
 
 #include "diagnostics/ThemeBackground.h"
 #include "net/ReportSenders.h"
+#include "ui/common/menu/MenuBarView.h"
+#include "ui/common/menu/MenuRouter.h"
+#include "ui/common/menu/MenuTable.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -51,13 +60,33 @@ DiagnosticsWindow::DiagnosticsWindow(QWidget* parent)
     , m_layout(DesignSize)
 {
     setObjectName(QStringLiteral("DiagnosticsWindow"));
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    Listbox1_Open();
+}
+
+void DiagnosticsWindow::Layout()
+{
+    // The dialogs' shared bar first; drawn inside the window, it sits above
+    // the content, which keeps its design size below it.
+    m_menuBarModel = menu::menuBarNamed(QStringLiteral("basicMenuBar"));
+    m_menuBar = menu::buildMenuBar(m_menuBarModel, this);
+    const int barHeight = m_menuBar->isNativeMenuBar() ? 0 : m_menuBar->sizeHint().height();
+    m_layout.setTop(barHeight);
+    m_menuBar->setGeometry(0, 0, DesignSize.width(), barHeight);
+
     setWindowTitle(QStringLiteral("Diagnostics"));
     setModal(true);
     setMinimumSize(64, 64);
     setMaximumSize(600, 32000);
-    resize(DesignSize);
-    CreateControls();
-    Listbox1_Open();
+    resize(DesignSize.width(), DesignSize.height() + barHeight);
+}
+
+void DiagnosticsWindow::AddMenuHandlers()
+{
+    menu::MenuRouter::addMenuHandler(
+        this, QStringLiteral("FileCloseWindow"), [this] { return _FileCloseWindow_Action(); });
 }
 
 DiagnosticsWindow::~DiagnosticsWindow() = default;
@@ -85,9 +114,23 @@ void DiagnosticsWindow::CreateControls()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 5px; }"));
     m_layout.add(m_list, QRect(0, 0, 600, 259), E::AllEdges);
+    // The list answers the Edit menu while it has the focus. It shows results
+    // that must stay as they are: cut only copies and paste changes nothing.
+    const struct
+    {
+        const char* item;
+        std::function<bool()> command;
+    } editCommands[] = {
+        { "EditCopy", [this] { return listCopy(); } },
+        { "EditCut", [this] { return listCopy(); } },
+        { "EditPaste", [] { return false; } },
+        { "EditSelectAll", [this] { return listSelectAll(); } },
+    };
+    for (const auto& edit : editCommands)
+        menu::MenuRouter::addMenuHandler(m_list, QString::fromLatin1(edit.item), edit.command);
     connect(m_list, &QTableWidget::itemChanged, this, [this] { SizeRows(); });
 
     struct Button
@@ -121,6 +164,27 @@ void DiagnosticsWindow::CreateControls()
     m_timer->setSingleShot(true);
     m_timer->setInterval(TickMs);
     connect(m_timer, &QTimer::timeout, this, [this] { Timer1_Action(); });
+}
+
+bool DiagnosticsWindow::listCopy()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+        rows.append(index.row());
+    if (rows.isEmpty())
+        return false;
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (int row : rows)
+        lines.append(m_list->item(row, 0)->text());
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool DiagnosticsWindow::listSelectAll()
+{
+    m_list->selectAll();
+    return true;
 }
 
 void DiagnosticsWindow::Listbox1_Open()
@@ -196,12 +260,23 @@ bool DiagnosticsWindow::_FileCloseWindow_Action()
 void DiagnosticsWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paintThemeBackground(*this, painter);
+    paintThemeBackground(painter, rect().adjusted(0, m_layout.top(), 0, 0));
     QDialog::paintEvent(event);
 }
 
 void DiagnosticsWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    m_layout.apply(size());
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width(), m_layout.top());
+    m_layout.apply(QSize(width(), height() - m_layout.top()));
+}
+
+void DiagnosticsWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Until the window is laid out the list's column has no width, and the
+    // wrapped texts measured for it come out too tall: measure again now.
+    m_list->horizontalHeader()->resizeSections(QHeaderView::Stretch);
+    SizeRows();
 }

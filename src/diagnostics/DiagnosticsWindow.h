@@ -2,12 +2,14 @@
 
 #include "diagnostics/AnchoredLayout.h"
 #include "diagnostics/DiagnosticTests.h"
+#include "ui/common/menu/MenuItem.h"
 
 #include <QDialog>
 #include <QPixmap>
 
 #include <vector>
 
+class QMenuBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -35,6 +37,26 @@ public:
     QPushButton* pbClose() const { return m_close; }
     QTimer* Timer1() const { return m_timer; }
 
+    // The window's menu bar: the dialogs' shared small bar (File, Edit).
+    const menu::MenuBarPtr& menuBarModel() const { return m_menuBarModel; }
+    QMenuBar* windowMenuBar() const { return m_menuBar; }
+    // Its items by name, as their classes.
+    menu::MenuItemPtr FileMenu() const { return item(QStringLiteral("FileMenu")); }
+    menu::MenuItemPtr FileCloseWindow() const { return item(QStringLiteral("FileCloseWindow")); }
+    std::shared_ptr<menu::QuitMenuItem> FileQuit() const
+    {
+        return menu::itemNamed<menu::QuitMenuItem>(m_menuBarModel, QStringLiteral("FileQuit"));
+    }
+    menu::MenuItemPtr EditMenu() const { return item(QStringLiteral("EditMenu")); }
+    menu::MenuItemPtr EditUndo() const { return item(QStringLiteral("EditUndo")); }
+    menu::MenuItemPtr EditSeparator1() const { return item(QStringLiteral("EditSeparator1")); }
+    menu::MenuItemPtr EditCut() const { return item(QStringLiteral("EditCut")); }
+    menu::MenuItemPtr EditCopy() const { return item(QStringLiteral("EditCopy")); }
+    menu::MenuItemPtr EditPaste() const { return item(QStringLiteral("EditPaste")); }
+    menu::MenuItemPtr EditClear() const { return item(QStringLiteral("EditClear")); }
+    menu::MenuItemPtr EditSeparator2() const { return item(QStringLiteral("EditSeparator2")); }
+    menu::MenuItemPtr EditSelectAll() const { return item(QStringLiteral("EditSelectAll")); }
+
     // The test a row shows.
     diagnosticTest& rowTag(int row) const { return *m_tests.at(static_cast<size_t>(row)); }
 
@@ -52,12 +74,21 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void Layout();
     void CreateControls();
+    void AddMenuHandlers();
     void Listbox1_Open();
+    menu::MenuItemPtr item(const QString& name) const { return menu::itemNamed(m_menuBarModel, name); }
+    // The list's own Edit commands, while it has the focus.
+    bool listCopy();
+    bool listSelectAll();
 
     AnchoredLayout m_layout;
+    menu::MenuBarPtr m_menuBarModel;
+    QMenuBar* m_menuBar = nullptr;
     QTableWidget* m_list = nullptr;
     QPushButton* m_run = nullptr;
     QPushButton* m_send = nullptr;

@@ -10,9 +10,13 @@
 
 void paintThemeBackground(QWidget& window, QPainter& painter)
 {
+    paintThemeBackground(painter, window.rect());
+}
+
+void paintThemeBackground(QPainter& painter, const QRect& area)
+{
     if (app().CurrentTheme().compare(QStringLiteral("metal"), Qt::CaseInsensitive) != 0)
         return;
-    const QRect area = window.rect();
     const QImage& background = theme::appTheme().GradientBG;
     if (!background.isNull())
         painter.drawImage(area, background);

@@ -1,6 +1,7 @@
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticTests.h"
 #include "diagnostics/DiagnosticsWindow.h"
+#include "dialog_menu_fixture.h"
 #include "net/ServiceSettings.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
@@ -173,6 +174,7 @@ TEST_F(DiagnosticTestsTest, WindowRunsEveryTestThenSends)
     registry.write("[Kex]\n");
     registry.close();
     resetApp();
+    installDialogMenuBar();
 
     DiagnosticsWindow window;
     QTableWidget* list = window.Listbox1();

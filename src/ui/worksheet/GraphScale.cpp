@@ -106,16 +106,6 @@ std::array<QString, 4> axisLabelTexts(std::int64_t top)
     return { text(top), text(ceilingOf(top * 3, 4)), text(ceilingOf(top, 2)), text(ceilingOf(top, 4)) };
 }
 
-Columns yearColumns(std::int64_t pictureWidth, std::int64_t yearCount)
-{
-    const std::int64_t count = std::max<std::int64_t>(1, yearCount);
-    const std::int64_t width = std::max<std::int64_t>(0, pictureWidth);
-    // A column narrower than one pixel counts as one, so that mapping a mouse
-    // position back to a year never divides by zero.
-    const std::int64_t each = std::max<std::int64_t>(1, width / count);
-    return { each, std::max<std::int64_t>(0, width - each * count) };
-}
-
 } // namespace worksheet::graph
 
 namespace worksheet {

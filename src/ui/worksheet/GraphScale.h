@@ -28,17 +28,6 @@ double savingsLargest(std::span<const double> drawnRows);
 // smallest whole amounts not below 3A/4, A/2 and A/4, as "$###,###,###0".
 std::array<QString, 4> axisLabelTexts(std::int64_t top);
 
-// Pixels per year column and the pixels left over, for a picture width and a
-// number of year columns; a count of zero or less counts as one column, so a
-// graph with no years never divides by zero, and a column is at least one
-// pixel wide.
-struct Columns
-{
-    std::int64_t width;
-    std::int64_t remainder;
-};
-Columns yearColumns(std::int64_t pictureWidth, std::int64_t yearCount);
-
 } // namespace worksheet::graph
 
 namespace worksheet {

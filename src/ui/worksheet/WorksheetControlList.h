@@ -221,7 +221,7 @@
     X(worksheet::Label, lblNotes) \
     X(worksheet::BevelButton, pbDeleteNote) \
     X(worksheet::BevelButton, pbNewNote) \
-    X(worksheet::Grid, dvNotesList) \
+    X(piDogDataView::DataView, dvNotesList) \
     X(worksheet::PagePanel, PagePanel1) \
     X(worksheet::Canvas, canvIGraph) \
     X(worksheet::Canvas, iGraph) \
@@ -278,8 +278,8 @@
     X(::roTextFieldCanvas, panYearBalance) \
     X(worksheet::ScrollBar, ScrollBar1) \
     X(worksheet::Canvas, canvGrid) \
-    X(worksheet::Grid, sGrid2) \
-    X(worksheet::Grid, sGrid1) \
+    X(DataView_StyleGrid_Bridge::StyleGrid, sGrid2) \
+    X(DataView_StyleGrid_Bridge::StyleGrid, sGrid1) \
     X(::ZoomControl_frmWorksheet, GridZoomControl2) \
     X(::FSNavContainer, FSNavContainer1) \
     X(::FullScreenButton, FullScreenButton1) \

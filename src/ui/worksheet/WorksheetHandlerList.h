@@ -185,11 +185,11 @@
     X(MouseDown, worksheet::Label, lblNotes_MouseDown) \
     X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
     X(Plain, worksheet::BevelButton, pbNewNote_Action) \
-    X(Plain, worksheet::Grid, dvNotesList_Open) \
-    X(Plain, worksheet::Grid, dvNotesList_Change) \
-    X(Plain, worksheet::Grid, dvNotesList_Resizing) \
-    X(Plain, worksheet::Grid, dvNotesList_Resized) \
-    X(CellTextPaint, worksheet::Grid, dvNotesList_CellTextPaint) \
+    X(Plain, piDogDataView::DataView, dvNotesList_Open) \
+    X(Plain, piDogDataView::DataView, dvNotesList_Change) \
+    X(Plain, piDogDataView::DataView, dvNotesList_Resizing) \
+    X(Plain, piDogDataView::DataView, dvNotesList_Resized) \
+    X(CellTextPaint, piDogDataView::DataView, dvNotesList_CellTextPaint) \
     X(Paint, worksheet::Canvas, canvIGraph_Paint) \
     X(Plain, worksheet::Canvas, iGraph_Open) \
     X(Paint, worksheet::Canvas, iGraph_Paint) \
@@ -235,20 +235,20 @@
     X(Plain, worksheet::ScrollBar, ScrollBar1_ValueChanged) \
     X(Paint, worksheet::Canvas, canvGrid_Paint) \
     X(Plain, worksheet::Canvas, canvGrid_Open) \
-    X(Plain, worksheet::Grid, sGrid2_Open) \
-    X(Plain, worksheet::Grid, sGrid2_Resized) \
-    X(Plain, worksheet::Grid, sGrid2_Resizing) \
-    X(BoolPlain, worksheet::Grid, sGrid2_EditPasteHandler) \
-    X(PaintLayer, worksheet::Grid, sGrid2_PaintScrollingLayer) \
-    X(GridKey, worksheet::Grid, sGrid2_KeyDown) \
-    X(CellKey, worksheet::Grid, sGrid2_CellKeyDown) \
-    X(Plain, worksheet::Grid, sGrid1_Open) \
-    X(Plain, worksheet::Grid, sGrid1_Resizing) \
-    X(Plain, worksheet::Grid, sGrid1_Resized) \
-    X(BoolPlain, worksheet::Grid, sGrid1_EditPasteHandler) \
-    X(PaintLayer, worksheet::Grid, sGrid1_PaintScrollingLayer) \
-    X(GridKey, worksheet::Grid, sGrid1_KeyDown) \
-    X(CellKey, worksheet::Grid, sGrid1_CellKeyDown) \
+    X(Plain, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_Open) \
+    X(Plain, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_Resized) \
+    X(Plain, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_Resizing) \
+    X(BoolPlain, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_EditPasteHandler) \
+    X(PaintLayer, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_PaintScrollingLayer) \
+    X(GridKey, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_KeyDown) \
+    X(CellKey, DataView_StyleGrid_Bridge::StyleGrid, sGrid2_CellKeyDown) \
+    X(Plain, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_Open) \
+    X(Plain, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_Resizing) \
+    X(Plain, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_Resized) \
+    X(BoolPlain, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_EditPasteHandler) \
+    X(PaintLayer, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_PaintScrollingLayer) \
+    X(GridKey, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_KeyDown) \
+    X(CellKey, DataView_StyleGrid_Bridge::StyleGrid, sGrid1_CellKeyDown) \
     X(Zoom, ::ZoomControl_frmWorksheet, GridZoomControl2_ZoomChange) \
     X(Plain, ::FSNavContainer, FSNavContainer1_NavLeft) \
     X(Plain, ::FSNavContainer, FSNavContainer1_NavRight) \
@@ -434,31 +434,11 @@
     X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
     X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
     X(Plain, worksheet::BevelButton, pbNewNote_Action) \
-    X(Plain, worksheet::Grid, dvNotesList_Change) \
-    X(CellTextPaint, worksheet::Grid, dvNotesList_CellTextPaint) \
-    X(Plain, worksheet::Canvas, iGraph_Open) \
-    X(Paint, worksheet::Canvas, iGraph_Paint) \
-    X(MouseXY, worksheet::Canvas, iGraph_MouseMove) \
-    X(KeyText, worksheet::Canvas, iGraph_KeyDown) \
     X(Plain, ::FullScreenButton, FullScreenButton2_WillEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton2_WillExitFullscreen) \
-    X(Plain, worksheet::ScrollBar, ScrollBar2_ValueChanged) \
-    X(Paint, worksheet::Canvas, sGraph_Paint) \
-    X(MouseXY, worksheet::Canvas, sGraph_MouseMove) \
-    X(KeyText, worksheet::Canvas, sGraph_KeyDown) \
     X(Plain, ::FullScreenButton, FullScreenButton3_DidEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton3_WillEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton3_WillExitFullscreen) \
-    X(Plain, worksheet::ScrollBar, ScrollBar1_ValueChanged) \
-    X(Plain, worksheet::Grid, sGrid2_Open) \
-    X(Plain, worksheet::Grid, sGrid2_Resized) \
-    X(Plain, worksheet::Grid, sGrid2_Resizing) \
-    X(GridKey, worksheet::Grid, sGrid2_KeyDown) \
-    X(Plain, worksheet::Grid, sGrid1_Open) \
-    X(Plain, worksheet::Grid, sGrid1_Resizing) \
-    X(Plain, worksheet::Grid, sGrid1_Resized) \
-    X(GridKey, worksheet::Grid, sGrid1_KeyDown) \
-    X(Zoom, ::ZoomControl_frmWorksheet, GridZoomControl2_ZoomChange) \
     X(Plain, ::FullScreenButton, FullScreenButton1_DidEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton1_DidExitFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton1_WillEnterFullscreen) \

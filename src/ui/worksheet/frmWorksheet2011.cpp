@@ -168,8 +168,9 @@ bool matchesKind(QWidget* w, Kind kind)
     case Kind::CustomTabPanelTabs:
         return dynamic_cast<::CustomTabPanelTabs*>(w) != nullptr;
     case Kind::StyleGrid:
+        return dynamic_cast<DataView_StyleGrid_Bridge::StyleGrid*>(w) != nullptr;
     case Kind::DataView:
-        return dynamic_cast<Grid*>(w) != nullptr;
+        return dynamic_cast<piDogDataView::DataView*>(w) != nullptr;
     case Kind::ComboBox:
         return dynamic_cast<ComboBox*>(w) != nullptr;
     case Kind::BevelButton:
@@ -276,6 +277,7 @@ frmWorksheet2011::~frmWorksheet2011()
             button->onPaint = nullptr;
         }
         unhookScalingControl(w);
+        unhookGrid(w);
         disconnect(w, nullptr, this, nullptr);
         if (ControlHooks* hooks = hooksOf(w))
             hooks->unbindAll();
@@ -349,6 +351,7 @@ void frmWorksheet2011::createControl(const ControlRow& row)
     m_designOrigin.insert(name, QPoint(row.left, row.top));
     if (!matchesKind(lookUp(name, row.index), row.kind))
         throw TypeMismatchException(QStringLiteral("The control %1 is not a %2.").arg(name, kindName(row.kind)));
+    setButtonPictures(row);
     applyDesign(w, row);
     if (bindsEditMenu(row))
         bindEditMenu(w, row);
@@ -412,8 +415,9 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
     case Kind::CustomTabPanelTabs:
         return new ::CustomTabPanelTabs(parent);
     case Kind::StyleGrid:
+        return new DataView_StyleGrid_Bridge::StyleGrid(parent);
     case Kind::DataView:
-        return new Grid(parent);
+        return new piDogDataView::DataView(parent);
     case Kind::ComboBox:
         return new ComboBox(parent);
     case Kind::BevelButton:
@@ -514,22 +518,8 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         area->MaximumCharactersAllowed = extras.maxChars;
         area->setTabChangesFocus(false);
         setColours(area, fore, &back);
-    } else if (auto* grid = dynamic_cast<Grid*>(w)) {
-        if (row.kind == Kind::DataView) {
-            grid->setColumnCount(1);
-            grid->horizontalHeader()->setVisible(false);
-            grid->horizontalHeader()->setStretchLastSection(true);
-            grid->verticalHeader()->setVisible(false);
-            grid->verticalHeader()->setDefaultSectionSize(18);
-            grid->setShowGrid(false);
-            grid->setSelectionMode(QAbstractItemView::SingleSelection);
-            grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        } else {
-            grid->verticalHeader()->setVisible(false);
-            grid->verticalHeader()->setDefaultSectionSize(22);
-            grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        }
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else if (auto* grid = dynamic_cast<piDogDataView::DataView*>(w)) {
+        applyGridDesign(grid, row);
     } else if (hasBack && isScalingControl(w)) {
         w->setAutoFillBackground(true);
         QPalette p = w->palette();
@@ -576,19 +566,6 @@ void frmWorksheet2011::bindEvents(QWidget* w, const ControlRow& row)
             }
         });
     }
-}
-
-void frmWorksheet2011::bindEditMenu(QWidget* w, const ControlRow& row)
-{
-    auto* grid = control<Grid>(QString::fromLatin1(row.name));
-    // The worksheet grids show the projection: pasting and cutting there must
-    // never blank its cells by hand, so both are refused (cut still copies).
-    grid->refusesCut = row.kind == Kind::StyleGrid;
-    ControlHooks* hooks = hooksFor(w);
-    hooks->addMenuHandler(QStringLiteral("EditCopy"), [grid] { return grid->_EditCopy_Action(); });
-    hooks->addMenuHandler(QStringLiteral("EditCut"), [grid] { return grid->_EditCut_Action(); });
-    hooks->addMenuHandler(QStringLiteral("EditPaste"), [grid] { return grid->_EditPaste_Action(); });
-    hooks->addMenuHandler(QStringLiteral("EditSelectAll"), [grid] { return grid->_EditSelectAll_Action(); });
 }
 
 // --- Look-up -----------------------------------------------------------------------------
@@ -659,7 +636,7 @@ void frmWorksheet2011::connectComponentEvents(QWidget* control, ControlHooks* ho
             args.areas = areas;
             hooks->raiseEvent(QStringLiteral("Paint"), args);
         };
-    } else {
+    } else if (!connectGridEvents(control, hooks)) {
         connectScalingEvents(control, hooks);
     }
 }
@@ -705,6 +682,8 @@ void frmWorksheet2011::openControls()
             strip->Event_Open();
         else if (auto* button = dynamic_cast<::CustomButton*>(w))
             button->Event_Open();
+        else if (auto* grid = dynamic_cast<piDogDataView::DataView*>(w))
+            grid->Open();
         else if (ControlHooks* hooks = hooksFor(w))
             hooks->raiseEvent(QStringLiteral("Open"));
     }
@@ -713,6 +692,8 @@ void frmWorksheet2011::openControls()
 void frmWorksheet2011::Open()
 {
     openControls();
+    // Theme switches reach only open windows: take the current one now.
+    UpdateTheme(theme::appTheme().CurrentTheme());
     Init();
 }
 
@@ -775,27 +756,6 @@ void frmWorksheet2011::invalidateGraph(calc::WorksheetGraph graph)
     (graph == calc::WorksheetGraph::iGraph ? iGraph() : sGraph())->update();
 }
 
-std::int64_t frmWorksheet2011::gridRows() const
-{
-    return sGrid1()->rowCount();
-}
-
-QString frmWorksheet2011::gridCellText(std::int64_t column, std::int64_t row) const
-{
-    const QTableWidgetItem* item = sGrid1()->item(static_cast<int>(row - 1), static_cast<int>(column - 1));
-    return item ? item->text() : QString();
-}
-
-void frmWorksheet2011::gridRemoveRow(std::int64_t row)
-{
-    sGrid1()->removeRow(static_cast<int>(row - 1));
-}
-
-void frmWorksheet2011::gridInvalidate()
-{
-    sGrid1()->viewport()->update();
-}
-
 // --- Menu handlers -----------------------------------------------------------------------
 
 void frmWorksheet2011::AddMenuHandlers(QObject* target)
@@ -815,6 +775,10 @@ void frmWorksheet2011::AddMenuHandlers(QObject* target)
 
 void frmWorksheet2011::addMenuHandler(const QString& item, std::function<bool()> handler, bool available)
 {
+    // An available command is also the window's in the shared menu router, so
+    // the menu bar and the enabling pass reach it while this window is in front.
+    if (available)
+        menu::MenuRouter::addMenuHandler(this, item, handler);
     m_menuHandlers.insert(item.toLower(), MenuEntry { std::move(handler), available });
 }
 
@@ -831,10 +795,11 @@ bool frmWorksheet2011::isMenuHandlerAvailable(const QString& item) const
 
 bool frmWorksheet2011::dispatchMenuCommand(const QString& item)
 {
-    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (ControlHooks* hooks = hooksFor(w); hooks && hooks->hasMenuHandler(item) && hooks->runMenuHandler(item))
-            return true;
-    }
+    // The focused control's handlers (the grids' Edit commands) and a text
+    // field's standard editing, without the application's handlers.
+    const menu::MenuRouter controlsOnly;
+    if (controlsOnly.dispatch(item, menu::MenuContext::of(this)))
+        return true;
     const auto found = m_menuHandlers.constFind(item.toLower());
     if (found == m_menuHandlers.constEnd() || !found->available)
         return false;

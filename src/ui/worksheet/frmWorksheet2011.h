@@ -5,6 +5,7 @@
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanWindow.h"
 #include "data/qvGlobals.h"
+#include "data/settings/SpreadsheetExport.h"
 #include "platform/CIDictionary.h"
 #include "platform/Exceptions.h"
 #include "ui/common/CustomButton.h"
@@ -12,6 +13,7 @@
 #include "ui/common/fields/dolTextField.h"
 #include "ui/common/fields/dualTextField.h"
 #include "ui/common/fields/perTextField.h"
+#include "ui/common/grid/StyleGrid.h"
 #include "ui/common/menu/WorksheetMenuItems.h"
 #include "ui/common/scaling/FSNavButton.h"
 #include "ui/common/scaling/FSNavContainer.h"
@@ -20,6 +22,7 @@
 #include "ui/common/scaling/ScaleContainer.h"
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/tabs/CustomTabPanelTabs.h"
+#include "ui/common/theme/AppTheme.h"
 #include "ui/common/utility/roTextFieldCanvas.h"
 #include "ui/worksheet/HandlerRegistry.h"
 #include "ui/worksheet/WorksheetControlList.h"
@@ -97,7 +100,8 @@ class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
                          public menu::WorksheetMenuItems,
                          public qvGlobalFunctions::MainWindowHandle,
                          public calc::plan::PlanWindow,
-                         public calc::plan::PlanSaveWindow
+                         public calc::plan::PlanSaveWindow,
+                         public Themeable
 {
     Q_OBJECT
 
@@ -191,7 +195,7 @@ public:
     void openControls();
 
     // --- Theme (Themeable) ------------------------------------------------------------
-    void UpdateTheme(const QString& theme);
+    void UpdateTheme(const QString& theme) override;
     QString currentTheme() const
     {
         return m_theme;
@@ -202,6 +206,10 @@ public:
     void FSNavRight();
     // The amount axes: writes elements 4 to 1 of an axis array for the top.
     void writeAxisLabels(bool income, std::int64_t top);
+
+    // --- Graphs (frmWorksheet2011Graphs.cpp) -----------------------------------------------
+    // The screen's scale factor (pixels per point) the graph pictures are drawn at.
+    double graphScaleFactor() const;
 
     // Handlers of the controls' events.
 #define AMB_DECL_Plain(T, n) void n(T* control);
@@ -235,15 +243,17 @@ public:
     void setFieldValue(calc::WorksheetField field, const QString& text) override;
     void LoadGrid() override { }
     void setGridLockDrawing(bool) override { }
-    void LoadIncomeGraph() override { }
+    void LoadIncomeGraph() override;
     void invalidateGraph(calc::WorksheetGraph graph) override;
-    void UpdateiGraphFields() override { }
-    void LoadSavingsGraph() override { }
-    void UpdateSGraphFields() override { }
+    void UpdateiGraphFields() override;
+    void LoadSavingsGraph() override;
+    void UpdateSGraphFields() override;
     std::int64_t gridRows() const override;
     QString gridCellText(std::int64_t column, std::int64_t row) const override;
     void gridRemoveRow(std::int64_t row) override;
     void gridInvalidate() override;
+    // The standard grid as the spreadsheet export reads it.
+    const ExportGrid* standardExportGrid() const;
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown
@@ -324,6 +334,8 @@ private:
     QWidget* qtParentFor(const worksheet::layout::ControlRow& row) const;
     QPoint parentOrigin(const worksheet::layout::ControlRow& row) const;
     void applyDesign(QWidget* control, const worksheet::layout::ControlRow& row);
+    // Window look: the command buttons' pictures, set before their design values.
+    void setButtonPictures(const worksheet::layout::ControlRow& row);
     void bindEvents(QWidget* control, const worksheet::layout::ControlRow& row);
     void bindEditMenu(QWidget* control, const worksheet::layout::ControlRow& row);
     void addMenuHandler(const QString& item, std::function<bool()> handler, bool available);
@@ -333,6 +345,11 @@ private:
     void paintFigureBox(QWidget* canvas, QPainter& g);
     void paintViewButton(CustomButton* button, int page);
     worksheet::ControlHooks* hooksFor(QWidget* control);
+    // Worksheet grids and notes list (frmWorksheet2011Grids.cpp).
+    void applyGridDesign(piDogDataView::DataView* grid, const worksheet::layout::ControlRow& row);
+    static bool connectGridEvents(QWidget* control, worksheet::ControlHooks* hooks);
+    static void unhookGrid(QWidget* control);
+    void zoomGridAround(DataView_StyleGrid_Bridge::StyleGrid* grid, QPointF viewPoint, double factor);
     void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void connectScalingEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void repaintViewButtons();
@@ -357,4 +374,5 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
+    mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

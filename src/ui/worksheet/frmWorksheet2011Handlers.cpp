@@ -192,8 +192,7 @@ QStringList frmWorksheet2011::incompleteHandlers()
             || (event == QLatin1String("MouseDown") && notApplicableMessages().contains(control));
     });
     // Built as far as this window goes; the rest of their work comes later.
-    names << QStringLiteral("cmdSpread_Action") << QStringLiteral("taNotes_TextChange")
-          << QStringLiteral("ScaleContainer1_Action") << QStringLiteral("ScaleContainer2_Action");
+    names << QStringLiteral("cmdSpread_Action") << QStringLiteral("taNotes_TextChange");
     names.sort();
     return names;
 }
@@ -209,15 +208,6 @@ void frmWorksheet2011::paintPageBackground(QWidget* canvas, QPainter& g, bool fr
         g.setPen(QColor(0xC0, 0xC0, 0xC0));
         g.drawRect(canvas->rect().adjusted(0, 0, -1, -1));
     }
-}
-
-void frmWorksheet2011::cnvYellowTab1_Paint(Canvas* control, QPainter& g, const QVector<QRect>&)
-{
-    if (!classicLook(m_theme))
-        return;
-    g.fillRect(control->rect(), QColor(0xFF, 0xFF, 0x88));
-    g.setPen(QColor(0xE8, 0xE8, 0xE8));
-    g.drawRect(control->rect().adjusted(0, 0, -1, -1));
 }
 
 void frmWorksheet2011::cnvYellowTab1_Open(Canvas*) { }
@@ -392,40 +382,7 @@ bool frmWorksheet2011::lblNotes_MouseDown(Label*, int, int)
     return false;
 }
 
-void frmWorksheet2011::dvNotesList_Open(Grid* list)
-{
-    QPalette p = list->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0x88, 0x88, 0x88));
-    list->setPalette(p);
-    list->horizontalHeader()->setStretchLastSection(true);
-}
-
-void frmWorksheet2011::dvNotesList_Resizing(Grid* list)
-{
-    const double s = std::min(list->width() / 200.0, list->height() / 166.0);
-    QFont font = list->font();
-    font.setPixelSize(std::max(1, static_cast<int>(12 * s)));
-    list->setFont(font);
-    list->verticalHeader()->setDefaultSectionSize(std::max(1, static_cast<int>(18 * s)));
-}
-
-void frmWorksheet2011::dvNotesList_Resized(Grid* list)
-{
-    dvNotesList_Resizing(list);
-}
-
 // --- Display area ------------------------------------------------------------------------
-
-void frmWorksheet2011::canvIGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)
-{
-    g.fillRect(c->rect(), QColor(0x00, 0x00, 0x80));
-}
-
-void frmWorksheet2011::canvSGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)
-{
-    g.fillRect(c->rect(), QColor(0x00, 0x00, 0x80));
-}
 
 void frmWorksheet2011::canvGrid_Paint(Canvas* c, QPainter& g, const QVector<QRect>& areas)
 {
@@ -472,99 +429,12 @@ AMB_FIGURE_BOX_PAINT(cnvTaxable_Paint)
 AMB_FIGURE_BOX_PAINT(cnvTaxDeferred_Paint)
 #undef AMB_FIGURE_BOX_PAINT
 
-void frmWorksheet2011::iGraph_Activate(Canvas*) { }
-void frmWorksheet2011::sGraph_Open(Canvas*) { }
 void frmWorksheet2011::FullScreenButton1_Open(::FullScreenButton*) { }
 void frmWorksheet2011::FullScreenButton2_Open(::FullScreenButton*) { }
 void frmWorksheet2011::FullScreenButton2_DidEnterFullscreen(::FullScreenButton*) { }
 void frmWorksheet2011::FullScreenButton2_DidExitFullscreen(::FullScreenButton*) { }
 void frmWorksheet2011::FullScreenButton3_Open(::FullScreenButton*) { }
 void frmWorksheet2011::FullScreenButton3_DidExitFullscreen(::FullScreenButton*) { }
-
-bool frmWorksheet2011::iGraph_MouseDown(Canvas* c, int x, int y)
-{
-    bQV_LineFreeze = !bQV_LineFreeze;
-    drawCrossHairs = bQV_LineFreeze;
-    const bool scrolled = ScaleContainer2()->Active() && !ScrollBar2()->isHidden();
-    qvLastIncMouseX = x + (scrolled ? ScrollBar2()->value() * XintInc : 0);
-    qvLastIncMouseY = y;
-    c->repaint();
-    return false;
-}
-
-void frmWorksheet2011::iGraph_DoubleClick(Canvas*, int, int)
-{
-    drawCrossHairs = false;
-    bQV_LineFreeze = false;
-}
-
-bool frmWorksheet2011::sGraph_MouseDown(Canvas* c, int x, int y)
-{
-    bQV_LineFreeze2 = !bQV_LineFreeze2;
-    drawCrossHairs2 = bQV_LineFreeze2;
-    const bool scrolled = ScaleContainer1()->Active() && !ScrollBar1()->isHidden();
-    qvLastBalMouseX = x + (scrolled ? static_cast<double>(ScrollBar1()->value() * SGintInc) : 0.0);
-    qvLastBalMouseY = y;
-    c->repaint();
-    return false;
-}
-
-void frmWorksheet2011::sGraph_DoubleClick(Canvas*, int, int)
-{
-    drawCrossHairs2 = false;
-    bQV_LineFreeze2 = false;
-}
-
-// The scroll bar of a zoomed graph: its maximum from the years shown, never below 0.
-void frmWorksheet2011::ScaleContainer2_Action(::ScaleContainer* zoom)
-{
-    if (zoom->Active() && zoom->HScale != 1.0) {
-        const double n = static_cast<double>(sGrid1()->rowCount() - qvGlobalFunctions::first2RetireRow - 2);
-        ScrollBar2()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n + 1))));
-        ScrollBar2()->setVisible(true);
-    } else {
-        ScrollBar2()->setVisible(false);
-    }
-    iGraph()->update();
-}
-
-void frmWorksheet2011::ScaleContainer1_Action(::ScaleContainer* zoom)
-{
-    if (zoom->Active() && zoom->HScale != 1.0) {
-        const double n = static_cast<double>(sGrid1()->rowCount() - 3);
-        ScrollBar1()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n))));
-        ScrollBar1()->setVisible(true);
-    } else {
-        ScrollBar1()->setVisible(false);
-    }
-    sGraph()->update();
-}
-
-bool frmWorksheet2011::sGrid1_EditPasteHandler(Grid*)
-{
-    return true;
-}
-bool frmWorksheet2011::sGrid2_EditPasteHandler(Grid*)
-{
-    return true;
-}
-bool frmWorksheet2011::sGrid1_CellKeyDown(Grid*, int, int, const QString&, QWidget*)
-{
-    return false;
-}
-bool frmWorksheet2011::sGrid2_CellKeyDown(Grid*, int, int, const QString&, QWidget*)
-{
-    return false;
-}
-bool frmWorksheet2011::sGrid1_PaintScrollingLayer(Grid*, QPainter&, const QRectF&, double, double, double)
-{
-    return false;
-}
-bool frmWorksheet2011::sGrid2_PaintScrollingLayer(Grid*, QPainter&, const QRectF&, double, double, double)
-{
-    platform::log(QStringLiteral("Paint"));
-    return false;
-}
 
 // --- View buttons, tab strip and full-screen navigation --------------------------------
 

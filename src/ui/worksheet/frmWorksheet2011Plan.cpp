@@ -4,6 +4,7 @@
 #include "ui/common/chooser/frmSelectSpouseRecord.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/worksheet/frmWorksheet2011.h"
+#include "ui/worksheet/frmWorksheet2011Grids.h"
 #include "platform/Seams.h"
 #include "data/AppFolders.h"
 
@@ -142,14 +143,16 @@ void frmWorksheet2011::HideSpouseItems()
 
 void frmWorksheet2011::showNotes(const std::vector<std::shared_ptr<UserNote>>& notes)
 {
-    worksheet::Grid* list = dvNotesList();
+    piDogDataView::DataView* list = dvNotesList();
     m_notesTags = notes;
-    list->clearContents();
-    list->setRowCount(static_cast<int>(notes.size()));
+    list->DeleteAllRows();
+    for (const std::shared_ptr<UserNote>& note : notes) {
+        list->AddRow(note ? worksheet::noteListText(note->Content()) : QString());
+        list->setRowTag(list->LastIndex(), Variant(ObjectPtr(note)));
+    }
     if (notes.empty())
         return;
     list->setCurrentCell(0, 0);
-    list->selectRow(0);
 }
 
 void frmWorksheet2011::performAssetCalcs()

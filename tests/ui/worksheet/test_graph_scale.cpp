@@ -78,16 +78,6 @@ TEST(GraphScale, AxisLabelsQuarterTheTop)
     EXPECT_EQ(odd[3], "$3");
 }
 
-TEST(GraphScale, YearColumnsNeverDivideByZero)
-{
-    EXPECT_EQ(yearColumns(587, 30).width, 19);
-    EXPECT_EQ(yearColumns(587, 30).remainder, 17);
-    EXPECT_EQ(yearColumns(587, 0).width, 587); // no year counts as one column
-    EXPECT_EQ(yearColumns(587, -4).width, 587);
-    EXPECT_EQ(yearColumns(10, 40).width, 1); // a column is at least one pixel
-    EXPECT_EQ(yearColumns(10, 40).remainder, 0);
-}
-
 TEST(CombinedRate, RefusesAPeriodRateAbove99)
 {
     struct Case

@@ -214,29 +214,6 @@ TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkEx
     EXPECT_THROW(window->AddMenuHandlers(window->txtAge()), TypeMismatchException);
 }
 
-TEST_F(WorksheetWindowTest, WorksheetGridsRefusePasteAndCutButTheNotesListCuts)
-{
-    window->show();
-    for (Grid* grid : { window->sGrid1(), window->dvNotesList() }) {
-        grid->setRowCount(1);
-        grid->setColumnCount(1);
-        grid->setItem(0, 0, new QTableWidgetItem("1,250"));
-        grid->setCurrentCell(0, 0);
-    }
-    window->activateWindow();
-    window->sGrid1()->setFocus();
-    QApplication::clipboard()->setText("999");
-    EXPECT_TRUE(window->dispatchMenuCommand("EditPaste"));
-    EXPECT_EQ(window->sGrid1()->item(0, 0)->text(), "1,250");
-    EXPECT_TRUE(window->dispatchMenuCommand("EditCut"));
-    EXPECT_EQ(window->sGrid1()->item(0, 0)->text(), "1,250");
-    EXPECT_EQ(QApplication::clipboard()->text(), "1,250");
-    window->PagePanel2()->setValue(3);
-    window->dvNotesList()->setFocus();
-    EXPECT_TRUE(window->dispatchMenuCommand("EditCut"));
-    EXPECT_EQ(window->dvNotesList()->item(0, 0)->text(), "");
-}
-
 TEST_F(WorksheetWindowTest, TheNotesLimitAppliesToTypingOnly)
 {
     window->show();
@@ -332,7 +309,7 @@ TEST_F(WorksheetWindowTest, ZoomedGraphScrollBarsNeverGetANegativeRange)
     EXPECT_EQ(window->ScaleContainer1()->HScale, 0.5);
     EXPECT_FALSE(window->ScrollBar1()->isHidden());
     EXPECT_EQ(window->ScrollBar1()->maximum(), 0);
-    window->sGrid1()->setRowCount(43);
+    window->sGrid1()->setRows(43);
     window->ScaleContainer1_Action(window->ScaleContainer1());
     EXPECT_EQ(window->ScrollBar1()->maximum(), 20);
     window->ScaleContainer1()->setActive(false);

@@ -47,6 +47,6 @@ TEST_F(WorksheetPlanLoadTest, ShowingTheWindowLoadsThePlanOnlyOnce)
     window->Event_Open();
     EXPECT_EQ(window->txtRetAge()->mUserEnteredValue, QStringLiteral("70"));
     // A plan without notes gets an empty one, shown as the first row.
-    EXPECT_EQ(window->dvNotesList()->rowCount(), static_cast<int>(window->notesListTags().size()));
-    EXPECT_GE(window->dvNotesList()->rowCount(), 1);
+    EXPECT_EQ(window->dvNotesList()->ListCount(), static_cast<int>(window->notesListTags().size()));
+    EXPECT_GE(window->dvNotesList()->ListCount(), 1);
 }

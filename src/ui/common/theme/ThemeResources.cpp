@@ -1,5 +1,6 @@
 #include "ui/common/theme/ThemeResources.h"
 
+#include <QFile>
 #include <QHash>
 #include <QPaintDevice>
 
@@ -8,6 +9,7 @@
 static void initThemeResources()
 {
     Q_INIT_RESOURCE(themes);
+    Q_INIT_RESOURCE(buttons);
 }
 
 namespace theme {
@@ -21,7 +23,14 @@ void ensureResources()
 QString resourcePath(const QString& name)
 {
     ensureResources();
-    return QStringLiteral(":/themes/") + name;
+    // The pictures are known by name alone, wherever the artwork keeps them.
+    static const char* const folders[] = { ":/themes/", ":/buttons/" };
+    for (const char* folder : folders) {
+        const QString path = QLatin1String(folder) + name;
+        if (!name.isEmpty() && QFile::exists(path))
+            return path;
+    }
+    return QLatin1String(folders[0]) + name;
 }
 
 QImage picture(const QString& name)

@@ -6,10 +6,11 @@
 
 namespace theme {
 
-// Loads the theme artwork compiled into the program (resources/themes.qrc).
+// Loads the artwork compiled into the program (resources/themes.qrc and the
+// command buttons' pictures, resources/buttons.qrc).
 void ensureResources();
-// A picture of the theme artwork by its resource name ("i2020bgmetal",
-// "ScaleIcon.png", ...); a null image when there is none of that name.
+// A picture of the artwork by its resource name ("i2020bgmetal",
+// "ScaleIcon.png", "i2020help", ...); a null image when there is none of that name.
 QImage picture(const QString& name);
 // The resource path of a file of the artwork, for readers that take a path.
 QString resourcePath(const QString& name);

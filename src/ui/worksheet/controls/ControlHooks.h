@@ -32,8 +32,6 @@ struct EventArgs
 
 // An event sink bound to one control event; it fills args.result.
 using EventSink = std::function<void(EventArgs& args)>;
-// A control-level menu handler: true when it dealt with the command.
-using ControlMenuHandler = std::function<bool()>;
 
 // The event side of every control of the main window: the window binds an
 // event by name to one of its handlers, and the control raises it by name.
@@ -60,18 +58,6 @@ public:
         return raiseEvent(event, args);
     }
 
-    // Menu handlers consulted while the control has the focus (the Edit menu).
-    void addMenuHandler(const QString& item, ControlMenuHandler handler)
-    {
-        m_menuHandlers.insert(item.toLower(), std::move(handler));
-    }
-    bool hasMenuHandler(const QString& item) const { return m_menuHandlers.contains(item.toLower()); }
-    bool runMenuHandler(const QString& item) const
-    {
-        const auto found = m_menuHandlers.constFind(item.toLower());
-        return found != m_menuHandlers.constEnd() && (*found)();
-    }
-
     // The design values this control was built with, as the window reads them back.
     QString controlName;
     std::int64_t controlIndex = -2147483648LL;
@@ -81,7 +67,6 @@ public:
 
 private:
     QHash<QString, EventSink> m_sinks;
-    QHash<QString, ControlMenuHandler> m_menuHandlers;
 };
 
 } // namespace worksheet

@@ -1,7 +1,5 @@
 #include "ui/worksheet/controls/WorksheetControls.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -64,11 +62,13 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+// The second press of a double click is a press as well; the double click
+// comes after it, so its handler has the last word.
 void Canvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    mousePressEvent(event);
     EventArgs args = pointArgs(event);
     raiseEvent(QStringLiteral("DoubleClick"), args);
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void Canvas::keyPressEvent(QKeyEvent* event)
@@ -167,88 +167,6 @@ void PagePanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutPages();
-}
-
-// --- Grid ---------------------------------------------------------------------
-
-Grid::Grid(QWidget* parent)
-    : QTableWidget(parent)
-{
-}
-
-bool Grid::_EditCopy_Action()
-{
-    QStringList lines;
-    const auto ranges = selectedRanges();
-    for (const QTableWidgetSelectionRange& r : ranges) {
-        for (int row = r.topRow(); row <= r.bottomRow(); ++row) {
-            QStringList cells;
-            for (int col = r.leftColumn(); col <= r.rightColumn(); ++col) {
-                const QTableWidgetItem* it = item(row, col);
-                cells << (it ? it->text() : QString());
-            }
-            lines << cells.join(QLatin1Char('\t'));
-        }
-    }
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
-    return true;
-}
-
-bool Grid::_EditCut_Action()
-{
-    _EditCopy_Action();
-    if (refusesCut)
-        return true;
-    for (QTableWidgetItem* it : selectedItems())
-        it->setText(QString());
-    return true;
-}
-
-bool Grid::_EditPaste_Action()
-{
-    if (raiseEvent(QStringLiteral("EditPasteHandler")))
-        return true;
-    QTableWidgetItem* it = currentItem();
-    if (it)
-        it->setText(QApplication::clipboard()->text());
-    return true;
-}
-
-bool Grid::_EditSelectAll_Action()
-{
-    selectAll();
-    return true;
-}
-
-void Grid::keyPressEvent(QKeyEvent* event)
-{
-    EventArgs args;
-    args.i1 = event->key() == Qt::Key_Escape ? 27 : (event->text().isEmpty() ? 0 : event->text().at(0).unicode());
-    if (!raiseEvent(QStringLiteral("KeyDown"), args))
-        QTableWidget::keyPressEvent(event);
-}
-
-// --- SmallControl -------------------------------------------------------------
-
-SmallControl::SmallControl(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
-void SmallControl::paintEvent(QPaintEvent*)
-{
-    QPainter g(this);
-    if (hasBackground)
-        g.fillRect(rect(), Background);
-    g.setPen(QColor(0xC0, 0xC0, 0xC0));
-    g.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void SmallControl::mousePressEvent(QMouseEvent* event)
-{
-    if (!pressEvent.isEmpty())
-        raiseEvent(pressEvent);
-    QWidget::mousePressEvent(event);
 }
 
 // --- TextArea -----------------------------------------------------------------

@@ -11,16 +11,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QWidget>
 
 // The control classes the main window is built from. The framework's own
 // controls (Canvas, Label, TextField, TextArea, PagePanel, Separator,
-// ComboBox, BevelButton, ScrollBar) are ours; the program's shared controls
+// ComboBox, BevelButton, ScrollBar) are here; the program's shared controls
 // (entry fields, read-only text box, painted button, tab strip, grids and the
-// scaling containers) are plain stand-ins here until their own classes are
-// available to this layer: ControlFactory.cpp is the one place that maps a
-// design class to the class that is built.
+// scaling containers) come from their own libraries. The window's
+// construction maps each design class to the class that is built.
 namespace worksheet {
 
 // A drawing surface: raises Paint, MouseDown, MouseMove, DoubleClick, KeyDown.
@@ -94,48 +92,6 @@ protected:
 private:
     std::vector<QWidget*> m_pages;
     int m_value = 0;
-};
-
-// Stand-in of the grid bridge and of the grid pack's list: raises KeyDown
-// and offers the copy, cut, paste and select-all commands of the Edit menu.
-class Grid : public QTableWidget, public ControlHooks
-{
-    Q_OBJECT
-public:
-    explicit Grid(QWidget* parent = nullptr);
-    bool _EditCopy_Action();
-    bool _EditCut_Action();
-    bool _EditPaste_Action();
-    bool _EditSelectAll_Action();
-    // Cut refused like paste: copies, leaves the cells as they are.
-    bool refusesCut = false;
-    double Zoom = 1.0;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-};
-
-// Stand-in of the embedded containers, the full-screen button and the
-// navigation arrows: a small surface that raises its named events.
-class SmallControl : public QWidget, public ControlHooks
-{
-    Q_OBJECT
-public:
-    explicit SmallControl(QWidget* parent = nullptr);
-    QColor Background;
-    bool hasBackground = false;
-    // Zoom container state.
-    bool Active = false;
-    double HScale = 1.0;
-    double VScale = 1.0;
-    // Navigation arrow direction.
-    bool LeftFacing = false;
-    // Event raised by a press on the control ("Action" for an arrow), empty for none.
-    QString pressEvent;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 };
 
 // The multi-line text area. Its character limit applies to typing only:
