@@ -1,15 +1,17 @@
-// One full projection run of a couple to age 100, without a window, against a
+// One full projection run of a couple to age 100 (working and distribution
+// years), without a window, against a
 // bare loop writing the same number of cells.
 #include "calc/engine/WorksheetCalc.h"
 
 #include <QDateTime>
+#include <QtGlobal>
 #include <QHash>
 
 #include "platform/Seams.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,13 +25,14 @@ public:
     QDateTime now() const override { return QDateTime(QDate(2026, 6, 15), QTime(10, 0)); }
 };
 
-// A couple's plan held in memory: the records by field name, the holdings by
-// person and the module globals as plain values.
+// A couple's plan held in memory: the records and holdings as fields by
+// name, in arrays by record and by holding, and the module globals as plain
+// values.
 class BenchPlan : public calc::PlanAccess
 {
 public:
-    std::map<calc::PlanRecord, Fields> records;
-    std::map<std::pair<calc::Holdings, int>, Fields> holdings;
+    std::array<std::optional<Fields>, 8> records;
+    std::array<Fields, 12> holdings; // [holding * 3 + person]
     std::vector<double> schedule = std::vector<double>(201, 0.0);
     std::int64_t ages[2] = {60, 58};
     std::int64_t rbd[2] = {0, 0};
@@ -37,16 +40,28 @@ public:
     std::int64_t minAge = 0;
     calc::RetirementRows retirement;
 
-    bool isNil(calc::PlanRecord r) const override { return records.find(r) == records.end(); }
-    Variant field(calc::PlanRecord r, const QString& name) const override { return records.at(r).value(name); }
-    void setField(calc::PlanRecord r, const QString& name, const Variant& v) override { records[r][name] = v; }
+    Fields& rec(calc::PlanRecord r)
+    {
+        auto& slot = records[static_cast<std::size_t>(r)];
+        if (!slot)
+            slot.emplace();
+        return *slot;
+    }
+    Fields& hold(calc::Holdings h, int p) { return holdings[static_cast<std::size_t>(h) * 3 + static_cast<std::size_t>(p)]; }
+
+    bool isNil(calc::PlanRecord r) const override { return !records[static_cast<std::size_t>(r)]; }
+    Variant field(calc::PlanRecord r, const QString& name) const override
+    {
+        return records[static_cast<std::size_t>(r)]->value(name);
+    }
+    void setField(calc::PlanRecord r, const QString& name, const Variant& v) override { rec(r)[name] = v; }
     Variant holdingField(calc::Holdings h, int p, const QString& name) const override
     {
-        return holdings.at({h, p}).value(name);
+        return holdings[static_cast<std::size_t>(h) * 3 + static_cast<std::size_t>(p)].value(name);
     }
     void setHoldingField(calc::Holdings h, int p, const QString& name, const Variant& v) override
     {
-        holdings[{h, p}][name] = v;
+        hold(h, p)[name] = v;
     }
     double Match(int) const override { return 3000; }
     std::int64_t gAge(int p) const override { return ages[p]; }
@@ -70,29 +85,29 @@ BenchPlan couplePlan()
 {
     using calc::PlanRecord;
     BenchPlan plan;
-    plan.records[PlanRecord::gPlan] = Fields {{"EndIllustrationAge", Variant(std::int64_t {100})},
+    plan.rec(PlanRecord::gPlan) = Fields {{"EndIllustrationAge", Variant(std::int64_t {100})},
         {"RetGoal", Variant(80000.0)}, {"Inflation", Variant(3.0)}, {"TaxesBefore_Effective", Variant(22.0)},
         {"TaxesAfter_Effective", Variant(18.0)}};
     for (PlanRecord r : {PlanRecord::gClient, PlanRecord::gSpouse})
-        plan.records[r] = Fields {{"JobIncome", Variant(90000.0)}, {"RetAge", Variant(std::int64_t {67})},
+        plan.rec(r) = Fields {{"JobIncome", Variant(90000.0)}, {"RetAge", Variant(std::int64_t {67})},
             {"RaisePercent", Variant(2.0)}, {"BirthYear", Variant(std::int64_t {1966})},
             {"Birthmonth", Variant(std::int64_t {3})}, {"Birthday", Variant(std::int64_t {4})}};
-    plan.records[PlanRecord::gSpouse]["BirthYear"] = Variant(std::int64_t {1968});
-    plan.records[PlanRecord::gSettings]
+    plan.rec(PlanRecord::gSpouse)["BirthYear"] = Variant(std::int64_t {1968});
+    plan.rec(PlanRecord::gSettings)
         = Fields {{"MatchDP", Variant("DOL")}, {"DisableEarlyDist", Variant(std::int64_t {0})}};
     for (PlanRecord r : {PlanRecord::gSocSec0, PlanRecord::gSocSec1})
-        plan.records[r] = Fields {{"SSNPercent", Variant(std::int64_t {0})}, {"StartAge", Variant(std::int64_t {67})},
+        plan.rec(r) = Fields {{"SSNPercent", Variant(std::int64_t {0})}, {"StartAge", Variant(std::int64_t {67})},
             {"StopAge", Variant(std::int64_t {120})}, {"AnnualStart", Variant(30000.0)}, {"COLA", Variant(2.5)},
             {"EnableTaxes", Variant(std::int64_t {1})}};
     for (PlanRecord r : {PlanRecord::gPension0, PlanRecord::gPension1})
-        plan.records[r] = Fields {{"StartAge", Variant(std::int64_t {65})}, {"StopAge", Variant(std::int64_t {120})},
+        plan.rec(r) = Fields {{"StartAge", Variant(std::int64_t {65})}, {"StopAge", Variant(std::int64_t {120})},
             {"AnnualStart", Variant(12000.0)}, {"EnableTaxes", Variant(std::int64_t {1})},
             {"COLA_Before", Variant(1.0)}, {"COLA_After", Variant(2.0)}};
     for (calc::Holdings h :
         {calc::Holdings::TaxDeferredQ, calc::Holdings::TaxDeferredNQ, calc::Holdings::Taxable, calc::Holdings::TaxFree})
         for (int p = 0; p < 3; ++p)
-            plan.holdings[{h, p}] = Fields {{"BalanceProjected", Variant(0.0)}, {"BalanceStart", Variant(150000.0)},
-                {"PreReturn", Variant(6.0)}, {"Contrib", Variant(5000.0)}, {"CostBasis", Variant(50000.0)},
+            plan.hold(h, p) = Fields {{"BalanceProjected", Variant(0.0)}, {"BalanceStart", Variant(150000.0)},
+                {"PreReturn", Variant(6.0)}, {"RetReturn", Variant(4.5)}, {"Contrib", Variant(5000.0)}, {"CostBasis", Variant(50000.0)},
                 {"MaxWithdrawal", Variant(100.0)}};
     plan.schedule[62] = 20000; // a special expense any money may pay
     return plan;
@@ -100,6 +115,9 @@ BenchPlan couplePlan()
 
 void fullProjection(benchmark::State& state)
 {
+    // The run's two trace lines go nowhere: the figure is the engine's, not
+    // the terminal's.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { });
     platform::setClock(std::make_shared<FixedClock>());
     BenchPlan plan = couplePlan();
     calc::HeadlessWorksheetHost host;
@@ -111,6 +129,7 @@ void fullProjection(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     state.counters["rows"] = static_cast<double>(engine.CalcFuture().lastRow);
+    qInstallMessageHandler(previous);
 }
 BENCHMARK(fullProjection)->Unit(benchmark::kMicrosecond);
 

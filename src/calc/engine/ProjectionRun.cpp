@@ -8,10 +8,11 @@
 #include <algorithm>
 
 // The projection run: the first row, the yearly inputs of every later row,
-// the household's retirement rows and the working years before the first
-// retirement. Every run starts from the plan's records alone: the balances,
-// rates, person years and working values are all set afresh, so the same
-// plan always projects to the same table.
+// the household's retirement rows, the working years before the first
+// retirement and the distribution years from it to the end. Every run starts
+// from the plan's records alone: the balances, rates, person years and
+// working values are all set afresh, so the same plan always projects to the
+// same table.
 
 namespace calc {
 
@@ -67,8 +68,24 @@ double WorksheetCalc::yearOfRow(std::int64_t row) const
 
 void WorksheetCalc::runPasses(RunResult& result)
 {
+    struct InRun
+    {
+        bool& flag;
+        explicit InRun(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~InRun() { flag = false; }
+        InRun(const InRun&) = delete;
+        InRun& operator=(const InRun&) = delete;
+    } inRun(m_inRun);
+    for (auto& fields : m_runFields)
+        fields.fill(std::nullopt);
     cashInfusionIncome = Currency();
     taxFreeRothWithdrawals = Currency();
+    curSocSec3 = Currency();
+    seniorDeduction = 0.0;
     platform::log(QStringLiteral("##CalcFuture enter"));
 
     const std::int64_t currentYear = platform::clock().today().year();
@@ -85,6 +102,7 @@ void WorksheetCalc::runPasses(RunResult& result)
     m_plan->setMinAge(couple ? std::min(m_plan->gAge(0), m_plan->gAge(1)) : m_plan->gAge(0));
     setupPersonDates(currentYear);
     firstRow(currentYear);
+    readRunInputs();
 
     const std::int64_t endAge = m_plan->field(PlanRecord::gPlan, QStringLiteral("EndIllustrationAge")).toInt64();
     const std::int64_t lastRow = std::min(endAge - m_plan->MinAge() + 1, sVal.lastRow());
@@ -100,12 +118,60 @@ void WorksheetCalc::runPasses(RunResult& result)
     if (rows.first2RetireYear != 0) {
         result.distributionStartRow
             = static_cast<std::int64_t>(static_cast<double>(rows.first2RetireYear) - cell(1, Col::year) + 1.0);
+        distributionYears(result.distributionStartRow, lastRow);
         result.outcome = RunOutcome::Completed;
     } else {
         result.outcome = RunOutcome::EndedEarly;
     }
     // The window always shows the rows this run has filled.
     CalcFuture_End();
+}
+
+const Variant& WorksheetCalc::runField(PlanRecord record, RunField field)
+{
+    static const QString names[] = {
+        QStringLiteral("RetAge"),
+        QStringLiteral("RaisePercent"),
+        QStringLiteral("JobIncome"),
+        QStringLiteral("StartAge"),
+        QStringLiteral("StopAge"),
+        QStringLiteral("COLA_Before"),
+        QStringLiteral("COLA_After"),
+        QStringLiteral("COLA"),
+        QStringLiteral("EnableTaxes"),
+        QStringLiteral("SSNPercent"),
+        QStringLiteral("Inflation"),
+        QStringLiteral("TaxesBefore_Effective"),
+        QStringLiteral("TaxesAfter_Effective"),
+    };
+    static_assert(std::size(names) == static_cast<std::size_t>(RunField::Count));
+    std::optional<Variant>& slot = m_runFields[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)];
+    // Outside a run (a step called on its own) the record is read every time.
+    if (!slot || !m_inRun)
+        slot = m_plan->field(record, names[static_cast<std::size_t>(field)]);
+    return *slot;
+}
+
+void WorksheetCalc::readRunInputs()
+{
+    constexpr Holdings groups[]
+        = { Holdings::TaxDeferredQ, Holdings::TaxDeferredNQ, Holdings::Taxable, Holdings::TaxFree };
+    m_in = RunInputs();
+    m_in.couple = m_plan->hasSpouse();
+    m_in.taxesBefore = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesBefore_Effective")).toDouble();
+    m_in.taxesAfter = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
+    m_in.endIllustrationAge = m_plan->field(PlanRecord::gPlan, QStringLiteral("EndIllustrationAge")).toInt64();
+    for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
+        PersonInputs& in = m_in.person[static_cast<std::size_t>(p)];
+        in.retAge = m_plan->field(clientRecord(p), kRetAge).toDouble();
+        for (std::size_t g = 0; g < 4; ++g) {
+            in.preReturn[g] = m_plan->holdingField(groups[g], p, QStringLiteral("PreReturn")).toDouble();
+            in.retReturn[g] = m_plan->holdingField(groups[g], p, QStringLiteral("RetReturn")).toDouble();
+            in.contrib[g] = m_plan->holdingField(groups[g], p, QStringLiteral("Contrib")).toDouble();
+        }
+        in.maxWithdrawalNQ
+            = m_plan->holdingField(Holdings::TaxDeferredNQ, p, QStringLiteral("MaxWithdrawal")).toDouble();
+    }
 }
 
 // The client's age against the retirement age, as the entry fields show them.

@@ -1,5 +1,7 @@
 #include "calc/engine/WorksheetCalc.h"
 
+#include "calc/engine/OpeningColumns.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,21 +15,6 @@ namespace calc {
 namespace {
 
 const QString kBalanceProjected = QStringLiteral("BalanceProjected");
-
-struct OpeningColumn
-{
-    Col opening;
-    Col startOfYear;
-    Col closing;
-};
-constexpr OpeningColumn kOpenings[] = {
-    { Col::tdBalQ0, Col::tdBalQSOY, Col::tdBalQ2 },
-    { Col::tdBalNQ0, Col::tdBalNQSOY, Col::tdBalNQ2 },
-    { Col::tdBal0, Col::tdBalSOY, Col::tdBal2 },
-    { Col::taxBal0, Col::taxBalSOY, Col::taxBal2 },
-    { Col::tfBal0, Col::tfBalSOY, Col::tfBal2 },
-    { Col::totalBal0, Col::totalBalSOY, Col::totalBal2 },
-};
 
 // A record balance counts as overdrawn when its whole-dollar value is below 0.
 bool overdrawn(double balance)
@@ -63,9 +50,9 @@ void WorksheetCalc::workingYears(std::int64_t lastRow)
 void WorksheetCalc::workingRowOpening(std::int64_t row)
 {
     if (row > 1) {
-        for (const auto& c : kOpenings)
+        for (const auto& c : kOpeningColumns)
             setCell(row, c.opening, cell(row - 1, c.closing));
-        for (const auto& c : kOpenings)
+        for (const auto& c : kOpeningColumns)
             setCell(row, c.startOfYear, cell(row - 1, c.closing));
     }
     const auto bp = [&](Holdings h, int p) { return m_plan->holdingField(h, p, kBalanceProjected).toDouble(); };
@@ -192,7 +179,7 @@ void WorksheetCalc::workingRowContributionAmounts(std::int64_t row, int person)
     const double s = cell(row, person == 0 ? Col::salary0 : Col::salary1);
     const MenuMarks marks = m_host->menuMarks();
     const auto contrib = [&](Holdings h, bool dollars) {
-        const double c = m_plan->holdingField(h, person, QStringLiteral("Contrib")).toDouble();
+        const double c = m_in.person[i].contrib[static_cast<std::size_t>(h)];
         return dollars ? c : (c * s) / 100.0;
     };
     tdQContrib[i] = matchOf(person, s);

@@ -3,9 +3,15 @@
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 namespace calc {
 
-WorksheetCalc::WorksheetCalc(PlanAccess& plan, WorksheetHost& host) : m_plan(&plan), m_host(&host)
+WorksheetCalc::WorksheetCalc(PlanAccess& plan, WorksheetHost& host)
+    : m_plan(&plan)
+    , m_host(&host)
 {
     m_colIndex.fill(-1);
 }
@@ -36,10 +42,80 @@ void WorksheetCalc::throwMissingColumn(Col col) const
     throw KeyNotFoundException(QStringLiteral("Key not found: %1").arg(QString::fromLatin1(columnKey(col))));
 }
 
+namespace {
+
+// The standard keys in their own spelling. Callers name columns by these
+// spellings, so an exact match finds the engine's resolved column without
+// folding the key's case; any other spelling goes to the dictionary. The
+// taxation reads several cells by key in every row, so the look-up is a small
+// open-addressed table over the key's characters.
+class StandardKeyIndex
+{
+public:
+    StandardKeyIndex()
+    {
+        for (const auto& entry : standardColumnKeys()) {
+            const std::u16string key = QString::fromLatin1(entry.key).toStdU16String();
+            std::size_t i = hash(key.data(), key.size()) & kMask;
+            while (m_slots[i].used)
+                i = (i + 1) & kMask;
+            m_slots[i] = { true, key, entry.col };
+        }
+    }
+
+    // The column of a key spelled exactly as the layout spells it.
+    std::optional<Col> find(const QString& key) const
+    {
+        const auto length = static_cast<std::size_t>(key.size());
+        const char16_t* text = reinterpret_cast<const char16_t*>(key.constData());
+        for (std::size_t i = hash(text, length) & kMask; m_slots[i].used; i = (i + 1) & kMask) {
+            const Slot& slot = m_slots[i];
+            if (slot.key.size() == length && std::memcmp(slot.key.data(), text, length * sizeof(char16_t)) == 0)
+                return slot.col;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t kSize = 512;
+    static constexpr std::size_t kMask = kSize - 1;
+    struct Slot
+    {
+        bool used = false;
+        std::u16string key;
+        Col col = Col::year;
+    };
+
+    // The length and four characters tell the standard keys well enough
+    // apart; the probe compares the whole key.
+    static std::size_t hash(const char16_t* text, std::size_t length)
+    {
+        if (length < 2)
+            return length;
+        return length * 31 + std::size_t { text[0] } * 7 + std::size_t { text[length - 1] } * 13
+            + std::size_t { text[length / 2] } * 3 + std::size_t { text[length - 2] };
+    }
+
+    std::array<Slot, kSize> m_slots {};
+};
+
+std::optional<Col> standardKey(const QString& key)
+{
+    static const StandardKeyIndex index;
+    return index.find(key);
+}
+
+} // namespace
+
 std::int64_t WorksheetCalc::columnOfKey(const QString& key) const
 {
     if (!sCol)
         throw NilObjectException(QStringLiteral("The projection columns are not set up"));
+    if (const std::optional<Col> col = standardKey(key)) {
+        const std::int64_t column = columnOf(*col);
+        if (column >= 0)
+            return column;
+    }
     return sCol->value(key);
 }
 
@@ -60,6 +136,9 @@ double WorksheetCalc::GetOrZero(std::int64_t row, const QString& key) const noex
     try {
         if (!sCol)
             return 0.0;
+        const std::optional<Col> col = standardKey(key);
+        if (col && columnOf(*col) >= 0)
+            return GetOrZero(row, *col);
         const std::int64_t* column = sCol->find(key);
         if (!column || !sVal.contains(row, *column))
             return 0.0;
@@ -100,11 +179,11 @@ void WorksheetCalc::CalcFuture_End()
 
 void WorksheetCalc::CalcSalary2(std::int64_t row)
 {
-    const double clientRetAge = m_plan->field(PlanRecord::gClient, QStringLiteral("RetAge")).toDouble();
+    const double clientRetAge = runField(PlanRecord::gClient, RunField::RetAge).toDouble();
     setCell(row, Col::salary2, cell(row, Col::age0) < clientRetAge ? cell(row, Col::salary0) : 0.0);
     if (!m_plan->hasSpouse())
         return;
-    const double spouseRetAge = m_plan->field(PlanRecord::gSpouse, QStringLiteral("RetAge")).toDouble();
+    const double spouseRetAge = runField(PlanRecord::gSpouse, RunField::RetAge).toDouble();
     if (cell(row, Col::age1) < spouseRetAge)
         setCell(row, Col::salary2, cell(row, Col::salary1) + cell(row, Col::salary2));
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace calc {
 
@@ -105,14 +106,39 @@ public:
     // The persons' birth dates of the run (the spouse's null without a spouse).
     QDate clientBirthDate;
     QDate spouseBirthDate;
+    // Money copies of the row's infusions (after tax and gross, by kind 0 to
+    // 3 and their total 4) and expenses (0 tax-deferred only, 1 any money,
+    // 2 both, 3 what the year's income must still cover).
+    Currency tmpInfusion0;
+    Currency tmpInfusion1;
     Currency tmpInfusion2;
+    Currency tmpInfusion3;
     Currency tmpInfusion4;
+    Currency tmpInfusionG0;
+    Currency tmpInfusionG1;
     Currency tmpInfusionG2;
+    Currency tmpInfusionG3;
     Currency tmpInfusionG4;
+    Currency tmpExpense1;
+    Currency tmpExpense2;
+    Currency tmpExpense3;
+    // Money working values of the distribution years: the row's take-home
+    // pay, after-tax pensions, goal and after-tax Social Security (the last
+    // carried into the next row), the need left for the balances and the part
+    // of the tax-deferred-only expenses the tax-deferred money did not pay.
+    Currency curSalary3;
+    Currency curPension3;
+    Currency curGoal;
+    Currency curSocSec3;
+    Currency curIncomeNeed;
+    Currency curExpenseRest;
+    // The person's yearly cap on the reported non-qualified growth.
+    std::array<Currency, 2> capTaxDeferredNQ {};
 
     // --- Steps of a run -----------------------------------------------------------
     // One projection run of the open plan: the first row, the yearly inputs,
-    // the retirement rows and the working years, then the window's refresh.
+    // the retirement rows, the working years and the distribution years, then
+    // the window's refresh.
     // Failures of the out-of-bounds and nil-object kinds end the run and are
     // returned; any other exception passes to the caller.
     RunResult CalcFuture();
@@ -134,6 +160,10 @@ public:
     // Raises a net amount from the non-qualified tax-deferred holdings; returns
     // the part of it left unraised.
     Currency dipintoNQTaxDeferred(double amount, std::int64_t row, double rate);
+    // Draws a net amount from the client's holding of a kind, then the
+    // spouse's; returns the part the two could not pay. Reads the holdings
+    // afresh.
+    Currency drawFromPair(Holdings holdings, Currency need);
     // The last step of a run: fills the grids and redraws both graphs.
     void CalcFuture_End();
     // Trims the standard grid and `sVal` after the row in which the younger
@@ -192,8 +222,93 @@ private:
     void workingRowContributions(std::int64_t row);
     void workingRowClose(std::int64_t row);
     Currency withdrawTaxDeferred(double amount, std::int64_t row, double rate);
+
+    // The distribution years, from the first retirement to the last row.
+    void distributionYears(std::int64_t firstRow, std::int64_t lastRow);
+    std::int64_t distributionLastRow(std::int64_t lastRow) const;
+    void distributionRowOpening(std::int64_t row);
+    void distributionRowRMDs(std::int64_t row);
+    void distributionRowAmounts(std::int64_t row);
+    void distributionRowSocialSecurity(std::int64_t row);
+    void distributionRowInfusions(std::int64_t row);
+    bool distributionRowIncomeTest(std::int64_t row);
+    void distributionRowWithdrawals(std::int64_t row);
+    void distributionRowTaxDeferred(std::int64_t row, Currency shortfall, double rate);
+    void distributionRowRates(std::int64_t row);
+    void distributionRowGrowth(std::int64_t row, int person);
+    void distributionRowTaxOnTaxable(std::int64_t row);
+    void distributionRowContributions(std::int64_t row);
+    void distributionRowIncomeSplit(std::int64_t row);
+    void splitIncome(std::int64_t row);
+    void distributionRowClose(std::int64_t row);
+    void distributionRowRetax(std::int64_t row);
+    void distributionRowTotalTaxes(std::int64_t row);
+    // A tax-deferred withdrawal service whose penalty and tax add to the
+    // row's earlier ones instead of replacing them.
+    Currency withdrawKeepingRowTotals(bool qualified, double amount, std::int64_t row, double rate);
+    // Hands the year's infusion income and tax-free withdrawals to the
+    // Social Security taxation before it reads them.
+    void syncTaxation();
     double matchOf(int person, double salary) const;
     double yearOfRow(std::int64_t row) const;
+
+    // The record values the yearly passes read in every row, read once per
+    // run after the first row: nothing changes them while the run goes on
+    // (only the holdings' running balances move).
+    struct PersonInputs
+    {
+        double retAge = 0;
+        // By group: TaxDeferredQ, TaxDeferredNQ, Taxable, TaxFree.
+        std::array<double, 4> preReturn {};
+        std::array<double, 4> retReturn {};
+        std::array<double, 4> contrib {};
+        double maxWithdrawalNQ = 0;
+    };
+    struct RunInputs
+    {
+        bool couple = false;
+        double taxesBefore = 0;
+        double taxesAfter = 0;
+        std::int64_t endIllustrationAge = 0;
+        std::array<PersonInputs, 2> person {};
+    };
+    void readRunInputs();
+    RunInputs m_in;
+
+    // The holdings' running balances ("BalanceProjected") as the distribution
+    // years read them: each read once from its holding and kept until the
+    // engine writes it (written through to the holding at once) or until
+    // code that changes holdings directly has run (forgetHeld).
+    const Variant& held(Holdings holdings, int person);
+    void setHeld(Holdings holdings, int person, const Variant& value);
+    void forgetHeld() { m_held.fill(std::nullopt); }
+    std::array<std::optional<Variant>, 8> m_held;
+
+    // The plan-record fields the yearly passes read row after row, each read
+    // from its record on its first use in a run and kept for the rest of it;
+    // a nil record or a missing field fails at that first use, as a direct
+    // read would.
+    enum class RunField : std::uint8_t
+    {
+        RetAge,
+        RaisePercent,
+        JobIncome,
+        StartAge,
+        StopAge,
+        COLA_Before,
+        COLA_After,
+        COLA,
+        EnableTaxes,
+        SSNPercent,
+        Inflation,
+        TaxesBefore_Effective,
+        TaxesAfter_Effective,
+        Count,
+    };
+    const Variant& runField(PlanRecord record, RunField field);
+    static constexpr std::size_t kRecordCount = 8;
+    std::array<std::array<std::optional<Variant>, static_cast<std::size_t>(RunField::Count)>, kRecordCount> m_runFields;
+    bool m_inRun = false;
 
     std::unique_ptr<socsec::TaxSettings> m_taxSettings;
     std::unique_ptr<socsec::SocSecTaxation> m_taxation;

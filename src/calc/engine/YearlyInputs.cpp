@@ -9,10 +9,6 @@ namespace calc {
 
 namespace {
 
-const QString kRetAge = QStringLiteral("RetAge");
-const QString kStartAge = QStringLiteral("StartAge");
-const QString kStopAge = QStringLiteral("StopAge");
-
 constexpr double kSocialSecurityWageBase = 184500.0;
 constexpr double kSocialSecurityRate = 0.062;
 constexpr double kMedicareRate = 0.0145;
@@ -84,7 +80,7 @@ void WorksheetCalc::yearlyInputs(std::int64_t lastRow)
     const bool couple = m_plan->hasSpouse();
     for (std::int64_t r = 2; r <= lastRow; ++r) {
         setCell(r, Col::year, cell(r - 1, Col::year) + 1.0);
-        const double inflation = m_plan->field(PlanRecord::gPlan, QStringLiteral("Inflation")).toDouble();
+        const double inflation = runField(PlanRecord::gPlan, RunField::Inflation).toDouble();
         setCell(r, Col::rigoal, (1.0 + inflation / 100.0) * cell(r - 1, Col::rigoal));
 
         double ownSum = 0.0;
@@ -110,25 +106,24 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
     setCell(r, c.age, cell(r - 1, c.age) + 1.0);
     setCell(r, c.ageMax, cell(r - 1, c.ageMax) + 1.0);
 
-    const double retAge = m_plan->field(c.client, kRetAge).toDouble();
+    const double retAge = runField(c.client, RunField::RetAge).toDouble();
     if (static_cast<double>(r) < retAge - static_cast<double>(age) + 1.0) {
-        const double raise = m_plan->field(c.client, QStringLiteral("RaisePercent")).toDouble();
+        const double raise = runField(c.client, RunField::RaisePercent).toDouble();
         setCell(r, c.salary, (1.0 + raise / 100.0) * cell(r - 1, c.salary));
     } else {
         setCell(r, c.salary, 0.0);
     }
 
-    const std::int64_t pensionStartRow = m_plan->field(c.pension, kStartAge).toInt64() - age + 1;
+    const std::int64_t pensionStartRow = runField(c.pension, RunField::StartAge).toInt64() - age + 1;
     const double cola
-        = m_plan->field(c.pension, r <= pensionStartRow ? QStringLiteral("COLA_Before") : QStringLiteral("COLA_After"))
-              .toDouble();
+        = runField(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After).toDouble();
     setCell(r, c.pensionAmount, (1.0 + cola / 100.0) * cell(r - 1, c.pensionAmount));
 
-    const std::int64_t benefitStartRow = m_plan->field(c.socsec, kStartAge).toInt64() - age + 1;
+    const std::int64_t benefitStartRow = runField(c.socsec, RunField::StartAge).toInt64() - age + 1;
     if (r <= benefitStartRow) {
         setCell(r, c.benefit, cell(r - 1, c.benefit));
     } else {
-        const double benefitCola = m_plan->field(c.socsec, QStringLiteral("COLA")).toDouble();
+        const double benefitCola = runField(c.socsec, RunField::COLA).toDouble();
         setCell(r, c.benefit, (1.0 + benefitCola / 100.0) * cell(r - 1, c.benefit));
     }
 
@@ -144,16 +139,16 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
 // Tax on pay, payroll taxes and take-home pay of the household.
 void WorksheetCalc::yearlyPay(std::int64_t r, double ownSum)
 {
-    const double tb = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesBefore_Effective")).toDouble();
+    const double tb = runField(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
     const double tax = (tb / 100.0) * (cell(r, Col::salary2) - ownSum);
     setCell(r, Col::salaryTax, tax);
     setCell(r, Col::salaryQualContribs, ownSum);
 
     const auto payroll = [&](int person) {
         const PersonColumns& c = kPersons[person];
-        if (!(m_plan->field(c.client, kRetAge).toDouble() > cell(r, c.age)))
+        if (!(runField(c.client, RunField::RetAge).toDouble() > cell(r, c.age)))
             return 0.0;
-        const double income = m_plan->field(c.client, QStringLiteral("JobIncome")).toDouble();
+        const double income = runField(c.client, RunField::JobIncome).toDouble();
         return kSocialSecurityRate * std::min(income, kSocialSecurityWageBase);
     };
     const double s0 = payroll(0);
@@ -166,7 +161,8 @@ void WorksheetCalc::yearlyPay(std::int64_t r, double ownSum)
 void WorksheetCalc::yearlyPensions(std::int64_t r)
 {
     const auto paid = [&](PlanRecord rec, double age) {
-        return age >= m_plan->field(rec, kStartAge).toDouble() && m_plan->field(rec, kStopAge).toDouble() >= age;
+        return age >= runField(rec, RunField::StartAge).toDouble()
+            && runField(rec, RunField::StopAge).toDouble() >= age;
     };
     setCell(r, Col::pension2, 0.0);
     if (paid(PlanRecord::gPension0, cell(r, Col::age0)))
@@ -174,8 +170,8 @@ void WorksheetCalc::yearlyPensions(std::int64_t r)
     if (m_plan->hasSpouse() && paid(PlanRecord::gPension1, cell(r, Col::age1)))
         setCell(r, Col::pension2, cell(r, Col::pension1) + cell(r, Col::pension2));
 
-    if (m_plan->field(PlanRecord::gPension0, QStringLiteral("EnableTaxes")).toInt64() == 1) {
-        const double ta = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
+    if (runField(PlanRecord::gPension0, RunField::EnableTaxes).toInt64() == 1) {
+        const double ta = runField(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
         setCell(r, Col::pension3, (1.0 - ta / 100.0) * cell(r, Col::pension2));
         setCell(r, Col::pension2_Tax, (ta / 100.0) * cell(r, Col::pension2));
     } else {
@@ -213,10 +209,11 @@ void WorksheetCalc::yearlySocialSecurity(std::int64_t r)
 {
     const bool couple = m_plan->hasSpouse();
     const auto within = [&](PlanRecord rec, double age) {
-        return age >= m_plan->field(rec, kStartAge).toDouble() && m_plan->field(rec, kStopAge).toDouble() >= age;
+        return age >= runField(rec, RunField::StartAge).toDouble()
+            && runField(rec, RunField::StopAge).toDouble() >= age;
     };
     setCell(r, Col::socsec2, 0.0);
-    if (m_plan->field(PlanRecord::gSocSec0, QStringLiteral("SSNPercent")).toInt64() > 0) {
+    if (runField(PlanRecord::gSocSec0, RunField::SSNPercent).toInt64() > 0) {
         for (int p = 0; p < (couple ? 2 : 1); ++p) {
             const PersonColumns& c = kPersons[p];
             const double age = cell(r, c.age);

@@ -126,6 +126,7 @@ void fillCouplePlan(MemoryPlan& plan)
                 {"Contrib", Variant(0.0)},
                 {"BalanceStart", Variant(Currency())},
                 {"PreReturn", Variant(0.0)},
+                {"RetReturn", Variant(0.0)},
             };
     for (AgeSeries s : {AgeSeries::ssn0, AgeSeries::ssn1})
         plan.ageSeries[s] = std::vector<double>(119, 0.0);

@@ -164,10 +164,8 @@ TEST_F(ProjectionRunTest, SingleWorkerGrowsAndContributes)
                 { Col::penalty, 0 },
                 { Col::socsec3, 0 } });
     }
-    EXPECT_DOUBLE_EQ(bp(Holdings::TaxDeferredQ, 0), 118915);
-    EXPECT_DOUBLE_EQ(bp(Holdings::Taxable, 0), 12472.72);
-    // The distribution years are not projected yet: row 4 has no closing balances.
-    EXPECT_EQ(calc.cell(4, Col::totalBal2), 0.0);
+    // The first distribution year opens with the last working year's close.
+    expectRow(4, { { Col::tdBalQ0, 118915 }, { Col::taxBal0, 12472.72 }, { Col::totalBalSOY, 118915 + 12472.72 } });
 }
 
 // Expenses beyond the taxable and tax-free money are drawn from qualified
@@ -339,11 +337,14 @@ TEST_F(ProjectionRunTest, ARetiredClientStartsFromTheStartBalancesWithOneDistrib
     expectRow(1,
         { { Col::rmd0, rmd },
             { Col::tdBalQ0, 100000 - rmd },
-            { Col::tdBal0, 100000 },
+            { Col::tdBal0, 100000 - rmd },
             { Col::taxBal0, 0.8 * rmd },
             { Col::rmd0_Tax, 0.2 * rmd },
             { Col::tdBalQSOY, 100000 } });
-    EXPECT_NEAR(bp(Holdings::TaxDeferredQ, 0), 100000 - rmd, 1e-9);
+    // Row 1 is the first distribution year and takes no second distribution.
+    // The holding keeps whole ten-thousandths of a dollar from its first growth on.
+    EXPECT_NEAR(calc.cell(2, Col::tdBalQSOY), 100000 - rmd, 1e-9);
+    EXPECT_NEAR(calc.cell(2, Col::tdBalQ0), 100000 - rmd - calc.cell(2, Col::rmd0), 1e-4);
 }
 
 TEST_F(ProjectionRunTest, ANilRecordStopsTheRunWithTheNilObjectMessage)
