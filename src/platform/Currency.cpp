@@ -22,7 +22,9 @@ double roundHalfAwayFromZero(double value, int places)
 {
     if (!std::isfinite(value))
         return value;
-    const double factor = std::pow(10.0, places);
+    // Whole units (every Currency conversion) need no power of ten.
+    static constexpr double kPowers[] = { 1.0, 10.0, 100.0, 1000.0, 10000.0 };
+    const double factor = places >= 0 && places < 5 ? kPowers[places] : std::pow(10.0, places);
     const double scaled = value * factor;
     if (std::abs(scaled) >= 4503599627370496.0) // 2^52: already a whole number
         return value;

@@ -259,10 +259,13 @@ Currency NQWithdrawal::twoPersons(
 
     if (nqCase == NQCase::BothPenalty) {
         setCell(Col::penalty, w1.taxableRemainder.toDouble() * 0.1);
-        const double opening = cell(Col::tdBalNQ0);
+        // What the two holdings hold decides whether the draw is paid: the
+        // column can lag behind them (growth reported under a cap), and
+        // emptying holdings worth more than the column would lose money.
+        const double opening = balance(0) + balance(1);
         if (opening < draw1) {
-            // The household's opening balance cannot pay the client's draw:
-            // both holdings are emptied at once.
+            // The household's holdings cannot pay the client's draw: both are
+            // emptied at once.
             Currency rest = Currency::fromDouble(draw1 - opening);
             setCell(Col::tdBalNQ1, 0.0);
             setBalance(0, Variant(std::int64_t { 0 }));
@@ -274,7 +277,7 @@ Currency NQWithdrawal::twoPersons(
             setCell(Col::deficit, rest.toDouble());
             return rest;
         }
-        setCell(Col::tdBalNQ1, opening - draw1);
+        setCell(Col::tdBalNQ1, cell(Col::tdBalNQ0) - draw1);
         setCell(Col::deficit, 0.0);
     }
 

@@ -70,9 +70,10 @@ const NQCase kCases[] = {
     // Case 4: the opening balance cannot pay the client's draw; both holdings are emptied.
     {"case4_opening_short", 0, false, false, true, {5000, 5000, 200}, {2000, 2000, 200}, 7000, 8000, 25,
         1000, 0, 0, 0, 1000, 0, 0},
-    // Case 4: as above with the opening balance below the taxable remainder.
+    // Case 4: the column lags behind the holdings; the holdings decide. The
+    // 10,000 held gives 7,000 net after tax and penalty, so 7,000 of the need is left.
     {"case4_opening_below_taxable", 0, false, false, true, {10000, 0, 300}, {0, 0, 100}, 9000, 14000, 20,
-        1400, 0, 0, 0, 1400, 1000, 2000},
+        7000, 0, 0, 0, 7000, 1000, 2000},
     // Case 5: an empty client covers a draw of 0; the spouse is not asked.
     {"case5_empty_first_covers_zero", 0, true, false, true, {0, 0, 100}, {50000, 40000, 100}, 50000, 3000, 25,
         3000, 0, 50000, 50000, 0, kUntouched, 0},
