@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/AppCommands.h"
+#include "app/AppearanceFilter.h"
 #include "app/AppErrorReporter.h"
 #include "app/Application.h"
 #include "app/EventGuard.h"
@@ -150,6 +151,9 @@ int run(int argc, char** argv)
             waitingFiles << file;
     });
     qtApp.installEventFilter(&fileOpenFilter);
+    // A change of the system's appearance redraws the theme's background.
+    AppearanceFilter appearanceFilter([&application] { application.Event_AppearanceChanged(); });
+    qtApp.installEventFilter(&appearanceFilter);
 
     // Start-up runs inside the event loop, like every other handler.
     QTimer::singleShot(0, &application, [&] {
