@@ -71,6 +71,7 @@ public:
         , m_alreadyRetired(window.AlreadyRetired)
         , m_ageReadOnly(window.txtAge()->isReadOnly())
         , m_spouseAgeReadOnly(window.txtAge1()->isReadOnly())
+        , m_cache(Storm::DBObject::CacheSnapshot())
     {
     }
 
@@ -105,6 +106,8 @@ private:
     {
         Storm::DBConnection::Default = m_connection;
         Storm::DBObject::Factory = m_factory;
+        // The new file's records must never answer for the earlier file's rows.
+        Storm::DBObject::RestoreCache(m_cache);
         qv::gPlan = m_plan;
         qv::gClient = m_client;
         qv::gSpouse = m_spouse;
@@ -171,6 +174,7 @@ private:
     std::int64_t m_alreadyRetired;
     bool m_ageReadOnly;
     bool m_spouseAgeReadOnly;
+    CIDictionary<Storm::DBObjectPtr> m_cache;
 };
 
 // The client's retirement age stays below the end of the illustration and at

@@ -7,6 +7,7 @@
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "data/storm/DBConnection.h"
+#include "data/storm/DBObject.h"
 #include "support/ClientFileFixtures.h"
 #include "support/StartupFakes.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -277,6 +278,12 @@ TEST_F(ClientFileLoaderTest, AFileThatConnectsButCannotBeLoadedPutsTheEarlierPla
     qv::gPlan->SetColumn(QStringLiteral("RetGoal"), Variant(std::int64_t { 50500 }));
     window()->setContentsChanged(true);
 
+    const auto planRecord = [] {
+        return Storm::DBObject::Create(
+            QStringLiteral("Plan"), (*qv::gPlan)["ID"].toInt64(), Storm::DBConnection::Default);
+    };
+    const Storm::DBObjectPtr cachedPlan = planRecord();
+
     // Unsaved changes: the user declines saving them, and the open fails.
     harness->seams.presenter->setNextAnswer(platform::Answer::No);
     EXPECT_FALSE(harness->application->OpenDocument(damaged));
@@ -292,6 +299,8 @@ TEST_F(ClientFileLoaderTest, AFileThatConnectsButCannotBeLoadedPutsTheEarlierPla
     EXPECT_TRUE(shown.back().text.startsWith(QStringLiteral("File Open Failed: Damaged.kx8\n\n")));
     EXPECT_TRUE(shown.back().text.contains(QStringLiteral("LoadPlans errNum: <0>")));
     EXPECT_TRUE(harness->seams.reporter->reports.empty());
+    // The shared records answer with the earlier plan's, not the damaged file's.
+    EXPECT_EQ(planRecord(), cachedPlan);
 
     // The earlier plan is still the one a save writes, into its own file.
     EXPECT_TRUE(harness->application->collaborators().clientFileLoader->saveChanges());

@@ -330,6 +330,11 @@ TEST_F(Records, SharedCacheHoldsOneObjectPerKeyAndIsEmptiedOnConnect)
     auto fresh = DBObject::Create("Client", id, Storm::DBConnection::Default);
     EXPECT_NE(fresh, ann);
     EXPECT_TRUE(fresh->IsNew()) << "the other file has no such row";
+
+    // A connect that fails leaves the earlier file in use, and its records with it.
+    auto connection = std::make_shared<Storm::DBConnection>();
+    EXPECT_FALSE(connection->Connect(path("missing-folder/none.kx8"), QString()));
+    EXPECT_EQ(DBObject::Create("Client", id, Storm::DBConnection::Default), fresh);
 }
 
 TEST_F(Records, FactoryBuildsRegisteredClassesByName)

@@ -133,8 +133,18 @@ qint64 DBConnection::LastRowID() const
 
 bool DBConnection::Connect(const QString& file, const QString& key)
 {
-    // Records of a previous file must never answer for this one.
+    // Records of a previous file must never answer for this one; a connect
+    // that fails leaves the earlier file in use, so its records come back.
+    CIDictionary<DBObjectPtr> earlier = DBObject::CacheSnapshot();
     DBObject::ClearCache();
+    const bool connected = connectOrReport(file, key);
+    if (!connected)
+        DBObject::RestoreCache(std::move(earlier));
+    return connected;
+}
+
+bool DBConnection::connectOrReport(const QString& file, const QString& key)
+{
     try {
         if (!key.isEmpty())
             throw RuntimeException(QStringLiteral("Encrypted client files are not supported."));

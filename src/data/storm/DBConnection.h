@@ -93,6 +93,7 @@ public:
     QString SchemaTableName(const QString& table) const;
 
 private:
+    bool connectOrReport(const QString& file, const QString& key);
     bool connectFile(const QString& file);
     bool connectWithoutFile();
     bool copyIntoWorkingCopy(sqlite3* source, const QString& file);

@@ -345,6 +345,16 @@ qsizetype DBObject::CacheSize()
     return cache().count();
 }
 
+CIDictionary<DBObjectPtr> DBObject::CacheSnapshot()
+{
+    return cache();
+}
+
+void DBObject::RestoreCache(CIDictionary<DBObjectPtr> records)
+{
+    cache() = std::move(records);
+}
+
 DBObjectPtr DBObject::Create(const QString& className, qint64 id, const DBConnectionPtr& connection)
 {
     const QString key = className + QString::number(id);

@@ -111,6 +111,10 @@ public:
     // Empties the shared record cache; every connect does.
     static void ClearCache();
     static qsizetype CacheSize();
+    // The cached records, to give back to the cache when a connect or an
+    // open that replaced them fails and the earlier file stays in use.
+    static CIDictionary<DBObjectPtr> CacheSnapshot();
+    static void RestoreCache(CIDictionary<DBObjectPtr> records);
     // Deletes the row with the key; false for a key below 1 or a failed statement.
     static bool Delete(const QString& table, const QString& keyColumn, qint64 id, DBConnectionPtr connection = {});
 
