@@ -91,30 +91,10 @@ class DistributionTest : public EngineTest
 protected:
     void SetUp() override
     {
-        for (PlanRecord r : { PlanRecord::gSocSec0, PlanRecord::gSocSec1 }) {
-            plan.rec(r)["EnableTaxes"] = Variant(std::int64_t { 0 });
-            plan.rec(r)["COLA"] = Variant(0.0);
-        }
-        for (PlanRecord r : { PlanRecord::gPension0, PlanRecord::gPension1 }) {
-            plan.rec(r)["COLA_Before"] = Variant(0.0);
-            plan.rec(r)["COLA_After"] = Variant(0.0);
-        }
-        planRec()["Inflation"] = Variant(0.0);
-        client()["RaisePercent"] = Variant(0.0);
-        spouse()["RaisePercent"] = Variant(0.0);
+        plainPlan();
         settings()["MatchDP"] = Variant("DOL");
-        host.marks.menMatchDollar = true;
-        host.marks.menContribDollar = true;
-        host.marks.menTaxDollar = true;
-        host.marks.menTaxFreeDollar = true;
     }
 
-    void single()
-    {
-        plan.removeSpouse();
-        plan.records[PlanRecord::gSocSec1].reset();
-        plan.records[PlanRecord::gPension1].reset();
-    }
     void person(int p, std::int64_t age, std::int64_t retAge)
     {
         plan.ages[p] = age;
