@@ -442,11 +442,6 @@
     X(Plain, ::FullScreenButton, FullScreenButton1_DidEnterFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton1_DidExitFullscreen) \
     X(Plain, ::FullScreenButton, FullScreenButton1_WillEnterFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton1_WillExitFullscreen) \
-    X(Plain, ::CustomButton, cmdInvest_Action) \
-    X(Plain, ::CustomButton, cmdCash_Action) \
-    X(Plain, ::CustomButton, cmdExpenses_Action) \
-    X(Plain, ::CustomButton, cmdHelp_Action) \
-    X(Plain, ::CustomButton, cmdLiabilities_Action)
+    X(Plain, ::FullScreenButton, FullScreenButton1_WillExitFullscreen)
 
 // clang-format on
