@@ -60,7 +60,9 @@
     X(menTaxDollar) \
     X(menTaxFreeDollar) \
     X(menTaxFreePercent) \
-    X(menTaxPercent)
+    X(menTaxPercent) \
+    X(ViewShowSimpleSpreadSheet) \
+    X(ViewShowStandardSpreadsheet)
 
 #define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
     X(FileClose) \
@@ -85,9 +87,7 @@
     X(mnuSearch) \
     X(mnuServices) \
     X(mnuUpdateCheck) \
-    X(ViewEditCustomViews) \
-    X(ViewShowSimpleSpreadSheet) \
-    X(ViewShowStandardSpreadsheet)
+    X(ViewEditCustomViews)
 
 #define AMB_WORKSHEET_MENU_HANDLERS(X) \
     AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
@@ -264,7 +264,7 @@ public:
     calc::MenuMarks menuMarks() const override;
     QString fieldText(calc::WorksheetField field) const override;
     void setFieldValue(calc::WorksheetField field, const QString& text) override;
-    void LoadGrid() override { }
+    void LoadGrid() override;
     void setGridLockDrawing(bool) override { }
     void LoadIncomeGraph() override;
     void invalidateGraph(calc::WorksheetGraph graph) override;
@@ -277,6 +277,24 @@ public:
     void gridInvalidate() override;
     // The standard grid as the spreadsheet export reads it.
     const ExportGrid* standardExportGrid() const;
+
+    // --- Worksheet grids: layouts, filling and the view switch ------------------------
+    // (WorksheetGridLayouts.cpp, WorksheetGridFill.cpp, WorksheetViewSwitch.cpp)
+    bool SetupGridCols() override;
+    void SetupGridColsORIG();
+    void SetupGridCols2();
+    GridScrollPositions gridScrollPositions() const override;
+    void setGridScrollPositions(const GridScrollPositions& positions) override;
+    // The opening's settings of both grids: the column template (step 2),
+    // then the grid settings (step 3).
+    void applyOpeningGridSettings(int& step);
+    void init_sGrid1();
+    void init_sGrid2();
+    void LoadGridORIG();
+    void LoadGrid2();
+    void LoadColumnTotals();
+    void LoadColumnTotals2();
+    void UpdateSpreadsheetView(bool reload, bool showPage);
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown

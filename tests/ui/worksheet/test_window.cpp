@@ -199,7 +199,7 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
     const QStringList names
-        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "mnuHelpContents", "ViewShowStandardSpreadsheet" };
+        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "mnuHelpContents" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
