@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-// Reference texts in tests/data (AMB_TEST_DATA). With AMB_UPDATE_DUMPS=1 in
+// Reference texts in the checkout's tests/data. With AMB_UPDATE_DUMPS=1 in
 // the environment a test writes the text it made instead of comparing.
 namespace testing_support {
 
 inline QString testDataPath(const QString& relative)
 {
-    return QDir(qEnvironmentVariable("AMB_TEST_DATA")).filePath(relative);
+    return QDir(QStringLiteral(AMB_SOURCE_DIR "/tests/data")).filePath(relative);
 }
 
 inline void expectMatchesFile(const QString& actual, const QString& relative)
