@@ -191,8 +191,6 @@ QStringList frmWorksheet2011::incompleteHandlers()
         return event == QLatin1String("myMouseDown")
             || (event == QLatin1String("MouseDown") && notApplicableMessages().contains(control));
     });
-    // Built as far as this window goes; the rest of their work comes later.
-    names << QStringLiteral("cmdSpread_Action");
     names.sort();
     return names;
 }
@@ -499,9 +497,11 @@ void frmWorksheet2011::cmdIncome_Action(::CustomButton*)
 
 void frmWorksheet2011::cmdSpread_Action(::CustomButton* button)
 {
+    // A field being edited gives up the focus, and its value, first.
     button->setFocus();
-    PagePanel1()->setValue(0);
+    UpdateSpreadsheetView(false, true);
     repaintViewButtons();
+    CalcFuture();
 }
 
 void frmWorksheet2011::tTabStrip_Open(::CustomTabPanelTabs*) { }

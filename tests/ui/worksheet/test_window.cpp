@@ -198,14 +198,8 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
-    const QStringList names = { "FileClose",
-        "FileNew",
-        "FileOpen",
-        "FileQuit",
-        "menContribDollar",
-        "menEnableRMDs",
-        "mnuHelpContents",
-        "ViewShowStandardSpreadsheet" };
+    const QStringList names
+        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "menContribDollar", "menEnableRMDs", "mnuHelpContents" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
@@ -347,6 +341,8 @@ TEST(WorksheetHandlers, IncompleteHandlersAreListed)
     EXPECT_TRUE(incomplete.contains("txtJobIncome_LostFocus"));
     EXPECT_FALSE(incomplete.contains("cmdInvest_Action"));
     EXPECT_FALSE(incomplete.contains("cmdHelp_Action"));
+    for (const char* notes : { "taNotes_TextChange", "pbNewNote_Action", "pbDeleteNote_Action" })
+        EXPECT_FALSE(incomplete.contains(QString::fromLatin1(notes))) << notes;
     EXPECT_FALSE(incomplete.contains("txtJobIncome_myMouseDown"));
     EXPECT_FALSE(incomplete.contains("jobNA_MouseDown"));
     EXPECT_FALSE(incomplete.contains("canvQual_Paint"));
