@@ -340,6 +340,11 @@ public:
     bool ContentsChanged() const override;
     void BackupFile() override;
     bool HandleSaveAs() override;
+    // Rebuilds the notes list from gNotes (a plan without a note gets a new
+    // blank one) and selects the first row.
+    void LoadNotesList();
+    // The note of the selected row of the notes list; none without a selection.
+    std::shared_ptr<UserNote> selectedNote() const;
     // The note each row of dvNotesList stands for, by row.
     const std::vector<std::shared_ptr<UserNote>>& notesListTags() const
     {
@@ -462,6 +467,8 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
+    // While a note's text is put into the text area: that is no edit of the note.
+    bool m_showingNote = false;
     calc::inputs::RetiredValues m_retiredValues;
     mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

@@ -310,18 +310,6 @@ QPoint contentPointAt(const DataView& grid, QPointF viewPoint)
 }
 
 // The date part of a stored "yyyy-MM-dd HH:mm:ss" time.
-QString datePart(const QString& stored)
-{
-    return stored.section(QLatin1Char(' '), 0, 0);
-}
-
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 // --- Helpers ----------------------------------------------------------------------------
@@ -638,52 +626,4 @@ void frmWorksheet2011::dvNotesList_Resizing(DataView* list)
 void frmWorksheet2011::dvNotesList_Resized(DataView* list)
 {
     dvNotesList_Resizing(list);
-}
-
-void frmWorksheet2011::dvNotesList_Change(DataView* list)
-{
-    const int row = list->ListIndex();
-    pbDeleteNote()->setEnabled(row >= 0);
-    const UserNote* note = row >= 0 && row < static_cast<int>(m_notesTags.size())
-        ? m_notesTags[static_cast<std::size_t>(row)].get()
-        : nullptr;
-    if (!note) {
-        taNotes()->setPlainText(QString());
-        lblNoteCreatedOn()->setText(QString());
-        lblNoteModifiedOn()->setText(QString());
-        return;
-    }
-    taNotes()->setPlainText(note->Content());
-    lblNoteCreatedOn()->setText(QStringLiteral("Created: ") + note->CreatedOn());
-    lblNoteModifiedOn()->setText(QStringLiteral("Modified: ") + note->ModifiedOn());
-}
-
-// A note's row: its creation date at the right, its text shortened to the room left of it.
-bool frmWorksheet2011::dvNotesList_CellTextPaint(
-    DataView* list, QPainter& g, int row, int, double& x, int y, double& width)
-{
-    if (row < 0 || row >= static_cast<int>(m_notesTags.size()) || !m_notesTags[static_cast<std::size_t>(row)])
-        return false;
-    const UserNote& note = *m_notesTags[static_cast<std::size_t>(row)];
-    const GridSettings& s = list->settings();
-    g.save();
-    const QFont font = list->gridFont();
-    g.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double height = metrics.height();
-    const double top = y - height / 2;
-    const QColor text = piDogDataView::toQColor(list->RowSelected(row) ? s.ListHighlightedTextColor : s.TextColor);
-    const QString date = datePart(note.CreatedOn());
-    const double dateWidth = metrics.horizontalAdvance(date);
-    g.setPen(text);
-    g.drawText(QRectF(x + width - dateWidth, top, dateWidth, height), Qt::AlignRight | Qt::AlignVCenter, date);
-    const double room = std::max(0.0, width - dateWidth - 10);
-    const QString content = oneLine(note.Content().trimmed().left(100));
-    if (content.isEmpty())
-        g.setPen(QColor(0xAA, 0xAA, 0xAA));
-    const QString shown
-        = metrics.elidedText(content.isEmpty() ? QStringLiteral("Blank Note") : content, Qt::ElideRight, room);
-    g.drawText(QRectF(x, top, room, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    g.restore();
-    return true;
 }
