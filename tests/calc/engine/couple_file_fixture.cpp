@@ -209,16 +209,22 @@ bool openCoupleFile(const QString& path, calc::HeadlessWorksheetHost& host)
     FirstRecordChooser chooser;
     calc::plan::PlanLoader(window, chooser).LoadPlans();
 
-    const auto checked = [&](const char* item) { return window.checks.value(QString::fromLatin1(item)); };
+    showLoadedPlanOn(window.checks, window.values, host);
+    return qv::gPlan && qv::gClient && qv::gSpouse;
+}
+
+void showLoadedPlanOn(
+    const QMap<QString, bool>& checks, const QMap<QString, QString>& values, calc::HeadlessWorksheetHost& host)
+{
+    const auto checked = [&](const char* item) { return checks.value(QString::fromLatin1(item)); };
     host.marks.menMatchDollar = checked("menMatchDollar");
     host.marks.menContribDollar = checked("menContribDollar");
     host.marks.menTaxDollar = checked("menTaxDollar");
     host.marks.menTaxFreeDollar = checked("menTaxFreeDollar");
     host.marks.menEnableRMDs = checked("menEnableRMDs");
     host.marks.menDisableEarlyDist = checked("menDisableEarlyDist");
-    host.fields[calc::WorksheetField::txtAge] = window.values.value(QStringLiteral("txtAge"));
-    host.fields[calc::WorksheetField::txtRetAge] = window.values.value(QStringLiteral("txtRetAge"));
-    return qv::gPlan && qv::gClient && qv::gSpouse;
+    host.fields[calc::WorksheetField::txtAge] = values.value(QStringLiteral("txtAge"));
+    host.fields[calc::WorksheetField::txtRetAge] = values.value(QStringLiteral("txtRetAge"));
 }
 
 void closeCoupleFile()

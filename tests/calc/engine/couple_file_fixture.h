@@ -2,6 +2,7 @@
 
 #include "calc/engine/WorksheetHost.h"
 
+#include <QMap>
 #include <QString>
 
 // A couple's client file as the program writes it, opened and loaded as the
@@ -24,6 +25,11 @@ bool writeCoupleFile(const QString& path);
 // expense and infusion schedules, and gives the host the check marks and age
 // fields the loaded plan shows. False when the file did not connect.
 bool openCoupleFile(const QString& path, calc::HeadlessWorksheetHost& host);
+
+// The check marks and age fields a loaded plan showed on the loading window
+// (by control name), as the host gives them to the engine.
+void showLoadedPlanOn(
+    const QMap<QString, bool>& checks, const QMap<QString, QString>& values, calc::HeadlessWorksheetHost& host);
 
 // Drops the connection, the record factory and cache and the record globals.
 void closeCoupleFile();
