@@ -71,6 +71,7 @@ double WorksheetCalc::yearOfRow(std::int64_t row) const
 
 void WorksheetCalc::runPasses(RunResult& result)
 {
+    const WorksheetHost::GridScrollPositions scrolled = m_host->gridScrollPositions();
     cashInfusionIncome = Currency();
     taxFreeRothWithdrawals = Currency();
     curSocSec3 = Currency();
@@ -81,16 +82,21 @@ void WorksheetCalc::runPasses(RunResult& result)
     enterRunPlan(RunPlan::Balances::Unread);
     const std::int64_t currentYear = m_run.currentYear;
     const bool couple = m_run.couple;
-    // The dictionary is never changed once built, so a run whose layout is
-    // the one already in place keeps it rather than building an equal one.
-    const auto& layout = standardColumnKeys();
-    const auto keys = std::count_if(
-        layout.begin(), layout.end(), [&](const StandardColumnKey& k) { return couple || !k.spouseOnly; });
-    const bool hasSpouseColumns = columnOf(Col::age1) >= 0;
-    if (!sCol || sCol->count() != keys || hasSpouseColumns != couple)
-        setupProjectionColumns();
-    m_run.minAge = couple ? std::min(m_run.age[0], m_run.age[1]) : m_run.age[0];
-    m_plan->setMinAge(m_run.minAge);
+    if (m_host->SetupGridCols()) {
+        // The window built the layout and set the youngest age.
+        m_run.minAge = m_plan->MinAge();
+    } else {
+        // The dictionary is never changed once built, so a run whose layout is
+        // the one already in place keeps it rather than building an equal one.
+        const auto& layout = standardColumnKeys();
+        const auto keys = std::count_if(
+            layout.begin(), layout.end(), [&](const StandardColumnKey& k) { return couple || !k.spouseOnly; });
+        const bool hasSpouseColumns = columnOf(Col::age1) >= 0;
+        if (!sCol || sCol->count() != keys || hasSpouseColumns != couple)
+            setupProjectionColumns();
+        m_run.minAge = couple ? std::min(m_run.age[0], m_run.age[1]) : m_run.age[0];
+        m_plan->setMinAge(m_run.minAge);
+    }
     setupPersonDates(currentYear);
     firstRow(currentYear);
 
@@ -116,8 +122,10 @@ void WorksheetCalc::runPasses(RunResult& result)
         result.outcome = RunOutcome::EndedEarly;
     }
     leaveRunPlan();
-    // The window always shows the rows this run has filled.
+    // The window always shows the rows this run has filled, where it was scrolled to.
     CalcFuture_End();
+    m_host->gridInvalidate();
+    m_host->setGridScrollPositions(scrolled);
 }
 
 // The client's age against the retirement age, as the entry fields show them.
