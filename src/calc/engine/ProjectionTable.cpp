@@ -14,7 +14,7 @@ void ProjectionTable::clear()
 {
     m_rows = 0;
     m_columns = 0;
-    m_cells.clear();
+    m_cells.clear(); // the storage stays for the next size
 }
 
 void ProjectionTable::resize(std::int64_t lastRow, std::int64_t lastColumn)
@@ -28,6 +28,14 @@ void ProjectionTable::resize(std::int64_t lastRow, std::int64_t lastColumn)
     if (rows > kMaxCells || columns > kMaxCells || rows * columns > kMaxCells)
         throw OutOfBoundsException(
             QStringLiteral("A projection table of %1 rows and %2 columns is too large").arg(rows).arg(columns));
+    if (isEmpty()) {
+        // Nothing to keep: the storage of an emptied table is used again, so
+        // that a run after the first allocates nothing.
+        m_cells.assign(static_cast<std::size_t>(rows * columns), 0.0);
+        m_rows = rows;
+        m_columns = columns;
+        return;
+    }
     std::vector<double> cells(static_cast<std::size_t>(rows * columns), 0.0);
     const std::int64_t keepRows = std::min(rows, m_rows);
     const std::int64_t keepColumns = std::min(columns, m_columns);

@@ -31,6 +31,15 @@ public:
 
     double value(std::int64_t row, std::int64_t column) const { return m_cells[index(row, column)]; }
     void set(std::int64_t row, std::int64_t column, double v) { m_cells[index(row, column)] = v; }
+    // The same for a cell the caller has found inside the table (contains).
+    double valueInside(std::int64_t row, std::int64_t column) const
+    {
+        return m_cells[static_cast<std::size_t>(row * m_columns + column)];
+    }
+    void setInside(std::int64_t row, std::int64_t column, double v)
+    {
+        m_cells[static_cast<std::size_t>(row * m_columns + column)] = v;
+    }
 
 private:
     std::size_t index(std::int64_t row, std::int64_t column) const
