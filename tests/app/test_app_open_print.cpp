@@ -1,6 +1,7 @@
 #include "app/OpenDocument.h"
 #include "app/PrintCommands.h"
 #include "support/Fakes.h"
+#include "support/PrintFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 
 using platform::Answer;
+using testing_support::ScriptedPrintDialogs;
 using testing_support::SeamGuard;
 
 namespace {
@@ -181,26 +183,6 @@ TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
 }
 
 // ------------------------------------------------------------ printing
-
-class ScriptedPrintDialogs : public PrintDialogs
-{
-public:
-    bool choosePageSetup(QPrinter&) override
-    {
-        ++asked;
-        return setupOk;
-    }
-    bool choosePrinter(QPrinter& printer) override
-    {
-        ++asked;
-        printer.setCopyCount(copies);
-        return printOk;
-    }
-    bool setupOk = true;
-    bool printOk = true;
-    int copies = 1;
-    int asked = 0;
-};
 
 int pdfPages(const QString& path)
 {
