@@ -522,8 +522,9 @@ void Application::CheckAndCopyINIFiles(const QString& file, bool showErrors)
         if (!QFileInfo::exists(file) && showErrors)
             platform::presenter().alert(QStringLiteral("Could not copy ") + name + QStringLiteral(". Contact ")
                 + support + QStringLiteral(" for help."));
-        // The copy is the user's own file from now on, even when the master copy is read-only.
-        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        // The copy is the user's own file from now on, even when the master copy
+        // is read-only, and the user's alone: "Registry.ini" keeps the password digest.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {

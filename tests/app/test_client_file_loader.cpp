@@ -298,6 +298,10 @@ TEST_F(ClientFileLoaderTest, AFileThatConnectsButCannotBeLoadedPutsTheEarlierPla
     EXPECT_EQ(shown.back().title, QStringLiteral("Error Opening File"));
     EXPECT_TRUE(shown.back().text.startsWith(QStringLiteral("File Open Failed: Damaged.kx8\n\n")));
     EXPECT_TRUE(shown.back().text.contains(QStringLiteral("LoadPlans errNum: <0>")));
+    EXPECT_TRUE(shown.back().text.contains(QStringLiteral("no table named 'Client'")));
+    for (const auto& message : shown)
+        EXPECT_FALSE(message.text.contains(QStringLiteral("access")))
+            << "a missing table is no matter of access rights";
     EXPECT_TRUE(harness->seams.reporter->reports.empty());
     // The shared records answer with the earlier plan's, not the damaged file's.
     EXPECT_EQ(planRecord(), cachedPlan);

@@ -231,6 +231,21 @@ TEST(StartupSequence, ExistingSettingsFilesAreNeverOverwritten)
     EXPECT_EQ(app().iniMaxReturn, 7);
 }
 
+TEST(StartupSequence, SuppliedSettingsFilesAreTheirOwnersOnly)
+{
+    StartupHarness h;
+    h.writeMasterFiles();
+    for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" })
+        QFile::setPermissions(
+            h.master() + "/" + name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_FALSE(h.open());
+    const auto mask = ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" })
+        EXPECT_EQ(
+            QFile::permissions(h.dataFolder() + "/" + name) & mask, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << name;
+}
+
 TEST(StartupSequence, MasterCopyFoundUnderUpperOrLowerCaseName)
 {
     for (const char* stored : { "PLAN.INI", "plan.ini" }) {
