@@ -48,6 +48,7 @@
 // clang-format off
 #define AMB_WORKSHEET_MENU_HANDLERS(X) AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) AMB_WORKSHEET_BUILT_MENU_HANDLERS(X)
 #define AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
+    X(ViewEditCustomViews) \
     X(ViewShowSimpleSpreadSheet) \
     X(ViewShowStandardSpreadsheet)
 #define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
@@ -84,8 +85,7 @@
     X(mnuReferaFriend) \
     X(mnuSearch) \
     X(mnuServices) \
-    X(mnuUpdateCheck) \
-    X(ViewEditCustomViews)
+    X(mnuUpdateCheck)
 
 // clang-format on
 
@@ -288,7 +288,11 @@ public:
     void LoadGrid2();
     void LoadColumnTotals();
     void LoadColumnTotals2();
-    void UpdateSpreadsheetView(bool reload, bool showPage);
+    void UpdateSpreadsheetView(bool reload, bool showPage) override;
+    void SetupGridColsCustom(const QStringList& keys);
+    void LoadGridCustom();
+    // The standard view's item of the window's menu bar; nothing without one.
+    menu::MenuItemPtr standardViewItem() const;
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown
