@@ -47,6 +47,8 @@ class MainWindowHandle
 {
 public:
     virtual ~MainWindowHandle() = default;
+    // Applies the worksheet view in force (the saved views' menu items call it).
+    virtual void UpdateSpreadsheetView(bool /*reload*/, bool /*showPage*/) { }
 };
 
 // 1. The open plan's records.
