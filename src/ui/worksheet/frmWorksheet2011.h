@@ -2,6 +2,7 @@
 
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
+#include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanWindow.h"
@@ -330,6 +331,18 @@ public:
     void UpdateTabs();
     // True when the client, or else the spouse, has reached the retirement age.
     static bool planIsAlreadyRetired();
+    // The already-retired mode (frmWorksheet2011State.cpp): Set enters it for
+    // every person whose current age equals the retirement age, Unset leaves
+    // it for every other person; neither projects. Entering keeps the
+    // person's working-years values and leaving puts them back.
+    void SetAlreadyRetiredItems();
+    void UnsetAlreadyRetiredItems();
+    // After a plan is shown: each person in the mode that fits, the caption
+    // as Set leaves it when anybody qualifies.
+    void showAlreadyRetiredMode();
+    // Full screen: the display area scaled to the whole window, with the arrows.
+    void FSEnterFullScreen();
+    void FSExitFullscreen();
 
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the
@@ -404,5 +417,6 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
+    calc::inputs::RetiredValues m_retiredValues;
     mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

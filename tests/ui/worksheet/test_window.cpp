@@ -273,18 +273,41 @@ TEST_F(WorksheetWindowTest, MouseDownsChooseTheHelpTopic)
     EXPECT_FALSE(window->txtAge()->isReadOnly());
 }
 
-TEST_F(WorksheetWindowTest, ThemeRecoloursOnlyTheTwentyTwoOverlays)
+TEST_F(WorksheetWindowTest, ThemeColoursTheWindowThePagesAndOnlyTheTwentyTwoOverlays)
 {
-    window->UpdateTheme("metal");
-    int recoloured = 0;
-    for (QWidget* w : window->controlsInOrder()) {
-        auto* field = qobject_cast<QLineEdit*>(w);
-        if (field && field->palette().color(QPalette::Base).alpha() == 0)
-            ++recoloured;
+    const QColor classic(0xE2, 0xE2, 0xE2);
+    const QColor metal(0xFF, 0xFE, 0xFE);
+    const QColor green(0xC0, 0xFF, 0xC0);
+    const QColor clear(0xFF, 0xFF, 0xFF, 0);
+    const struct
+    {
+        const char* theme;
+        QColor background;
+        bool pagesTransparent;
+        QColor overlay;
+    } cases[] = {
+        { "metal", metal, true, clear },
+        { "classic", classic, false, green },
+        // Another name changes neither the background nor the pages.
+        { "sepia", classic, false, QColor(0, 0, 0) },
+        { "metal", metal, true, clear },
+        { "sepia", metal, true, QColor(0, 0, 0) },
+        { "", classic, false, green },
+    };
+    for (const auto& c : cases) {
+        window->UpdateTheme(QLatin1String(c.theme));
+        EXPECT_EQ(window->palette().color(QPalette::Window), c.background) << c.theme;
+        for (const Canvas* page : { window->tabCanvas0(), window->tabCanvas01(), window->pnlOther() })
+            EXPECT_EQ(page->Transparent, c.pagesTransparent) << c.theme;
+        int recoloured = 0;
+        for (QWidget* w : window->controlsInOrder()) {
+            auto* field = qobject_cast<QLineEdit*>(w);
+            if (field && field->palette().color(QPalette::Base) == c.overlay)
+                ++recoloured;
+        }
+        EXPECT_EQ(recoloured, 22) << c.theme;
+        EXPECT_EQ(window->jobNA1()->palette().color(QPalette::Base), c.overlay) << c.theme;
     }
-    EXPECT_EQ(recoloured, 22);
-    window->UpdateTheme("classic");
-    EXPECT_EQ(window->jobNA1()->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
 }
 
 TEST_F(WorksheetWindowTest, AxisLabelsShowTheLadderTops)
