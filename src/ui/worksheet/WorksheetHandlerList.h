@@ -433,11 +433,6 @@
     X(Plain, ::perTextField, txtStateTaxRateRet_LostFocus) \
     X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
     X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
-    X(Plain, worksheet::BevelButton, pbNewNote_Action) \
-    X(Plain, ::CustomButton, cmdInvest_Action) \
-    X(Plain, ::CustomButton, cmdCash_Action) \
-    X(Plain, ::CustomButton, cmdExpenses_Action) \
-    X(Plain, ::CustomButton, cmdHelp_Action) \
-    X(Plain, ::CustomButton, cmdLiabilities_Action)
+    X(Plain, worksheet::BevelButton, pbNewNote_Action)
 
 // clang-format on

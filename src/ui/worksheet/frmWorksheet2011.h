@@ -210,6 +210,17 @@ public:
     // The amount axes: writes elements 4 to 1 of an axis array for the top.
     void writeAxisLabels(bool income, std::int64_t top);
 
+    // --- Data-entry windows (frmWorksheet2011Openers.cpp) ------------------------------------
+    // Takes the keyboard focus off the window's controls, so that a field
+    // being edited commits its value first.
+    void clearControlFocus();
+    // Opens the registered window of that class name modally over the main
+    // window (full screen while the window state is "MAX"), then closes it;
+    // false when no such window is registered.
+    bool openDataEntryWindow(const QString& name);
+    // The opener buttons are enabled exactly when their windows are registered.
+    void updateOpenerButtons();
+
     // --- Graphs (frmWorksheet2011Graphs.cpp) -----------------------------------------------
     // The screen's scale factor (pixels per point) the graph pictures are drawn at.
     double graphScaleFactor() const;
@@ -396,6 +407,7 @@ private:
     void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void connectScalingEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void repaintViewButtons();
+    void watchWindowFactories();
     void showNotApplicable(const QString& fieldName);
     bool validateRate(const char* planColumn, double value, bool enteredIsFederal);
 

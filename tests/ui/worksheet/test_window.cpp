@@ -63,7 +63,9 @@ TEST_F(WorksheetWindowTest, EveryControlExistsWithItsClassAndDesignRectangle)
         EXPECT_EQ(windowPosition(w, window.get()), QPoint(row.left, row.top)) << row.name;
         EXPECT_EQ(w->size(), QSize(row.width, row.height)) << row.name;
         EXPECT_EQ(w->isHidden(), rowExtras(row).hidden) << row.name;
-        EXPECT_EQ(w->isEnabled(), !rowExtras(row).disabled) << row.name;
+        // The data-entry buttons are enabled by their windows' registration (none here).
+        const bool opener = QStringList { "cmdInvest", "cmdCash", "cmdExpenses", "cmdLiabilities" }.contains(name);
+        EXPECT_EQ(w->isEnabled(), !rowExtras(row).disabled && !opener) << row.name;
     }
     EXPECT_EQ(window->controlsInOrder().size(), 302u);
     // Later siblings stack over earlier ones: each field over its "N/A" box.
@@ -343,7 +345,8 @@ TEST(WorksheetHandlers, IncompleteHandlersAreListed)
 {
     const QStringList incomplete = frmWorksheet2011::incompleteHandlers();
     EXPECT_TRUE(incomplete.contains("txtJobIncome_LostFocus"));
-    EXPECT_TRUE(incomplete.contains("cmdInvest_Action"));
+    EXPECT_FALSE(incomplete.contains("cmdInvest_Action"));
+    EXPECT_FALSE(incomplete.contains("cmdHelp_Action"));
     EXPECT_FALSE(incomplete.contains("txtJobIncome_myMouseDown"));
     EXPECT_FALSE(incomplete.contains("jobNA_MouseDown"));
     EXPECT_FALSE(incomplete.contains("canvQual_Paint"));
