@@ -112,6 +112,8 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmComply = &frmComply::showModalFromMenu;
     windows.frmCustom = &frmCustom::showModalFromMenu;
     windows.frmAbout = &frmAbout::showFromMenu;
+    windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
+    windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {
         QPrinter printer(QPrinter::HighResolution);
         return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);
