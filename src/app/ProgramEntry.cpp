@@ -22,6 +22,9 @@
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/frmNewTheme.h"
 #include "ui/dialogs/PasswordPrompt.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmComply.h"
+#include "ui/dialogs/frmCustom.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -106,6 +109,9 @@ AppCommands::Windows commandWindows(Application& application)
     AppCommands::Windows windows;
     windows.reloadAssetsOnOpen = [&application] { return application._settingsReloadAssetsonOpen_Action(); };
     windows.standardGrid = &AppCommands::mainWindowStandardGrid;
+    windows.frmComply = &frmComply::showModalFromMenu;
+    windows.frmCustom = &frmCustom::showModalFromMenu;
+    windows.frmAbout = &frmAbout::showFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {

@@ -20,9 +20,9 @@ ReportKind takeReportRequest(App& application)
 
 namespace {
 
-QString firstEntry(const std::vector<QString>& list)
+QString firstEntry(const QStringList& list)
 {
-    return list.empty() ? QString() : list.front();
+    return list.value(0);
 }
 
 QString planText(const std::shared_ptr<Plan>& plan, const QString& column)
