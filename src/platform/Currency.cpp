@@ -1,6 +1,6 @@
 #include "platform/Currency.h"
 
-#include "platform/Exceptions.h"
+#include "platform/AmountRangeException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ Currency Currency::fromDoubleOutOfRange(double value)
 {
     if (!std::isfinite(value))
         throw UnsupportedFormatException(QStringLiteral("A value that is not a number cannot be an amount."));
-    throw OutOfBoundsException(QStringLiteral("The amount %1 is too large.").arg(value, 0, 'g', 17));
+    throw AmountRangeException(QStringLiteral("The amount %1 is too large.").arg(value, 0, 'g', 17));
 }
 
 Currency Currency::fromDoubleOr(double value, Currency fallback) noexcept
@@ -135,7 +135,7 @@ Currency Currency::roundedToWhole() const
 Currency Currency::operator-() const
 {
     if (m_raw == std::numeric_limits<std::int64_t>::min())
-        throw OutOfBoundsException(QStringLiteral("The amount is too large."));
+        throw AmountRangeException(QStringLiteral("The amount is too large."));
     return fromRaw(-m_raw);
 }
 
@@ -143,7 +143,7 @@ Currency Currency::operator+(Currency other) const
 {
     std::int64_t out = 0;
     if (addOverflows(m_raw, other.m_raw, &out))
-        throw OutOfBoundsException(QStringLiteral("The amount is too large."));
+        throw AmountRangeException(QStringLiteral("The amount is too large."));
     return fromRaw(out);
 }
 
@@ -151,7 +151,7 @@ Currency Currency::operator-(Currency other) const
 {
     std::int64_t out = 0;
     if (__builtin_sub_overflow(m_raw, other.m_raw, &out))
-        throw OutOfBoundsException(QStringLiteral("The amount is too large."));
+        throw AmountRangeException(QStringLiteral("The amount is too large."));
     return fromRaw(out);
 }
 

@@ -345,6 +345,49 @@ TEST_F(ClientFileLoaderTest, TheClientsRetirementAgeIsBoundedAndTheRetiredModeSe
     }
 }
 
+// A stored value the projection cannot hold: the file still opens so that the
+// value can be corrected, and the message names it by its captions.
+TEST_F(ClientFileLoaderTest, AFileWithAValueOutOfRangeOpensAndNamesTheValue)
+{
+    const QString path = document(QStringLiteral("Poison.kx8"));
+    testing_support::writeClientFile(path, couplePlan());
+    runSql(path,
+        "UPDATE Client SET TaxDeferredQ_Return = 1e308, TaxDeferredQ_BalanceStart = 100000 WHERE FirstName = 'Ada'");
+    startWith({});
+
+    EXPECT_TRUE(harness->application->OpenDocument(path));
+
+    EXPECT_EQ(qv::ClientFile, path);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Ambervale 2026 - [Client: Ada Marsh] - Poison.kx8"));
+    const auto& shown = harness->seams.presenter->shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Value Out of Range"));
+    EXPECT_TRUE(
+        shown[0].text.contains(QStringLiteral("\"Pre-Retire Return\" (Client, Tax-Deferred Investments, Qualified)")));
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+    EXPECT_FALSE(harness->application->quitting());
+}
+
+// The same value in the defaults file: start-up shows the main window with the
+// message naming the value, and the program goes on.
+TEST_F(ClientFileLoaderTest, AValueOutOfRangeInTheDefaultsStillShowsTheMainWindow)
+{
+    testing_support::writeClientFile(qv::GetDefaultsFileSave(), personPlan("Ada Marsh", 95, 67));
+    runSql(
+        qv::GetDefaultsFileSave(), "UPDATE Client SET TaxDeferredQ_Return = 1e308, TaxDeferredQ_BalanceStart = 100000");
+    resetData();
+
+    EXPECT_FALSE(harness->open());
+
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(harness->application->quitting());
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+    EXPECT_TRUE(
+        harness->shownContains(QStringLiteral("\"Pre-Retire Return\" (Client, Tax-Deferred Investments, Qualified)")));
+}
+
 TEST(ClientFileTitle, TheTitleNamesTheClientAndTheFileUnlessPlainTitlesWereAsked)
 {
     EXPECT_EQ(WorksheetClientFileLoader::windowTitleFor(QStringLiteral("  Ada Marsh "), QStringLiteral("a.kx8"), false),

@@ -62,7 +62,7 @@ void WorksheetCalc::distributionRowGrowth(std::int64_t row, int person)
     // the growth was worked on.
     const auto grow = [&](Holdings h, double rate, bool resetNegative, double* before = nullptr) {
         HeldBalance& balanceHeld = held(h, person);
-        if (resetNegative && static_cast<std::int64_t>(balanceHeld.toDouble()) < 0)
+        if (resetNegative && overdrawn(balanceHeld.toDouble()))
             balanceHeld.setZero();
         const double balance = balanceHeld.toDouble();
         if (before)

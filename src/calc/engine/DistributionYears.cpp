@@ -345,7 +345,7 @@ void WorksheetCalc::distributionRowTaxDeferred(std::int64_t row, Currency shortf
     }
     for (Holdings h : { Holdings::TaxDeferredQ, Holdings::TaxDeferredNQ }) {
         for (int p = 0; p < 2; ++p) {
-            if (static_cast<std::int64_t>(held(h, p).toDouble()) < 0)
+            if (overdrawn(held(h, p).toDouble()))
                 held(h, p).setZero();
         }
     }

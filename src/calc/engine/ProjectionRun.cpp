@@ -3,7 +3,7 @@
 #include "calc/engine/RunTrace.h"
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/helpers/UniformLE.h"
-#include "platform/Exceptions.h"
+#include "platform/AmountRangeException.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
@@ -37,7 +37,16 @@ void showRunFailure(const RunResult& result)
     } else if (result.outcome == RunOutcome::NilObject) {
         platform::presenter().newMsgBox(QStringLiteral("Nil Object Error"),
             QStringLiteral("Oops: CalcFuture has nil object exception.  Contact support@quorvex.com "));
+    } else if (result.outcome == RunOutcome::ValueOutOfRange) {
+        showValueOutOfRange(result.value);
     }
+}
+
+void WorksheetCalc::valueOutOfRange(RunResult& result, const RuntimeException& e) const
+{
+    result.outcome = RunOutcome::ValueOutOfRange;
+    result.message = e.message();
+    result.value = outOfRangeValue();
 }
 
 RunResult WorksheetCalc::CalcFuture()
@@ -53,6 +62,11 @@ RunResult WorksheetCalc::CalcFuture()
                 leaveRunPlan();
             throw;
         }
+    } catch (const AmountRangeException& e) {
+        valueOutOfRange(result, e);
+    } catch (const UnsupportedFormatException& e) {
+        // A number that is not finite met on its way into an amount.
+        valueOutOfRange(result, e);
     } catch (const OutOfBoundsException& e) {
         result.outcome = RunOutcome::OutOfBounds;
         result.message = e.message();
@@ -80,6 +94,7 @@ void WorksheetCalc::runPasses(RunResult& result)
 
     checkAges();
     enterRunPlan(RunPlan::Balances::Unread);
+    checkPlanValues();
     const std::int64_t currentYear = m_run.currentYear;
     const bool couple = m_run.couple;
     if (m_host->SetupGridCols()) {

@@ -1,6 +1,6 @@
 #include "calc/engine/ProjectionTable.h"
 
-#include "platform/Exceptions.h"
+#include "platform/AmountRangeException.h"
 
 #include <algorithm>
 
@@ -19,8 +19,10 @@ void ProjectionTable::clear()
 
 void ProjectionTable::resize(std::int64_t lastRow, std::int64_t lastColumn)
 {
-    const std::int64_t rows = std::max<std::int64_t>(lastRow + 1, 0);
-    const std::int64_t columns = std::max<std::int64_t>(lastColumn + 1, 0);
+    // Bounds beyond the largest table stay beyond it when counted.
+    const auto count = [](std::int64_t last) { return last < 0 ? 0 : std::min(last, kMaxCells) + 1; };
+    const std::int64_t rows = count(lastRow);
+    const std::int64_t columns = count(lastColumn);
     if (rows == m_rows && columns == m_columns)
         return;
     // A plan holds ages, not millions of years: a size this large comes from a
@@ -55,6 +57,12 @@ void ProjectionTable::throwOutOfBounds(std::int64_t row, std::int64_t column) co
                                    .arg(column)
                                    .arg(m_rows - 1)
                                    .arg(m_columns - 1));
+}
+
+void ProjectionTable::throwNotFinite(std::int64_t row, std::int64_t column, double v)
+{
+    throw AmountRangeException(
+        QStringLiteral("Projection cell [%1, %2] cannot hold %3").arg(row).arg(column).arg(v, 0, 'g', 17));
 }
 
 } // namespace calc

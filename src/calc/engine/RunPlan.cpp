@@ -1,7 +1,7 @@
 #include "calc/engine/RunPlan.h"
 
 #include "calc/plan/EntryMode.h"
-#include "platform/Exceptions.h"
+#include "platform/AmountRangeException.h"
 
 #include <cmath>
 #include <limits>
@@ -68,6 +68,18 @@ const QString& inputName(HoldingInput input)
 
 const QString kBalanceProjected = QStringLiteral("BalanceProjected");
 
+// The stored ages a run reads are held to three digits, as the age fields
+// hold them: every age that can be entered reads as it is, and one far
+// beyond (a damaged or crafted file) cannot overflow a run's arithmetic.
+constexpr std::int64_t kLowestAge = -999;
+constexpr std::int64_t kHighestAge = 999;
+
+bool isAge(RunField field)
+{
+    return field == RunField::EndIllustrationAge || field == RunField::RetAge || field == RunField::StartAge
+        || field == RunField::StopAge;
+}
+
 constexpr RunField kPlanFields[] = { RunField::EndIllustrationAge,
     RunField::RetGoal,
     RunField::Inflation,
@@ -127,6 +139,11 @@ void HeldBalance::takeRecord(const Variant& value)
             m_recordAmountReady = true;
         }
     }
+}
+
+void HeldBalance::throwNotFinite(double value)
+{
+    throw AmountRangeException(QStringLiteral("A balance cannot be %1").arg(value, 0, 'g', 17));
 }
 
 void HeldBalance::read(const Variant& value)
@@ -194,6 +211,8 @@ void RunPlan::readValue(const PlanAccess& plan, PlanRecord record, RunField fiel
             number.read(Variant(std::int64_t { isDollarEntryMode(value.toString()) ? 1 : 0 }));
         else
             number.read(value);
+        if (isAge(field))
+            number.clampAge(kLowestAge, kHighestAge);
     } catch (...) {
         number.fail(std::current_exception());
     }

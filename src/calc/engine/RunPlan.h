@@ -5,7 +5,9 @@
 #include "platform/Currency.h"
 #include "platform/Variant.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 
@@ -16,6 +18,14 @@
 // when the run ends.
 
 namespace calc {
+
+// A balance counts as overdrawn when its whole-dollar value (the fraction cut
+// off) is below 0, that is at -1 or less; NaN never is. Compared as a number,
+// since a balance need not fit a 64-bit whole number.
+inline bool overdrawn(double balance)
+{
+    return balance <= -1.0;
+}
 
 // The record fields a run reads. Each belongs to one kind of record: the
 // plan, a person, the settings, a Social Security or a pension record.
@@ -91,6 +101,18 @@ public:
         check();
         return m_whole;
     }
+    // Holds an age within `lo` to `hi`: the whole number and the number
+    // (one that is not finite becomes the whole number, itself in range), so
+    // that no age read can overflow the sums and differences of a run.
+    void clampAge(std::int64_t lo, std::int64_t hi)
+    {
+        m_whole = std::clamp(m_whole, lo, hi);
+        m_double = std::isfinite(m_double) ? std::clamp(m_double, static_cast<double>(lo), static_cast<double>(hi))
+                                           : static_cast<double>(m_whole);
+    }
+    // Whether the read succeeded; its number, unchecked, when it did.
+    bool readOk() const { return !m_error; }
+    double number() const { return m_double; }
     // Raises the failure of the read, if it failed.
     void check() const
     {
@@ -146,8 +168,11 @@ public:
     }
     std::int64_t toInt64() const;
 
+    // A balance that is not finite cannot be held: AmountRangeException.
     void set(double value)
     {
+        if (!std::isfinite(value)) [[unlikely]]
+            throwNotFinite(value);
         write(Kind::Double);
         m_double = value;
     }
@@ -182,6 +207,7 @@ private:
     // cannot fail, else converted now (and raising as the record's would).
     Currency recordAmount() const { return m_recordAmountReady ? m_recordAmount : m_record.toCurrency(); }
     void takeRecord(const Variant& value);
+    [[noreturn]] static void throwNotFinite(double value);
     void write(Kind kind)
     {
         // A holding that could not be read cannot be written either.

@@ -12,16 +12,6 @@
 
 namespace calc {
 
-namespace {
-
-// A record balance counts as overdrawn when its whole-dollar value is below 0.
-bool overdrawn(double balance)
-{
-    return static_cast<std::int64_t>(balance) < 0;
-}
-
-} // namespace
-
 void WorksheetCalc::workingYears(std::int64_t lastRow)
 {
     const std::int64_t firstRetireRow = m_run.first2RetireRow;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <type_traits>
 
+class RuntimeException;
+
 namespace calc {
 
 // The projection engine of the main window, without the window: the
@@ -33,20 +35,25 @@ enum class RunOutcome
     EndedEarly, // the run stopped after the working years (no distribution years)
     OutOfBounds, // an index outside the table or one of the run's arrays
     NilObject, // a record, holding or schedule the run needed was nil
+    ValueOutOfRange, // a plan value the run cannot hold, or one that took it out of range
 };
 
 struct RunResult
 {
     RunOutcome outcome = RunOutcome::Completed;
     QString message; // the failure's own message, for the error report
+    QString value; // for ValueOutOfRange: the plan value by its captions (empty when none stands out)
     std::int64_t lastRow = 0; // the last row the run fills
     std::int64_t distributionStartRow = 0; // 0 when no distribution year follows
 };
 
 // The messages of a run that stopped on a failure: the error report of an
-// out-of-bounds failure, the message box of a nil-object failure. Nothing for
-// a run that completed or ended early.
+// out-of-bounds failure, the message box of a nil-object failure, the message
+// box naming a plan value out of range. Nothing for a run that completed or
+// ended early.
 void showRunFailure(const RunResult& result);
+// The message box of a plan value out of range, named by its captions.
+void showValueOutOfRange(const QString& value);
 
 class WorksheetCalc : public socsec::ProjectionCells
 {
@@ -295,6 +302,14 @@ private:
         }
     }
     void enterRunPlan(RunPlan::Balances balances);
+    // Raises AmountRangeException for a plan value the run has read and cannot
+    // hold: one that is not a number, or an amount beyond what Currency holds.
+    void checkPlanValues() const;
+    // The plan value of the run that lies furthest beyond the size of its kind,
+    // by its captions; empty when the run read none.
+    QString outOfRangeValue() const;
+    template <typename Visit> void eachPlanValue(Visit&& visit) const;
+    void valueOutOfRange(RunResult& result, const RuntimeException& e) const;
     void leaveRunPlan();
     const PlanNumber& in(PlanRecord record, RunField field) const { return m_run.field(record, field); }
     double input(Holdings holdings, int person, HoldingInput what) const
