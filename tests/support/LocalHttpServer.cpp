@@ -10,6 +10,8 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +59,17 @@ bool waitReadable(int fd, Clock::time_point deadline, const std::atomic<bool>& s
             return false;
     }
     return false;
+}
+
+// TLS writes go through write(), which raises SIGPIPE when the client has
+// already hung up (a cancelled download); on the server's own thread the
+// signal is blocked, so the write fails with EPIPE instead of ending the run.
+void blockBrokenPipeOnThisThread()
+{
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 }
 
 bool writeAllFd(int fd, const char* data, qsizetype size)
@@ -304,6 +317,7 @@ QString LocalHttpServer::testAuthorityFile()
 
 void LocalHttpServer::run()
 {
+    blockBrokenPipeOnThisThread();
     const auto end = Clock::now() + std::chrono::milliseconds(maxLifetimeMs);
     for (int served = 0; served < maxConnections && !m_stop;) {
         if (!waitReadable(m_listener, end, m_stop))
@@ -478,6 +492,7 @@ std::vector<QByteArray> LocalConnectProxy::authorizations() const
 
 void LocalConnectProxy::run()
 {
+    blockBrokenPipeOnThisThread();
     const auto end = Clock::now() + std::chrono::milliseconds(LocalHttpServer::maxLifetimeMs);
     for (int served = 0; served < LocalHttpServer::maxConnections && !m_stop;) {
         if (!waitReadable(m_listener, end, m_stop))
