@@ -10,6 +10,7 @@
 #include "net/ReportSenders.h"
 #include "net/ServiceSettings.h"
 #include "net/SubmissionResultJSONClass.h"
+#include "net/WebSites.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 #include "ui/common/grid/CustomViewItem.h"
@@ -209,6 +210,7 @@ void Application::readServiceSettings()
     settings.host = value(QStringLiteral("Host"));
     settings.apiKey = value(QStringLiteral("APIKEY"));
     net::setServiceSettings(settings);
+    net::setMakerSite(value(QStringLiteral("MakerSite")));
 }
 
 void Application::prepareClientFilesFolder()

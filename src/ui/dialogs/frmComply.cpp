@@ -101,7 +101,7 @@ void frmComply::showModalFromMenu()
 
 void frmComply::Layout()
 {
-    installBasicMenuBar(*this);
+    setMenuBar(installBasicMenuBar(*this));
     dialogs::makeMovableModal(*this, QStringLiteral("Disclaimers"));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/common/menu/DialogMenuItems.h"
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/dialogs/DialogControls.h"
-#include "ui/dialogs/DialogMenuItems.h"
 
 #include <array>
 

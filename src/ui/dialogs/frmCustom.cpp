@@ -120,7 +120,7 @@ void frmCustom::showModalFromMenu()
 
 void frmCustom::Layout()
 {
-    installBasicMenuBar(*this);
+    setMenuBar(installBasicMenuBar(*this));
     dialogs::makeMovableModal(*this, QStringLiteral("Customize Contact Info"));
 }
 

@@ -3,7 +3,6 @@
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuItem.h"
 #include "ui/common/menu/MenuTable.h"
-#include "ui/common/scaling/StretchWindow.h"
 
 // The items of the dialogs' shared menu bar ("basicMenuBar"), reached by
 // name through the bar a window shows. A window without a bar raises the
@@ -32,12 +31,12 @@ public:
     menu::MenuItemPtr EditSelectAll() const { return item("EditSelectAll"); }
 
 protected:
-    // Takes the shared bar (made on first use by its accessor) and shows it
-    // across the top of the window.
-    void installBasicMenuBar(StretchPDS::StretchWindow& window)
+    // Takes the shared bar (made on first use by its accessor) and builds
+    // the window's view of it; the window places the view across its top.
+    QMenuBar* installBasicMenuBar(QWidget& window)
     {
         m_menuBarModel = menu::menuBarNamed(QStringLiteral("basicMenuBar"));
-        window.setMenuBar(menu::buildMenuBar(m_menuBarModel, &window));
+        return menu::buildMenuBar(m_menuBarModel, &window);
     }
 
 private:
