@@ -55,11 +55,22 @@ double Variant::leadingNumber(const QString& text)
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         ++i;
     int digits = 0;
+    std::int64_t whole = 0;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        if (digits < 15)
+            whole = whole * 10 + (text[i].unicode() - u'0');
         ++i;
         ++digits;
     }
-    if (i < n && text[i] == QLatin1Char('.')) {
+    // A whole number of up to 15 digits (an age, a year) is exact as a
+    // Double: it needs no parsing as text.
+    const bool point = i < n && text[i] == QLatin1Char('.');
+    const bool exponent = i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'));
+    if (digits > 0 && digits <= 15 && !point && !exponent) {
+        const auto value = static_cast<double>(whole);
+        return text[start] == QLatin1Char('-') ? -value : value;
+    }
+    if (point) {
         ++i;
         while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
             ++i;

@@ -29,23 +29,23 @@ void WorksheetCalc::distributionRowRates(std::int64_t row)
 
     // Before the person's own retirement age the pre-retirement returns and
     // tax rate apply; from that age on the retirement ones.
-    const double taxesBefore = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
-    const double taxesAfter = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
+    const double taxesBefore = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).fraction();
+    const double taxesAfter = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).fraction();
     for (int p = 0; p < (m_run.couple ? 2 : 1); ++p) {
         const auto i = static_cast<std::size_t>(p);
         const double retAge = in(p == 0 ? PlanRecord::gClient : PlanRecord::gSpouse, RunField::RetAge).toDouble();
         const bool working = retAge > cell(row, p == 0 ? Col::age0 : Col::age1);
         const HoldingInput returns = working ? HoldingInput::PreReturn : HoldingInput::RetReturn;
         const double tax = working ? taxesBefore : taxesAfter;
-        const auto ret = [&](Holdings h) { return input(h, p, returns) / 100.0; };
-        rateTaxable[i] = (1.0 - tax / 100.0) * ret(Holdings::Taxable);
+        const auto ret = [&](Holdings h) { return inputFraction(h, p, returns); };
+        rateTaxable[i] = (1.0 - tax) * ret(Holdings::Taxable);
         rateTaxDeferredQ[i] = ret(Holdings::TaxDeferredQ);
         rateTaxDeferredNQ[i] = ret(Holdings::TaxDeferredNQ);
         rateTaxFree[i] = ret(Holdings::TaxFree);
     }
     // The tax on taxable balances always counts at the retirement return and rate.
     const auto taxableTax
-        = [&](int p) { return (taxesAfter / 100.0) * (input(Holdings::Taxable, p, HoldingInput::RetReturn) / 100.0); };
+        = [&](int p) { return taxesAfter * inputFraction(Holdings::Taxable, p, HoldingInput::RetReturn); };
     rateTaxableTax[0] = taxableTax(0);
     rateTaxableTax[1] = m_run.couple ? taxableTax(1) : 0.0;
 }
@@ -78,8 +78,8 @@ void WorksheetCalc::distributionRowGrowth(std::int64_t row, int person)
     double nqBefore = 0.0;
     Currency nq = grow(Holdings::TaxDeferredNQ, rateTaxDeferredNQ[i], true, &nqBefore);
     book(Col::tdNQGrowth_PreCap, nq);
-    const double maxWithdrawal = input(Holdings::TaxDeferredNQ, person, HoldingInput::MaxWithdrawal);
-    capTaxDeferredNQ[i] = Currency::fromDouble(nqBefore * (maxWithdrawal / 100.0));
+    const double maxWithdrawal = inputFraction(Holdings::TaxDeferredNQ, person, HoldingInput::MaxWithdrawal);
+    capTaxDeferredNQ[i] = Currency::fromDouble(nqBefore * maxWithdrawal);
     book(Col::tdNQGrowth_MaxCap, capTaxDeferredNQ[i]);
     if (capTaxDeferredNQ[i] < nq)
         nq = capTaxDeferredNQ[i];

@@ -221,7 +221,8 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
     setCell(row, Col::tdBalNQ0, both(Holdings::TaxDeferredNQ));
     setCell(row, Col::tfBal0, both(Holdings::TaxFree));
 
-    tmpExpense3 = money((1.0 - rate / 100.0) * curExpenseRest.toDouble()) + tmpExpense1;
+    const double rateFraction = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).fraction();
+    tmpExpense3 = money((1.0 - rateFraction) * curExpenseRest.toDouble()) + tmpExpense1;
 }
 
 // Whether pensions, Social Security, take-home pay and the taxable-kind

@@ -3,41 +3,61 @@
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
 
+#include <cstring>
+
 namespace calc {
 
 namespace g = qvGlobalFunctions;
 
 namespace {
 
-std::shared_ptr<Storm::DBObject> recordOf(PlanRecord record)
+// The record global, or nullptr. The globals own their records, so the
+// pointer stays good while the plan is open.
+Storm::DBObject* recordOf(PlanRecord record)
 {
     switch (record) {
     case PlanRecord::gPlan:
-        return g::gPlan;
+        return g::gPlan.get();
     case PlanRecord::gClient:
-        return g::gClient;
+        return g::gClient.get();
     case PlanRecord::gSpouse:
-        return g::gSpouse;
+        return g::gSpouse.get();
     case PlanRecord::gSettings:
-        return g::gSettings();
+        return g::gSettings().get();
     case PlanRecord::gSocSec0:
-        return g::gSocSec0;
+        return g::gSocSec0.get();
     case PlanRecord::gSocSec1:
-        return g::gSocSec1;
+        return g::gSocSec1.get();
     case PlanRecord::gPension0:
-        return g::gPension0;
+        return g::gPension0.get();
     case PlanRecord::gPension1:
-        return g::gPension1;
+        return g::gPension1.get();
     }
-    return {};
+    return nullptr;
 }
 
 Storm::DBObject& existing(PlanRecord record)
 {
-    const auto r = recordOf(record);
+    Storm::DBObject* r = recordOf(record);
     if (!r)
         throw NilObjectException(QStringLiteral("The plan record is nil"));
     return *r;
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QChar) * a.size()) == 0;
+}
+
+// A column read where it was found last time, when the record still holds
+// it there (a name found at a position is the column the name looks up);
+// otherwise looked up by name, and its position noted for the next read.
+Variant readColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
+{
+    if (const auto* column = record.ColumnAt(position); column && sameText(column->first, name))
+        return column->second;
+    position = record.ColumnPosition(name);
+    return record.GetColumn(name);
 }
 
 Investment& holdingOf(Holdings holdings, int person)
@@ -89,7 +109,7 @@ const g::AgeSchedule& scheduleOf(AgeSeries series)
 
 bool GlobalPlanAccess::isNil(PlanRecord record) const
 {
-    return !recordOf(record);
+    return recordOf(record) == nullptr;
 }
 
 Variant GlobalPlanAccess::field(PlanRecord record, const QString& name) const
@@ -105,6 +125,17 @@ void GlobalPlanAccess::setField(PlanRecord record, const QString& name, const Va
 Variant GlobalPlanAccess::holdingField(Holdings holdings, int person, const QString& name) const
 {
     return holdingOf(holdings, person).GetColumn(name);
+}
+
+Variant GlobalPlanAccess::readField(PlanRecord record, const QString& name, qsizetype& position) const
+{
+    return readColumn(existing(record), name, position);
+}
+
+Variant GlobalPlanAccess::readHoldingField(
+    Holdings holdings, int person, const QString& name, qsizetype& position) const
+{
+    return readColumn(holdingOf(holdings, person), name, position);
 }
 
 void GlobalPlanAccess::setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value)
@@ -182,6 +213,16 @@ double GlobalPlanAccess::series(AgeSeries series, std::int64_t age) const
     if (series == AgeSeries::ssn1)
         return g::ssn1[age];
     return scheduleOf(series)[age];
+}
+
+std::span<const double> GlobalPlanAccess::seriesValues(AgeSeries series) const
+{
+    const auto whole = [](const auto& values) { return std::span<const double>(values.begin(), values.end()); };
+    if (series == AgeSeries::ssn0)
+        return whole(g::ssn0);
+    if (series == AgeSeries::ssn1)
+        return whole(g::ssn1);
+    return whole(scheduleOf(series));
 }
 
 } // namespace calc

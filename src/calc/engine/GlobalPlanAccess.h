@@ -26,6 +26,9 @@ public:
     void setRetirement(const RetirementRows& rows) override;
     void setHelpIndex(int index) override;
     double series(AgeSeries series, std::int64_t age) const override;
+    Variant readField(PlanRecord record, const QString& name, qsizetype& position) const override;
+    Variant readHoldingField(Holdings holdings, int person, const QString& name, qsizetype& position) const override;
+    std::span<const double> seriesValues(AgeSeries series) const override;
 };
 
 } // namespace calc

@@ -313,8 +313,8 @@ Currency NQWithdrawal::run(double amount)
     const Currency gainBefore = combinedGain();
     const NQCase nqCase = selectCase();
     for (int p = 0; p < 2; ++p) {
-        const double maxWithdrawal = m_plan.holding(Holdings::TaxDeferredNQ, p, HoldingInput::MaxWithdrawal).toDouble();
-        m_people[p].cap = Currency::fromDouble(balance(p) * (maxWithdrawal / 100.0));
+        const double maxWithdrawal = m_plan.holding(Holdings::TaxDeferredNQ, p, HoldingInput::MaxWithdrawal).fraction();
+        m_people[p].cap = Currency::fromDouble(balance(p) * maxWithdrawal);
         m_people[p].overCap = Currency();
     }
 

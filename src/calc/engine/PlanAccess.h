@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace calc {
 
@@ -49,6 +50,7 @@ enum class AgeSeries
     expenseFV0,
     expenseFV1,
 };
+inline constexpr std::size_t AgeSeriesCount = static_cast<std::size_t>(AgeSeries::expenseFV1) + 1;
 
 // The rows and calendar years of the household's first and second retirement.
 struct RetirementRows
@@ -95,6 +97,25 @@ public:
     virtual void setRetirement(const RetirementRows& rows) = 0;
     virtual void setHelpIndex(int index) = 0;
     virtual double series(AgeSeries series, std::int64_t age) const = 0;
+
+    // The reads of a projection run, which reads the same fields on every
+    // run. `position` is the reader's own note of where the field was found
+    // last time (-1 at first): a plan whose records keep their columns in
+    // order finds the field there again without a look-up by name. The value
+    // and failures are those of field() and holdingField().
+    virtual Variant readField(PlanRecord record, const QString& name, qsizetype& /*position*/) const
+    {
+        return field(record, name);
+    }
+    virtual Variant readHoldingField(Holdings holdings, int person, const QString& name, qsizetype& /*position*/) const
+    {
+        return holdingField(holdings, person, name);
+    }
+    // The values of a series as one array indexed by age, which a run reads
+    // directly for the ages it holds; empty when the plan has no such array,
+    // and then series() reads each age. The array stays where it is and
+    // holds the values series() gives until the plan is closed.
+    virtual std::span<const double> seriesValues(AgeSeries /*series*/) const { return {}; }
 
     bool hasSpouse() const { return !isNil(PlanRecord::gSpouse); }
 };

@@ -20,7 +20,7 @@ void WorksheetCalc::rmdStep(std::int64_t row, int person, const QDate& birth, Co
         return;
     }
     const auto wholeYear = static_cast<std::int64_t>(year);
-    const std::int64_t age = qvGlobalFunctions::GetAgeByEndofFutureYear(birth, wholeYear);
+    const std::int64_t age = ageByEndOfYear(person, birth, wholeYear);
     setCell(row, ul, qvGlobalFunctions::GetUniformLE(age, person, wholeYear));
     const double divisor = cell(row, ul);
     if (!(divisor > 0.0)) {
@@ -44,12 +44,22 @@ void WorksheetCalc::rmdStep(std::int64_t row, int person, const QDate& birth, Co
         setCell(row, td, td2 < 0.0 ? 0.0 : td2);
     }
 
-    const double rate = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
-    const double net = (1.0 - rate / 100.0) * r;
+    const double rate = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).fraction();
+    const double net = (1.0 - rate) * r;
     HeldBalance& taxable = held(Holdings::Taxable, person);
     taxable.set(net + taxable.toDouble());
     setCell(row, tx, net + cell(row, tx));
-    setCell(row, rt, rate / 100.0 * r);
+    setCell(row, rt, rate * r);
+}
+
+std::int64_t WorksheetCalc::ageByEndOfYear(int person, const QDate& birth, std::int64_t year)
+{
+    if (!birth.isValid())
+        return qvGlobalFunctions::GetAgeByEndofFutureYear(birth, year);
+    BirthYear& known = m_birthYears[static_cast<std::size_t>(person)];
+    if (known.date != birth)
+        known = { birth, birth.year() };
+    return year - known.year;
 }
 
 void WorksheetCalc::CalcRMDs(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth)

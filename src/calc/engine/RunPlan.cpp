@@ -151,6 +151,7 @@ void HeldBalance::read(const Variant& value)
     *this = HeldBalance();
     takeRecord(value);
     m_recordNumber.read(value);
+    m_number = m_recordNumber.number();
 }
 
 void HeldBalance::fail(std::exception_ptr error)
@@ -166,7 +167,7 @@ std::int64_t HeldBalance::toInt64() const
     case Kind::Record:
         return m_recordNumber.toInt64();
     case Kind::Double:
-        return wholeOf(m_double);
+        return wholeOf(m_number);
     case Kind::Amount:
         return m_amount.raw() / Currency::Scale;
     case Kind::Zero:
@@ -181,6 +182,7 @@ void HeldBalance::setValue(const Variant& value, const PlanNumber& number)
     write(Kind::Record);
     takeRecord(value);
     m_recordNumber = number;
+    m_number = number.number();
 }
 
 Variant HeldBalance::stored() const
@@ -189,7 +191,7 @@ Variant HeldBalance::stored() const
     case Kind::Record:
         return m_record;
     case Kind::Double:
-        return Variant(m_double);
+        return Variant(m_number);
     case Kind::Amount:
         return Variant(m_amount);
     case Kind::Zero:
@@ -200,13 +202,21 @@ Variant HeldBalance::stored() const
 
 // --- RunPlan ----------------------------------------------------------------------
 
-RunPlan::RunPlan() = default;
+RunPlan::RunPlan()
+{
+    for (auto& positions : m_fieldPositions)
+        positions.fill(-1);
+    for (auto& positions : m_holdingPositions)
+        positions.fill(-1);
+}
 
 void RunPlan::readValue(const PlanAccess& plan, PlanRecord record, RunField field)
 {
     PlanNumber& number = m_fields[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)];
     try {
-        const Variant value = plan.field(record, fieldName(field));
+        const Variant value = plan.readField(record,
+            fieldName(field),
+            m_fieldPositions[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)]);
         if (field == RunField::MatchDP)
             number.read(Variant(std::int64_t { isDollarEntryMode(value.toString()) ? 1 : 0 }));
         else
@@ -230,7 +240,10 @@ void RunPlan::readHolding(const PlanAccess& plan, Holdings holdings, int person,
 {
     PlanNumber& number = m_holdings[slot(holdings, person)][static_cast<std::size_t>(input)];
     try {
-        const Variant value = plan.holdingField(holdings, person, inputName(input));
+        const Variant value = plan.readHoldingField(holdings,
+            person,
+            inputName(input),
+            m_holdingPositions[slot(holdings, person)][static_cast<std::size_t>(input)]);
         number.read(value);
         if (input == HoldingInput::BalanceStart)
             m_balanceStart[slot(holdings, person)] = value;
@@ -295,6 +308,8 @@ void RunPlan::read(const PlanAccess& plan, const MenuMarks& windowMarks, Balance
             match[i].fail(std::current_exception());
         }
     }
+    for (std::size_t s = 0; s < AgeSeriesCount; ++s)
+        m_series[s] = plan.seriesValues(static_cast<AgeSeries>(s));
     minAge = plan.MinAge();
     first2RetireRow = plan.first2RetireRow();
     first2RetireYear = plan.first2RetireYear();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <span>
 
 // The run's own copy of the plan: every record, holding and module value a
 // projection run reads, read once when the run starts and held as plain
@@ -82,12 +83,14 @@ public:
     {
         m_double = value.toDouble();
         m_whole = value.toInt64();
+        m_fraction = m_double / 100.0;
         m_error = nullptr;
     }
     void fail(std::exception_ptr error)
     {
         m_double = 0;
         m_whole = 0;
+        m_fraction = 0;
         m_error = std::move(error);
     }
 
@@ -95,6 +98,13 @@ public:
     {
         check();
         return m_double;
+    }
+    // A percentage as a fraction: the number divided by 100, worked out once
+    // when it is read rather than in every row.
+    double fraction() const
+    {
+        check();
+        return m_fraction;
     }
     std::int64_t toInt64() const
     {
@@ -109,6 +119,7 @@ public:
         m_whole = std::clamp(m_whole, lo, hi);
         m_double = std::isfinite(m_double) ? std::clamp(m_double, static_cast<double>(lo), static_cast<double>(hi))
                                            : static_cast<double>(m_whole);
+        m_fraction = m_double / 100.0;
     }
     // Whether the read succeeded; its number, unchecked, when it did.
     bool readOk() const { return !m_error; }
@@ -123,6 +134,7 @@ public:
 private:
     double m_double = 0;
     std::int64_t m_whole = 0;
+    double m_fraction = 0;
     std::exception_ptr m_error;
 };
 
@@ -139,17 +151,7 @@ public:
     double toDouble() const
     {
         check();
-        switch (m_kind) {
-        case Kind::Record:
-            return m_recordNumber.toDouble();
-        case Kind::Double:
-            return m_double;
-        case Kind::Amount:
-            return m_amount.toDouble();
-        case Kind::Zero:
-            break;
-        }
-        return 0.0;
+        return m_number;
     }
     Currency toCurrency() const
     {
@@ -158,7 +160,7 @@ public:
         case Kind::Record:
             return recordAmount();
         case Kind::Double:
-            return Currency::fromDouble(m_double);
+            return Currency::fromDouble(m_number);
         case Kind::Amount:
             return m_amount;
         case Kind::Zero:
@@ -174,14 +176,19 @@ public:
         if (!std::isfinite(value)) [[unlikely]]
             throwNotFinite(value);
         write(Kind::Double);
-        m_double = value;
+        m_number = value;
     }
     void set(Currency value)
     {
         write(Kind::Amount);
         m_amount = value;
+        m_number = value.toDouble();
     }
-    void setZero() { write(Kind::Zero); }
+    void setZero()
+    {
+        write(Kind::Zero);
+        m_number = 0.0;
+    }
     // Takes another record value as it is, as copying a column does; a value
     // that could not be read raises its failure.
     void setValue(const Variant& value, const PlanNumber& number);
@@ -218,7 +225,10 @@ private:
 
     Kind m_kind = Kind::Record;
     bool m_written = false;
-    double m_double = 0;
+    // The balance as a number, whatever its kind: the Double, the amount's,
+    // the record value's or 0, worked out when it is written, since a run
+    // reads its balances far more often than it writes them.
+    double m_number = 0;
     Currency m_amount;
     Variant m_record; // the record value of kind Record, kept for writing back
     PlanNumber m_recordNumber;
@@ -261,6 +271,17 @@ public:
     HeldBalance& balance(Holdings holdings, int person) { return m_balances[slot(holdings, person)]; }
     const HeldBalance& balance(Holdings holdings, int person) const { return m_balances[slot(holdings, person)]; }
 
+    // A series value at an age, read from the plan's array where it has one
+    // and the age lies within it; otherwise (and so with the failure of an age
+    // outside the series) from the plan.
+    double series(const PlanAccess& plan, AgeSeries s, std::int64_t atAge) const
+    {
+        const std::span<const double>& values = m_series[static_cast<std::size_t>(s)];
+        if (atAge >= 0 && static_cast<std::size_t>(atAge) < values.size()) [[likely]]
+            return values[static_cast<std::size_t>(atAge)];
+        return plan.series(s, atAge);
+    }
+
     bool couple = false;
     bool spouseBenefits = false; // the spouse's Social Security record exists
     MenuMarks marks;
@@ -289,6 +310,10 @@ private:
     std::array<std::array<PlanNumber, kInputs>, 8> m_holdings;
     std::array<Variant, 8> m_balanceStart;
     std::array<HeldBalance, 8> m_balances;
+    std::array<std::span<const double>, AgeSeriesCount> m_series;
+    // Where each field was found in its record last time (PlanAccess::readField).
+    std::array<std::array<qsizetype, kFields>, kRecords> m_fieldPositions;
+    std::array<std::array<qsizetype, kInputs>, 8> m_holdingPositions;
 };
 
 } // namespace calc

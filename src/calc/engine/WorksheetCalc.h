@@ -223,6 +223,16 @@ private:
     void fillYear1SocialSecurity(std::int64_t age0, std::int64_t age1, bool couple);
     void fillYear1Contributions(bool couple);
     void rmdStep(std::int64_t row, int person, const QDate& birth, Col td, Col tx);
+    // A person's age at the end of a year, as GetAgeByEndofFutureYear gives it,
+    // with the year of the birth date worked out once for that date: every
+    // distribution row asks, and a date's year is costly to work out.
+    std::int64_t ageByEndOfYear(int person, const QDate& birth, std::int64_t year);
+    struct BirthYear
+    {
+        QDate date;
+        std::int64_t year = 0;
+    };
+    std::array<BirthYear, 2> m_birthYears;
 
     // The passes of a run.
     void runPasses(RunResult& result);
@@ -315,6 +325,11 @@ private:
     double input(Holdings holdings, int person, HoldingInput what) const
     {
         return m_run.holding(holdings, person, what).toDouble();
+    }
+    // A holding's percentage as a fraction.
+    double inputFraction(Holdings holdings, int person, HoldingInput what) const
+    {
+        return m_run.holding(holdings, person, what).fraction();
     }
     HeldBalance& held(Holdings holdings, int person) { return m_run.balance(holdings, person); }
     RunPlan m_run;

@@ -72,8 +72,8 @@ constexpr ScheduleColumn kGrossInfusions[] = {
 
 double WorksheetCalc::matchOf(int person, double salary) const
 {
-    const double match = m_run.match[static_cast<std::size_t>(person)].toDouble();
-    return m_run.marks.menMatchDollar ? match : salary * (match / 100.0);
+    const PlanNumber& match = m_run.match[static_cast<std::size_t>(person)];
+    return m_run.marks.menMatchDollar ? match.toDouble() : salary * match.fraction();
 }
 
 void WorksheetCalc::yearlyInputs(std::int64_t lastRow)
@@ -81,8 +81,8 @@ void WorksheetCalc::yearlyInputs(std::int64_t lastRow)
     const bool couple = m_run.couple;
     for (std::int64_t r = 2; r <= lastRow; ++r) {
         setCell(r, Col::year, cell(r - 1, Col::year) + 1.0);
-        const double inflation = in(PlanRecord::gPlan, RunField::Inflation).toDouble();
-        setCell(r, Col::rigoal, (1.0 + inflation / 100.0) * cell(r - 1, Col::rigoal));
+        const double inflation = in(PlanRecord::gPlan, RunField::Inflation).fraction();
+        setCell(r, Col::rigoal, (1.0 + inflation) * cell(r - 1, Col::rigoal));
 
         double ownSum = 0.0;
         yearlyPerson(r, 0, ownSum);
@@ -109,22 +109,22 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
 
     const double retAge = in(c.client, RunField::RetAge).toDouble();
     if (static_cast<double>(r) < retAge - static_cast<double>(age) + 1.0) {
-        const double raise = in(c.client, RunField::RaisePercent).toDouble();
-        setCell(r, c.salary, (1.0 + raise / 100.0) * cell(r - 1, c.salary));
+        const double raise = in(c.client, RunField::RaisePercent).fraction();
+        setCell(r, c.salary, (1.0 + raise) * cell(r - 1, c.salary));
     } else {
         setCell(r, c.salary, 0.0);
     }
 
     const std::int64_t pensionStartRow = in(c.pension, RunField::StartAge).toInt64() - age + 1;
-    const double cola = in(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After).toDouble();
-    setCell(r, c.pensionAmount, (1.0 + cola / 100.0) * cell(r - 1, c.pensionAmount));
+    const double cola = in(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After).fraction();
+    setCell(r, c.pensionAmount, (1.0 + cola) * cell(r - 1, c.pensionAmount));
 
     const std::int64_t benefitStartRow = in(c.socsec, RunField::StartAge).toInt64() - age + 1;
     if (r <= benefitStartRow) {
         setCell(r, c.benefit, cell(r - 1, c.benefit));
     } else {
-        const double benefitCola = in(c.socsec, RunField::COLA).toDouble();
-        setCell(r, c.benefit, (1.0 + benefitCola / 100.0) * cell(r - 1, c.benefit));
+        const double benefitCola = in(c.socsec, RunField::COLA).fraction();
+        setCell(r, c.benefit, (1.0 + benefitCola) * cell(r - 1, c.benefit));
     }
 
     const double pay = cell(r, c.salary);
@@ -138,8 +138,8 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
 // Tax on pay, payroll taxes and take-home pay of the household.
 void WorksheetCalc::yearlyPay(std::int64_t r, double ownSum)
 {
-    const double tb = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
-    const double tax = (tb / 100.0) * (cell(r, Col::salary2) - ownSum);
+    const double tb = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).fraction();
+    const double tax = tb * (cell(r, Col::salary2) - ownSum);
     setCell(r, Col::salaryTax, tax);
     setCell(r, Col::salaryQualContribs, ownSum);
 
@@ -169,9 +169,9 @@ void WorksheetCalc::yearlyPensions(std::int64_t r)
         setCell(r, Col::pension2, cell(r, Col::pension1) + cell(r, Col::pension2));
 
     if (in(PlanRecord::gPension0, RunField::EnableTaxes).toInt64() == 1) {
-        const double ta = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
-        setCell(r, Col::pension3, (1.0 - ta / 100.0) * cell(r, Col::pension2));
-        setCell(r, Col::pension2_Tax, (ta / 100.0) * cell(r, Col::pension2));
+        const double ta = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).fraction();
+        setCell(r, Col::pension3, (1.0 - ta) * cell(r, Col::pension2));
+        setCell(r, Col::pension2_Tax, ta * cell(r, Col::pension2));
     } else {
         setCell(r, Col::pension3, cell(r, Col::pension2));
         setCell(r, Col::pension2_Tax, 0.0);
@@ -185,20 +185,20 @@ void WorksheetCalc::yearlySchedules(std::int64_t r)
         return;
     const auto a = static_cast<std::int64_t>(cell(r, Col::age0));
     for (const auto& s : kInfusions)
-        setCell(r, s.col, m_plan->series(s.series, a));
+        setCell(r, s.col, m_run.series(*m_plan, s.series, a));
     setCell(r,
         Col::infusions4,
         ((cell(r, Col::infusions1) + cell(r, Col::infusions0)) + cell(r, Col::infusions2)) + cell(r, Col::infusions3));
     for (const auto& s : kGrossInfusions)
-        setCell(r, s.col, m_plan->series(s.series, a));
+        setCell(r, s.col, m_run.series(*m_plan, s.series, a));
     setCell(r,
         Col::infusionsGross4,
         ((cell(r, Col::infusionsGross1) + cell(r, Col::infusionsGross0)) + cell(r, Col::infusionsGross2))
             + cell(r, Col::infusionsGross3));
-    setCell(r, Col::infusionsTaxFree, m_plan->series(AgeSeries::infusionTaxFree, a));
+    setCell(r, Col::infusionsTaxFree, m_run.series(*m_plan, AgeSeries::infusionTaxFree, a));
     setCell(r, Col::infusions4_Tax, cell(r, Col::infusionsGross4) - cell(r, Col::infusions4));
-    setCell(r, Col::expenses0, m_plan->series(AgeSeries::expenseFV0, a));
-    setCell(r, Col::expenses1, m_plan->series(AgeSeries::expenseFV1, a));
+    setCell(r, Col::expenses0, m_run.series(*m_plan, AgeSeries::expenseFV0, a));
+    setCell(r, Col::expenses1, m_run.series(*m_plan, AgeSeries::expenseFV1, a));
     setCell(r, Col::expenses2, cell(r, Col::expenses1) + cell(r, Col::expenses0));
 }
 
@@ -215,7 +215,7 @@ void WorksheetCalc::yearlySocialSecurity(std::int64_t r)
             const PersonColumns& c = kPersons[p];
             const double age = cell(r, c.age);
             if (age <= 100.0) {
-                const double estimate = m_plan->series(c.estimate, static_cast<std::int32_t>(age));
+                const double estimate = m_run.series(*m_plan, c.estimate, static_cast<std::int32_t>(age));
                 setCell(r, c.benefit, estimate > 0.0 && within(c.socsec, age) ? estimate : 0.0);
             } else {
                 setCell(r, c.benefit, cell(r - 1, c.benefit) * kBenefitRiseAfter100);

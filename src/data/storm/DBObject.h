@@ -131,6 +131,16 @@ public:
     // Raises KeyNotFoundException for a name without an entry.
     virtual QString GetColumnType(const QString& name) const;
     virtual bool HasColumn(const QString& name) const { return mColumn.hasKey(name); }
+    // A column's position among the record's columns (-1 when it has none),
+    // and the column (name and value) at a position (nullptr past the last).
+    // A reader of the same columns on every pass finds each once and reads it
+    // again by position, checking the name it finds there: a record filled
+    // again may hold its columns in another order.
+    qsizetype ColumnPosition(const QString& name) const { return mColumn.indexOf(name); }
+    const std::pair<QString, Variant>* ColumnAt(qsizetype position) const
+    {
+        return position >= 0 && position < mColumn.count() ? &*(mColumn.begin() + position) : nullptr;
+    }
     virtual void SetColumn(const QString& name, const Variant& value);
     virtual DBObjectPtr Parent(const QString& name);
     virtual bool Save();
