@@ -3,6 +3,8 @@
 #include "data/storm/DBObjectFactory.h"
 #include "data/storm/StormExceptions.h"
 
+#include <QLoggingCategory>
+
 #include <cmath>
 
 using namespace data_testing;
@@ -313,6 +315,55 @@ TEST_F(Records, GetAllWithConditionAndOrder)
     EXPECT_EQ(probe->GetAll(QString(), QString()).size(), 3u);
     EXPECT_THROW(probe->GetAll(QString(), "FirstName; DROP TABLE Client"), Storm::InvalidSQLException);
     EXPECT_THROW(probe->GetAll("NoSuch = 1", QString()), Storm::InvalidSQLException);
+}
+
+// Every message written while it lives, with its category.
+class MessageCapture
+{
+public:
+    MessageCapture()
+        : m_previous(qInstallMessageHandler(&MessageCapture::handler))
+    {
+        s_current = this;
+    }
+    ~MessageCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines; // "category: text"
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_current)
+            s_current->lines.append(
+                QLatin1String(context.category ? context.category : "") + QStringLiteral(": ") + message);
+    }
+    static inline MessageCapture* s_current = nullptr;
+    QtMessageHandler m_previous;
+};
+
+// The record-loading trace is written only when it is switched on, one line
+// per row with the row's key.
+TEST_F(Records, GetAllTracesEachRowOnlyWhenTheTraceIsOn)
+{
+    newClient(0, "Ann");
+    newClient(1, "Bob");
+    auto probe = DBObject::New<Client>();
+    MessageCapture capture;
+    ASSERT_EQ(probe->GetAll(QString(), "ID").size(), 2u);
+    EXPECT_TRUE(capture.lines.isEmpty()) << capture.lines.join('\n').toStdString();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("ambervale.records.trace.debug=true"));
+    const auto clients = probe->GetAll(QString(), "ID");
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_EQ(clients.size(), 2u);
+    ASSERT_EQ(capture.lines.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(capture.lines[i],
+            QStringLiteral("ambervale.records.trace: DBObject.GetAll - one=<ID> value=<%1>")
+                .arg((*clients[static_cast<std::size_t>(i)])["ID"].toInt64()));
 }
 
 TEST_F(Records, SharedCacheHoldsOneObjectPerKeyAndIsEmptiedOnConnect)

@@ -49,14 +49,21 @@ bool sameText(const QString& a, const QString& b)
     return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QChar) * a.size()) == 0;
 }
 
-// A column read where it was found last time, when the record still holds
-// it there (a name found at a position is the column the name looks up);
-// otherwise looked up by name, and its position noted for the next read.
-Variant readColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
+// Whether the record holds the column where it was found last time (a name
+// found at a position is the column the name looks up); if not, its position
+// is looked up by name again (-1 when the record has no such column).
+bool findColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
 {
     if (const auto* column = record.ColumnAt(position); column && sameText(column->first, name))
-        return column->second;
+        return true;
     position = record.ColumnPosition(name);
+    return false;
+}
+
+Variant readColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
+{
+    if (findColumn(record, name, position))
+        return record.ColumnAt(position)->second;
     return record.GetColumn(name);
 }
 
@@ -141,6 +148,17 @@ Variant GlobalPlanAccess::readHoldingField(
 void GlobalPlanAccess::setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value)
 {
     holdingOf(holdings, person).SetColumn(name, value);
+}
+
+void GlobalPlanAccess::writeHoldingField(
+    Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& position)
+{
+    Investment& holding = holdingOf(holdings, person);
+    findColumn(holding, name, position);
+    if (position >= 0)
+        holding.SetColumnAt(position, value);
+    else
+        holding.SetColumn(name, value); // raises: the holding has no such column
 }
 
 double GlobalPlanAccess::Match(int person) const

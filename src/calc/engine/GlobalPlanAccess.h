@@ -28,6 +28,8 @@ public:
     double series(AgeSeries series, std::int64_t age) const override;
     Variant readField(PlanRecord record, const QString& name, qsizetype& position) const override;
     Variant readHoldingField(Holdings holdings, int person, const QString& name, qsizetype& position) const override;
+    void writeHoldingField(
+        Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& position) override;
     std::span<const double> seriesValues(AgeSeries series) const override;
 };
 

@@ -111,6 +111,12 @@ public:
     {
         return holdingField(holdings, person, name);
     }
+    // The write of a run's results, as setHoldingField, with the same note.
+    virtual void writeHoldingField(
+        Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& /*position*/)
+    {
+        setHoldingField(holdings, person, name, value);
+    }
     // The values of a series as one array indexed by age, which a run reads
     // directly for the ages it holds; empty when the plan has no such array,
     // and then series() reads each age. The array stays where it is and

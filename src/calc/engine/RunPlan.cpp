@@ -208,6 +208,7 @@ RunPlan::RunPlan()
         positions.fill(-1);
     for (auto& positions : m_holdingPositions)
         positions.fill(-1);
+    m_balancePositions.fill(-1);
 }
 
 void RunPlan::readValue(const PlanAccess& plan, PlanRecord record, RunField field)
@@ -315,13 +316,13 @@ void RunPlan::read(const PlanAccess& plan, const MenuMarks& windowMarks, Balance
     first2RetireYear = plan.first2RetireYear();
 }
 
-void RunPlan::writeBalances(PlanAccess& plan) const
+void RunPlan::writeBalances(PlanAccess& plan)
 {
     for (Holdings h : kGroups) {
         for (int p = 0; p < 2; ++p) {
             const HeldBalance& held = m_balances[slot(h, p)];
             if (held.written())
-                plan.setHoldingField(h, p, kBalanceProjected, held.stored());
+                plan.writeHoldingField(h, p, kBalanceProjected, held.stored(), m_balancePositions[slot(h, p)]);
         }
     }
 }

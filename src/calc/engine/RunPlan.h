@@ -256,7 +256,7 @@ public:
     // Reads one field again (a step of the run changed the record).
     void reread(const PlanAccess& plan, PlanRecord record, RunField field);
     // Writes the balances the run changed to their holdings.
-    void writeBalances(PlanAccess& plan) const;
+    void writeBalances(PlanAccess& plan);
 
     const PlanNumber& field(PlanRecord record, RunField field) const
     {
@@ -314,6 +314,7 @@ private:
     // Where each field was found in its record last time (PlanAccess::readField).
     std::array<std::array<qsizetype, kFields>, kRecords> m_fieldPositions;
     std::array<std::array<qsizetype, kInputs>, 8> m_holdingPositions;
+    std::array<qsizetype, 8> m_balancePositions;
 };
 
 } // namespace calc

@@ -5,6 +5,7 @@
 #include "platform/Seams.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -17,6 +18,11 @@ namespace Storm {
 std::shared_ptr<DBObjectFactory> DBObject::Factory;
 
 namespace {
+
+// The record-loading trace lines ("DBObject.GetAll - one=<ID> value=<7>"):
+// the debug log, off by default and switched on with
+// QT_LOGGING_RULES="ambervale.records.trace.debug=true".
+Q_LOGGING_CATEGORY(lcRecordTrace, "ambervale.records.trace", QtWarningMsg)
 
 CIDictionary<DBObjectPtr>& cache()
 {
@@ -317,10 +323,22 @@ void DBObject::SetColumn(const QString& name, const Variant& value)
     Variant* stored = mColumn.find(name);
     if (!stored)
         throw ColumnNotFoundException(*this, name);
+    store(*stored, value);
+}
+
+void DBObject::SetColumnAt(qsizetype position, const Variant& value)
+{
+    if (position < 0 || position >= mColumn.count())
+        throw OutOfBoundsException(QStringLiteral("Column %1 is outside 0..%2").arg(position).arg(mColumn.count() - 1));
+    store((mColumn.begin() + position)->second, value);
+}
+
+void DBObject::store(Variant& stored, const Variant& value)
+{
     // Kind and value must both match: a case-only edit of a text is a change.
-    if (stored->strictEquals(value))
+    if (stored.strictEquals(value))
         return;
-    *stored = value;
+    stored = value;
     mIsDirty = true;
 }
 
@@ -467,8 +485,8 @@ RecordList DBObject::GetAll(const QString& condition, const QString& order, cons
     for (; !rows->AtEnd(); rows->MoveNext()) {
         const qint64 key = rows->Field(0).toInt64();
         auto record = factory().CreateNewInstance(TableName(), key, mDatabaseConnection);
-        platform::log(QStringLiteral("DBObject.GetAll - one=<") + rows->FieldName(0) + QStringLiteral("> value=<")
-            + QString::number(key) + QStringLiteral(">"));
+        qCDebug(lcRecordTrace).noquote() << QStringLiteral("DBObject.GetAll - one=<") + rows->FieldName(0)
+                + QStringLiteral("> value=<") + QString::number(key) + QStringLiteral(">");
         list.push_back(record);
     }
     rows->Close();

@@ -142,6 +142,8 @@ public:
         return position >= 0 && position < mColumn.count() ? &*(mColumn.begin() + position) : nullptr;
     }
     virtual void SetColumn(const QString& name, const Variant& value);
+    // Sets the column at a position (one ColumnAt gives) as SetColumn sets it.
+    void SetColumnAt(qsizetype position, const Variant& value);
     virtual DBObjectPtr Parent(const QString& name);
     virtual bool Save();
     virtual QString TableName() const { return mTableName; }
@@ -193,6 +195,7 @@ private:
         const std::vector<ColumnInfo>& schema,
         const std::optional<Variant>& keyIfMissing);
     DBObjectFactory& factory() const;
+    void store(Variant& stored, const Variant& value);
     bool saveFailed(const QString& error, const QString& statement);
     XmlNodePtr serializeInto(XmlNodePtr element, const XmlDocument& document);
 
