@@ -88,6 +88,7 @@ public:
                 window.HideSpouseItems();
             restoreRecords();
             window.AlreadyRetired = m_alreadyRetired;
+            window.showAlreadyRetiredMode();
             window.txtAge()->setReadOnly(m_ageReadOnly);
             window.txtAge1()->setReadOnly(m_spouseAgeReadOnly);
             window.CalcFuture();
@@ -270,9 +271,8 @@ void WorksheetClientFileLoader::showOpenedPlan(frmWorksheet2011& window, const Q
     window.txtAge()->setReadOnly(true);
     window.txtAge1()->setReadOnly(true);
     boundClientRetirementAge(window);
-    // The already-retired mode's fields belong to the window's retirement
-    // pages; the flag is what the projection and those pages read.
     window.AlreadyRetired = frmWorksheet2011::planIsAlreadyRetired() ? 1 : 0;
+    window.showAlreadyRetiredMode();
     window.setWindowTitle(windowTitleFor(qv::gClient->GetColumn(QStringLiteral("ClientFullName")).toString(),
         QFileInfo(path).fileName(),
         app().UseSimpleTitle));

@@ -9,37 +9,11 @@
 
 #include <QApplication>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
 
 #include <cmath>
-
-namespace {
-
-class PlatformPrintDialogs : public PrintDialogs
-{
-public:
-    bool choosePageSetup(QPrinter& printer) override
-    {
-        QPageSetupDialog dialog(&printer);
-        return dialog.exec() == QDialog::Accepted;
-    }
-    bool choosePrinter(QPrinter& printer) override
-    {
-        QPrintDialog dialog(&printer);
-        return dialog.exec() == QDialog::Accepted;
-    }
-};
-
-} // namespace
-
-std::unique_ptr<PrintDialogs> platformPrintDialogs()
-{
-    return std::make_unique<PlatformPrintDialogs>();
-}
 
 namespace PrintCommands {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/PrintDialogs.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -8,20 +10,6 @@
 
 class QPrinter;
 class QWidget;
-
-// The dialogs of printing: page setup and the print dialog. The program's own
-// shows the platform dialogs; tests answer them.
-class PrintDialogs
-{
-public:
-    virtual ~PrintDialogs() = default;
-    // Page setup for the printer; false when cancelled.
-    virtual bool choosePageSetup(QPrinter& printer) = 0;
-    // The print dialog (printer, copies); false when cancelled.
-    virtual bool choosePrinter(QPrinter& printer) = 0;
-};
-
-std::unique_ptr<PrintDialogs> platformPrintDialogs();
 
 namespace PrintCommands {
 

@@ -1,6 +1,7 @@
 #include "app/WorksheetFactory.h"
 
 #include "app/Application.h"
+#include "app/WindowRegistrations.h"
 #include "data/settings/App.h"
 #include "ui/common/menu/MenuTable.h"
 #include "ui/worksheet/WorksheetFonts.h"
@@ -57,6 +58,7 @@ private:
 QWidget* createMainWindow()
 {
     worksheet::installFontSubstitutions();
+    WindowRegistrations::registerWindows();
     // The shared main bar, installed by the application before start-up runs.
     frmWorksheet2011::setMenuBarSource([] { return menu::menuBarNamed(QStringLiteral("frmWorkSheet2011MenuBar")); });
     // The window lives for the rest of the run; the application keeps it.

@@ -1,6 +1,7 @@
 #include "app/OpenDocument.h"
 #include "app/PrintCommands.h"
 #include "support/Fakes.h"
+#include "support/PrintFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 using platform::Answer;
+using testing_support::ScriptedPrintDialogs;
 using testing_support::SeamGuard;
 
 namespace {
@@ -146,26 +148,6 @@ TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
 }
 
 // ------------------------------------------------------------ printing
-
-class ScriptedPrintDialogs : public PrintDialogs
-{
-public:
-    bool choosePageSetup(QPrinter&) override
-    {
-        ++asked;
-        return setupOk;
-    }
-    bool choosePrinter(QPrinter& printer) override
-    {
-        ++asked;
-        printer.setCopyCount(copies);
-        return printOk;
-    }
-    bool setupOk = true;
-    bool printOk = true;
-    int copies = 1;
-    int asked = 0;
-};
 
 int pdfPages(const QString& path)
 {

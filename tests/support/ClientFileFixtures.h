@@ -27,7 +27,7 @@ struct ClientFilePlan
     Columns client;
     Columns spouse; // none: a single person's plan
     Columns socSec0;
-    Columns socSec1;
+    Columns socSec1; // without a spouse: a row left behind
     Columns pension0;
     Columns pension1;
     std::vector<Columns> investments;
@@ -61,6 +61,9 @@ inline void writeClientFile(const QString& path, const ClientFilePlan& plan)
         setColumns(*qv::gSpouse, plan.spouse);
         setColumns(*AppDb::NewSocSec(1), plan.socSec1);
         setColumns(*AppDb::NewPension(1), plan.pension1);
+    } else if (!plan.socSec1.empty()) {
+        // A spouse's Social Security row left behind in a single plan.
+        setColumns(*AppDb::NewSocSec(1), plan.socSec1);
     }
     for (const auto& investment : plan.investments)
         setColumns(*AppDb::NewInvestment(0), investment);

@@ -1,5 +1,6 @@
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/plan/EntryMode.h"
+#include "calc/plan/PersonFields.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanValues.h"
 #include "data/qvGlobals.h"
@@ -8,6 +9,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cstring>
 
 namespace calc::plan {
 
@@ -78,14 +80,13 @@ const FieldRow kAssumptions[] = {
     { "TaxesAfter_Effective", "txtEffTaxRateRet" },
 };
 
-// The person's fields after the retirement age; the match (row 6) has a rule of its own.
-const char* const kMatchRow = nullptr;
-const FieldRow kPersonFields[] = {
+// The person's fields after the retirement age; the match has a rule of its own.
+const PersonFieldRow kPersonFields[] = {
     { "JobIncome", "txtJobIncome" },
     { "RaisePercent", "txtRaise" },
     { "TaxDeferredQ_BalanceStart", "txtTaxDeferredBalance" },
     { "TaxDeferredQ_Contrib", "txtTaxDeferredContrib" },
-    { kMatchRow, "txtMatch" },
+    { "TaxDeferredQ_Match", "txtMatch", true },
     { "TaxDeferredQ_Return", "txtTaxDefRet" },
     { "TaxDeferredQ_RetReturn", "txtTaxDefRetRet" },
     { "TaxDeferredNQ_BalanceStart", "txtTaxDefNQBalance" },
@@ -158,6 +159,20 @@ QString startAgeText(const Storm::DBObject& benefit, std::int64_t age)
 }
 
 } // namespace
+
+std::span<const PersonFieldRow> personFields()
+{
+    return kPersonFields;
+}
+
+const char* personFieldColumn(const char* field)
+{
+    for (const auto& row : kPersonFields) {
+        if (std::strcmp(row.field, field) == 0)
+            return row.column;
+    }
+    return nullptr;
+}
 
 void PlanLoader::LoadPlanData(const std::shared_ptr<Plan>&)
 {
@@ -243,7 +258,7 @@ void PlanLoader::showPersonFields(int person)
     m_window.setFieldValue(control("txtRetAge", person), textOf(record.GetColumn(col("RetAge"))));
 
     for (const auto& row : kPersonFields) {
-        if (row.column != kMatchRow) {
+        if (!row.matchRule) {
             m_window.setFieldValue(control(row.field, person), textOf(record.GetColumn(col(row.column))));
             continue;
         }

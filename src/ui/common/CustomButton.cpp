@@ -32,6 +32,8 @@ double wrappedHeight(const QFont& font, const QPaintDevice* device, double width
 
 } // namespace
 
+const QColor CustomButton::DisabledTitleColour(0x99, 0x99, 0x99);
+
 CustomButton::CustomButton(QWidget* parent)
     : QWidget(parent)
 {
@@ -95,37 +97,44 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
 
     const TitleLayout t = layoutTitle(g.device());
     const bool dark = platform::systemInfo().darkAppearance();
+    // A disabled button is drawn greyed: faded, in its normal state, with a grey title.
+    const bool enabled = isEnabled();
+    const qint64 state = enabled ? State : 0;
     double transparency = 0;
     if (dark) {
         g.fillRect(rect(), Qt::black);
         transparency = 80;
     }
-    if (State == 2)
+    if (state == 2)
         transparency += 25;
+    if (!enabled)
+        transparency += 55;
     g.setOpacity(opacityOf(transparency));
     const Themer& look = theme::appTheme().UIThemer();
     look.PaintButtonBG(g);
     g.setOpacity(1.0);
 
     if (!Image.isNull()) {
-        double imageTransparency = State == 1 ? 25 : 0;
+        double imageTransparency = state == 1 ? 25 : 0;
         if (dark)
             imageTransparency += 10;
+        if (!enabled)
+            imageTransparency += 60;
         g.setOpacity(opacityOf(imageTransparency));
         const double h = height();
         g.drawImage(QRectF(0.1 * h, 0.1 * h, 0.8 * h, 0.8 * h), Image, QRectF(Image.rect()));
         g.setOpacity(1.0);
     }
 
-    const auto& colour = State == 1 ? look.ButtonTextHoverColor
-        : State == 2                ? look.ButtonTextPressedColor
+    const auto& colour = state == 1 ? look.ButtonTextHoverColor
+        : state == 2                ? look.ButtonTextPressedColor
                                     : look.ButtonTextColor;
     if (!colour)
         throw NilObjectException(QStringLiteral("The button look has no text colour"));
     QFont font = this->font();
     font.setBold(true);
     g.setFont(theme::designFont(font, t.points, g.device()));
-    g.setPen(theme::fromAARRGGBB(colour->current()));
+    g.setPen(enabled ? theme::fromAARRGGBB(colour->current()) : DisabledTitleColour);
     g.drawText(QRectF(t.x, t.top, t.area.width(), std::max(t.wrappedHeight, 1.0) + 1),
         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
         Title);
@@ -141,6 +150,9 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
 
 bool CustomButton::Event_MouseDown(int x, int y)
 {
+    // A disabled button takes no clicks and raises no Action.
+    if (!isEnabled())
+        return false;
     bool accepted = false;
     StretchPDS::guarded(QStringLiteral("CustomButton.MouseDown"), [&] {
         State = 2;
@@ -154,6 +166,8 @@ bool CustomButton::Event_MouseDown(int x, int y)
 
 void CustomButton::Event_MouseUp(int x, int y)
 {
+    if (!isEnabled())
+        return;
     State = 0;
     update();
     if (x > 0 && x < width() && y > 0 && y < height() && onAction)
@@ -162,6 +176,8 @@ void CustomButton::Event_MouseUp(int x, int y)
 
 void CustomButton::Event_MouseEnter()
 {
+    if (!isEnabled())
+        return;
     StretchPDS::guarded(QStringLiteral("CustomButton.MouseEnter"), [this] {
         State = 1;
         update();
@@ -182,6 +198,8 @@ void CustomButton::Event_MouseExit()
 
 bool CustomButton::Event_KeyDown(const QString& key)
 {
+    if (!isEnabled())
+        return false;
     if (onKeyDown && onKeyDown(*this, key))
         return true;
     if ((key == QLatin1String("\r") || key == QLatin1String("\n")) && onAction)
@@ -195,6 +213,16 @@ void CustomButton::showEvent(QShowEvent* event)
     if (!m_opened) {
         m_opened = true;
         Event_Open();
+    }
+}
+
+void CustomButton::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            State = 0;
+        update();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ public:
     };
 
     explicit CustomButton(QWidget* parent = nullptr);
+
+    // The title colour of a disabled (greyed) button.
+    static const QColor DisabledTitleColour;
 
     QString Title;
     qint64 Align = AlignLeft;
@@ -66,6 +70,7 @@ public:
     bool Event_KeyDown(const QString& key);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -433,20 +433,6 @@
     X(Plain, ::perTextField, txtStateTaxRateRet_LostFocus) \
     X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
     X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
-    X(Plain, worksheet::BevelButton, pbNewNote_Action) \
-    X(Plain, ::FullScreenButton, FullScreenButton2_WillEnterFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton2_WillExitFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton3_DidEnterFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton3_WillEnterFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton3_WillExitFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton1_DidEnterFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton1_DidExitFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton1_WillEnterFullscreen) \
-    X(Plain, ::FullScreenButton, FullScreenButton1_WillExitFullscreen) \
-    X(Plain, ::CustomButton, cmdInvest_Action) \
-    X(Plain, ::CustomButton, cmdCash_Action) \
-    X(Plain, ::CustomButton, cmdExpenses_Action) \
-    X(Plain, ::CustomButton, cmdHelp_Action) \
-    X(Plain, ::CustomButton, cmdLiabilities_Action)
+    X(Plain, worksheet::BevelButton, pbNewNote_Action)
 
 // clang-format on

@@ -253,6 +253,7 @@ frmWorksheet2011::frmWorksheet2011()
     Layout();
     CreateControls();
     AddMenuHandlers(this);
+    watchWindowFactories();
     if (qvGlobalFunctions::theWorksheet2011 == nullptr)
         qvGlobalFunctions::theWorksheet2011 = this;
 }

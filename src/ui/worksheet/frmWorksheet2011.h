@@ -2,6 +2,7 @@
 
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
+#include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanWindow.h"
@@ -209,6 +210,17 @@ public:
     // The amount axes: writes elements 4 to 1 of an axis array for the top.
     void writeAxisLabels(bool income, std::int64_t top);
 
+    // --- Data-entry windows (frmWorksheet2011Openers.cpp) ------------------------------------
+    // Takes the keyboard focus off the window's controls, so that a field
+    // being edited commits its value first.
+    void clearControlFocus();
+    // Opens the registered window of that class name modally over the main
+    // window (full screen while the window state is "MAX"), then closes it;
+    // false when no such window is registered.
+    bool openDataEntryWindow(const QString& name);
+    // The opener buttons are enabled exactly when their windows are registered.
+    void updateOpenerButtons();
+
     // --- Graphs (frmWorksheet2011Graphs.cpp) -----------------------------------------------
     // The screen's scale factor (pixels per point) the graph pictures are drawn at.
     double graphScaleFactor() const;
@@ -335,6 +347,18 @@ public:
     void UpdateTabs();
     // True when the client, or else the spouse, has reached the retirement age.
     static bool planIsAlreadyRetired();
+    // The already-retired mode (frmWorksheet2011State.cpp): Set enters it for
+    // every person whose current age equals the retirement age, Unset leaves
+    // it for every other person; neither projects. Entering keeps the
+    // person's working-years values and leaving puts them back.
+    void SetAlreadyRetiredItems();
+    void UnsetAlreadyRetiredItems();
+    // After a plan is shown: each person in the mode that fits, the caption
+    // as Set leaves it when anybody qualifies.
+    void showAlreadyRetiredMode();
+    // Full screen: the display area scaled to the whole window, with the arrows.
+    void FSEnterFullScreen();
+    void FSExitFullscreen();
 
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the
@@ -388,6 +412,7 @@ private:
     void connectComponentEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void connectScalingEvents(QWidget* control, worksheet::ControlHooks* hooks);
     void repaintViewButtons();
+    void watchWindowFactories();
     void showNotApplicable(const QString& fieldName);
     bool validateRate(const char* planColumn, double value, bool enteredIsFederal);
 
@@ -409,5 +434,6 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
+    calc::inputs::RetiredValues m_retiredValues;
     mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

@@ -436,6 +436,48 @@ void frmWorksheet2011::FullScreenButton2_DidExitFullscreen(::FullScreenButton*) 
 void frmWorksheet2011::FullScreenButton3_Open(::FullScreenButton*) { }
 void frmWorksheet2011::FullScreenButton3_DidExitFullscreen(::FullScreenButton*) { }
 
+// The grid page's button pauses the rescaling around each change itself and
+// resumes it once the window has its new size; the graph pages' buttons leave
+// that to the button.
+void frmWorksheet2011::FullScreenButton1_WillEnterFullscreen(::FullScreenButton*)
+{
+    setStretch_Paused(true);
+    FSEnterFullScreen();
+}
+void frmWorksheet2011::FullScreenButton1_DidEnterFullscreen(::FullScreenButton*)
+{
+    setStretch_Paused(false);
+}
+void frmWorksheet2011::FullScreenButton1_WillExitFullscreen(::FullScreenButton*)
+{
+    setStretch_Paused(true);
+    FSExitFullscreen();
+}
+void frmWorksheet2011::FullScreenButton1_DidExitFullscreen(::FullScreenButton*)
+{
+    setStretch_Paused(false);
+}
+void frmWorksheet2011::FullScreenButton2_WillEnterFullscreen(::FullScreenButton*)
+{
+    FSEnterFullScreen();
+}
+void frmWorksheet2011::FullScreenButton2_WillExitFullscreen(::FullScreenButton*)
+{
+    FSExitFullscreen();
+}
+void frmWorksheet2011::FullScreenButton3_WillEnterFullscreen(::FullScreenButton*)
+{
+    FSEnterFullScreen();
+}
+void frmWorksheet2011::FullScreenButton3_DidEnterFullscreen(::FullScreenButton*)
+{
+    FSEnterFullScreen();
+}
+void frmWorksheet2011::FullScreenButton3_WillExitFullscreen(::FullScreenButton*)
+{
+    FSExitFullscreen();
+}
+
 // --- View buttons, tab strip and full-screen navigation --------------------------------
 
 void frmWorksheet2011::paintViewButton(::CustomButton* button, int page)
@@ -553,11 +595,19 @@ void frmWorksheet2011::UpdateTheme(const QString& theme)
     m_theme = theme;
     QColor overlay(0, 0, 0);
     QPalette p = palette();
+    // The input pages' canvases paint their own green in the classic look
+    // and let the window's backdrop through in the metal one.
+    const auto setPagesTransparent = [this](bool transparent) {
+        for (Canvas* page : { tabCanvas0(), tabCanvas01(), pnlOther() })
+            page->Transparent = transparent;
+    };
     if (classicLook(theme)) {
         p.setColor(QPalette::Window, QColor(0xE2, 0xE2, 0xE2));
+        setPagesTransparent(false);
         overlay = QColor(0xC0, 0xFF, 0xC0);
     } else if (theme == QLatin1String("metal")) {
         p.setColor(QPalette::Window, QColor(0xFF, 0xFE, 0xFE));
+        setPagesTransparent(true);
         overlay = QColor(0xFF, 0xFF, 0xFF, 0);
     }
     setPalette(p);

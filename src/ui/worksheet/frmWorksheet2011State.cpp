@@ -1,4 +1,6 @@
 #include "calc/plan/NationalTablesGlobals.h"
+#include "calc/plan/PersonFields.h"
+#include "calc/plan/PlanValues.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "platform/Seams.h"
@@ -162,10 +164,10 @@ void frmWorksheet2011::HideSpouseItems()
     aggregate.Match[1] = 0.0;
     clearSpouseEntry(aggregate.Taxable);
     clearSpouseEntry(aggregate.TaxFree);
-    if (qv::gSocSec1) {
-        qv::gSocSec1->SetColumn(QStringLiteral("AnnualProjected"), Variant(std::int64_t { 0 }));
-        qv::gSocSec1->SetColumn(QStringLiteral("AnnualStart"), Variant(std::int64_t { 0 }));
-    }
+    // A spouse's Social Security row left in a single plan keeps its stored
+    // amounts: the projection leaves the spouse's benefit out without a
+    // spouse record, and zeros written here would reach the file once a
+    // spouse came back.
 }
 
 void frmWorksheet2011::applyOpeningMenus(int firstStep, int lastStep, int& step)
@@ -189,6 +191,116 @@ void frmWorksheet2011::applyOpeningMenus(int firstStep, int lastStep, int& step)
         if (row.icon)
             item->setIcon(QLatin1String(row.icon));
     }
+}
+
+// --- Already-retired mode ----------------------------------------------------------------
+
+namespace {
+
+const QString kRetAge = QStringLiteral("RetAge");
+
+// The person's record when the person's current age equals the retirement age.
+std::shared_ptr<Client> qualifyingRecord(int person)
+{
+    const std::shared_ptr<Client>& record = person == 0 ? qv::gClient : qv::gSpouse;
+    if (person == 0 && !record)
+        throw NilObjectException(QStringLiteral("The plan has no client record."));
+    if (record && qv::gAge[person] == record->GetColumn(kRetAge).toInt64())
+        return record;
+    return nullptr;
+}
+
+mainRec& aggregateRecord()
+{
+    if (!qv::QVRec)
+        throw NilObjectException(QStringLiteral("The plan has no aggregate record."));
+    return *qv::QVRec;
+}
+
+} // namespace
+
+void frmWorksheet2011::SetAlreadyRetiredItems()
+{
+    txtRetIncomeLabel()->setText(QStringLiteral("Annual Income Needs"));
+    for (int person : { 0, 1 }) {
+        const std::shared_ptr<Client> record = qualifyingRecord(person);
+        if (!record)
+            continue;
+        m_retiredValues.enter(person, record, aggregateRecord());
+        const auto& items = calc::inputs::retiredItems();
+        for (const auto& item : items)
+            control<::EntryField>(calc::inputs::personControl(item.field, person))->SetValue(QStringLiteral("0"));
+        for (const auto& item : items)
+            control<::EntryField>(calc::inputs::personControl(item.field, person))->hide();
+        for (const auto& item : items) {
+            auto* field = control<::EntryField>(calc::inputs::personControl(item.field, person));
+            auto* overlay = control<worksheet::TextField>(calc::inputs::personControl(item.overlay, person));
+            // The box keeps the field's place when the window rescales.
+            if (const auto design = designRect(field)) {
+                StretchPDS::Stretch_Left(overlay, design->left());
+                StretchPDS::Stretch_Top(overlay, design->top());
+            }
+            overlay->move(field->pos());
+            overlay->show();
+        }
+    }
+}
+
+void frmWorksheet2011::UnsetAlreadyRetiredItems()
+{
+    txtRetIncomeLabel()->setText(QStringLiteral("Retirement Income Goal"));
+    for (int person : { 0, 1 }) {
+        const std::shared_ptr<Client>& record = person == 0 ? qv::gClient : qv::gSpouse;
+        if (person == 0 && !record)
+            throw NilObjectException(QStringLiteral("The plan has no client record."));
+        if (!record || qualifyingRecord(person))
+            continue;
+        const auto& items = calc::inputs::retiredItems();
+        // What entering the mode set to 0 comes back: records, aggregate and fields.
+        if (m_retiredValues.leave(person, record, aggregateRecord())) {
+            for (const auto& item : items) {
+                const char* column = calc::plan::personFieldColumn(item.field);
+                if (!column)
+                    throw KeyNotFoundException(QStringLiteral("No column for %1.").arg(QLatin1String(item.field)));
+                control<::EntryField>(calc::inputs::personControl(item.field, person))
+                    ->SetValue(calc::plan::textOf(record->GetColumn(QLatin1String(column))));
+            }
+        }
+        for (const auto& item : items)
+            control<::EntryField>(calc::inputs::personControl(item.field, person))->show();
+        for (const auto& item : items)
+            control<worksheet::TextField>(calc::inputs::personControl(item.overlay, person))->hide();
+    }
+}
+
+void frmWorksheet2011::showAlreadyRetiredMode()
+{
+    // Leaving first shows the fields of a person who does not qualify, whatever
+    // an earlier plan left on the page; entering then covers those who do.
+    UnsetAlreadyRetiredItems();
+    if (planIsAlreadyRetired())
+        SetAlreadyRetiredItems();
+}
+
+// --- Full screen --------------------------------------------------------------------------
+
+void frmWorksheet2011::FSEnterFullScreen()
+{
+    FSNavButtonLeft()->show();
+    FSNavButtonRight()->show();
+    // The display area's design size becomes the reference, so it fills the window.
+    Stretch_OriginalSize = QSize(670, 389);
+    Stretch_ResizeControls();
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+void frmWorksheet2011::FSExitFullscreen()
+{
+    FSNavButtonLeft()->hide();
+    FSNavButtonRight()->hide();
+    Stretch_OriginalSize = QSize(DesignWidth, DesignHeight);
+    Stretch_ResizeControls();
 }
 
 bool frmWorksheet2011::planIsAlreadyRetired()
@@ -231,6 +343,7 @@ void frmWorksheet2011::runOpeningSequence()
         applyOpeningMenus(9, 27, step);
         step = 36;
         AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
+        showAlreadyRetiredMode();
         step = 37;
         txtRetAge()->setFocus();
         qv::helpIndex = 2;

@@ -63,7 +63,9 @@ TEST_F(WorksheetWindowTest, EveryControlExistsWithItsClassAndDesignRectangle)
         EXPECT_EQ(windowPosition(w, window.get()), QPoint(row.left, row.top)) << row.name;
         EXPECT_EQ(w->size(), QSize(row.width, row.height)) << row.name;
         EXPECT_EQ(w->isHidden(), rowExtras(row).hidden) << row.name;
-        EXPECT_EQ(w->isEnabled(), !rowExtras(row).disabled) << row.name;
+        // The data-entry buttons are enabled by their windows' registration (none here).
+        const bool opener = QStringList { "cmdInvest", "cmdCash", "cmdExpenses", "cmdLiabilities" }.contains(name);
+        EXPECT_EQ(w->isEnabled(), !rowExtras(row).disabled && !opener) << row.name;
     }
     EXPECT_EQ(window->controlsInOrder().size(), 302u);
     // Later siblings stack over earlier ones: each field over its "N/A" box.
@@ -273,18 +275,41 @@ TEST_F(WorksheetWindowTest, MouseDownsChooseTheHelpTopic)
     EXPECT_FALSE(window->txtAge()->isReadOnly());
 }
 
-TEST_F(WorksheetWindowTest, ThemeRecoloursOnlyTheTwentyTwoOverlays)
+TEST_F(WorksheetWindowTest, ThemeColoursTheWindowThePagesAndOnlyTheTwentyTwoOverlays)
 {
-    window->UpdateTheme("metal");
-    int recoloured = 0;
-    for (QWidget* w : window->controlsInOrder()) {
-        auto* field = qobject_cast<QLineEdit*>(w);
-        if (field && field->palette().color(QPalette::Base).alpha() == 0)
-            ++recoloured;
+    const QColor classic(0xE2, 0xE2, 0xE2);
+    const QColor metal(0xFF, 0xFE, 0xFE);
+    const QColor green(0xC0, 0xFF, 0xC0);
+    const QColor clear(0xFF, 0xFF, 0xFF, 0);
+    const struct
+    {
+        const char* theme;
+        QColor background;
+        bool pagesTransparent;
+        QColor overlay;
+    } cases[] = {
+        { "metal", metal, true, clear },
+        { "classic", classic, false, green },
+        // Another name changes neither the background nor the pages.
+        { "sepia", classic, false, QColor(0, 0, 0) },
+        { "metal", metal, true, clear },
+        { "sepia", metal, true, QColor(0, 0, 0) },
+        { "", classic, false, green },
+    };
+    for (const auto& c : cases) {
+        window->UpdateTheme(QLatin1String(c.theme));
+        EXPECT_EQ(window->palette().color(QPalette::Window), c.background) << c.theme;
+        for (const Canvas* page : { window->tabCanvas0(), window->tabCanvas01(), window->pnlOther() })
+            EXPECT_EQ(page->Transparent, c.pagesTransparent) << c.theme;
+        int recoloured = 0;
+        for (QWidget* w : window->controlsInOrder()) {
+            auto* field = qobject_cast<QLineEdit*>(w);
+            if (field && field->palette().color(QPalette::Base) == c.overlay)
+                ++recoloured;
+        }
+        EXPECT_EQ(recoloured, 22) << c.theme;
+        EXPECT_EQ(window->jobNA1()->palette().color(QPalette::Base), c.overlay) << c.theme;
     }
-    EXPECT_EQ(recoloured, 22);
-    window->UpdateTheme("classic");
-    EXPECT_EQ(window->jobNA1()->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xC0));
 }
 
 TEST_F(WorksheetWindowTest, AxisLabelsShowTheLadderTops)
@@ -320,7 +345,8 @@ TEST(WorksheetHandlers, IncompleteHandlersAreListed)
 {
     const QStringList incomplete = frmWorksheet2011::incompleteHandlers();
     EXPECT_TRUE(incomplete.contains("txtJobIncome_LostFocus"));
-    EXPECT_TRUE(incomplete.contains("cmdInvest_Action"));
+    EXPECT_FALSE(incomplete.contains("cmdInvest_Action"));
+    EXPECT_FALSE(incomplete.contains("cmdHelp_Action"));
     EXPECT_FALSE(incomplete.contains("txtJobIncome_myMouseDown"));
     EXPECT_FALSE(incomplete.contains("jobNA_MouseDown"));
     EXPECT_FALSE(incomplete.contains("canvQual_Paint"));

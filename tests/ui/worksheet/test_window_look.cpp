@@ -2,6 +2,9 @@
 
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/ThemeResources.h"
+#include "ui/common/utility/WindowFactories.h"
+
+#include <QScopeGuard>
 
 #include <cstdlib>
 #include <optional>
@@ -128,6 +131,10 @@ TEST_F(WorksheetLookTest, CommandButtonsCarryTheirIconAndBackdrop)
 
 TEST_F(WorksheetLookTest, EachCommandButtonPaintsItsIconInTheSquareAtItsLeft)
 {
+    // The data-entry buttons are enabled (not greyed) once their windows are registered.
+    for (const char* name : { "frmAsset2", "frmInfusions", "frmExpenses", "frmLiabilities" })
+        utility::WindowFactories::add(QString::fromLatin1(name), [] { return std::make_unique<QWidget>(); });
+    const auto unregister = qScopeGuard([] { utility::WindowFactories::clear(); });
     for (const ButtonPictures& b : kButtons) {
         SCOPED_TRACE(b.button);
         auto* button = window->control<CustomButton>(QString::fromLatin1(b.button));

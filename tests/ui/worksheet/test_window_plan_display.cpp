@@ -1,10 +1,6 @@
-#include "worksheet_fixture.h"
+#include "plan_window_fixture.h"
 
-#include "calc/plan/AppDatabase.h"
 #include "data/qvGlobals.h"
-#include "data/settings/App.h"
-#include "support/ClientFileFixtures.h"
-#include "ui/common/menu/MenuTable.h"
 
 // A client file loaded into the real main window: every field, check mark and
 // entry mode shows the file's plan, and a second file shows nothing of the first.
@@ -224,97 +220,16 @@ const std::pair<const char*, bool> kCoupleMarks[] = {
     { "menEnableEarlyDistNoPenalty", false },
 };
 
-// A bar holding the calculation-option items the plan sets.
-menu::MenuBarPtr optionsBar()
-{
-    using menu::RowKind;
-    static constexpr menu::MenuRow rows[] = {
-        { "", "menOptions", RowKind::Menu, "Options", nullptr, nullptr, true, true, nullptr },
-        { "menOptions", "menMatchDollar", RowKind::Item, "Match $", nullptr, nullptr, true, true, "match" },
-        { "menOptions", "menMatchPercent", RowKind::Item, "Match %", nullptr, nullptr, true, true, "match" },
-        { "menOptions", "menContribDollar", RowKind::Item, "Contrib $", nullptr, nullptr, true, true, "contrib" },
-        { "menOptions", "menContribPercent", RowKind::Item, "Contrib %", nullptr, nullptr, true, true, "contrib" },
-        { "menOptions", "menTaxDollar", RowKind::Item, "Tax $", nullptr, nullptr, true, true, "tax" },
-        { "menOptions", "menTaxPercent", RowKind::Item, "Tax %", nullptr, nullptr, true, true, "tax" },
-        { "menOptions", "menTaxFreeDollar", RowKind::Item, "Free $", nullptr, nullptr, true, true, "free" },
-        { "menOptions", "menTaxFreePercent", RowKind::Item, "Free %", nullptr, nullptr, true, true, "free" },
-        { "menOptions", "menEnableRMDs", RowKind::Item, "RMDs", nullptr, nullptr, true, true, "rmd" },
-        { "menOptions", "menDisableEarlyDist", RowKind::Item, "No early", nullptr, nullptr, true, true, "early" },
-        { "menOptions", "menEnableEarlyDist", RowKind::Item, "Early", nullptr, nullptr, true, true, "early" },
-        { "menOptions",
-            "menEnableEarlyDistNoPenalty",
-            RowKind::Item,
-            "Free early",
-            nullptr,
-            nullptr,
-            true,
-            true,
-            "early" },
-    };
-    auto bar = std::make_shared<menu::MenuBar>();
-    menu::buildMenu(*bar, rows);
-    return bar;
-}
-
-class WindowPlanDisplayTest : public ::testing::Test
+class WindowPlanDisplayTest : public PlanWindowTest
 {
 protected:
-    void SetUp() override
+    WindowPlanDisplayTest() { projectOnOpen = false; }
+
+    std::vector<std::pair<const char*, ClientFilePlan>> clientFiles() const override
     {
-        worksheet::installFontSubstitutions();
-        qv::resetGlobals();
-        resetApp();
-        installRegistryFile();
-        const QDir documents(seams.folders->documents());
-        documents.mkpath(QStringLiteral("."));
-        couple = documents.absoluteFilePath(QStringLiteral("Marsh.kx8"));
-        single = documents.absoluteFilePath(QStringLiteral("Lone.kx8"));
-        testing_support::writeClientFile(couple, couplePlan());
-        testing_support::writeClientFile(single, singlePlan());
-        const menu::MenuBarPtr bar = optionsBar();
-        frmWorksheet2011::setMenuBarSource([bar] { return bar; });
-        window = frmWorksheet2011::create();
-        window->Event_Open();
-        expectNothingShown();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        frmWorksheet2011::setMenuBarSource(nullptr);
-        qv::resetGlobals();
-        resetApp();
+        return { { "Marsh.kx8", couplePlan() }, { "Lone.kx8", singlePlan() } };
     }
 
-    void expectNothingShown()
-    {
-        for (const auto& shown : seams.presenter->shown)
-            ADD_FAILURE() << shown.title.toStdString() << ": " << shown.text.toStdString();
-        for (const auto& report : seams.reporter->reports)
-            ADD_FAILURE() << report.message.toStdString();
-        seams.presenter->shown.clear();
-        seams.reporter->reports.clear();
-    }
-
-    // Opens a client file as the program's open commands do.
-    void open(const QString& file)
-    {
-        ASSERT_TRUE(AppDb::ConnectToDatabaseFile(file));
-        AppDb::AddDBObjectsToFactory();
-        qv::QVRec = std::make_shared<mainRec>();
-        qv::ClientFile = file;
-        window->LoadPlans();
-        if (qv::gSpouse)
-            window->EnableSpouseItems();
-        else
-            window->HideSpouseItems();
-        expectNothingShown();
-    }
-
-    EntryField* field(const char* name) const { return window->control<EntryField>(QLatin1String(name)); }
-    bool checked(const char* item) const
-    {
-        return menu::itemNamed<menu::MenuItem>(window->menuBarModel(), QLatin1String(item))->Checked();
-    }
     QStringList tabs() const
     {
         QStringList captions;
@@ -322,18 +237,13 @@ protected:
             captions << window->tTabStrip()->caption(k).trimmed();
         return captions;
     }
-
-    testing_support::SeamGuard seams;
-    std::unique_ptr<frmWorksheet2011> window;
-    QString couple;
-    QString single;
 };
 
 } // namespace
 
 TEST_F(WindowPlanDisplayTest, ACoupleFileShowsEveryFieldCheckMarkAndEntryMode)
 {
-    open(couple);
+    open("Marsh.kx8");
 
     for (const auto& f : kCoupleFields) {
         EXPECT_EQ(field(f.control)->mUserEnteredValue, QLatin1String(f.entered)) << f.control;
@@ -371,8 +281,8 @@ TEST_F(WindowPlanDisplayTest, ACoupleFileShowsEveryFieldCheckMarkAndEntryMode)
 
 TEST_F(WindowPlanDisplayTest, ASecondSingleFileShowsNothingOfTheFirstAndHidesTheSpouse)
 {
-    open(couple);
-    open(single);
+    open("Marsh.kx8");
+    open("Lone.kx8");
 
     EXPECT_EQ(qv::gSpouse, nullptr);
     EXPECT_EQ(qv::gSocSec1, nullptr);
@@ -438,14 +348,12 @@ TEST_F(WindowPlanDisplayTest, InvestmentTotalsAtLoadReplaceTheFiguresShown)
         holding(1, 1, 25000, 500, 5, 3),
         holding(0, 2, 8000, 300, 9, 7),
         holding(0, 0, 99999, 999, 11, 11, false) };
-    const QString invested = QDir(seams.folders->documents()).absoluteFilePath(QStringLiteral("Invested.kx8"));
-    testing_support::writeClientFile(invested, plan);
+    writeFile("Invested.kx8", plan);
     plan.investments = { holding(0, 0, 77777, 777, 1, 1, false) };
-    const QString unused = QDir(seams.folders->documents()).absoluteFilePath(QStringLiteral("Unused.kx8"));
-    testing_support::writeClientFile(unused, plan);
+    writeFile("Unused.kx8", plan);
 
     app().CalcAssetsOnOpen = true;
-    open(invested);
+    open("Invested.kx8");
     const Shown totals[] = {
         { "txtTaxDeferredBalance", "40000", "$40,000" },
         { "txtTaxDeferredContrib", "1000", "1000.0%" },
@@ -474,7 +382,7 @@ TEST_F(WindowPlanDisplayTest, InvestmentTotalsAtLoadReplaceTheFiguresShown)
     EXPECT_DOUBLE_EQ(qv::gSpouse->GetColumn(QStringLiteral("Taxable_BalanceStart")).toDouble(), 25000);
 
     // Investments that total nothing leave the figures the records gave.
-    open(unused);
+    open("Unused.kx8");
     EXPECT_EQ(window->txtTaxDeferredBalance()->mUserEnteredValue, QStringLiteral("210000"));
     EXPECT_EQ(window->txtTaxBalance1()->mUserEnteredValue, QStringLiteral("9500"));
 }

@@ -150,7 +150,8 @@ TEST_F(WindowOpeningTest, SingleModeClearsOnlyTheSpousesFiguresAndCanBeUndoneFor
         EXPECT_DOUBLE_EQ(column(*group, 0, "Contrib"), 1000.0);
         EXPECT_DOUBLE_EQ(column(*group, 2, "BalanceStart"), 1002.0);
     }
-    EXPECT_EQ(qv::gSocSec1->GetColumn(QStringLiteral("AnnualStart")).toInt64(), 0);
+    // The spouse's benefit row is stored data, kept as it is.
+    EXPECT_EQ(qv::gSocSec1->GetColumn(QStringLiteral("AnnualStart")).toInt64(), 12000);
     EXPECT_TRUE(window->panSpouseAgeInc()->isHidden());
     EXPECT_TRUE(window->lblSpouseAge()->isHidden());
     EXPECT_TRUE(window->panSpouseAgeBalance()->isHidden());

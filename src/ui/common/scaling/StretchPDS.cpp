@@ -84,7 +84,7 @@ void collect(QWidget* parent, QList<QWidget*>& out)
     }
 }
 
-void setDesignValue(QWidget* control, qint64 value, bool width, const char* where)
+void setDesignValue(QWidget* control, qint64 value, StretchWindow::DesignBound which, const char* where)
 {
     guarded(QString::fromLatin1(where), [&] {
         if (!control)
@@ -92,7 +92,7 @@ void setDesignValue(QWidget* control, qint64 value, bool width, const char* wher
         auto* window = dynamic_cast<StretchWindow*>(control->window());
         if (!window)
             return;
-        window->setDesignValue(control, value, width);
+        window->setDesignValue(control, value, which);
     });
 }
 
@@ -100,12 +100,17 @@ void setDesignValue(QWidget* control, qint64 value, bool width, const char* wher
 
 void Stretch_Left(QWidget* control, qint64 value)
 {
-    setDesignValue(control, value, false, "StretchPDS.Stretch_Left");
+    setDesignValue(control, value, StretchWindow::DesignBound::Left, "StretchPDS.Stretch_Left");
+}
+
+void Stretch_Top(QWidget* control, qint64 value)
+{
+    setDesignValue(control, value, StretchWindow::DesignBound::Top, "StretchPDS.Stretch_Top");
 }
 
 void Stretch_Width(QWidget* control, qint64 value)
 {
-    setDesignValue(control, value, true, "StretchPDS.Stretch_Width");
+    setDesignValue(control, value, StretchWindow::DesignBound::Width, "StretchPDS.Stretch_Width");
 }
 
 qint64 controlHandle(QWidget* control)

@@ -24,10 +24,11 @@ public:
     virtual void setScale(double scale) = 0;
 };
 
-// Replace the design left edge (or width) that the control's scaling window
+// Replace the design left edge (top edge, width) that the control's scaling window
 // recorded for it. Nothing moves until the window's next rescale; on a
 // window that does not scale nothing happens.
 void Stretch_Left(QWidget* control, qint64 value);
+void Stretch_Top(QWidget* control, qint64 value);
 void Stretch_Width(QWidget* control, qint64 value);
 
 // The key under which a control's records are kept: a number given to the

@@ -447,16 +447,23 @@ std::optional<QRect> StretchWindow::designRect(QWidget* control) const
     return it == Stretch_OriginalOrigins.constEnd() ? std::nullopt : std::optional<QRect>(it.value());
 }
 
-void StretchWindow::setDesignValue(QWidget* control, qint64 value, bool width)
+void StretchWindow::setDesignValue(QWidget* control, qint64 value, DesignBound which)
 {
     if (!Stretch_OriginalSize)
         throw NilObjectException(QStringLiteral("The window has not recorded its controls yet"));
     const qint64 key = controlHandle(control);
     QRect rect = Stretch_OriginalOrigins.value(key, boundsOf(control));
-    if (width)
-        rect.setWidth(static_cast<int>(value));
-    else
+    switch (which) {
+    case DesignBound::Left:
         rect.moveLeft(static_cast<int>(value));
+        break;
+    case DesignBound::Top:
+        rect.moveTop(static_cast<int>(value));
+        break;
+    case DesignBound::Width:
+        rect.setWidth(static_cast<int>(value));
+        break;
+    }
     Stretch_OriginalOrigins.insert(key, rect);
 }
 

@@ -96,8 +96,14 @@ public:
     std::optional<int> recordedRowHeight(QWidget* control) const;
     std::optional<QRect> designRect(QWidget* control) const;
 
-    // Used by Stretch_Left and Stretch_Width.
-    void setDesignValue(QWidget* control, qint64 value, bool width);
+    // Used by Stretch_Left, Stretch_Top and Stretch_Width.
+    enum class DesignBound
+    {
+        Left,
+        Top,
+        Width,
+    };
+    void setDesignValue(QWidget* control, qint64 value, DesignBound which);
 
     static bool Stretch_closeEnough(qint64 a, qint64 b);
 

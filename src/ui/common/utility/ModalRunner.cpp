@@ -1,6 +1,9 @@
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
 
 namespace utility {
 namespace {
@@ -9,6 +12,57 @@ ModalRunner& installed()
     static ModalRunner runner;
     return runner;
 }
+
+WindowRunner& installedWindowRunner()
+{
+    static WindowRunner runner;
+    return runner;
+}
+
+// Ends a local event loop when its window is hidden, closed or destroyed.
+class ModalEnd : public QObject
+{
+public:
+    explicit ModalEnd(QEventLoop& loop)
+        : m_loop(loop)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+            m_loop.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+void runInLocalLoop(QWidget& window)
+{
+    QPointer<QWidget> guard(&window);
+    if (window.windowModality() == Qt::NonModal) {
+        // Modality takes effect when a window is shown.
+        const bool wasVisible = window.isVisible();
+        if (wasVisible)
+            window.hide();
+        window.setWindowModality(Qt::ApplicationModal);
+        if (wasVisible)
+            window.show();
+    }
+    if (!window.isVisible())
+        window.show();
+    QEventLoop loop;
+    ModalEnd end(loop);
+    window.installEventFilter(&end);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->removeEventFilter(&end);
+}
+
 } // namespace
 
 void runModal(QDialog& dialog)
@@ -22,6 +76,24 @@ void runModal(QDialog& dialog)
 void setModalRunner(ModalRunner runner)
 {
     installed() = std::move(runner);
+}
+
+void runModalWindow(QWidget& window)
+{
+    if (installedWindowRunner()) {
+        installedWindowRunner()(window);
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+        runModal(*dialog);
+        return;
+    }
+    runInLocalLoop(window);
+}
+
+void setWindowRunner(WindowRunner runner)
+{
+    installedWindowRunner() = std::move(runner);
 }
 
 } // namespace utility

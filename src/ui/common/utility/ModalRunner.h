@@ -3,6 +3,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace utility {
 
@@ -13,5 +14,13 @@ using ModalRunner = std::function<void(QDialog&)>;
 void runModal(QDialog& dialog);
 // Installing an empty runner puts the desktop's back.
 void setModalRunner(ModalRunner runner);
+
+// Runs any window modally until it is hidden or closed: a dialog through
+// runModal, another window in a local event loop while it blocks the rest of
+// the program. Tests install a runner that stands in for the user.
+using WindowRunner = std::function<void(QWidget&)>;
+void runModalWindow(QWidget& window);
+// Installing an empty runner puts the desktop's back.
+void setWindowRunner(WindowRunner runner);
 
 } // namespace utility

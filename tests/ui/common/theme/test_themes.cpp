@@ -187,6 +187,47 @@ TEST_F(ThemeTest, PaintedButtonPressesOnlyForAReleaseInsideOrReturn)
     EXPECT_EQ(actions, 2);
 }
 
+TEST_F(ThemeTest, ADisabledButtonIsGreyedAndRaisesNoAction)
+{
+    CustomButton button;
+    button.resize(120, 46);
+    button.Title = QStringLiteral("Liabilities");
+    int actions = 0;
+    button.onAction = [&](CustomButton&) { ++actions; };
+    const auto titleGrey = [&] {
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter g(&image);
+        button.Event_Paint(g, {});
+        g.end();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == CustomButton::DisabledTitleColour)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(titleGrey());
+
+    button.setEnabled(false);
+    EXPECT_TRUE(titleGrey());
+    EXPECT_FALSE(button.Event_MouseDown(5, 5));
+    EXPECT_EQ(button.State, 0);
+    button.Event_MouseUp(50, 20);
+    EXPECT_FALSE(button.Event_KeyDown(QStringLiteral("\r")));
+    button.Event_MouseEnter();
+    EXPECT_EQ(button.State, 0);
+    EXPECT_EQ(actions, 0);
+
+    // Disabling in the middle of a press drops the pressed look.
+    button.setEnabled(true);
+    button.Event_MouseDown(5, 5);
+    button.setEnabled(false);
+    EXPECT_EQ(button.State, 0);
+    button.setEnabled(true);
+    button.Event_MouseUp(50, 20);
+    EXPECT_EQ(actions, 1);
+}
+
 TEST_F(ThemeTest, PaintedButtonDropsPaintFailuresAndDeclinesAFailedPress)
 {
     testing_support::LogCapture log;

@@ -1,0 +1,104 @@
+#include "calc/inputs/ContribConversion.h"
+#include "data/settings/App.h"
+#include "data/settings/HelpLinks.h"
+#include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowFactories.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include <QApplication>
+
+// The display area's buttons that open the data-entry windows, and the help
+// button. The windows are made through the table of window factories, which
+// the application fills at start; a button whose window is not registered is
+// disabled.
+
+namespace {
+
+using utility::WindowFactories;
+
+const QString kAssets = QStringLiteral("frmAsset2");
+const QString kContribAssistant = QStringLiteral("frmContribAssistant");
+const QString kInfusions = QStringLiteral("frmInfusions");
+const QString kExpenses = QStringLiteral("frmExpenses");
+const QString kLiabilities = QStringLiteral("frmLiabilities");
+
+} // namespace
+
+void frmWorksheet2011::clearControlFocus()
+{
+    // The field being edited loses the focus first: its own lost-focus
+    // handling commits its value (and projects) before anything else happens.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == this)
+        focused->clearFocus();
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+void frmWorksheet2011::updateOpenerButtons()
+{
+    cmdInvest()->setEnabled(WindowFactories::has(kAssets));
+    cmdCash()->setEnabled(WindowFactories::has(kInfusions));
+    cmdExpenses()->setEnabled(WindowFactories::has(kExpenses));
+    cmdLiabilities()->setEnabled(WindowFactories::has(kLiabilities));
+}
+
+void frmWorksheet2011::watchWindowFactories()
+{
+    connect(&WindowFactories::instance(), &WindowFactories::changed, this, [this] { updateOpenerButtons(); });
+    updateOpenerButtons();
+}
+
+bool frmWorksheet2011::openDataEntryWindow(const QString& name)
+{
+    std::unique_ptr<QWidget> window = WindowFactories::create(name);
+    if (!window)
+        return false;
+    window->setWindowModality(Qt::ApplicationModal);
+    if (app().iniWindowState == QLatin1String("MAX")) {
+        window->showFullScreen();
+    } else {
+        // It covers the main window exactly.
+        window->show();
+        window->setGeometry(geometry());
+    }
+    utility::runModalWindow(*window);
+    window->close();
+    return true;
+}
+
+void frmWorksheet2011::cmdInvest_Action(::CustomButton*)
+{
+    clearControlFocus();
+    // Whatever the user answers the assistant, the investments follow.
+    if (calc::inputs::checkShouldShowContribAssistant()) {
+        if (std::unique_ptr<QWidget> assistant = WindowFactories::create(kContribAssistant)) {
+            assistant->setWindowModality(Qt::ApplicationModal);
+            utility::runModalWindow(*assistant);
+            assistant->close();
+        }
+    }
+    openDataEntryWindow(kAssets);
+}
+
+void frmWorksheet2011::cmdCash_Action(::CustomButton*)
+{
+    clearControlFocus();
+    openDataEntryWindow(kInfusions);
+}
+
+void frmWorksheet2011::cmdExpenses_Action(::CustomButton*)
+{
+    clearControlFocus();
+    openDataEntryWindow(kExpenses);
+}
+
+void frmWorksheet2011::cmdLiabilities_Action(::CustomButton*)
+{
+    clearControlFocus();
+    openDataEntryWindow(kLiabilities);
+}
+
+void frmWorksheet2011::cmdHelp_Action(::CustomButton*)
+{
+    qvGlobalFunctions::launchHelpField();
+}
