@@ -13,6 +13,8 @@
 #include "net/SubmissionResultJSONClass.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/common/grid/CustomViewItem.h"
+#include "ui/common/menu/MenuTable.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -132,7 +134,14 @@ void Application::runStartup()
 
 void Application::prepareRun()
 {
-    SelectedViewMenu = QStringLiteral("ViewShowStandardSpreadsheet");
+    // The program always starts in the standard view. Without the shared menu
+    // bar there is no item to hold, and the worksheet takes the standard view.
+    customViewsState().SelectedViewMenu.reset();
+    try {
+        if (const menu::MenuBarPtr bar = menu::menuBarNamed(QStringLiteral("frmWorkSheet2011MenuBar")))
+            customViewsState().SelectedViewMenu = bar->find(QStringLiteral("ViewShowStandardSpreadsheet"));
+    } catch (const NilObjectException&) {
+    }
     DisableMacTabbedWindows();
     if (!m_quitTimer) {
         m_quitTimer = new QTimer(this);

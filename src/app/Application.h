@@ -120,7 +120,6 @@ public:
 
     QWidget* mainWindow() const { return m_mainWindow; }
     QTimer* quitTimer() const { return m_quitTimer; }
-    QString SelectedViewMenu; // the name of the View-menu item of the layout shown
     bool bInitialised = false;
 
 private:

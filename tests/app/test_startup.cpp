@@ -1,8 +1,11 @@
 #include "app/Application.h"
+#include "app/menus/AppMenus.h"
 #include "data/settings/App.h"
 #include "net/ReportSenders.h"
 #include "net/SubmissionResultJSONClass.h"
 #include "support/StartupFakes.h"
+#include "ui/common/grid/CustomViewItem.h"
+#include "ui/common/menu/MenuTable.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,7 @@ TEST(StartupSequence, Scenarios)
 
 TEST(StartupSequence, FreshAccountIsProvisionedAndReadWithoutWritingSettings)
 {
+    AppMenus::installMenuBars();
     StartupHarness h;
     h.writeMasterFiles("[Kex]\nTHEME = metal\nCALC_ASSETS_ON_OPEN = yes\n");
     ASSERT_FALSE(h.open());
@@ -211,7 +215,8 @@ TEST(StartupSequence, FreshAccountIsProvisionedAndReadWithoutWritingSettings)
     EXPECT_EQ(app().prtIncludeCover, 1);
     EXPECT_EQ(app().iniDisclaimerTitle, "IMPORTANT DISCLAIMERS");
     EXPECT_TRUE(QFileInfo(h.seams.folders->documents() + "/Quorvex Technologies/Larkspur/Client Files").isDir());
-    EXPECT_EQ(h.application->SelectedViewMenu, "ViewShowStandardSpreadsheet");
+    EXPECT_EQ(customViewsState().SelectedViewMenu,
+        menu::menuBarNamed("frmWorkSheet2011MenuBar")->find("ViewShowStandardSpreadsheet"));
     ASSERT_NE(h.application->quitTimer(), nullptr);
     EXPECT_FALSE(h.application->quitTimer()->isActive());
 }

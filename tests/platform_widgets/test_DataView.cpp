@@ -363,3 +363,30 @@ TEST_F(DataViewTest, CellKeyDownSeesEditorKeysFirst)
     EXPECT_FALSE(grid.isEditing());
     EXPECT_EQ(keys, (std::vector<QString> { "\r", "\x1b" }));
 }
+
+TEST_F(DataViewTest, AHiddenColumnIsNeitherPaintedNorReached)
+{
+    for (int c = 0; c < 4; ++c)
+        grid.Column(c)->WidthExpression = QStringLiteral("60");
+    grid.Column(1)->Hidden = true;
+    grid.Column(1)->BGColor = 0x00FF0000;
+    grid.ColumnsChanged();
+    QApplication::processEvents();
+    // The third column starts where the first ends; a click there reaches it.
+    const QRect third = grid.RectFromCell(0, 2);
+    EXPECT_EQ(third.left(), grid.RectFromCell(0, 0).right() + 1);
+    clickCell(grid, 0, 2);
+    EXPECT_EQ(grid.currentColumn(), 2);
+    // The keyboard steps over it.
+    pressKey(grid, Qt::Key_Left);
+    EXPECT_EQ(grid.currentColumn(), 0);
+    pressKey(grid, Qt::Key_Right);
+    EXPECT_EQ(grid.currentColumn(), 2);
+    // Nothing of its red cells shows, and a copied row leaves it out.
+    const QImage picture = grid.grab().toImage();
+    for (int x = 0; x < picture.width(); ++x)
+        ASSERT_NE(picture.pixelColor(x, third.center().y()), QColor(255, 0, 0)) << x;
+    grid.setCurrentCell(1, 0);
+    grid.Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "a1\tc1\td1");
+}

@@ -80,6 +80,7 @@ void WorksheetCalc::runPasses(RunResult& result)
         InRun(const InRun&) = delete;
         InRun& operator=(const InRun&) = delete;
     } inRun(m_inRun);
+    const WorksheetHost::GridScrollPositions scrolled = m_host->gridScrollPositions();
     for (auto& fields : m_runFields)
         fields.fill(std::nullopt);
     cashInfusionIncome = Currency();
@@ -90,16 +91,18 @@ void WorksheetCalc::runPasses(RunResult& result)
 
     const std::int64_t currentYear = platform::clock().today().year();
     checkAges();
-    const bool couple = m_plan->hasSpouse();
-    // The dictionary is never changed once built, so a run whose layout is
-    // the one already in place keeps it rather than building an equal one.
-    const auto& layout = standardColumnKeys();
-    const auto keys = std::count_if(
-        layout.begin(), layout.end(), [&](const StandardColumnKey& k) { return couple || !k.spouseOnly; });
-    const bool hasSpouseColumns = columnOf(Col::age1) >= 0;
-    if (!sCol || sCol->count() != keys || hasSpouseColumns != couple)
-        setupProjectionColumns();
-    m_plan->setMinAge(couple ? std::min(m_plan->gAge(0), m_plan->gAge(1)) : m_plan->gAge(0));
+    if (!m_host->SetupGridCols()) {
+        const bool couple = m_plan->hasSpouse();
+        // The dictionary is never changed once built, so a run whose layout is
+        // the one already in place keeps it rather than building an equal one.
+        const auto& layout = standardColumnKeys();
+        const auto keys = std::count_if(
+            layout.begin(), layout.end(), [&](const StandardColumnKey& k) { return couple || !k.spouseOnly; });
+        const bool hasSpouseColumns = columnOf(Col::age1) >= 0;
+        if (!sCol || sCol->count() != keys || hasSpouseColumns != couple)
+            setupProjectionColumns();
+        m_plan->setMinAge(couple ? std::min(m_plan->gAge(0), m_plan->gAge(1)) : m_plan->gAge(0));
+    }
     setupPersonDates(currentYear);
     firstRow(currentYear);
     readRunInputs();
@@ -123,8 +126,10 @@ void WorksheetCalc::runPasses(RunResult& result)
     } else {
         result.outcome = RunOutcome::EndedEarly;
     }
-    // The window always shows the rows this run has filled.
+    // The window always shows the rows this run has filled, where it was scrolled to.
     CalcFuture_End();
+    m_host->gridInvalidate();
+    m_host->setGridScrollPositions(scrolled);
 }
 
 const Variant& WorksheetCalc::runField(PlanRecord record, RunField field)

@@ -50,6 +50,24 @@ public:
     // Selects the first `length` characters of the field's text.
     virtual void setFieldSelectionLength(WorksheetField /*field*/, int /*length*/) { }
 
+    // The standard column layout at the start of a run: a host with a grid
+    // builds it there, stores the new column dictionary in the engine's `sCol`
+    // (resolving the engine's columns) and sets the youngest current age and
+    // whether the client is retired; it answers true. A host without a grid
+    // answers false and the engine builds the dictionary alone.
+    virtual bool SetupGridCols() { return false; }
+
+    // The scroll positions of both worksheet grids, kept across a run.
+    struct GridScrollPositions
+    {
+        double grid1X = 0;
+        double grid1Y = 0;
+        double grid2X = 0;
+        double grid2Y = 0;
+    };
+    virtual GridScrollPositions gridScrollPositions() const { return {}; }
+    virtual void setGridScrollPositions(const GridScrollPositions&) { }
+
     // The refresh after a run, called in this order by CalcFuture_End.
     virtual void LoadGrid() = 0;
     virtual void setGridLockDrawing(bool locked) = 0;

@@ -60,8 +60,10 @@ GridStore::GridStore()
 
 void GridStore::notify(Change change)
 {
-    if (change == Change::Layout)
+    if (change == Change::Layout) {
         m_rowTops.clear();
+        m_headerHeight = -1;
+    }
     gridChanged(change);
 }
 
@@ -78,6 +80,7 @@ void GridStore::setListCount(int count)
     }
     m_rows.resize(static_cast<std::size_t>(count));
     m_lastIndex = std::min(m_lastIndex, count - 1);
+    structureChanged();
     notify(Change::Layout);
 }
 
@@ -150,6 +153,7 @@ void GridStore::DeleteAllRows()
     m_selectedRows.clear();
     m_selectedCells.clear();
     m_lastIndex = -1;
+    structureChanged();
     notify(Change::Layout);
 }
 
@@ -254,6 +258,7 @@ void GridStore::setColumnCount(int count)
         std::erase_if(m_selectedCells, [count](const auto& c) { return c.second >= count; });
     }
     m_columns.resize(static_cast<std::size_t>(count), m_columnDefaults);
+    structureChanged();
     notify(Change::Layout);
 }
 
@@ -264,6 +269,7 @@ int GridStore::AddColumn(const QString& widthExpression, const QString& heading,
     column.Heading = heading;
     column.FieldName = fieldName;
     m_columns.push_back(std::move(column));
+    structureChanged();
     notify(Change::Layout);
     return ColumnCount() - 1;
 }
@@ -281,6 +287,7 @@ void GridStore::InsertColumn(int position, const QString& heading)
     for (const auto& [r, c] : m_selectedCells)
         cells.insert({ r, c >= position ? c + 1 : c });
     m_selectedCells = std::move(cells);
+    structureChanged();
     notify(Change::Layout);
 }
 
@@ -297,6 +304,7 @@ void GridStore::RemoveColumn(int column)
         if (c != column)
             cells.insert({ r, c > column ? c - 1 : c });
     m_selectedCells = std::move(cells);
+    structureChanged();
     notify(Change::Layout);
 }
 
@@ -323,7 +331,7 @@ void GridStore::setHeadings(const QString& tabSeparated)
     const QStringList headings = tabSeparated.split(QLatin1Char('\t'));
     for (int c = 0; c < ColumnCount() && c < headings.size(); ++c)
         m_columns[static_cast<std::size_t>(c)].Heading = headings.at(c);
-    notify(Change::Content);
+    notify(Change::Layout);
 }
 
 int GridStore::ColumnType(int column) const
@@ -863,6 +871,10 @@ void GridStore::computeColumnWidths(double availableWidth)
     const int minDefault = widthFromExpression(m_settings.DefaultMinColumnWidth, availableWidth, 0);
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         ListColumn& col = m_columns[c];
+        if (col.Hidden) {
+            col.WidthActual = 0;
+            continue;
+        }
         QString e = col.WidthExpression.trimmed();
         if (e.isEmpty())
             e = m_settings.DefaultColumnWidth.trimmed();
@@ -888,6 +900,7 @@ void GridStore::computeColumnWidths(double availableWidth)
         m_columns[c].WidthActual = share[c] > 0 ? std::max(minimum, w) : 0;
     }
     m_rowTops.clear();
+    m_headerHeight = -1;
 }
 
 int GridStore::columnLeft(int column) const
@@ -962,17 +975,85 @@ QFont GridStore::headingFont(int column) const
     const ListColumn* col = Column(column);
     const int size = col && col->HeadingTextSize > 0 ? col->HeadingTextSize : m_settings.HeadingTextSize;
     font.setPixelSize(size > 0 ? size : 12);
-    font.setBold(m_settings.HeadingTextBold);
+    font.setBold(col && col->HeadingTextBold >= 0 ? col->HeadingTextBold == 1 : m_settings.HeadingTextBold);
     return font;
+}
+
+Color GridStore::headingBackground(int column) const
+{
+    const ListColumn* col = Column(column);
+    return col && col->HeadingBGColor != NoColor ? col->HeadingBGColor : m_settings.HeadingBGColor;
+}
+
+Color GridStore::headingTextColor(int column) const
+{
+    const ListColumn* col = Column(column);
+    // The sorted column's heading is the selected one.
+    if (column >= 0 && column == m_settings.SortedColumn)
+        return col && col->HeadingSelectedTextColor != NoColor ? col->HeadingSelectedTextColor
+                                                               : m_settings.HeadingSelectedTextColor;
+    return col && col->HeadingTextColor != NoColor ? col->HeadingTextColor : m_settings.HeadingTextColor;
+}
+
+int GridStore::headingTextFlags(int column) const
+{
+    const ListColumn* col = Column(column);
+    int flags = 0;
+    switch (col ? col->HeadingAlignment : Alignments::Center) {
+    case Alignments::Center:
+        flags |= Qt::AlignHCenter;
+        break;
+    case Alignments::Right:
+        flags |= Qt::AlignRight;
+        break;
+    default:
+        flags |= Qt::AlignLeft;
+        break;
+    }
+    const int vertical = col && col->HeadingVerticalAlignment > 0 ? col->HeadingVerticalAlignment
+                                                                  : m_settings.HeadingVerticalAlignment;
+    flags |= vertical == 1 ? Qt::AlignTop : (vertical == 3 ? Qt::AlignBottom : Qt::AlignVCenter);
+    if (!col || col->HeadingTextWrapMode != 0)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+bool GridStore::columnShown(int column) const
+{
+    const ListColumn* col = Column(column);
+    return col && !col->Hidden;
+}
+
+int GridStore::tallestHeading() const
+{
+    const int padding = m_settings.HeadingTextPadding >= 0 ? m_settings.HeadingTextPadding : m_settings.CellPadding;
+    int tallest = QFontMetrics(headingFont(-1)).height();
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const ListColumn& col = m_columns[static_cast<std::size_t>(c)];
+        if (col.Hidden || col.Heading.isEmpty())
+            continue;
+        // Before the widths are worked out a heading counts its own lines only.
+        const int inner = col.WidthActual > 0 ? std::max(1, col.WidthActual - 2 * padding) : 100000;
+        const QRect box
+            = QFontMetrics(headingFont(c))
+                  .boundingRect(QRect(0, 0, inner, 100000), headingTextFlags(c) & ~Qt::AlignVertical_Mask, col.Heading);
+        tallest = std::max(tallest, box.height());
+    }
+    return tallest + 2 * m_settings.CellPadding;
 }
 
 int GridStore::headerHeight() const
 {
     if (!m_settings.HasHeading)
         return 0;
-    if (m_settings.HeaderHeight > 0)
-        return m_settings.HeaderHeight;
-    return QFontMetrics(headingFont(-1)).height() + 2 * m_settings.CellPadding;
+    if (!m_settings.AutomaticHeaderHeight) {
+        if (m_settings.HeaderHeight > 0)
+            return m_settings.HeaderHeight;
+        return QFontMetrics(headingFont(-1)).height() + 2 * m_settings.CellPadding;
+    }
+    if (m_headerHeight < 0)
+        m_headerHeight = std::max(m_settings.HeaderHeight, tallestHeading());
+    return m_headerHeight;
 }
 
 } // namespace piDogDataView

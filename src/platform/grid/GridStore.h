@@ -168,9 +168,18 @@ public:
     int rowAt(int y) const;
     // The column at x (from the left of column 0), -1 past the last column.
     int columnAt(int x) const;
+    // The heading row's height: the fixed HeaderHeight, or with
+    // AutomaticHeaderHeight at least as tall as the tallest shown heading.
     int headerHeight() const;
     QFont gridFont() const;
     QFont headingFont(int column) const;
+    // The heading's look: its own where it has one, else the grid's.
+    Color headingBackground(int column) const;
+    Color headingTextColor(int column) const;
+    // Qt alignment and wrap flags for drawing the heading's text.
+    int headingTextFlags(int column) const;
+    // Whether the column is shown (it exists and is not hidden).
+    bool columnShown(int column) const;
 
     GridSettings& settings() { return m_settings; }
     const GridSettings& settings() const { return m_settings; }
@@ -180,6 +189,9 @@ public:
 protected:
     // Told after every change; the painted view relays out or repaints.
     virtual void gridChanged(Change) { }
+    // Told when all rows are replaced (DeleteAllRows, setListCount) or the
+    // columns change, before gridChanged.
+    virtual void structureChanged() { }
 
 private:
     bool validRow(int row) const { return row >= 0 && row < ListCount(); }
@@ -200,6 +212,8 @@ private:
     std::set<std::pair<int, int>> m_selectedCells;
     std::set<int> m_selectedRows;
     mutable std::vector<int> m_rowTops; // row tops plus the total; empty when stale
+    mutable int m_headerHeight = -1; // the automatic header height; -1 when stale
+    int tallestHeading() const;
 };
 
 } // namespace piDogDataView

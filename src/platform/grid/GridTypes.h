@@ -90,9 +90,22 @@ struct ListColumn
     Color TextColor = NoColor;
     QString FormatString;
     OptionListPtr Options;
-    int HeadingTextSize = 0;
-    int HeadingAlignment = Alignments::Center;
     bool Resizable = true;
+    // A hidden column keeps its place and its cells' values, has no width
+    // and is neither painted nor reached by the mouse or the keyboard.
+    bool Hidden = false;
+
+    // The heading's own look, painted over the grid's. A colour of NoColor, a
+    // size of 0, a boldness of -1 and a vertical alignment of 0 take the
+    // grid's setting; a wrap mode of -1 wraps, as headings always have.
+    int HeadingAlignment = Alignments::Center;
+    int HeadingVerticalAlignment = 0; // 1 top, 2 centre, 3 bottom
+    Color HeadingBGColor = NoColor;
+    Color HeadingTextColor = NoColor;
+    Color HeadingSelectedTextColor = NoColor;
+    int HeadingTextBold = -1; // 0 plain, 1 bold
+    int HeadingTextSize = 0;
+    int HeadingTextWrapMode = -1; // 0 the heading's own lines only, 1 also wrapped at the width
 };
 
 // Everything a cell can hold. Default-constructed is an empty cell.

@@ -764,13 +764,17 @@ void frmWorksheet2011::AddMenuHandlers(QObject* target)
     auto* window = dynamic_cast<frmWorksheet2011*>(target);
     if (!window)
         throw TypeMismatchException(QStringLiteral("The menu handlers' target is not the main window."));
-        // Every body of these commands belongs to the file, option and view work
-        // that comes later; until then each is registered as not available, so
+        // A command whose work comes later is registered as not available, so
         // its item is shown disabled rather than doing nothing.
-#define AMB_REGISTER_MENU_HANDLER(item)                                                                                \
+#define AMB_REGISTER_MENU_HANDLER(item, available)                                                                     \
     addMenuHandler(                                                                                                    \
-        QStringLiteral(#item), [window] { return window->_##item##_Action(); }, false);
-    AMB_WORKSHEET_MENU_HANDLERS(AMB_REGISTER_MENU_HANDLER)
+        QStringLiteral(#item), [window] { return window->_##item##_Action(); }, available);
+#define AMB_REGISTER_PENDING(item) AMB_REGISTER_MENU_HANDLER(item, false)
+#define AMB_REGISTER_BUILT(item) AMB_REGISTER_MENU_HANDLER(item, true)
+    AMB_WORKSHEET_PENDING_MENU_HANDLERS(AMB_REGISTER_PENDING)
+    AMB_WORKSHEET_BUILT_MENU_HANDLERS(AMB_REGISTER_BUILT)
+#undef AMB_REGISTER_BUILT
+#undef AMB_REGISTER_PENDING
 #undef AMB_REGISTER_MENU_HANDLER
 }
 
@@ -812,7 +816,7 @@ bool frmWorksheet2011::dispatchMenuCommand(const QString& item)
     {                                                                                                                  \
         return false;                                                                                                  \
     }
-AMB_WORKSHEET_MENU_HANDLERS(AMB_DEFINE_MENU_HANDLER)
+AMB_WORKSHEET_PENDING_MENU_HANDLERS(AMB_DEFINE_MENU_HANDLER)
 #undef AMB_DEFINE_MENU_HANDLER
 
 // --- Handler registry --------------------------------------------------------------------

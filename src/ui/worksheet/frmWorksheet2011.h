@@ -42,10 +42,15 @@
 #include <unordered_map>
 #include <vector>
 
-// The window's menu handlers, in registration order (item names, letter case
-// ignored): X(item name).
+// The window's menu handlers (item names, letter case ignored): X(item name).
+// Those whose commands are built are registered available and defined with
+// their work; the others are registered but not available yet.
 // clang-format off
-#define AMB_WORKSHEET_MENU_HANDLERS(X) \
+#define AMB_WORKSHEET_MENU_HANDLERS(X) AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) AMB_WORKSHEET_BUILT_MENU_HANDLERS(X)
+#define AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
+    X(ViewShowSimpleSpreadSheet) \
+    X(ViewShowStandardSpreadsheet)
+#define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
     X(FileClose) \
     X(FileNew) \
     X(FileOpen) \
@@ -80,9 +85,7 @@
     X(mnuSearch) \
     X(mnuServices) \
     X(mnuUpdateCheck) \
-    X(ViewEditCustomViews) \
-    X(ViewShowSimpleSpreadSheet) \
-    X(ViewShowStandardSpreadsheet)
+    X(ViewEditCustomViews)
 
 // clang-format on
 
@@ -255,7 +258,7 @@ public:
     calc::MenuMarks menuMarks() const override;
     QString fieldText(calc::WorksheetField field) const override;
     void setFieldValue(calc::WorksheetField field, const QString& text) override;
-    void LoadGrid() override { }
+    void LoadGrid() override;
     void setGridLockDrawing(bool) override { }
     void LoadIncomeGraph() override;
     void invalidateGraph(calc::WorksheetGraph graph) override;
@@ -268,6 +271,24 @@ public:
     void gridInvalidate() override;
     // The standard grid as the spreadsheet export reads it.
     const ExportGrid* standardExportGrid() const;
+
+    // --- Worksheet grids: layouts, filling and the view switch ------------------------
+    // (WorksheetGridLayouts.cpp, WorksheetGridFill.cpp, WorksheetViewSwitch.cpp)
+    bool SetupGridCols() override;
+    void SetupGridColsORIG();
+    void SetupGridCols2();
+    GridScrollPositions gridScrollPositions() const override;
+    void setGridScrollPositions(const GridScrollPositions& positions) override;
+    // The opening's settings of both grids: the column template (step 2),
+    // then the grid settings (step 3).
+    void applyOpeningGridSettings(int& step);
+    void init_sGrid1();
+    void init_sGrid2();
+    void LoadGridORIG();
+    void LoadGrid2();
+    void LoadColumnTotals();
+    void LoadColumnTotals2();
+    void UpdateSpreadsheetView(bool reload, bool showPage);
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown

@@ -330,6 +330,13 @@ QString noteListText(const QString& content)
     return text;
 }
 
+void applyGridSettings(DataView& grid, std::span<const DesignValue> settings)
+{
+    for (const DesignValue& design : settings)
+        applyDesignValue(grid, design);
+    grid.settingsChanged();
+}
+
 StyleGridExport::StyleGridExport(StyleGrid* grid)
     : m_grid(grid)
 {
@@ -364,9 +371,7 @@ QString StyleGridExport::Heading(qint64 index) const
 
 void frmWorksheet2011::applyGridDesign(DataView* grid, const ControlRow& row)
 {
-    for (const DesignValue& design : gridDesign(row.name))
-        applyDesignValue(*grid, design);
-    grid->settingsChanged();
+    applyGridSettings(*grid, gridDesign(row.name));
 }
 
 // The grid's events reach the window's bindings through the control's hooks.

@@ -2,11 +2,19 @@
 
 #include "data/settings/SpreadsheetExport.h"
 #include "ui/common/grid/StyleGrid.h"
+#include "ui/worksheet/layout/GridDesign.h"
 
 #include <QPointer>
 #include <QString>
 
+#include <span>
+
 namespace worksheet {
+
+// Sets the grid's properties named in the list, in order, and lets the view
+// follow. KeyNotFoundException for a property the grid has not,
+// InvalidArgumentException for a value it cannot take.
+void applyGridSettings(piDogDataView::DataView& grid, std::span<const layout::DesignValue> settings);
 
 // A note's text in the notes list: the first 30 characters of its trimmed
 // content, each line end shown as four spaces.

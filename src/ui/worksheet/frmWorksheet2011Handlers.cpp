@@ -192,7 +192,7 @@ QStringList frmWorksheet2011::incompleteHandlers()
             || (event == QLatin1String("MouseDown") && notApplicableMessages().contains(control));
     });
     // Built as far as this window goes; the rest of their work comes later.
-    names << QStringLiteral("cmdSpread_Action") << QStringLiteral("taNotes_TextChange");
+    names << QStringLiteral("taNotes_TextChange");
     names.sort();
     return names;
 }
@@ -522,9 +522,11 @@ void frmWorksheet2011::cmdIncome_Action(::CustomButton*)
 
 void frmWorksheet2011::cmdSpread_Action(::CustomButton* button)
 {
+    // A field being edited gives up the focus, and its value, first.
     button->setFocus();
-    PagePanel1()->setValue(0);
+    UpdateSpreadsheetView(false, true);
     repaintViewButtons();
+    CalcFuture();
 }
 
 void frmWorksheet2011::tTabStrip_Open(::CustomTabPanelTabs*) { }

@@ -329,8 +329,11 @@ void frmWorksheet2011::runOpeningSequence()
         // loaded: nothing of the rest can run without one.
         if (!qv::gPlan || !qv::gClient || !qv::QVRec)
             return;
+        applyOpeningGridSettings(step);
         step = 4;
-        setupProjectionColumns();
+        SetupGridCols();
+        init_sGrid1();
+        init_sGrid2();
         CalcFuture();
         step = 5;
         UpdateTabs();

@@ -1,5 +1,7 @@
 #include "platform/grid/GridStore.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 using namespace piDogDataView;
@@ -187,4 +189,97 @@ TEST(GridStore, ValuesShowThroughTheirFormatString)
     EXPECT_EQ(g.DisplayText(0, 0), QStringLiteral("6.5%"));
     EXPECT_EQ(g.Cell(0, 0), QStringLiteral("6.5%"));
     EXPECT_DOUBLE_EQ(g.CellValue(0, 0).toDouble(), 0.065);
+}
+
+TEST(GridStore, AHeadingTakesItsOwnLookOverTheGrids)
+{
+    GridStore g;
+    g.settings().HeadingBGColor = 0x888888;
+    g.settings().HeadingTextColor = 0xFFFFFF;
+    g.settings().HeadingTextBold = false;
+    g.ColumnDefaults().HeadingTextColor = 0x000000;
+    g.ColumnDefaults().HeadingTextBold = 1;
+    g.AddColumn(QStringLiteral("50"), QStringLiteral("Year"), QStringLiteral("year"));
+    g.setColumnCount(2);
+    g.Column(1)->HeadingTextColor = NoColor;
+    g.Column(1)->HeadingTextBold = -1;
+    g.Column(1)->HeadingBGColor = 0x008000;
+    // Made from the column defaults: black bold text on the grid's background.
+    EXPECT_EQ(g.headingBackground(0), 0x888888u);
+    EXPECT_EQ(g.headingTextColor(0), 0x000000u);
+    EXPECT_TRUE(g.headingFont(0).bold());
+    // Without its own text look the grid's shows, under its own background.
+    EXPECT_EQ(g.headingBackground(1), 0x008000u);
+    EXPECT_EQ(g.headingTextColor(1), 0xFFFFFFu);
+    EXPECT_FALSE(g.headingFont(1).bold());
+    // The sorted column's heading is the selected one.
+    g.settings().SortedColumn = 0;
+    g.Column(0)->HeadingSelectedTextColor = 0x123456;
+    EXPECT_EQ(g.headingTextColor(0), 0x123456u);
+    EXPECT_EQ(g.headingTextColor(1), 0xFFFFFFu);
+    // Vertical alignment codes 1 top, 2 centre, 3 bottom; the grid's when the column has none.
+    const struct
+    {
+        int column;
+        int grid;
+        int flag;
+    } alignments[] = { { 1, 0, Qt::AlignTop },
+        { 2, 0, Qt::AlignVCenter },
+        { 3, 0, Qt::AlignBottom },
+        { 0, 3, Qt::AlignBottom },
+        { 0, 0, Qt::AlignVCenter } };
+    for (const auto& a : alignments) {
+        g.Column(0)->HeadingVerticalAlignment = a.column;
+        g.settings().HeadingVerticalAlignment = a.grid;
+        EXPECT_EQ(g.headingTextFlags(0) & Qt::AlignVertical_Mask, a.flag) << a.column << " " << a.grid;
+    }
+    g.Column(0)->HeadingTextWrapMode = 0;
+    EXPECT_FALSE(g.headingTextFlags(0) & Qt::TextWordWrap);
+    EXPECT_TRUE(g.headingTextFlags(1) & Qt::TextWordWrap);
+}
+
+TEST(GridStore, AHiddenColumnKeepsItsPlaceAndValuesButTakesNoRoom)
+{
+    GridStore g;
+    filled(g, 3, 3);
+    for (int c = 0; c < 3; ++c)
+        g.Column(c)->WidthExpression = QStringLiteral("40");
+    g.Column(1)->Hidden = true;
+    g.ColumnsChanged();
+    g.computeColumnWidths(500);
+    EXPECT_EQ(g.Column(1)->WidthActual, 0);
+    EXPECT_EQ(g.totalColumnsWidth(), 80);
+    EXPECT_EQ(g.columnAt(39), 0);
+    EXPECT_EQ(g.columnAt(40), 2) << "nothing of the hidden column is hit";
+    EXPECT_EQ(g.Cell(2, 1), "r2c1");
+    EXPECT_EQ(g.ColumnData(1)[0].toString(), "r0c1");
+    EXPECT_FALSE(g.columnShown(1));
+    EXPECT_TRUE(g.columnShown(2));
+    EXPECT_FALSE(g.columnShown(3));
+}
+
+TEST(GridStore, AnAutomaticHeaderIsAsTallAsItsTallestShownHeading)
+{
+    GridStore g;
+    g.settings().CellPadding = 5;
+    g.AddColumn(QStringLiteral("90"), QStringLiteral("Year"), QString());
+    const int oneLine = g.headerHeight();
+    g.AddColumn(QStringLiteral("90"), QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"), QString());
+    const int eight = g.headerHeight();
+    EXPECT_GT(eight, oneLine * 4) << "the header follows a heading added after it was measured";
+    const int line = QFontMetrics(g.headingFont(1)).lineSpacing();
+    EXPECT_GE(eight, 8 * line);
+    // A fixed height is a floor; a hidden heading does not count.
+    g.settings().HeaderHeight = 200;
+    g.settingsChanged();
+    EXPECT_EQ(g.headerHeight(), 200);
+    g.settings().HeaderHeight = 0;
+    g.Column(1)->Hidden = true;
+    g.ColumnsChanged();
+    EXPECT_EQ(g.headerHeight(), oneLine);
+    // Without the automatic height the fixed one holds.
+    g.settings().AutomaticHeaderHeight = false;
+    g.settings().HeaderHeight = 30;
+    g.settingsChanged();
+    EXPECT_EQ(g.headerHeight(), 30);
 }

@@ -198,14 +198,8 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
-    const QStringList names = { "FileClose",
-        "FileNew",
-        "FileOpen",
-        "FileQuit",
-        "menContribDollar",
-        "menEnableRMDs",
-        "mnuHelpContents",
-        "ViewShowStandardSpreadsheet" };
+    const QStringList names
+        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "menContribDollar", "menEnableRMDs", "mnuHelpContents" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();

@@ -11,11 +11,11 @@ QColor pixelAt(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
-// The colour a control shows at its middle, in the window picture.
-QColor middleOf(const QImage& image, QWidget* control, QWidget* window)
+// The colour of a figure box beside its text: near its left edge, half way down.
+QColor besideTextOf(const QImage& image, QWidget* control, QWidget* window)
 {
-    const QPoint centre = control->mapTo(window, control->rect().center());
-    return image.pixelColor(centre);
+    const QPoint at = control->mapTo(window, QPoint(3, control->height() / 2));
+    return image.pixelColor(at);
 }
 
 bool shows(QWidget* control)
@@ -129,14 +129,15 @@ TEST_F(WorksheetScreenshotTest, ShowsTheIncomeGraphBoxesInTheirColours)
     };
     const Box boxes[] = { { "panGoalInc", QColor(0x80, 0xFF, 0xFF) },
         { "panDeficitInc", QColor(0xFF, 0x00, 0x00) },
-        { "panIncInc", QColor(0x00, 0xFF, 0x00) },
+        // The defaults plan draws on principal in the year shown: the box shows it in silver.
+        { "panIncInc", QColor(0xC0, 0xC0, 0xC0) },
         { "panOtherIncome", QColor(0xFF, 0xFF, 0xFF) },
         { "panPenInc", QColor(0xFF, 0xFF, 0x00) },
         { "panSSN_Value", QColor(0x00, 0x00, 0xFF) } };
     for (const Box& box : boxes) {
         QWidget* value = window->control<QWidget>(box.name);
         EXPECT_TRUE(shows(value)) << box.name;
-        EXPECT_EQ(middleOf(image, value, window.get()), box.colour) << box.name;
+        EXPECT_EQ(besideTextOf(image, value, window.get()), box.colour) << box.name;
     }
     // The page canvas is navy.
     EXPECT_EQ(pixelAt(image, 20, 150), QColor(0x00, 0x00, 0x80));

@@ -392,14 +392,14 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
 {
     const GridSettings& s = settings();
     const double h = headerHeight();
-    QColor bg = toQColor(s.HeadingBGColor);
-    if (s.HeadingBGAlpha > 0)
-        bg.setAlpha(std::clamp(255 - s.HeadingBGAlpha * 255 / 100, 0, 255));
     for (int c = std::max(0, firstColumn); c <= lastColumn && c < ColumnCount(); ++c) {
         const ListColumn* col = Column(c);
         const QRectF box(columnLeft(c) + xOffset, 0, col->WidthActual, h);
-        if (box.width() <= 0)
+        if (col->Hidden || box.width() <= 0)
             continue;
+        QColor bg = toQColor(headingBackground(c));
+        if (s.HeadingBGAlpha > 0)
+            bg.setAlpha(std::clamp(255 - s.HeadingBGAlpha * 255 / 100, 0, 255));
         p.fillRect(box, toQColor(0x00FFFFFF));
         p.fillRect(box, bg);
         p.setPen(toQColor(0x00A0A0A0));
@@ -407,12 +407,12 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
         p.drawLine(box.bottomLeft(), box.bottomRight());
         if (onHeadingTextPaint && onHeadingTextPaint(p, c, box))
             continue;
-        p.setPen(toQColor(s.HeadingTextColor));
+        p.setPen(toQColor(headingTextColor(c)));
         p.setFont(headingFont(c));
         m_painterHasGridFont = false;
         const int padding = s.HeadingTextPadding >= 0 ? s.HeadingTextPadding : s.CellPadding;
-        const QRectF text = box.adjusted(padding, 0, -padding, 0);
-        p.drawText(text, static_cast<int>(qtAlignment(col->HeadingAlignment)) | Qt::TextWordWrap, col->Heading);
+        const QRectF text = box.adjusted(padding, s.CellPadding, -padding, -s.CellPadding);
+        p.drawText(text, headingTextFlags(c), col->Heading);
     }
 }
 
@@ -441,7 +441,8 @@ void DataView::paintCells(QPainter& p, int firstColumn, int lastColumn, double x
         for (int c = start; c <= lastColumn && c < ColumnCount();) {
             QRectF box = cellContentRect(r, c);
             box.translate(xOffset, yOffset);
-            paintCell(p, r, c, box);
+            if (box.width() > 0)
+                paintCell(p, r, c, box);
             c += std::max(1, ColumnSpan(r, c));
         }
     }
@@ -564,7 +565,7 @@ DataView::Hit DataView::hitTest(QPoint pos)
         for (int c = 0; c < ColumnCount(); ++c) {
             const double border = columnLeft(c + 1);
             if (std::abs(contentX - border) <= ResizeGrip / m_zoom && settings().ColumnsResizable
-                && Column(c)->Resizable)
+                && Column(c)->Resizable && !Column(c)->Hidden)
                 hit.resizeColumn = c;
         }
         return hit;
@@ -721,7 +722,13 @@ void DataView::moveCurrent(int dRow, int dColumn, bool extend)
         if (r >= 0 && r < ListCount())
             row = r;
     }
-    column = std::clamp(column + dColumn, 0, ColumnCount() - 1);
+    if (dColumn != 0) {
+        int c = column + dColumn;
+        while (c >= 0 && c < ColumnCount() && !columnShown(c))
+            c += dColumn > 0 ? 1 : -1;
+        if (c >= 0 && c < ColumnCount())
+            column = c;
+    }
     setCurrentCell(row, column, extend);
 }
 
@@ -988,7 +995,8 @@ QString DataView::selectionAsText() const
         for (int r : SelectedRows()) {
             QStringList fields;
             for (int c = 0; c < ColumnCount(); ++c)
-                fields << DisplayText(r, c);
+                if (columnShown(c))
+                    fields << DisplayText(r, c);
             lines << fields.join(settings().CopyDelimiter);
         }
     }

@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeySequence>
 
 namespace {
 
@@ -32,12 +31,11 @@ QString jsonString(const QString& text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
-// The item's menus: removing it from them closes the item.
+// Closing an item takes it out of the menu that holds it.
 void closeItem(CustomViewItem& item)
 {
-    for (QObject* owner : item.associatedObjects())
-        if (auto* widget = qobject_cast<QWidget*>(owner))
-            widget->removeAction(&item);
+    if (menu::MenuItem* parent = item.parent())
+        parent->Remove(item.shared_from_this());
 }
 
 std::unique_ptr<CustomViewsState>& stateHolder()
@@ -48,14 +46,7 @@ std::unique_ptr<CustomViewsState>& stateHolder()
 
 } // namespace
 
-CustomViewItem::CustomViewItem(QObject* parent)
-    : QAction(parent)
-{
-    connect(this, &QAction::triggered, this, [this] { Event_Action(); });
-}
-
-CustomViewItem::CustomViewItem(const QJsonObject& view, QObject* parent)
-    : CustomViewItem(parent)
+CustomViewItem::CustomViewItem(const QJsonObject& view)
 {
     setText(asText(view.value(QLatin1String("Title"))));
     const QJsonValue columns = view.value(QLatin1String("Columns"));
@@ -63,13 +54,6 @@ CustomViewItem::CustomViewItem(const QJsonObject& view, QObject* parent)
         throw UnsupportedFormatException(QStringLiteral("A saved view has no \"Columns\" list."));
     for (const QJsonValue& column : columns.toArray())
         Columns << asText(column);
-}
-
-void CustomViewItem::setKeyboardShortcut(const QString& shortcut)
-{
-    m_shortcut = shortcut;
-    QString keys = shortcut;
-    setShortcut(QKeySequence(keys.replace(QLatin1Char('-'), QLatin1Char('+'))));
 }
 
 QJsonObject CustomViewItem::asJSON() const
@@ -83,7 +67,7 @@ QJsonObject CustomViewItem::asJSON() const
 bool CustomViewItem::Event_Action()
 {
     CustomViewsState& state = customViewsState();
-    state.SelectedViewMenu = this;
+    state.SelectedViewMenu = shared_from_this();
     if (state.UpdateSpreadsheetView)
         state.UpdateSpreadsheetView();
     return false;
@@ -163,15 +147,14 @@ void LoadCustomViews(std::vector<CustomViewItemPtr> items)
     for (const CustomViewItemPtr& item : state.CustomViewItems)
         closeItem(*item);
     state.CustomViewItems = std::move(items);
-    QMenu* menu = state.ViewCustonSpreadsheetViews ? state.ViewCustonSpreadsheetViews() : nullptr;
+    const menu::MenuItemPtr submenu = state.ViewCustonSpreadsheetViews ? state.ViewCustonSpreadsheetViews() : nullptr;
     for (std::size_t p = 0; p < state.CustomViewItems.size(); ++p) {
-        CustomViewItem& item = *state.CustomViewItems[p];
+        const CustomViewItemPtr& item = state.CustomViewItems[p];
         // Later positions lose any shortcut from an earlier place, so no two views share one.
-        item.setKeyboardShortcut(p < 9 ? QStringLiteral("Ctrl-%1").arg(p + 1) : QString());
-        if (!menu)
+        item->setShortcut(p < 9 ? QStringLiteral("Cmd+%1").arg(p + 1) : QString());
+        if (!submenu)
             throw NilObjectException(QStringLiteral("The \"Custom Spreadsheet Views\" menu was not found."));
-        closeItem(item);
-        menu->addAction(&item);
+        submenu->AddMenu(item);
     }
 }
 

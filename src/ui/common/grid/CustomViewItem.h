@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QAction>
+#include "ui/common/menu/MenuItem.h"
+
 #include <QJsonObject>
-#include <QMenu>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -12,32 +11,27 @@
 
 // A saved custom spreadsheet view: a title and the worksheet column keys it
 // shows, in order. Each view is also its own item of the View menu's
-// "Custom Spreadsheet Views" submenu.
-class CustomViewItem : public QAction
+// "Custom Spreadsheet Views" submenu, with the title as its caption.
+class CustomViewItem : public menu::MenuItem, public std::enable_shared_from_this<CustomViewItem>
 {
-    Q_OBJECT
-
 public:
-    explicit CustomViewItem(QObject* parent = nullptr);
+    CustomViewItem() = default;
     // Builds the item from one stored view object ("Title", "Columns"). Raises
     // UnsupportedFormatException when "Columns" is not an array.
-    explicit CustomViewItem(const QJsonObject& view, QObject* parent = nullptr);
-
-    QString Text() const { return text(); }
-    void setText(const QString& title) { QAction::setText(title); }
-    // "Ctrl-1" ... "Ctrl-9", or empty for none.
-    QString KeyboardShortcut() const { return m_shortcut; }
-    void setKeyboardShortcut(const QString& shortcut);
+    explicit CustomViewItem(const QJsonObject& view);
 
     // The stored view object of this item.
     QJsonObject asJSON() const;
-    // The user chose the view: it becomes the selected layout and the worksheet shows it.
-    bool Event_Action();
+    // The user chose the view: it becomes the selected layout and the
+    // worksheet shows it. Answers false, as the command is not taken as handled.
+    bool Event_Action() override;
+    bool hasOwnAction() const override { return true; }
+    // A title is the user's text: an "&" in it is shown, not a mnemonic.
+    bool captionHasMnemonic() const override { return false; }
+    QString className() const override { return staticClassName(); }
+    static QString staticClassName() { return QStringLiteral("CustomViewItem"); }
 
     QStringList Columns;
-
-private:
-    QString m_shortcut;
 };
 using CustomViewItemPtr = std::shared_ptr<CustomViewItem>;
 
@@ -47,10 +41,12 @@ struct CustomViewsState
 {
     // The installed views in menu order.
     std::vector<CustomViewItemPtr> CustomViewItems;
-    // The View-menu item of the worksheet layout now shown.
-    QPointer<QAction> SelectedViewMenu;
-    // The "Custom Spreadsheet Views" submenu; nullptr when the menu bar has none.
-    std::function<QMenu*()> ViewCustonSpreadsheetViews;
+    // The View-menu item of the worksheet layout now shown: the standard or
+    // the simple layout's item of the shared menu bar, or a custom view.
+    // Compared by identity.
+    menu::MenuItemPtr SelectedViewMenu;
+    // The "Custom Spreadsheet Views" submenu; nothing when the menu bar has none.
+    std::function<menu::MenuItemPtr()> ViewCustonSpreadsheetViews;
     // The main window's UpdateSpreadsheetView(True, True); empty while there is no main window.
     std::function<void()> UpdateSpreadsheetView;
 };
@@ -71,7 +67,7 @@ inline const QString KeyName = QStringLiteral("CustomColumnViews");
 // cannot be read is reported once and read as no saved views.
 void LoadCustomViewsPrefs();
 // Removes the installed view items from the menu and installs these, giving
-// the first nine Ctrl-1 to Ctrl-9 and the others no shortcut. Raises
+// the first nine Cmd+1 to Cmd+9 and the others no shortcut. Raises
 // NilObjectException when the submenu cannot be found.
 void LoadCustomViews(std::vector<CustomViewItemPtr> items);
 // Stores the installed views in "Plan.ini" (in memory; the file is written at quit).

@@ -99,6 +99,8 @@ public:
     std::function<void()> onSelectionChanged;
 
 protected:
+    // Row objects bound by index go stale when rows or columns are rebuilt.
+    void structureChanged() override { StyleGridRows.clear(); }
     void raiseOpen() override;
     bool raiseCellClick(int row, int column, int x, int y) override;
     bool raiseCellDoubleClick(int row, int column) override;

@@ -92,6 +92,38 @@ const DesignValue NotesList[] = {
     {"StaticHeader", "true"}, {"UsesSystemHeaders", "true"},
     {"GridLinesHorizontalColor", "#000000"}, {"GridLinesVerticalColor", "#000000"},
 };
+
+const DesignValue OpeningSecondHeading[] = {
+    {"HeadingBGColor", "#E0E0E0"},
+};
+const DesignValue OpeningStandard[] = {
+    {"ListBackgroundColorA", "#FFFFFF"}, {"ListBackgroundColorB", "#FFFFAA"},
+    {"AllowsOverflow", "true"}, {"AllowsUnderflow", "true"},
+    {"ColumnResizingMode", "0"}, {"ColumnUserResizingMode", "1"},
+    {"GridLinesHorizontal", "3"}, {"GridLinesVertical", "3"},
+    {"GridLinesHorizontalColor", "#C0C0C0"}, {"GridLinesVerticalColor", "#C0C0C0"},
+    {"ScrollPast", "false"},
+    {"DisableHorizontalBounce", "true"}, {"DisableVerticalBounce", "true"},
+    {"AutomaticHeaderHeight", "true"}, {"HasHeading", "true"},
+    {"TextSize", "11"}, {"DefaultRowHeight", "22"}, {"HeadingBGAlpha", "0"},
+    {"ZoomScalesColumnWidths", "false"}, {"EnableDragReorder", "false"}, {"FlatHeader", "false"},
+    {"HeadingTextPadding", "3"},
+};
+const DesignValue OpeningSecond[] = {
+    {"FlatHeader", "false"}, {"HeadingTextPadding", "3"}, {"DrawsCellRect", "false"},
+    {"AutomaticHeaderHeight", "true"},
+};
+const DesignValue SecondLayout[] = {
+    {"HeadingBGColor", "#E0E0E0"}, {"ListBackgroundColorA", "#FFFFFF"}, {"ListBackgroundColorB", "#FFFFAA"},
+    {"FlatHeader", "false"}, {"AllowsOverflow", "true"}, {"AllowsUnderflow", "true"},
+    {"ColumnsResizable", "true"}, {"ColumnResizingMode", "0"}, {"ColumnUserResizingMode", "1"},
+    {"ScrollPast", "false"}, {"GridLinesHorizontal", "3"}, {"GridLinesVertical", "3"},
+    {"GridLinesHorizontalColor", "#C0C0C0"}, {"GridLinesVerticalColor", "#C0C0C0"},
+    {"DisableHorizontalBounce", "true"}, {"DisableVerticalBounce", "true"},
+    {"HeaderHeight", "85"}, {"HasHeading", "true"}, {"TextSize", "11"}, {"DefaultRowHeight", "22"},
+    {"HeadingBGAlpha", "0"}, {"ZoomScalesColumnWidths", "false"}, {"EnableDragReorder", "false"},
+    {"DrawsCellRect", "false"},
+};
 // clang-format on
 
 template <std::size_t N> void append(std::vector<DesignValue>& list, const DesignValue (&values)[N])
@@ -114,6 +146,26 @@ std::vector<DesignValue> gridDesign(const char* name)
         append(list, NotesList);
     }
     return list;
+}
+
+std::span<const DesignValue> openingStandardGridSettings()
+{
+    return OpeningStandard;
+}
+
+std::span<const DesignValue> openingSecondGridHeading()
+{
+    return OpeningSecondHeading;
+}
+
+std::span<const DesignValue> openingSecondGridSettings()
+{
+    return OpeningSecond;
+}
+
+std::span<const DesignValue> secondGridLayoutSettings()
+{
+    return SecondLayout;
 }
 
 } // namespace worksheet::layout

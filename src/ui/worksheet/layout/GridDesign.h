@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 // The design lists of the window's three grids: the two worksheet grids and
@@ -16,5 +17,14 @@ struct DesignValue
 
 // The design list of the grid of that name; empty for a name that is not one of the grids.
 std::vector<DesignValue> gridDesign(const char* name);
+
+// The settings the window's opening gives the worksheet grids, in order: the
+// second grid's heading colour, then the standard grid's settings, then the
+// second grid's.
+std::span<const DesignValue> openingStandardGridSettings();
+std::span<const DesignValue> openingSecondGridHeading();
+std::span<const DesignValue> openingSecondGridSettings();
+// The settings every simple or custom layout gives the second grid, in order.
+std::span<const DesignValue> secondGridLayoutSettings();
 
 } // namespace worksheet::layout

@@ -4,7 +4,7 @@
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
 
-#include <QMenu>
+#include "ui/common/menu/MenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ protected:
         resetApp();
         resetCustomViewsState();
         app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
-        menu.addAction(QStringLiteral("Edit Custom Views"));
-        menu.addSeparator();
-        customViewsState().ViewCustonSpreadsheetViews = [this] { return &menu; };
+        menu->AddMenu(std::make_shared<menu::MenuItem>(QStringLiteral("Edit Custom Views")));
+        menu->AddMenu(std::make_shared<menu::MenuItem>(QStringLiteral("-")));
+        customViewsState().ViewCustonSpreadsheetViews = [this] { return menu; };
     }
     void TearDown() override
     {
@@ -43,8 +43,8 @@ protected:
     QStringList menuTexts() const
     {
         QStringList texts;
-        for (QAction* a : menu.actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (const menu::MenuItemPtr& item : menu->children())
+            texts << item->Text();
         return texts;
     }
     static CustomViewItemPtr view(const QString& title, const QStringList& columns)
@@ -56,7 +56,7 @@ protected:
     }
 
     testing_support::SeamGuard seams;
-    QMenu menu;
+    menu::MenuItemPtr menu = std::make_shared<menu::MenuItem>(QStringLiteral("Custom Spreadsheet Views"));
 };
 
 } // namespace
@@ -84,7 +84,7 @@ TEST_F(CustomViewsTest, StoredTextRoundTripsThroughTheSettingsFile)
     reread.parseText(QString::fromUtf8(app().PlanIni->toText()));
     app().PlanIni->parseText(QString::fromUtf8(app().PlanIni->toText()));
     resetCustomViewsState();
-    customViewsState().ViewCustonSpreadsheetViews = [this] { return &menu; };
+    customViewsState().ViewCustonSpreadsheetViews = [this] { return menu; };
     CustomViews::LoadCustomViewsPrefs();
     const auto& items = customViewsState().CustomViewItems;
     ASSERT_EQ(items.size(), 2u);
@@ -135,19 +135,18 @@ TEST_F(CustomViewsTest, TwelveViewsGetNineShortcutsAndNoneIsShared)
         items.push_back(view(QStringLiteral("View %1").arg(i), {}));
     CustomViews::LoadCustomViews(items);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(items[static_cast<std::size_t>(i)]->KeyboardShortcut(),
-            i < 9 ? QStringLiteral("Ctrl-%1").arg(i + 1) : QString());
-    EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_1));
+        EXPECT_EQ(
+            items[static_cast<std::size_t>(i)]->Shortcut(), i < 9 ? QStringLiteral("Cmd+%1").arg(i + 1) : QString());
 
     std::reverse(items.begin(), items.end());
     CustomViews::LoadCustomViews(items);
     QStringList shortcuts;
     for (const auto& item : items)
-        if (!item->KeyboardShortcut().isEmpty())
-            shortcuts << item->KeyboardShortcut();
+        if (!item->Shortcut().isEmpty())
+            shortcuts << item->Shortcut();
     EXPECT_EQ(shortcuts.size(), 9);
     EXPECT_EQ(shortcuts.removeDuplicates(), 0);
-    EXPECT_TRUE(items.back()->shortcut().isEmpty()) << "View 1 moved to position 12 loses Ctrl-1";
+    EXPECT_TRUE(items.back()->Shortcut().isEmpty()) << "View 1 moved to position 12 loses Cmd+1";
 }
 
 TEST_F(CustomViewsTest, InstallingAgainKeepsEachItemOnceAndEmptyListRemovesAll)
@@ -173,9 +172,12 @@ TEST_F(CustomViewsTest, ChoosingAViewSelectsItAndUpdatesTheWorksheet)
 {
     auto item = view(QStringLiteral("A"), { "age0" });
     EXPECT_FALSE(item->Event_Action());
-    EXPECT_EQ(customViewsState().SelectedViewMenu, item.get()) << "without a main window only the choice is kept";
+    EXPECT_EQ(customViewsState().SelectedViewMenu, item) << "without a main window only the choice is kept";
     int updates = 0;
     customViewsState().UpdateSpreadsheetView = [&] { ++updates; };
-    item->trigger();
+    item->Event_Action();
     EXPECT_EQ(updates, 1);
+    // The item acts by itself, and its caption shows an "&" of the title.
+    EXPECT_TRUE(item->hasOwnAction());
+    EXPECT_FALSE(item->captionHasMnemonic());
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the worksheet grids' layouts and fills share: column keys as text, the
+// column dictionaries, and the plan records they read.
+
+#include "calc/engine/StandardColumns.h"
+#include "platform/CIDictionary.h"
+#include "platform/Exceptions.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace worksheet::grids {
+
+// Column key to 1-based column number of a grid.
+using ColumnNumbers = CIDictionary<std::int64_t>;
+
+inline QString keyOf(calc::Col col)
+{
+    return QString::fromLatin1(calc::columnKey(col));
+}
+
+// A plan record the grids read; nil raises NilObjectException.
+template <class Record> const Record& record(const std::shared_ptr<Record>& held, const char* what)
+{
+    if (!held)
+        throw NilObjectException(QStringLiteral("The plan has no %1 record.").arg(QLatin1String(what)));
+    return *held;
+}
+
+} // namespace worksheet::grids
