@@ -147,6 +147,30 @@ void GridStore::RemoveRow(int row)
     notify(Change::Layout);
 }
 
+void GridStore::MoveRow(int from, int to)
+{
+    if (!validRow(from) || !validRow(to) || from == to)
+        return;
+    const bool selected = m_selectedRows.count(from) > 0;
+    std::vector<int> selectedColumns;
+    for (const auto& [r, c] : m_selectedCells)
+        if (r == from)
+            selectedColumns.push_back(c);
+    RowData moved = std::move(m_rows[static_cast<std::size_t>(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_selectedRows.erase(from);
+    std::erase_if(m_selectedCells, [from](const auto& c) { return c.first == from; });
+    shiftSelectionRows(from + 1, -1);
+    m_rows.insert(m_rows.begin() + to, std::move(moved));
+    shiftSelectionRows(to, 1);
+    if (selected)
+        m_selectedRows.insert(to);
+    for (int c : selectedColumns)
+        m_selectedCells.insert({ to, c });
+    m_lastIndex = to;
+    notify(Change::Layout);
+}
+
 void GridStore::DeleteAllRows()
 {
     m_rows.clear();
@@ -705,6 +729,12 @@ QString GridStore::DisplayText(int row, int column) const
     const CellData* cell = cellAt(row, column);
     if (cell->value.isNil())
         return cell->text;
+    // A pop-up cell that holds a number holds the index of its chosen option.
+    if (cell->value.isNumeric() && CellType(row, column) == CellTypes::PopupMenu) {
+        const OptionListPtr options = CellOptionList(row, column);
+        const std::int64_t index = cell->value.toInt64();
+        return options && index >= 0 && index < options->Entries.size() ? options->Entries.at(index) : QString();
+    }
     const QString format = CellFormatString(row, column);
     if (!format.isEmpty() && cell->value.isNumeric())
         return NumberFormat::format(cell->value.toDouble(), format);

@@ -43,6 +43,9 @@ public:
     void InsertRow(int position, const QString& text, int indent = -1);
     virtual void RemoveRow(int row);
     void DeleteAllRows();
+    // Moves the row at from so that it stands at to (both 0-based, in the
+    // order before the move); the selection moves with it. Out of range: nothing.
+    void MoveRow(int from, int to);
 
     int RowHeight(int row) const;
     virtual void setRowHeight(int row, int height);

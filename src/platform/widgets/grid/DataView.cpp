@@ -605,6 +605,12 @@ void DataView::mousePressEvent(QMouseEvent* event)
         endEdit(true);
     if (hit.row < 0 || hit.column < 0)
         return;
+    if (!contextual && settings().EnableDragReorder && hit.row >= FirstMovableRow
+        && CellType(hit.row, hit.column) == CellTypes::Normal && !RowHidden(hit.row)) {
+        // A press on a plain cell can start moving its row.
+        m_dragRow = hit.row;
+        m_dragging = false;
+    }
     if (contextual) {
         QMenu menu(this);
         if (onCellConstructContextualMenu && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y())
@@ -661,6 +667,19 @@ void DataView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const Hit hit = hitTest(pos);
+    if (m_dragRow >= 0 && (event->buttons() & Qt::LeftButton)) {
+        if (hit.row >= FirstMovableRow && hit.row != m_dragRow && !RowHidden(hit.row)) {
+            const int from = m_dragRow;
+            endEdit(true);
+            MoveRow(from, hit.row);
+            m_dragRow = hit.row;
+            m_dragging = true;
+            m_currentRow = hit.row;
+            if (onRowMoved)
+                onRowMoved(from, hit.row);
+        }
+        return;
+    }
     viewport()->setCursor(hit.resizeColumn >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
     if (event->buttons() & Qt::LeftButton && hit.row >= 0 && hit.column >= 0
         && (hit.row != m_currentRow || hit.column != m_currentColumn))
@@ -670,6 +689,8 @@ void DataView::mouseMoveEvent(QMouseEvent* event)
 void DataView::mouseReleaseEvent(QMouseEvent*)
 {
     m_resizingColumn = -1;
+    m_dragRow = -1;
+    m_dragging = false;
 }
 
 void DataView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -750,8 +771,17 @@ bool DataView::isEditable(int row, int column) const
 
 void DataView::keyPressEvent(QKeyEvent* event)
 {
-    const QString key = keyText(event->key(), event->text());
+    QString key = keyText(event->key(), event->text());
+    // With the command key a letter gives a control character; the key event
+    // reports the letter itself.
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && event->key() >= Qt::Key_A
+        && event->key() <= Qt::Key_Z)
+        key = QString(QChar(event->key() - Qt::Key_A + 'a'));
+    const int commandsBefore = m_commandsRun;
     if (raiseKeyDown(key))
+        return;
+    // A handler that ran the key's command already: the grid does not run it again.
+    if (m_commandsRun != commandsBefore)
         return;
     if (event->matches(QKeySequence::Copy)) {
         Copy();
@@ -784,10 +814,14 @@ void DataView::keyPressEvent(QKeyEvent* event)
         moveCurrent(0, 1, shift);
         return;
     case Qt::Key_Tab:
-        moveCurrent(0, 1, false);
-        return;
     case Qt::Key_Backtab:
-        moveCurrent(0, -1, false);
+        if (settings().TabToEditableCellsOnly) {
+            const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, event->key() == Qt::Key_Tab ? 1 : -1);
+            if (r >= 0)
+                setCurrentCell(r, c);
+        } else {
+            moveCurrent(0, event->key() == Qt::Key_Tab ? 1 : -1, false);
+        }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -878,15 +912,49 @@ void DataView::endEditWith(bool commit, int endCode)
         setFocus(Qt::OtherFocusReason);
     if (!commit)
         return;
+    commitText(row, column, text, endCode);
+}
+
+void DataView::commitText(int row, int column, const QString& text, int endCode)
+{
     Variant value(text);
     bool moveNext = false;
     bool stop = false;
     if (onCellDidEdit && onCellDidEdit(row, column, endCode, text, value, moveNext, stop))
         return;
     const QString before = Cell(row, column);
+    const Variant valueBefore = CellValue(row, column);
     setCellValue(row, column, value);
-    if (Cell(row, column) != before && onCellTextChange)
+    if ((Cell(row, column) != before || CellValue(row, column).toString() != valueBefore.toString())
+        && onCellTextChange)
         onCellTextChange(row, column);
+}
+
+std::pair<int, int> DataView::tabTarget(int row, int column, int step) const
+{
+    // Editable here: text cells, check boxes and pop-up cells, in shown rows and columns.
+    const int columns = ColumnCount();
+    if (columns == 0 || ListCount() == 0)
+        return { -1, -1 };
+    int r = std::max(row, 0);
+    int c = column;
+    for (int guard = 0; guard < ListCount() * columns + 1; ++guard) {
+        c += step;
+        if (c >= columns) {
+            c = 0;
+            ++r;
+        } else if (c < 0) {
+            c = columns - 1;
+            --r;
+        }
+        if (r < 0 || r >= ListCount())
+            return { -1, -1 };
+        const int type = CellType(r, c);
+        if (!RowHidden(r) && columnShown(c)
+            && (type == CellTypes::Editable || type == CellTypes::CheckBox || type == CellTypes::PopupMenu))
+            return { r, c };
+    }
+    return { -1, -1 };
 }
 
 bool DataView::eventFilter(QObject* watched, QEvent* event)
@@ -895,8 +963,13 @@ bool DataView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (onCellKeyDown && onCellKeyDown(m_editRow, m_editColumn, keyText(key->key(), key->text()), m_editor))
             return true;
-        if (key->matches(QKeySequence::Paste) && onEditCellPaste && onEditCellPaste())
-            return true;
+        if (key->matches(QKeySequence::Paste) && onEditCellPaste) {
+            m_inEditCellPaste = true;
+            const bool taken = onEditCellPaste();
+            m_inEditCellPaste = false;
+            if (taken)
+                return true;
+        }
         switch (key->key()) {
         case Qt::Key_Escape:
             endEditWith(false, EndReturn);
@@ -906,13 +979,18 @@ bool DataView::eventFilter(QObject* watched, QEvent* event)
             endEditWith(true, EndReturn);
             return true;
         case Qt::Key_Tab:
-            endEditWith(true, EndTab);
-            moveCurrent(0, 1, false);
+        case Qt::Key_Backtab: {
+            const bool forward = key->key() == Qt::Key_Tab;
+            endEditWith(true, forward ? EndTab : EndBackTab);
+            if (settings().TabToEditableCellsOnly) {
+                const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, forward ? 1 : -1);
+                if (r >= 0)
+                    setCurrentCell(r, c);
+            } else {
+                moveCurrent(0, forward ? 1 : -1, false);
+            }
             return true;
-        case Qt::Key_Backtab:
-            endEditWith(true, EndBackTab);
-            moveCurrent(0, -1, false);
-            return true;
+        }
         default:
             break;
         }
@@ -965,8 +1043,14 @@ void DataView::choosePopupOption(int row, int column, int index)
         own = std::make_shared<OptionList>(*own);
     own->Index = index;
     setCellOptionList(row, column, own);
-    if (onCellPopupMenuAction)
-        onCellPopupMenuAction(own, row, column);
+    if (onCellPopupMenuAction && onCellPopupMenuAction(own, row, column))
+        return;
+    // The cell keeps the chosen option's index as its value and shows its text.
+    const Variant before = CellValue(row, column);
+    setCellValue(row, column, Variant(static_cast<std::int64_t>(index)));
+    if (before.toString() != QString::number(index) && onCellTextChange)
+        onCellTextChange(row, column);
+    raiseCellAction(row, column);
 }
 
 // ---- clipboard
@@ -1005,6 +1089,7 @@ QString DataView::selectionAsText() const
 
 bool DataView::Copy()
 {
+    ++m_commandsRun;
     const QString text = selectionAsText();
     if (text.isEmpty())
         return false;
@@ -1016,18 +1101,25 @@ bool DataView::Cut()
 {
     if (!Copy())
         return false;
+    // Emptied as an edit to empty text would empty them.
     for (const auto& [r, c] : SelectedCells())
         if (isEditable(r, c))
-            setCell(r, c, QString());
+            commitText(r, c, QString(), EndReturn);
     return true;
 }
 
 bool DataView::Paste()
 {
-    if (m_editor) {
-        if (onEditCellPaste && onEditCellPaste())
-            return true;
-        m_editor->paste();
+    ++m_commandsRun;
+    if (m_editor && m_inEditCellPaste) {
+        // The editor's paste handler pastes into the grid: the edit ends first.
+        endEdit(true);
+    } else if (m_editor) {
+        m_inEditCellPaste = true;
+        const bool taken = onEditCellPaste && onEditCellPaste();
+        m_inEditCellPaste = false;
+        if (!taken && m_editor)
+            m_editor->paste();
         return true;
     }
     if (onEditPasteHandler && onEditPasteHandler())
@@ -1067,15 +1159,14 @@ void DataView::pasteText(const QString& text)
             const int c = column + j;
             if (r >= ListCount() || c >= ColumnCount() || !isEditable(r, c))
                 continue;
-            setCell(r, c, fields.at(j));
-            if (onCellTextChange)
-                onCellTextChange(r, c);
+            commitText(r, c, fields.at(j), EndReturn);
         }
     }
 }
 
 bool DataView::SelectAll()
 {
+    ++m_commandsRun;
     if (m_editor) {
         m_editor->selectAll();
         return true;

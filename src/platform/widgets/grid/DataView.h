@@ -115,6 +115,9 @@ public:
     std::function<bool(QPainter& g, int column, const QRectF& area)> onHeadingTextPaint;
     std::function<bool(int column)> onHeaderPressed;
     std::function<void(int column)> onColumnResize;
+    // Raised when the user pastes while a cell's editor is open; true: the
+    // handler took the paste over. A Paste the handler calls meanwhile ends
+    // the edit and pastes into the cells.
     std::function<bool()> onEditCellPaste;
     std::function<bool()> onEditPasteHandler;
     std::function<bool(QPainter& g, const QRectF& area, double zoom, double scrollX, double scrollY)>
@@ -123,6 +126,11 @@ public:
     std::function<void()> onMouseExit;
     std::function<bool(int x, int y, bool contextual)> onMouseDown;
     std::function<bool(const QString& key)> onKeyDown;
+    // A row dragged to another place (EnableDragReorder), 0-based, after the move.
+    std::function<void(int from, int to)> onRowMoved;
+    // Rows above this one never move and nothing is dropped above it (a
+    // window's hidden leading rows).
+    int FirstMovableRow = 0;
 
     // Edit end codes passed to CellDidEdit.
     enum EditEnd
@@ -182,6 +190,11 @@ private:
     void paintHeader(QPainter& p, int firstColumn, int lastColumn, double xOffset);
     void placeEditor();
     void endEditWith(bool commit, int endCode);
+    // Stores typed, pasted or cut text as an edit does: through CellDidEdit,
+    // then the content change when the shown text changed.
+    void commitText(int row, int column, const QString& text, int endCode);
+    // The next cell Tab reaches, or (-1, -1).
+    std::pair<int, int> tabTarget(int row, int column, int step) const;
 
     double m_zoom = 1.0;
     QPoint m_zoomPoint;
@@ -199,6 +212,10 @@ private:
     int m_resizeStartWidth = 0;
     bool m_inSelectionChange = false;
     bool m_opened = false;
+    int m_commandsRun = 0; // Copy, Cut, Paste and Select All run so far
+    bool m_inEditCellPaste = false;
+    int m_dragRow = -1; // the row being dragged to another place
+    bool m_dragging = false;
     QPointer<QLineEdit> m_editor;
     QFont m_gridFont; // the grid's font during a paint
     QFontMetricsF m_gridMetrics { QFont() };
