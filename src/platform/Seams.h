@@ -24,8 +24,7 @@ public:
 };
 
 // Answers of a question box, as the standard buttons that were pressed.
-enum class Answer
-{
+enum class Answer {
     Ok,
     Cancel,
     Yes,
@@ -43,18 +42,6 @@ public:
     // A question with the given buttons; returns the one pressed.
     virtual Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer)
         = 0;
-    // A question with the caution icon, an explanation under the message, an
-    // action button with the given caption and a Cancel button; true for the
-    // action. Without a box of its own it asks through ask (Yes, Cancel).
-    virtual bool confirm(const QString& message, const QString& explanation, const QString& action)
-    {
-        Q_UNUSED(action);
-        return ask(QString(),
-                   message + QStringLiteral("\n\n") + explanation,
-                   { Answer::Yes, Answer::Cancel },
-                   Answer::Cancel)
-            == Answer::Yes;
-    }
     // Asks for a line of text; false when cancelled.
     virtual bool askText(const QString& title, const QString& prompt, bool secret, QString* text) = 0;
     // Chooses a folder or a file; empty when cancelled.

@@ -10,6 +10,7 @@
 #include "ui/common/menu/MenuTable.h"
 #include "ui/common/scaling/GridZoomLevels.h"
 #include "ui/common/theme/ThemeResources.h"
+#include "ui/common/utility/ModalRunner.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -289,7 +292,7 @@ bool EditorGridWindow::deleteSelectedRows(const QString& noneText, const QString
         return false;
     }
     const QString message = QStringLiteral("Do you really want to delete the %1 selected rows?").arg(rows.size());
-    const bool remove = platform::presenter().confirm(message, explanation, QStringLiteral("Delete"));
+    const bool remove = confirmAction(message, explanation, QStringLiteral("Delete"));
     if (remove) {
         endEdit();
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -301,6 +304,17 @@ bool EditorGridWindow::deleteSelectedRows(const QString& noneText, const QString
     }
     m_grid->LockDrawing = false;
     return remove;
+}
+
+bool confirmAction(const QString& message, const QString& explanation, const QString& action)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setInformativeText(explanation);
+    QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(act);
+    utility::runModal(box);
+    return box.clickedButton() == act;
 }
 
 // ---- the save

@@ -67,6 +67,10 @@ struct GridLook
 // any other theme.
 QString themeLook(const QString& name);
 
+// Asks with the caution icon, the message, an explanation under it, an action
+// button and Cancel, run as a modal dialog; true when the action was chosen.
+bool confirmAction(const QString& message, const QString& explanation, const QString& action);
+
 // Reads typed text as a column's entry rule does: a number for Dollars and
 // Percent (letters only, or no text, read 0), the text itself otherwise.
 Variant readEntry(Entry entry, const QString& text);

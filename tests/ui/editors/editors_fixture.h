@@ -10,11 +10,14 @@
 #include "support/Fakes.h"
 #include "support/MenuFakes.h"
 #include "ui/common/scaling/GridZoomLevels.h"
+#include "ui/common/utility/ModalRunner.h"
 #include "ui/editors/EditorGrid.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -71,9 +74,21 @@ protected:
         app().iniMaxReturn = 12;
         qv::theWorksheet2011 = &main;
         gridzoom::setZoomLevelStore(nullptr);
+        // The delete question: its text is kept and the answer given.
+        utility::setModalRunner([this](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            asked.push_back(box->text() + QStringLiteral("\n\n") + box->informativeText());
+            for (QAbstractButton* button : box->buttons())
+                if ((box->buttonRole(button) == QMessageBox::AcceptRole) == deleteAnswer) {
+                    button->click();
+                    break;
+                }
+        });
     }
     void TearDown() override
     {
+        utility::setModalRunner(nullptr);
         qv::theWorksheet2011 = nullptr;
         qv::resetGlobals();
         Storm::DBConnection::Default.reset();
@@ -128,6 +143,8 @@ protected:
 
     testing_support::SeamGuard seams;
     FakeMainWindow main;
+    std::vector<QString> asked; // the delete questions asked
+    bool deleteAnswer = true; // "Delete", or Cancel
 };
 
 } // namespace editors_test

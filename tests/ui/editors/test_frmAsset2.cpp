@@ -258,12 +258,13 @@ TEST_F(AssetTest, DeleteAsksWithTheCountOfRowsAndCancelKeepsThem)
         g.setSelected(1, c, true);
     for (int c : { 3, 4 })
         g.setSelected(3, c, true);
-    seams.presenter->setNextAnswer(platform::Answer::Cancel);
+    deleteAnswer = false;
     w->cmdDeleteRow_Action();
-    EXPECT_TRUE(seams.presenter->shown[1].text.startsWith("Do you really want to delete the 2 selected rows?"));
-    EXPECT_TRUE(seams.presenter->shown[1].text.endsWith("If you delete the row, you cannot undo. "));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].startsWith("Do you really want to delete the 2 selected rows?"));
+    EXPECT_TRUE(asked[0].endsWith("If you delete the row, you cannot undo. "));
     EXPECT_EQ(g.ListCount(), 4);
-    seams.presenter->setNextAnswer(platform::Answer::Yes);
+    deleteAnswer = true;
     w->cmdDeleteRow_Action();
     ASSERT_EQ(g.ListCount(), 2);
     EXPECT_EQ(text(*w, 1, "description"), "Brokerage");

@@ -192,9 +192,9 @@ TEST_F(LiabilitiesTest, RowsAreAddedAboveTheSelectionAndDeletedByRow)
     g.setSelected(2, 3, true);
     g.setSelected(2, 4, true);
     g.setSelected(4, 3, true);
-    seams.presenter->setNextAnswer(platform::Answer::Yes);
     w.cmdDeleteRow_Action();
-    EXPECT_TRUE(seams.presenter->shown.back().text.startsWith("Do you really want to delete the 2 selected rows?"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].startsWith("Do you really want to delete the 2 selected rows?"));
     EXPECT_EQ(text(w, 1, "description"), "Mortgage 1");
     EXPECT_EQ(text(w, 2, "description"), "Auto Loan 1");
     EXPECT_EQ(text(w, 3, "description"), "Auto Loan 2");

@@ -51,7 +51,6 @@ TEST_F(ScheduleEditorTest, AnExpenseTypedIntoTheWindowFillsTheScheduleAndReproje
     g.ClearSelections();
     for (int row = 2; row <= 25; ++row)
         g.setSelected(row, 2, true);
-    seams.presenter->setNextAnswer(platform::Answer::Yes);
     w.cmdDeleteRow_Action();
     ASSERT_EQ(g.ListCount(), 2);
     typeInto(g, 1, w.column("value"), "$10,000");
@@ -155,7 +154,6 @@ TEST_F(ScheduleEditorTest, TheInfusionExampleEnteredThroughTheWindow)
     g.ClearSelections();
     for (int row = 2; row <= 25; ++row)
         g.setSelected(row, 2, true);
-    seams.presenter->setNextAnswer(platform::Answer::Yes);
     w.cmdDeleteRow_Action();
     ASSERT_EQ(g.ListCount(), 2);
     const std::pair<const char*, const char*> typed[] = { { "value", "10,000" },

@@ -1,14 +1,11 @@
 #include "ui/common/msgbox/UiPresenter.h"
 
-#include "ui/common/utility/ModalRunner.h"
-
 #include "ui/common/msgbox/customMsgBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -78,17 +75,6 @@ platform::Answer UiPresenter::ask(
     const int pressed = box.exec();
     // Closing the box without a button (Escape with no Cancel) counts as the default answer.
     return toAnswer(pressed, defaultAnswer);
-}
-
-bool UiPresenter::confirm(const QString& message, const QString& explanation, const QString& action)
-{
-    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, QApplication::activeWindow());
-    box.setInformativeText(explanation);
-    QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(act);
-    utility::runModal(box);
-    return box.clickedButton() == act;
 }
 
 bool UiPresenter::askText(const QString& title, const QString& prompt, bool secret, QString* text)

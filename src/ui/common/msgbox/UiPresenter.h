@@ -15,7 +15,6 @@ public:
         const QString& text,
         const QList<platform::Answer>& buttons,
         platform::Answer defaultAnswer) override;
-    bool confirm(const QString& message, const QString& explanation, const QString& action) override;
     bool askText(const QString& title, const QString& prompt, bool secret, QString* text) override;
     QString chooseFolder(const QString& title, const QString& startIn) override;
     QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) override;
