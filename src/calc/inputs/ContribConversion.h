@@ -14,8 +14,11 @@ namespace calc::inputs {
 // spouse's job income (`QVRec.JobIncome`(1)) when the plan has a spouse; the
 // client's and the joint ones the client's. Only contributions above 0 are
 // converted (fractions of a dollar or a percent included); with a job income
-// of 0 they become 0. Results are kept unrounded. Nothing is saved.
+// of 0 or below they become 0. Results are kept unrounded. Nothing is saved.
 void ConvertInvestmentContribs(std::int64_t taxType, bool inDollars);
+// True when a conversion of the tax class would set a contribution to 0 for
+// want of its owner's job income.
+bool investmentContribsNeedPay(std::int64_t taxType);
 
 // One contribution in the other unit: percent of the income into dollars
 // (toDollars true) or dollars into percent. With an income of 0 (or below)

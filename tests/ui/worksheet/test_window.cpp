@@ -199,12 +199,17 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
     const QStringList names
-        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "menContribDollar", "menEnableRMDs", "mnuHelpContents" };
+        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "mnuHelpContents" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
         EXPECT_FALSE(window->isMenuHandlerAvailable(name)) << name.toStdString();
         EXPECT_FALSE(window->dispatchMenuCommand(name)) << name.toStdString();
+    }
+    // The Settings menu's entry modes and distribution options are built.
+    for (const char* name : { "menContribDollar", "menTaxFreePercent", "menEnableRMDs", "menDisableEarlyDist" }) {
+        EXPECT_TRUE(window->hasMenuHandler(name)) << name;
+        EXPECT_TRUE(window->isMenuHandlerAvailable(name)) << name;
     }
     EXPECT_FALSE(window->hasMenuHandler("mnuAbout"));
     EXPECT_THROW(window->AddMenuHandlers(window->txtAge()), TypeMismatchException);
