@@ -312,6 +312,11 @@ public:
     void setZoomActive(const QString& scaleContainer, bool active) override;
     void setReadoutText(const QString& box, const QString& text) override;
     void setContentsChanged(bool changed) override;
+    // The editors' handle (MainWindowHandle): setContentsChanged(true).
+    void markPlanChanged() override
+    {
+        setContentsChanged(true);
+    }
     void setGraphTracking(const calc::plan::GraphTracking& tracking) override;
     void invalidateGraphs() override;
     bool onceOnLoad() const override
