@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Every allocation of the process is counted, Qt's (which go to malloc
@@ -150,6 +151,7 @@ public:
     {
         return schedule.at(static_cast<std::size_t>(age));
     }
+    std::span<const double> seriesValues(calc::AgeSeries) const override { return schedule; }
 };
 
 BenchPlan couplePlan()
