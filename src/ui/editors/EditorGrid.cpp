@@ -562,19 +562,22 @@ QImage buttonPicture(const QString& name)
     return drawn;
 }
 
+void dressCommandButton(::CustomButton& button, const QString& picture)
+{
+    button.Backdrop = theme::picture(QStringLiteral("i2020bgmetal"));
+    button.Image = buttonPicture(picture);
+    button.ClickColor = 0x00AA00;
+    button.HoverColor = 0x999999;
+    button.TextColor = 0x646464;
+    button.mBorderColor = 0xCC000000;
+}
+
 void dressCommandButtons(EditorGridWindow& window)
 {
     for (const auto& [name, picture] : { std::pair { "cmdEnter", "i2020Add" },
              std::pair { "cmdCancel", "i2020cancel" },
-             std::pair { "cmdHelp", "i2020help" } }) {
-        auto* button = window.control<::CustomButton>(QString::fromLatin1(name));
-        button->Backdrop = theme::picture(QStringLiteral("i2020bgmetal"));
-        button->Image = buttonPicture(QString::fromLatin1(picture));
-        button->ClickColor = 0x00AA00;
-        button->HoverColor = 0x999999;
-        button->TextColor = 0x646464;
-        button->mBorderColor = 0xCC000000;
-    }
+             std::pair { "cmdHelp", "i2020help" } })
+        dressCommandButton(*window.control<::CustomButton>(QString::fromLatin1(name)), QString::fromLatin1(picture));
 }
 
 void paintPicture(QPainter& g, const QString& name)

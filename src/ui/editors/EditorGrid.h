@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class CustomButton;
 class QMenu;
 class QPainter;
 class ZoomControl_Other;
@@ -194,6 +195,8 @@ private:
 // The pictures of the editors' command buttons: the artwork's own, or for
 // "i2020Add" and "i2020cancel" a drawing of ours.
 QImage buttonPicture(const QString& name);
+// Gives a command button the editors' backdrop, its picture and colours.
+void dressCommandButton(::CustomButton& button, const QString& picture);
 // Gives cmdEnter, cmdCancel and cmdHelp their backdrop and pictures.
 void dressCommandButtons(EditorGridWindow& window);
 // Draws the artwork's picture of that name over the whole painted area.
