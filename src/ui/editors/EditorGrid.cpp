@@ -127,6 +127,7 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
             return answer;
         };
         g.onRowMoved = [this](int from, int to) { runHandler([&] { sGrid1_RowMoved(from, to); }); };
+        g.onBlockEdited = [this] { runHandler([&] { sGrid1_BlockEdited(); }); };
         // The Edit menu's grid commands, while the grid has the focus.
         menu::MenuRouter::addMenuHandler(&g, QStringLiteral("EditCopy"), [this] { return m_grid->Copy(); });
         menu::MenuRouter::addMenuHandler(&g, QStringLiteral("EditCut"), [this] { return m_grid->Cut(); });
@@ -357,8 +358,22 @@ bool EditorGridWindow::sGrid1_CellDidEdit(int, int column, int, const QString& t
 
 void EditorGridWindow::sGrid1_CellTextChange(int, int column)
 {
-    if (hasColumn(QStringLiteral("description")) && column + 1 == sCol[QStringLiteral("description")])
+    const bool description
+        = hasColumn(QStringLiteral("description")) && column + 1 == sCol[QStringLiteral("description")];
+    if (m_grid->blockEditing()) {
+        m_blockDescriptions = m_blockDescriptions || description;
+        return;
+    }
+    if (description)
         fitDescriptions();
+    cellsChanged();
+}
+
+void EditorGridWindow::sGrid1_BlockEdited()
+{
+    if (m_blockDescriptions)
+        fitDescriptions();
+    m_blockDescriptions = false;
     cellsChanged();
 }
 

@@ -170,6 +170,8 @@ protected:
     void sGrid1_Resized();
     void sGrid1_ColumnResize(int column);
     void sGrid1_RowMoved(int from, int to);
+    // A pasted or cut block: the descriptions and totals follow once.
+    void sGrid1_BlockEdited();
     void GridZoomControl1_ZoomChange(double factor);
 
     void Paint(QPainter& painter, const QVector<QRect>& areas) override;
@@ -188,6 +190,7 @@ private:
     ZoomControl_Other* m_zoom = nullptr;
     std::vector<ColumnSpec> m_specs; // by grid column
     bool m_contentsChanged = false;
+    bool m_blockDescriptions = false; // a pasted or cut block changed a description
     QMenuBar* m_menuBar = nullptr;
 };
 
