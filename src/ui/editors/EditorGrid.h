@@ -191,6 +191,15 @@ private:
     std::vector<ColumnSpec> m_specs; // by grid column
     bool m_contentsChanged = false;
     bool m_blockDescriptions = false; // a pasted or cut block changed a description
+    // The cell whose editor is open, the text it opened with and the value it held.
+    struct OpenedEdit
+    {
+        int row = -1;
+        int column = -1;
+        QString text;
+        Variant value;
+    };
+    OpenedEdit m_opened;
     QMenuBar* m_menuBar = nullptr;
 };
 
