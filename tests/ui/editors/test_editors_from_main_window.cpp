@@ -1,16 +1,4 @@
-#include "ui/worksheet/plan_window_fixture.h"
-
-#include "diagnostics/dialog_menu_fixture.h"
-#include "ui/common/utility/ModalRunner.h"
-#include "ui/common/utility/WindowFactories.h"
-#include "ui/editors/frmExpenses.h"
-#include "ui/editors/frmInfusions.h"
-#include "ui/editors/frmLiabilities.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-
-#include <sqlite3.h>
+#include "main_window_fixture.h"
 
 // The expenses, infusions and liabilities windows opened by the main
 // window's buttons on a couple's client file, as the user works in them.
@@ -18,86 +6,7 @@
 namespace {
 
 namespace qv = qvGlobalFunctions;
-
-class EditorsFromMainWindow : public PlanWindowTest
-{
-protected:
-    void SetUp() override
-    {
-        installDialogMenuBar();
-        PlanWindowTest::SetUp();
-        utility::WindowFactories::add(QStringLiteral("frmExpenses"), [] { return std::make_unique<frmExpenses>(); });
-        utility::WindowFactories::add(QStringLiteral("frmInfusions"), [] { return std::make_unique<frmInfusions>(); });
-        utility::WindowFactories::add(
-            QStringLiteral("frmLiabilities"), [] { return std::make_unique<frmLiabilities>(); });
-        open("Couple.kx8");
-    }
-    void TearDown() override
-    {
-        utility::setWindowRunner(nullptr);
-        utility::WindowFactories::clear();
-        PlanWindowTest::TearDown();
-    }
-
-    // Presses the main window's button; the user acts in the window it opens.
-    template <class W> void use(void (frmWorksheet2011::*action)(::CustomButton*), const std::function<void(W&)>& user)
-    {
-        bool shown = false;
-        utility::setWindowRunner([&](QWidget& w) {
-            shown = true;
-            auto* editor = dynamic_cast<W*>(&w);
-            ASSERT_NE(editor, nullptr);
-            user(*editor);
-        });
-        (window.get()->*action)(nullptr);
-        EXPECT_TRUE(shown);
-    }
-
-    static void typeInto(editors::EditorGridWindow& w, int row, const char* key, const QString& text)
-    {
-        auto& grid = *w.sGrid1();
-        grid.EditCell(row, w.column(QString::fromLatin1(key)));
-        ASSERT_NE(grid.cellEditor(), nullptr);
-        grid.cellEditor()->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(grid.cellEditor(), &enter);
-    }
-    // Leaves the text in the cell's editor, as when "Add to Plan" is pressed mid-edit.
-    static void startTyping(editors::EditorGridWindow& w, int row, const char* key, const QString& text)
-    {
-        auto& grid = *w.sGrid1();
-        grid.EditCell(row, w.column(QString::fromLatin1(key)));
-        ASSERT_NE(grid.cellEditor(), nullptr);
-        grid.cellEditor()->setText(text);
-    }
-
-    // The worksheet's row of the client's age.
-    std::int64_t rowOfAge(int age) const
-    {
-        for (std::int64_t r = 1; r <= window->sVal.lastRow(); ++r)
-            if (window->cell(r, QStringLiteral("age0")) == age)
-                return r;
-        ADD_FAILURE() << "no worksheet row for age " << age;
-        return 1;
-    }
-
-    static std::vector<QStringList> rows(const char* sql)
-    {
-        std::vector<QStringList> out;
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(Storm::DBConnection::Default->Database(), sql, -1, &s, nullptr), SQLITE_OK);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            QStringList row;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                row << (text ? QString::fromUtf8(text) : QString());
-            }
-            out.push_back(row);
-        }
-        sqlite3_finalize(s);
-        return out;
-    }
-};
+using EditorsFromMainWindow = EditorsFromMainWindowTest;
 
 } // namespace
 

@@ -1,17 +1,10 @@
-#include "ui/worksheet/plan_window_fixture.h"
+#include "main_window_fixture.h"
 
 #include "calc/plan/PlanSave.h"
-#include "diagnostics/dialog_menu_fixture.h"
-#include "ui/common/utility/ModalRunner.h"
-#include "ui/common/utility/WindowFactories.h"
-#include "ui/editors/frmAsset2.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
-
-#include <sqlite3.h>
 
 // The investments window opened by the main window's button on a couple's
 // client file: edits, "Add to Plan" and "Cancel" as the user gives them.
@@ -23,7 +16,7 @@ using plan_window::num;
 using plan_window::text;
 using plan_window::whole;
 
-class InvestmentsFromMainWindow : public PlanWindowTest
+class InvestmentsFromMainWindow : public EditorsFromMainWindowTest
 {
 protected:
     std::vector<std::pair<const char*, testing_support::ClientFilePlan>> clientFiles() const override
@@ -54,32 +47,10 @@ protected:
         };
         return { { "Couple.kx8", plan } };
     }
-    void SetUp() override
-    {
-        installDialogMenuBar();
-        PlanWindowTest::SetUp();
-        utility::WindowFactories::add(QStringLiteral("frmAsset2"), [] { return std::make_unique<frmAsset2>(); });
-        open("Couple.kx8");
-    }
-    void TearDown() override
-    {
-        utility::setModalRunner(nullptr);
-        utility::setWindowRunner(nullptr);
-        utility::WindowFactories::clear();
-        PlanWindowTest::TearDown();
-    }
     // Opens the investments window from the button; the user acts in it.
     void useInvestments(const std::function<void(frmAsset2&)>& user)
     {
-        bool shown = false;
-        utility::setWindowRunner([&](QWidget& w) {
-            shown = true;
-            auto* assets = dynamic_cast<frmAsset2*>(&w);
-            ASSERT_NE(assets, nullptr);
-            user(*assets);
-        });
-        window->cmdInvest_Action(window->cmdInvest());
-        EXPECT_TRUE(shown);
+        use<frmAsset2>(&frmWorksheet2011::cmdInvest_Action, user);
     }
     static QStringList stored()
     {
