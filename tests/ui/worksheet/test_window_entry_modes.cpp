@@ -178,7 +178,8 @@ TEST_F(EntryModesTest, TheFocusGoesToTheFieldOfThePageShown)
         } else {
             EXPECT_EQ(dynamic_cast<EntryField*>(window->focusWidget()), nullptr);
         }
-        EXPECT_EQ(projectionsRun(), 1);
+        // The goal left in its field projects first, then the switch does.
+        EXPECT_EQ(projectionsRun(), 2);
     }
 }
 
@@ -348,6 +349,8 @@ TEST_F(EntryModesTest, TheMenusCheckMarksFollowThePlanWhateverTheActionFlipped)
     open("Couple.kx8");
     window->show();
     QApplication::setActiveWindow(window.get());
+    // No field holds the focus: its own projection is not counted below.
+    window->takeFocusOffControls();
     const auto action = [this](const char* name) {
         QAction* found = window->menuBar()->findChild<QAction*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;

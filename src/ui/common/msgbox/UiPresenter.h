@@ -10,7 +10,7 @@ class UiPresenter : public platform::Presenter
 {
 public:
     void newMsgBox(const QString& title, const QString& text) override;
-    void alert(const QString& text) override;
+    void alert(const QString& text, const QString& title = QString()) override;
     platform::Answer ask(const QString& title,
         const QString& text,
         const QList<platform::Answer>& buttons,
