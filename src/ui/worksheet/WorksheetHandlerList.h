@@ -364,8 +364,6 @@
     X(Plain, ::perTextField, txtEffTaxRate_myMouseDown) \
     X(Plain, ::perTextField, txtStateTaxRate_myMouseDown) \
     X(Plain, ::perTextField, txtEffTaxRateRet_myMouseDown) \
-    X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
-    X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
-    X(Plain, worksheet::BevelButton, pbNewNote_Action)
+    X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown)
 
 // clang-format on

@@ -347,6 +347,8 @@ TEST(WorksheetHandlers, IncompleteHandlersAreListed)
         EXPECT_FALSE(name.endsWith(QLatin1String("_LostFocus"))) << name.toStdString();
     EXPECT_FALSE(incomplete.contains("cmdInvest_Action"));
     EXPECT_FALSE(incomplete.contains("cmdHelp_Action"));
+    for (const char* notes : { "taNotes_TextChange", "pbNewNote_Action", "pbDeleteNote_Action" })
+        EXPECT_FALSE(incomplete.contains(QString::fromLatin1(notes))) << notes;
     EXPECT_FALSE(incomplete.contains("txtJobIncome_myMouseDown"));
     EXPECT_FALSE(incomplete.contains("jobNA_MouseDown"));
     EXPECT_FALSE(incomplete.contains("canvQual_Paint"));
