@@ -1,8 +1,9 @@
 #include "plan_window_fixture.h"
+#include "projection_trace.h"
 
+#include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/EntryLimits.h"
 #include "calc/inputs/FieldEntries.h"
-#include "support/ScalingFakes.h"
 
 #include <QMap>
 
@@ -111,10 +112,7 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
-    int projectionsRun() const
-    {
-        return static_cast<int>(projections.lines.count(QStringLiteral("##CalcFuture enter")));
-    }
+    int projectionsRun() const { return projections.runs(); }
 
     // Shows the page that holds a field: the person's tab and the qualified
     // or non-qualified page of the tax-deferred box.
@@ -161,7 +159,7 @@ protected:
         return true;
     }
 
-    testing_support::LogCapture projections;
+    ProjectionTrace projections;
 };
 
 } // namespace
@@ -195,11 +193,14 @@ TEST_F(InputsTest, EveryFieldStoresItsNumberInItsTargetsOnlyAndProjectsOnce)
                 const QStringList targets = targetsOf(row);
                 for (const QString& key : targets)
                     EXPECT_DOUBLE_EQ(after.value(key), stored) << key.toStdString();
-                for (auto it = before.cbegin(); it != before.cend(); ++it)
-                    if (!targets.contains(it.key()))
+                for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                    if (!targets.contains(it.key())) {
                         EXPECT_DOUBLE_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-                if (*typed && *c.shown)
+                    }
+                }
+                if (*typed && *c.shown) {
                     EXPECT_EQ(field(row.field)->text(), QLatin1String(c.shown));
+                }
                 EXPECT_EQ(projectionsRun(), 1);
                 EXPECT_EQ(qv::helpIndex, row.helpTopic);
                 EXPECT_LE(focusedFields(), 1);
@@ -332,22 +333,43 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimits)
 TEST_F(InputsTest, ARetirementAgeAtTheCurrentAgeEntersTheRetiredModeAndOneMoreLeavesIt)
 {
     open("Couple.kx8");
-    for (int person : { 0 }) {
+    const auto inMode = [this](int person) {
+        int hidden = 0;
+        for (const calc::inputs::RetiredItem& item : calc::inputs::retiredItems()) {
+            const bool covered = field(calc::inputs::personControl(item.field, person))->isHidden()
+                && !window->control<QWidget>(calc::inputs::personControl(item.overlay, person))->isHidden();
+            hidden += covered ? 1 : 0;
+        }
+        return hidden;
+    };
+    const int items = static_cast<int>(calc::inputs::retiredItems().size());
+    for (int person : { 0, 1 }) {
         SCOPED_TRACE(person);
+        const auto p = static_cast<std::size_t>(person);
         const QString suffix = person ? QStringLiteral("1") : QString();
-        const QString age = QString::number(qv::gAge[static_cast<std::size_t>(person)]);
-        const double pay = qv::QVRec->JobIncome[static_cast<std::size_t>(person)].toDouble();
+        const QString age = QString::number(qv::gAge[p]);
+        const QMap<QString, double> working = planValues();
+        const double pay = qv::QVRec->JobIncome[p].toDouble();
+        ASSERT_GT(pay, 0);
+        ASSERT_GT(qv::QVRec->TaxDeferredQ[p]->GetColumn("Contrib").toDouble(), 0);
+
         enter(QStringLiteral("txtRetAge") + suffix, age);
-        EXPECT_EQ(window->AlreadyRetired, 1);
-        EXPECT_TRUE(field(QStringLiteral("txtJobIncome") + suffix)->isHidden());
-        EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[static_cast<std::size_t>(person)].toDouble(), 0);
+        EXPECT_EQ(inMode(person), items);
+        EXPECT_EQ(inMode(1 - person), 0);
+        // The projection's standard layout has the last word on the property:
+        // it holds the client's test alone.
+        EXPECT_EQ(window->AlreadyRetired, person == 0 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[p].toDouble(), 0);
+        EXPECT_DOUBLE_EQ(qv::QVRec->TaxDeferredQ[p]->GetColumn("Contrib").toDouble(), 0);
         EXPECT_LE(focusedFields(), 1);
         EXPECT_EQ(projectionsRun(), 1);
 
         enter(QStringLiteral("txtRetAge") + suffix, QString::number(age.toInt() + 1));
         EXPECT_EQ(window->AlreadyRetired, 0);
-        EXPECT_FALSE(field(QStringLiteral("txtJobIncome") + suffix)->isHidden());
-        EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[static_cast<std::size_t>(person)].toDouble(), pay);
+        EXPECT_EQ(inMode(person), 0);
+        // Job income, contributions, match and returns all come back, in the
+        // records, the aggregate and the fields.
+        EXPECT_EQ(planValues(), working);
         EXPECT_DOUBLE_EQ(field(QStringLiteral("txtJobIncome") + suffix)->numericValue(), pay);
         EXPECT_LE(focusedFields(), 1);
         EXPECT_EQ(projectionsRun(), 1);
@@ -503,14 +525,14 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
         const char* column;
         double stored;
         const char* shown;
-        const char* message; // alert text start, or empty
+        const char* message; // the text the message shown starts with, or empty
     };
     const Case cases[] = {
         { "txtEndIllustrationAge", "117", "EndIllustrationAge", 117, "117", "" },
         { "txtEndIllustrationAge", "118", "EndIllustrationAge", 117, "117", "Sorry the max age is capped" },
         { "txtEndIllustrationAge", "95", "EndIllustrationAge", 95, "95", "" },
         // 99 % inflation takes the goal beyond what the plan holds: the run says so.
-        { "txtInflation", "150", "Inflation", 99, "99.0%", "" },
+        { "txtInflation", "150", "Inflation", 99, "99.0%", "The value of \"Annual Inflation Rate\"" },
         { "txtInflation", "-1", "Inflation", -1, "-1.0%", "" },
         { "txtRetIncome", "72000", "RetGoal", 72000, "$72,000", "" },
         { "txtFedTaxRate", "30", "TaxesBefore_Federal", 30, "30.0%", "" },
@@ -529,6 +551,8 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
         ASSERT_TRUE(f->isFocusedField());
         pressKey(f, Qt::Key_Delete);
         typeText(f, QLatin1String(c.typed));
+        // Only what leaving this field shows and runs is counted.
+        seams.presenter->shown.clear();
         projections.lines.clear();
         pressKey(f, Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(qv::gPlan->GetColumn(QLatin1String(c.column)).toDouble(), c.stored);
