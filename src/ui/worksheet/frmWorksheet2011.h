@@ -439,6 +439,7 @@ private:
     void registerHandlers();
     void createGroup(int group);
     void createControl(const worksheet::layout::ControlRow& row);
+    void applyKeyboardOrder();
     QWidget* makeControl(const worksheet::layout::ControlRow& row, QWidget* parent);
     QWidget* qtParentFor(const worksheet::layout::ControlRow& row) const;
     QPoint parentOrigin(const worksheet::layout::ControlRow& row) const;

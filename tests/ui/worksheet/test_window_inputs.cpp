@@ -18,6 +18,7 @@ namespace qv = qvGlobalFunctions;
 using calc::inputs::AggregateTarget;
 using calc::inputs::fieldEntries;
 using calc::inputs::FieldEntry;
+using calc::inputs::personControl;
 using calc::inputs::WhenMissing;
 
 const char* const kAccountColumns[]
@@ -126,19 +127,31 @@ protected:
         QApplication::processEvents();
     }
 
-    // Types a text into a field (nothing: the field is emptied) and leaves it
-    // with Tab; the projections counted are those of the leaving.
-    void enter(const QString& name, const QString& text)
+    // Clicks into a field: the field that held the focus leaves it first.
+    EntryField* focus(const QString& name)
     {
         reveal(name);
         EntryField* f = field(name);
         f->setFocus();
-        ASSERT_TRUE(f->isFocusedField()) << name.toStdString();
+        // Leaving the pension stop age sends the focus to the current age
+        // instead: the user then clicks the field again.
+        if (!f->isFocusedField())
+            f->setFocus();
+        EXPECT_TRUE(f->isFocusedField()) << name.toStdString();
+        return f;
+    }
+
+    // Types a text into the focused field (nothing: the field is emptied) and
+    // leaves it with Tab; the projections counted are those of the leaving.
+    void typeAndTab(EntryField* f, const QString& text)
+    {
         pressKey(f, Qt::Key_Delete);
         typeText(f, text);
         projections.lines.clear();
         pressKey(f, Qt::Key_Tab);
     }
+
+    void enter(const QString& name, const QString& text) { typeAndTab(focus(name), text); }
 
     // The fields holding the focus: never more than one.
     int focusedFields() const
@@ -159,6 +172,46 @@ protected:
         return true;
     }
 
+    struct StoreCase
+    {
+        calc::inputs::EntryUnit unit;
+        const char* typed;
+        double stored;
+        const char* shown; // the field afterwards; empty: not checked
+    };
+    static constexpr StoreCase kStoreCases[] = {
+        { calc::inputs::EntryUnit::Money, "150000", 150000, "$150,000" },
+        { calc::inputs::EntryUnit::DollarsOrPercent, "2500", 2500, "$2,500" },
+        { calc::inputs::EntryUnit::Rate, "7", 7, "7.0%" },
+    };
+
+    // Types into a row's field and leaves it: the number reaches the row's
+    // targets and nothing else, one projection runs and the help topic ends
+    // as the row says.
+    void expectStored(const FieldEntry& row, const StoreCase& c)
+    {
+        SCOPED_TRACE(row.field.toStdString() + " <- '" + c.typed + "'");
+        EntryField* f = focus(row.field);
+        const QMap<QString, double> before = planValues();
+        qv::helpIndex = 42;
+        typeAndTab(f, QLatin1String(c.typed));
+        const QMap<QString, double> after = planValues();
+        const QStringList targets = targetsOf(row);
+        for (const QString& key : targets)
+            EXPECT_DOUBLE_EQ(after.value(key), c.stored) << key.toStdString();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!targets.contains(it.key())) {
+                EXPECT_DOUBLE_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+        if (*c.shown) {
+            EXPECT_EQ(field(row.field)->text(), QLatin1String(c.shown));
+        }
+        EXPECT_EQ(projectionsRun(), 1);
+        EXPECT_EQ(qv::helpIndex, row.helpTopic);
+        EXPECT_EQ(focusedFields(), 1);
+    }
+
     ProjectionTrace projections;
 };
 
@@ -167,44 +220,24 @@ protected:
 TEST_F(InputsTest, EveryFieldStoresItsNumberInItsTargetsOnlyAndProjectsOnce)
 {
     open("Couple.kx8");
-    struct Case
-    {
-        calc::inputs::EntryUnit unit;
-        const char* typed;
-        double stored;
-        const char* shown; // empty: not checked
-    };
-    const Case cases[] = {
-        { calc::inputs::EntryUnit::Money, "150000", 150000, "$150,000" },
-        { calc::inputs::EntryUnit::DollarsOrPercent, "2500", 2500, "$2,500" },
-        { calc::inputs::EntryUnit::Rate, "7", 7, "7.0%" },
-    };
     for (const FieldEntry& row : fieldEntries()) {
-        for (const Case& c : cases) {
-            if (c.unit != row.unit)
-                continue;
-            for (const char* typed : { c.typed, "" }) {
-                SCOPED_TRACE(row.field.toStdString() + " <- '" + typed + "'");
-                const QMap<QString, double> before = planValues();
-                qv::helpIndex = 42;
-                enter(row.field, QLatin1String(typed));
-                const double stored = *typed ? c.stored : 0.0;
-                const QMap<QString, double> after = planValues();
-                const QStringList targets = targetsOf(row);
-                for (const QString& key : targets)
-                    EXPECT_DOUBLE_EQ(after.value(key), stored) << key.toStdString();
-                for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                    if (!targets.contains(it.key())) {
-                        EXPECT_DOUBLE_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-                    }
-                }
-                if (*typed && *c.shown) {
-                    EXPECT_EQ(field(row.field)->text(), QLatin1String(c.shown));
-                }
-                EXPECT_EQ(projectionsRun(), 1);
-                EXPECT_EQ(qv::helpIndex, row.helpTopic);
-                EXPECT_LE(focusedFields(), 1);
+        for (const StoreCase& c : kStoreCases) {
+            if (c.unit == row.unit) {
+                expectStored(row, c);
+                expectStored(row, { c.unit, "", 0, "" });
             }
+        }
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, ASinglePersonsFileStoresTheClientsFields)
+{
+    open("Single.kx8");
+    for (const FieldEntry& row : fieldEntries()) {
+        for (const StoreCase& c : kStoreCases) {
+            if (row.person == 0 && c.unit == row.unit)
+                expectStored(row, c);
         }
     }
     expectNothingShown();
@@ -213,21 +246,64 @@ TEST_F(InputsTest, EveryFieldStoresItsNumberInItsTargetsOnlyAndProjectsOnce)
 TEST_F(InputsTest, RatesAndPercentContributionsStoreTheNumberTyped)
 {
     open("Couple.kx8");
-    const std::pair<const char*, double> rates[] = { { "7%", 7 }, { "-2.5", -2.5 }, { "12abc", 12 } };
-    for (const auto& [typed, stored] : rates) {
-        for (const char* name : { "txtTaxRet", "txtTaxDefNQRetRet1" }) {
-            SCOPED_TRACE(std::string(name) + " <- " + typed);
-            enter(QLatin1String(name), QLatin1String(typed));
-            EXPECT_DOUBLE_EQ(
-                planValues().value(targetsOf(calc::inputs::fieldEntry(QLatin1String(name))).front()), stored);
+    for (const FieldEntry& row : fieldEntries()) {
+        if (row.unit == calc::inputs::EntryUnit::Rate) {
+            expectStored(row, { row.unit, "7%", 7, "7.0%" });
+            expectStored(row, { row.unit, "-2.5", -2.5, "-2.5%" });
         }
     }
-    // In percent mode a contribution is a percentage of pay, stored as typed.
-    ASSERT_TRUE(window->dispatchMenuCommand(QStringLiteral("menContribPercent")));
-    enter(QStringLiteral("txtTaxDeferredContrib1"), QStringLiteral("6"));
-    EXPECT_DOUBLE_EQ(qv::QVRec->TaxDeferredQ[1]->GetColumn("Contrib").toDouble(), 6);
-    EXPECT_DOUBLE_EQ(qv::gSpouse->GetColumn("TaxDeferredQ_Contrib").toDouble(), 6);
-    EXPECT_EQ(field(QStringLiteral("txtTaxDeferredContrib1"))->text(), "6.0%");
+    // In percent mode a contribution or match is a percentage of pay, stored as typed.
+    for (const char* item : { "menContribPercent", "menMatchPercent", "menTaxPercent", "menTaxFreePercent" })
+        ASSERT_TRUE(window->dispatchMenuCommand(QLatin1String(item))) << item;
+    for (const FieldEntry& row : fieldEntries()) {
+        if (row.unit == calc::inputs::EntryUnit::DollarsOrPercent)
+            expectStored(row, { row.unit, "6", 6, "6.0%" });
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, TabWalksThePersonsPageInItsDesignOrderOneProjectionAStep)
+{
+    open("Couple.kx8");
+    const QStringList order = { "txtAge",
+        "txtRetAge",
+        "txtJobIncome",
+        "txtRaise",
+        "txtTaxDeferredBalance",
+        "txtTaxDeferredContrib",
+        "txtMatch",
+        "txtTaxDefRet",
+        "txtTaxDefRetRet",
+        "txtTaxBalance",
+        "txtTaxContrib",
+        "txtTaxRet",
+        "txtTaxRetRet",
+        "txtSocSec",
+        "txtSocSecAge",
+        "txtSocSecStopAge",
+        "txtTaxFreeBalance",
+        "txtTaxFreeContrib",
+        "txtTaxFreeRet",
+        "txtTaxFreeRetRet",
+        "txtPension",
+        "txtPensionAge",
+        "txtPensionStopAge",
+        "txtAge" };
+    for (const QString& suffix : { QString(), QStringLiteral("1") }) {
+        SCOPED_TRACE(suffix.toStdString());
+        QStringList walked = { focus(order.front() + suffix)->objectName() };
+        while (walked.size() < order.size()) {
+            projections.lines.clear();
+            pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(projectionsRun(), 1) << walked.back().toStdString();
+            walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QStringList expected;
+        for (const QString& name : order)
+            expected << name + suffix;
+        EXPECT_EQ(walked, expected);
+    }
+    expectNothingShown();
 }
 
 TEST_F(InputsTest, ATabWithoutTypingProjectsAgainAndLeavesTheChangedFlag)
@@ -245,6 +321,13 @@ TEST_F(InputsTest, ATabWithoutTypingProjectsAgainAndLeavesTheChangedFlag)
     }
     enter(QStringLiteral("txtTaxBalance"), QStringLiteral("1234"));
     EXPECT_TRUE(window->ContentsChanged());
+    // Marked changed, the window stays so.
+    EntryField* balance = focus(QStringLiteral("txtTaxBalance"));
+    projections.lines.clear();
+    pressKey(balance, Qt::Key_Tab);
+    EXPECT_EQ(projectionsRun(), 1);
+    EXPECT_TRUE(window->ContentsChanged());
+    EXPECT_DOUBLE_EQ(qv::QVRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), 1234);
 }
 
 TEST_F(InputsTest, AnEditShowsTheNewProjectionInTheGridFiguresAndGraphs)
@@ -259,7 +342,15 @@ TEST_F(InputsTest, AnEditShowsTheNewProjectionInTheGridFiguresAndGraphs)
     };
     const QStringList cellsBefore = gridRow();
     const QImage savingsBefore = *window->sGraphBuffer;
+    const QImage incomeBefore = *window->iGraphBuffer;
     const QString taxableBefore = window->panTaxable()->Text();
+    const auto incomeBoxes = [this] {
+        return QStringList { window->panIncInc()->Text(),
+            window->panGoalInc()->Text(),
+            window->panDeficitInc()->Text(),
+            window->panOtherIncome()->Text() };
+    };
+    const QStringList incomeBoxesBefore = incomeBoxes();
 
     enter(QStringLiteral("txtTaxBalance"), QStringLiteral("2500000"));
     EXPECT_NE(window->panTaxable()->Text(), taxableBefore);
@@ -268,48 +359,137 @@ TEST_F(InputsTest, AnEditShowsTheNewProjectionInTheGridFiguresAndGraphs)
     EXPECT_NE(gridRow(), cellsBefore);
     EXPECT_NE(window->panTaxable()->Text(), taxableBefore);
     EXPECT_NE(*window->sGraphBuffer, savingsBefore);
+    // The pension changes what the income graph draws and its boxes show.
+    enter(QStringLiteral("txtPension"), QStringLiteral("90000"));
+    EXPECT_NE(*window->iGraphBuffer, incomeBefore);
+    EXPECT_NE(incomeBoxes(), incomeBoxesBefore);
 }
 
-TEST_F(InputsTest, TheAgeFieldsHoldTheirLimits)
+TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMode)
 {
-    // The couple: client 64 retiring at 67, spouse 60 at 66, end age 100.
+    // The couple: client 64 retiring at 67, spouse 60 at 66, end age 100. The
+    // rows run in order on one plan, each from where the row before left it.
+    constexpr int kAny = -100; // not checked
     struct Case
     {
         const char* field;
         const char* typed;
+        bool clientFile; // a client file is open
         const char* shown; // the field afterwards
         const char* record; // "client", "spouse", "pension0", ...
         const char* column;
         double stored;
         const char* message; // "kind:title", or empty
         int projections;
+        int retired; // 1: the person's working-years fields are covered, 0: shown
+        int years; // how far the person's birth year and the two years derived from it moved
+        const char* focus; // the field holding the focus afterwards, or the next one
     };
     const Case cases[] = {
-        { "txtRetAge", "63", "64", "client", "RetAge", 64, "alert:Retirement Age", 1 },
-        { "txtRetAge1", "59", "60", "spouse", "RetAge", 60, "alert:Retirement Age", 1 },
-        { "txtRetAge", "100", "99", "client", "RetAge", 99, "", 1 },
-        { "txtRetAge1", "99", "99", "spouse", "RetAge", 99, "", 1 },
-        { "txtPensionAge", "40", "64", "pension0", "StartAge", 64, "", 1 },
-        { "txtSocSecAge", "50", "64", "socSec0", "StartAge", 64, "", 1 },
-        { "txtPensionAge1", "", "60", "pension1", "StartAge", 60, "", 1 },
-        { "txtSocSecAge1", "99", "99", "socSec1", "StartAge", 99, "", 1 },
-        { "txtSocSecStopAge", "118", "117", "socSec0", "StopAge", 117, "msgbox:Max Age", 1 },
-        { "txtPensionStopAge", "118", "117", "pension0", "StopAge", 117, "msgbox:Max Age Error", 1 },
-        { "txtSocSecStopAge1", "117", "117", "socSec1", "StopAge", 117, "", 1 },
-        { "txtPensionStopAge1", "30", "30", "pension1", "StopAge", 30, "", 1 },
-        { "txtPensionStopAge1", "", "", "pension1", "StopAge", 0, "", 1 },
+        // Retirement ages: below the age is raised to it with the titled alert
+        // (the client's field keeps the focus), the age itself enters the
+        // mode, one year more leaves it, the end age is held off silently.
+        { "txtRetAge", "63", true, "64", "client", "RetAge", 64, "alert:Retirement Age", 1, 1, 0, "txtRetAge" },
+        { "txtRetAge", "65", true, "65", "client", "RetAge", 65, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "64", true, "64", "client", "RetAge", 64, "", 1, 1, 0, "txtTaxDeferredBalance" },
+        { "txtRetAge", "65", true, "65", "client", "RetAge", 65, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "100", true, "99", "client", "RetAge", 99, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "99", true, "99", "client", "RetAge", 99, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "67", true, "67", "client", "RetAge", 67, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "59", true, "60", "spouse", "RetAge", 60, "alert:Retirement Age", 1, 1, 0, nullptr },
+        { "txtRetAge1", "61", true, "61", "spouse", "RetAge", 61, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "60", true, "60", "spouse", "RetAge", 60, "", 1, 1, 0, "txtTaxDeferredBalance1" },
+        { "txtRetAge1", "61", true, "61", "spouse", "RetAge", 61, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "99", true, "99", "spouse", "RetAge", 99, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "66", true, "66", "spouse", "RetAge", 66, "", 1, 0, 0, nullptr },
+        // Start ages: not below the current age, at most 99, silently.
+        { "txtPensionAge", "40", true, "64", "pension0", "StartAge", 64, "", 1, kAny, 0, nullptr },
+        { "txtSocSecAge", "50", true, "64", "socSec0", "StartAge", 64, "", 1, kAny, 0, nullptr },
+        { "txtSocSecAge", "99", true, "99", "socSec0", "StartAge", 99, "", 1, kAny, 0, nullptr },
+        { "txtSocSecAge1", "99", true, "99", "socSec1", "StartAge", 99, "", 1, kAny, 0, nullptr },
+        { "txtPensionAge1", "", true, "60", "pension1", "StartAge", 60, "", 1, kAny, 0, nullptr },
+        // Stop ages: at most 117, with the capped-age message; nothing below.
+        { "txtSocSecStopAge", "117", true, "117", "socSec0", "StopAge", 117, "", 1, kAny, 0, nullptr },
+        { "txtSocSecStopAge", "118", true, "117", "socSec0", "StopAge", 117, "msgbox:Max Age", 1, kAny, 0, nullptr },
+        { "txtPensionStopAge",
+            "118",
+            true,
+            "117",
+            "pension0",
+            "StopAge",
+            117,
+            "msgbox:Max Age Error",
+            1,
+            kAny,
+            0,
+            "txtAge" },
+        { "txtPensionStopAge", "95", true, "95", "pension0", "StopAge", 95, "", 1, kAny, 0, "txtAge" },
+        { "txtSocSecStopAge1", "118", true, "117", "socSec1", "StopAge", 117, "msgbox:Max Age", 1, kAny, 0, nullptr },
+        { "txtPensionStopAge1", "30", true, "30", "pension1", "StopAge", 30, "", 1, kAny, 0, "txtAge1" },
+        { "txtPensionStopAge1", "", true, "", "pension1", "StopAge", 0, "", 1, kAny, 0, "txtAge1" },
+        // Current ages without a client file: the dates move by the change; a
+        // single character changes nothing; an age above the retirement age
+        // moves the retirement age and waits; an age equal to it retires.
+        { "txtAge", "55", false, "55", "client", "RetAge", 67, "", 1, 0, 9, nullptr },
+        { "txtAge", "60", false, "60", "client", "RetAge", 67, "", 1, 0, -5, nullptr },
+        { "txtAge", "7", false, "7", "client", "RetAge", 67, "", 0, kAny, 0, nullptr },
+        { "txtRetAge", "62", false, "62", "client", "RetAge", 62, "", 1, 0, 0, nullptr },
+        { "txtAge", "65", false, "65", "client", "RetAge", 65, "alert:Age", 1, 0, 0, nullptr },
+        { "txtAge", "65", false, "65", "client", "RetAge", 65, "", 1, 1, -5, nullptr },
+        { "txtAge", "50", true, "50", "client", "RetAge", 65, "", 1, 1, 0, nullptr },
+        { "txtAge1", "55", false, "55", "spouse", "RetAge", 66, "", 1, 0, 5, nullptr },
+        { "txtAge1", "60", false, "60", "spouse", "RetAge", 66, "", 1, 0, -5, nullptr },
+        { "txtAge1", "", false, "", "spouse", "RetAge", 66, "", 0, kAny, 0, nullptr },
+        { "txtAge1", "70", false, "70", "spouse", "RetAge", 70, "alert:Age", 1, 0, 0, nullptr },
+        // With a client file open the age follows the birth date, not the field.
+        { "txtAge1", "42", true, "42", "spouse", "RetAge", 70, "", 1, 0, 0, nullptr },
     };
     open("Couple.kx8");
+    const QString clientFile = qv::ClientFile;
+    window->txtAge()->setReadOnly(false);
+    window->txtAge1()->setReadOnly(false);
     const QHash<QString, std::shared_ptr<Storm::DBObject>> records = { { "client", qv::gClient },
         { "spouse", qv::gSpouse },
         { "pension0", qv::gPension0 },
         { "pension1", qv::gPension1 },
         { "socSec0", qv::gSocSec0 },
         { "socSec1", qv::gSocSec1 } };
+    // The working-years values of a person, as the plan holds them.
+    const auto workingValues = [](int person) {
+        QMap<QString, double> values = planValues();
+        const QString slot = QStringLiteral("(%1)").arg(person);
+        const QString owner = person ? QStringLiteral("spouse.") : QStringLiteral("client.");
+        for (auto it = values.begin(); it != values.end();)
+            it = it.key().contains(slot) || it.key().startsWith(owner) ? std::next(it) : values.erase(it);
+        return values;
+    };
+    const QMap<QString, double> working[] = { workingValues(0), workingValues(1) };
+    const auto covered = [this](int person) {
+        int count = 0;
+        for (const calc::inputs::RetiredItem& item : calc::inputs::retiredItems()) {
+            count += field(personControl(item.field, person))->isHidden()
+                    && !window->control<QWidget>(personControl(item.overlay, person))->isHidden()
+                ? 1
+                : 0;
+        }
+        return count;
+    };
+    const int items = static_cast<int>(calc::inputs::retiredItems().size());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " <- '" + c.typed + "'");
-        enter(QLatin1String(c.field), QLatin1String(c.typed));
-        EXPECT_EQ(field(QLatin1String(c.field))->text(), QLatin1String(c.shown));
+        const QString name = QLatin1String(c.field);
+        const int person = name.endsWith(QLatin1Char('1')) ? 1 : 0;
+        const auto p = static_cast<std::size_t>(person);
+        const std::shared_ptr<Client> personRecord = person ? qv::gSpouse : qv::gClient;
+        const std::int64_t birthYear = personRecord->GetColumn("BirthYear").toInt64();
+        const std::int64_t years[] = { qv::gAge[p], qv::RBDYear[p], qv::NoPenaltyYear[p] };
+        if (c.clientFile)
+            qv::ClientFile = clientFile;
+        else
+            qv::ClientFile.clear();
+
+        enter(name, QLatin1String(c.typed));
+        EXPECT_EQ(field(name)->text(), QLatin1String(c.shown));
         EXPECT_DOUBLE_EQ(
             records.value(QLatin1String(c.record))->GetColumn(QLatin1String(c.column)).toDouble(), c.stored);
         ASSERT_EQ(seams.presenter->shown.size(), *c.message ? 1U : 0U);
@@ -317,133 +497,52 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimits)
             const QStringList kindTitle = QString::fromLatin1(c.message).split(QLatin1Char(':'));
             EXPECT_EQ(seams.presenter->shown.front().kind, kindTitle[0]);
             EXPECT_EQ(seams.presenter->shown.front().title, kindTitle[1]);
+            if (kindTitle[1] == QLatin1String("Age") || kindTitle[1] == QLatin1String("Retirement Age")) {
+                EXPECT_EQ(seams.presenter->shown.front().text, "Age cannot be greater than Retirement Age.");
+                EXPECT_EQ(window->control<EntryField>(personControl("txtRetAge", person))->text(),
+                    field(personControl("txtAge", person))->text());
+            }
         }
         seams.presenter->shown.clear();
         EXPECT_EQ(projectionsRun(), c.projections);
-        EXPECT_LE(focusedFields(), 1);
-        // Put the plan's retirement ages back for the next case.
-        qv::gClient->SetColumn("RetAge", Variant(std::int64_t { 67 }));
-        qv::gSpouse->SetColumn("RetAge", Variant(std::int64_t { 66 }));
-        window->txtRetAge()->SetValue(QStringLiteral("67"));
-        window->txtRetAge1()->SetValue(QStringLiteral("66"));
-        window->UnsetAlreadyRetiredItems();
-    }
-}
-
-TEST_F(InputsTest, ARetirementAgeAtTheCurrentAgeEntersTheRetiredModeAndOneMoreLeavesIt)
-{
-    open("Couple.kx8");
-    const auto inMode = [this](int person) {
-        int hidden = 0;
-        for (const calc::inputs::RetiredItem& item : calc::inputs::retiredItems()) {
-            const bool covered = field(calc::inputs::personControl(item.field, person))->isHidden()
-                && !window->control<QWidget>(calc::inputs::personControl(item.overlay, person))->isHidden();
-            hidden += covered ? 1 : 0;
+        EXPECT_EQ(focusedFields(), 1);
+        if (c.focus) {
+            EXPECT_TRUE(field(QLatin1String(c.focus))->isFocusedField());
         }
-        return hidden;
-    };
-    const int items = static_cast<int>(calc::inputs::retiredItems().size());
-    for (int person : { 0, 1 }) {
-        SCOPED_TRACE(person);
-        const auto p = static_cast<std::size_t>(person);
-        const QString suffix = person ? QStringLiteral("1") : QString();
-        const QString age = QString::number(qv::gAge[p]);
-        const QMap<QString, double> working = planValues();
-        const double pay = qv::QVRec->JobIncome[p].toDouble();
-        ASSERT_GT(pay, 0);
-        ASSERT_GT(qv::QVRec->TaxDeferredQ[p]->GetColumn("Contrib").toDouble(), 0);
 
-        enter(QStringLiteral("txtRetAge") + suffix, age);
-        EXPECT_EQ(inMode(person), items);
-        EXPECT_EQ(inMode(1 - person), 0);
-        // The projection's standard layout has the last word on the property:
-        // it holds the client's test alone.
-        EXPECT_EQ(window->AlreadyRetired, person == 0 ? 1 : 0);
-        EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[p].toDouble(), 0);
-        EXPECT_DOUBLE_EQ(qv::QVRec->TaxDeferredQ[p]->GetColumn("Contrib").toDouble(), 0);
-        EXPECT_LE(focusedFields(), 1);
-        EXPECT_EQ(projectionsRun(), 1);
+        // The dates move together by the change of age, and only then.
+        EXPECT_EQ(personRecord->GetColumn("BirthYear").toInt64(), birthYear + c.years);
+        EXPECT_EQ(qv::gAge[p], years[0] - c.years);
+        EXPECT_EQ(qv::RBDYear[p], years[1] + c.years);
+        EXPECT_EQ(qv::NoPenaltyYear[p], years[2] + c.years);
+        if (c.years != 0) {
+            EXPECT_EQ(window->fakeNumYears, c.years);
+        }
 
-        enter(QStringLiteral("txtRetAge") + suffix, QString::number(age.toInt() + 1));
-        EXPECT_EQ(window->AlreadyRetired, 0);
-        EXPECT_EQ(inMode(person), 0);
-        // Job income, contributions, match and returns all come back, in the
-        // records, the aggregate and the fields.
-        EXPECT_EQ(planValues(), working);
-        EXPECT_DOUBLE_EQ(field(QStringLiteral("txtJobIncome") + suffix)->numericValue(), pay);
-        EXPECT_LE(focusedFields(), 1);
-        EXPECT_EQ(projectionsRun(), 1);
+        // The projection's standard layout has the last word on the window's
+        // property: it holds the client's test alone.
+        EXPECT_EQ(window->AlreadyRetired, qv::gAge[0] == qv::gClient->GetColumn("RetAge").toInt64() ? 1 : 0);
+        // In the mode the working-years values are 0; out of it they are back.
+        if (c.retired == 1) {
+            EXPECT_EQ(covered(person), items);
+            EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[p].toDouble(), 0);
+            EXPECT_DOUBLE_EQ(qv::QVRec->TaxDeferredQ[p]->GetColumn("Contrib").toDouble(), 0);
+        } else if (c.retired == 0) {
+            EXPECT_EQ(covered(person), 0);
+            EXPECT_EQ(workingValues(person), working[p]);
+        }
     }
-    expectNothingShown();
-}
 
-TEST_F(InputsTest, TheCurrentAgeShiftsTheBirthYearOnlyWithoutAClientFile)
-{
-    open("Couple.kx8");
-    qv::ClientFile.clear();
-    for (int person : { 0, 1 }) {
-        SCOPED_TRACE(person);
-        const auto p = static_cast<std::size_t>(person);
-        const QString suffix = person ? QStringLiteral("1") : QString();
-        const std::shared_ptr<Client> record = person ? qv::gSpouse : qv::gClient;
-        EntryField* ageField = field(QStringLiteral("txtAge") + suffix);
-        ageField->setReadOnly(false);
-
-        enter(QStringLiteral("txtAge") + suffix, QStringLiteral("55"));
-        const std::int64_t birthYear = record->GetColumn("BirthYear").toInt64();
-        const std::int64_t rbd = qv::RBDYear[p];
-        const std::int64_t noPenalty = qv::NoPenaltyYear[p];
-        enter(QStringLiteral("txtAge") + suffix, QStringLiteral("60"));
-        EXPECT_EQ(record->GetColumn("BirthYear").toInt64(), birthYear - 5);
-        EXPECT_EQ(qv::RBDYear[p], rbd - 5);
-        EXPECT_EQ(qv::NoPenaltyYear[p], noPenalty - 5);
-        EXPECT_EQ(qv::gAge[p], 60);
-        EXPECT_EQ(window->fakeNumYears, -5);
-        EXPECT_EQ(projectionsRun(), 1);
-
-        // One character: nothing at all.
-        enter(QStringLiteral("txtAge") + suffix, QStringLiteral("7"));
-        EXPECT_EQ(qv::gAge[p], 60);
-        EXPECT_EQ(projectionsRun(), 0);
-        EXPECT_EQ(ageField->text(), "7");
-
-        // Above the retirement age: the retirement age follows, the age waits.
-        enter(QStringLiteral("txtAge") + suffix, QStringLiteral("80"));
-        EXPECT_EQ(window->control<EntryField>(QStringLiteral("txtRetAge") + suffix)->text(), "80");
-        EXPECT_EQ(record->GetColumn("RetAge").toInt64(), 80);
-        EXPECT_EQ(qv::gAge[p], 60);
-        EXPECT_EQ(record->GetColumn("BirthYear").toInt64(), birthYear - 5);
-        EXPECT_EQ(window->AlreadyRetired, 0);
-        ASSERT_EQ(seams.presenter->shown.size(), 1U);
-        EXPECT_EQ(seams.presenter->shown.front().title, "Age");
-        seams.presenter->shown.clear();
-        EXPECT_EQ(projectionsRun(), 1);
-    }
-}
-
-TEST_F(InputsTest, WithAClientFileOpenTheBirthYearStays)
-{
-    open("Couple.kx8");
-    window->txtAge()->setReadOnly(false);
-    const std::int64_t birthYear = qv::gClient->GetColumn("BirthYear").toInt64();
-    enter(QStringLiteral("txtAge"), QStringLiteral("60"));
-    EXPECT_EQ(qv::gClient->GetColumn("BirthYear").toInt64(), birthYear);
-    EXPECT_EQ(qv::gAge[0], 64);
+    // A click into another field from the pension stop age: one projection,
+    // and the focus goes on to the current age alone.
+    reveal(QStringLiteral("txtPensionStopAge"));
+    window->txtPensionStopAge()->setFocus();
+    ASSERT_TRUE(window->txtPensionStopAge()->isFocusedField());
+    projections.lines.clear();
+    window->txtSocSecStopAge()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(projectionsRun(), 1);
-}
-
-TEST_F(InputsTest, ThePensionStopAgeLeadsBackToTheCurrentAge)
-{
-    open("Couple.kx8");
-    enter(QStringLiteral("txtPensionStopAge"), QStringLiteral("95"));
     EXPECT_TRUE(window->txtAge()->isFocusedField());
     EXPECT_EQ(focusedFields(), 1);
-    EXPECT_EQ(projectionsRun(), 1);
-    // The retirement age below the age keeps the focus in its field.
-    enter(QStringLiteral("txtRetAge"), QStringLiteral("50"));
-    EXPECT_TRUE(window->txtRetAge()->isFocusedField());
-    EXPECT_EQ(focusedFields(), 1);
-    EXPECT_EQ(projectionsRun(), 1);
 }
 
 TEST_F(InputsTest, MissingRecordsGiveTheBehaviourOfTheirField)
@@ -502,6 +601,16 @@ TEST_F(InputsTest, MissingRecordsGiveTheBehaviourOfTheirField)
         EXPECT_EQ(projectionsRun(), c.projections);
         EXPECT_EQ(qv::helpIndex, c.help);
     }
+    // Typed and left with Tab, the Social Security stop age shows no capped-age
+    // message and leaves the focus where the Tab put it.
+    seams.presenter->shown.clear();
+    qv::helpIndex = 42;
+    typeAndTab(focus(QStringLiteral("txtSocSecStopAge")), QStringLiteral("118"));
+    EXPECT_EQ(projectionsRun(), 1);
+    EXPECT_EQ(qv::helpIndex, 0);
+    EXPECT_TRUE(window->txtTaxFreeBalance()->isFocusedField());
+    for (const auto& shown : seams.presenter->shown)
+        EXPECT_NE(shown.title, "Max Age");
     seams.presenter->shown.clear();
 
     // No plan: the client's fields do nothing, but the cost basis is stored.
@@ -518,10 +627,12 @@ TEST_F(InputsTest, MissingRecordsGiveTheBehaviourOfTheirField)
 TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
 {
     open("Couple.kx8");
+    // Run in order on one plan: federal 22 and state/local 5 before
+    // retirement, 15 and 4 during it.
     struct Case
     {
         const char* field;
-        const char* typed;
+        const char* typed; // nullptr: left with Tab without typing
         const char* column;
         double stored;
         const char* shown;
@@ -530,13 +641,26 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
     const Case cases[] = {
         { "txtEndIllustrationAge", "117", "EndIllustrationAge", 117, "117", "" },
         { "txtEndIllustrationAge", "118", "EndIllustrationAge", 117, "117", "Sorry the max age is capped" },
+        // Below the retirement ages: stored as typed, and they stay (checked below).
+        { "txtEndIllustrationAge", "65", "EndIllustrationAge", 65, "65", "" },
         { "txtEndIllustrationAge", "95", "EndIllustrationAge", 95, "95", "" },
         // 99 % inflation takes the goal beyond what the plan holds: the run says so.
         { "txtInflation", "150", "Inflation", 99, "99.0%", "The value of \"Annual Inflation Rate\"" },
         { "txtInflation", "-1", "Inflation", -1, "-1.0%", "" },
+        { "txtInflation", nullptr, "Inflation", -1, "-1.0%", "" },
         { "txtRetIncome", "72000", "RetGoal", 72000, "$72,000", "" },
-        { "txtFedTaxRate", "30", "TaxesBefore_Federal", 30, "30.0%", "" },
+        // A combined rate of 99 passes; above it the rate is refused, the
+        // field shows its previous value as it was typed, which is stored and
+        // projected again. The state/local tax beyond the deductible cap
+        // takes the effective rate above 99 on this income: the warning.
+        { "txtStateTaxRate", "0", "TaxesBefore_StateLocal", 0, "0.0%", "" },
+        { "txtFedTaxRate", "99", "TaxesBefore_Federal", 99, "99.0%", "" },
+        { "txtFedTaxRate", "99.5", "TaxesBefore_Federal", 99, "99", "" },
+        { "txtFedTaxRate", "50", "TaxesBefore_Federal", 50, "50.0%", "" },
+        { "txtStateTaxRate", "98", "TaxesBefore_StateLocal", 98, "98.0%", "Invalid Pre-Retirement Tax Rates" },
+        { "txtStateTaxRate", "98.5", "TaxesBefore_StateLocal", 98, "98", "" },
         { "txtStateTaxRate", "6", "TaxesBefore_StateLocal", 6, "6.0%", "" },
+        { "txtFedTaxRateRet", "99.5", "TaxesAfter_Federal", 15, "15", "" },
         { "txtFedTaxRateRet", "12", "TaxesAfter_Federal", 12, "12.0%", "" },
         { "txtStateTaxRateRet", "3", "TaxesAfter_StateLocal", 3, "3.0%", "" },
         { "txtEffTaxRate", "40", "TaxesBefore_Effective", 40, "40.0%", "" },
@@ -544,17 +668,19 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
     };
     window->tTabStrip()->setValue(2);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " <- " + c.typed);
+        SCOPED_TRACE(std::string(c.field) + " <- " + (c.typed ? c.typed : "(nothing)"));
         qv::helpIndex = 42;
-        EntryField* f = field(QLatin1String(c.field));
-        f->setFocus();
-        ASSERT_TRUE(f->isFocusedField());
-        pressKey(f, Qt::Key_Delete);
-        typeText(f, QLatin1String(c.typed));
+        EntryField* f = focus(QLatin1String(c.field));
         // Only what leaving this field shows and runs is counted.
         seams.presenter->shown.clear();
         projections.lines.clear();
-        pressKey(f, Qt::Key_Tab);
+        if (c.typed) {
+            typeAndTab(f, QLatin1String(c.typed));
+        } else {
+            window->setContentsChanged(false);
+            pressKey(f, Qt::Key_Tab);
+            EXPECT_FALSE(window->ContentsChanged());
+        }
         EXPECT_DOUBLE_EQ(qv::gPlan->GetColumn(QLatin1String(c.column)).toDouble(), c.stored);
         EXPECT_EQ(f->text(), QLatin1String(c.shown));
         EXPECT_EQ(projectionsRun(), 1);
@@ -567,6 +693,20 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
         EXPECT_TRUE(seams.presenter->shown.empty());
         seams.reporter->reports.clear();
     }
+    EXPECT_EQ(qv::gClient->GetColumn("RetAge").toInt64(), 67);
+    EXPECT_EQ(qv::gSpouse->GetColumn("RetAge").toInt64(), 66);
+
+    // A typed effective rate holds until a rate of its period changes.
+    for (const char* name : { "txtFedTaxRate", "txtStateTaxRateRet" }) {
+        SCOPED_TRACE(name);
+        const char* column = name == std::string("txtFedTaxRate") ? "TaxesBefore_Effective" : "TaxesAfter_Effective";
+        const double typed = qv::gPlan->GetColumn(QLatin1String(column)).toDouble();
+        enter(QLatin1String(name), QStringLiteral("10"));
+        const double recomputed = qv::gPlan->GetColumn(QLatin1String(column)).toDouble();
+        EXPECT_NE(recomputed, typed);
+        EXPECT_GT(recomputed, 0);
+    }
+    expectNothingShown();
 }
 
 TEST_F(InputsTest, HostileEntriesAreHeldAndLeaveAFiniteProjection)
