@@ -570,14 +570,20 @@ std::unique_ptr<RecordSet> DBConnection::SQLSelect(const QString& statement, con
     return rs;
 }
 
-bool DBConnection::StartTransaction()
+bool DBConnection::BeginTransaction()
 {
     if (mInTransaction)
         return true;
-    if (execDirect(mDatabase, QStringLiteral("BEGIN TRANSACTION")) == SQLITE_OK) {
-        mInTransaction = true;
+    if (execDirect(mDatabase, QStringLiteral("BEGIN TRANSACTION")) != SQLITE_OK)
+        return false;
+    mInTransaction = true;
+    return true;
+}
+
+bool DBConnection::StartTransaction()
+{
+    if (BeginTransaction())
         return true;
-    }
     platform::presenter().newMsgBox(
         QStringLiteral("Error"), QStringLiteral("Error starting transaction: ") + engineMessage(mDatabase));
     return false;
@@ -589,6 +595,51 @@ void DBConnection::EndTransaction()
         return;
     execDirect(mDatabase, QStringLiteral("COMMIT"));
     mInTransaction = false;
+}
+
+bool DBConnection::CommitTransaction(QString* why)
+{
+    if (!mInTransaction)
+        return true;
+    if (execDirect(mDatabase, QStringLiteral("COMMIT")) == SQLITE_OK) {
+        mInTransaction = false;
+        return true;
+    }
+    if (why)
+        *why = engineMessage(mDatabase);
+    // A refused commit leaves the transaction open; undo it so the working
+    // copy is as it was before the transaction began.
+    execDirect(mDatabase, QStringLiteral("ROLLBACK"));
+    mInTransaction = false;
+    return false;
+}
+
+TransactionGuard::TransactionGuard(DBConnection& connection)
+    : m_connection(connection)
+{
+    if (!connection.IsConnected() || !connection.Database())
+        throw DatabaseNotConnectedException();
+    if (connection.InTransaction())
+        return;
+    if (!connection.BeginTransaction())
+        throw RuntimeException(QStringLiteral("A transaction could not begin: ") + connection.LastErrorMessage());
+    m_owned = true;
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_owned && !m_done)
+        m_connection.CancelTransaction();
+}
+
+void TransactionGuard::commit()
+{
+    m_done = true;
+    if (!m_owned)
+        return;
+    QString why;
+    if (!m_connection.CommitTransaction(&why))
+        throw RuntimeException(QStringLiteral("The changes could not be committed: ") + why);
 }
 
 void DBConnection::CancelTransaction()
