@@ -7,6 +7,11 @@
 //     painted (goal: under 16 ms in every view; a custom view copies the
 //     standard columns twice per run).
 //   BM_ProjectionOnly: the engine's run alone, for the split.
+//   BM_TypedBalanceEdit/grid|income|savings: a new balance typed into the
+//     client's taxable balance and left with Tab, as the user does: the
+//     field's handler stores it and runs the full projection, then the window
+//     is painted; one run per display page (goal: under 16 ms). The split:
+//     BM_EditParts/projection|grid fill|graph pictures|paint.
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "data/records/PlanRecords.h"
@@ -17,6 +22,7 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -279,6 +285,78 @@ void BM_RenderPage(benchmark::State& state)
     state.SetLabel(viewName(state.range(0)));
 }
 BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void sendKey(QWidget* target, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+const char* const kPages[] = { "grid", "income", "savings" };
+
+// Types the balance into the focused field and leaves it with Tab.
+void typeBalance(frmWorksheet2011& window, std::int64_t balance)
+{
+    EntryField* field = window.txtTaxBalance();
+    field->setFocus();
+    field->selectAll();
+    for (const QChar c : QString::number(balance))
+        sendKey(field, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+    sendKey(field, Qt::Key_Tab);
+}
+
+void BM_TypedBalanceEdit(benchmark::State& state)
+{
+    Worksheet& w = worksheetWindow();
+    w.showView("ViewShowStandardSpreadsheet");
+    w.window->activateWindow();
+    QApplication::setActiveWindow(w.window.get());
+    w.window->PagePanel1()->setValue(static_cast<int>(state.range(0)));
+    std::int64_t balance = 150000;
+    for (auto _ : state) {
+        balance = balance == 150000 ? 150001 : 150000;
+        typeBalance(*w.window, balance);
+        w.render(w.window.get());
+    }
+    w.window->PagePanel1()->setValue(0);
+    state.SetLabel(kPages[state.range(0)]);
+}
+BENCHMARK(BM_TypedBalanceEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The parts of one edit: 0 the whole projection with its refresh (the run
+// alone is this less 1 and 2), 1 the grid fill, 2 both graph
+// pictures with their figures, 3 the window's paint.
+void BM_EditParts(benchmark::State& state)
+{
+    static const char* const parts[] = { "projection with its refresh", "grid fill", "graph pictures", "paint" };
+    Worksheet& w = worksheetWindow();
+    w.showView("ViewShowStandardSpreadsheet");
+    w.window->CalcFuture();
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            w.changePlanValue();
+            benchmark::DoNotOptimize(w.window->calc::WorksheetCalc::CalcFuture());
+            break;
+        case 1:
+            w.window->LoadGrid();
+            break;
+        case 2:
+            w.window->LoadIncomeGraph();
+            w.window->UpdateiGraphFields();
+            w.window->LoadSavingsGraph();
+            w.window->UpdateSGraphFields();
+            break;
+        default:
+            w.render(w.window.get());
+            break;
+        }
+    }
+    state.SetLabel(parts[state.range(0)]);
+}
+BENCHMARK(BM_EditParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -43,7 +43,10 @@ public:
     {
         log(QStringLiteral("Message [%1]: %2").arg(title, text));
     }
-    void alert(const QString& text) override { log(QStringLiteral("Alert: %1").arg(text)); }
+    void alert(const QString& text, const QString& title = QString()) override
+    {
+        log(title.isEmpty() ? QStringLiteral("Alert: %1").arg(text) : QStringLiteral("Alert [%1]: %2").arg(title, text));
+    }
     Answer ask(const QString& title, const QString& text, const QList<Answer>&, Answer defaultAnswer) override
     {
         log(QStringLiteral("Question [%1]: %2").arg(title, text));

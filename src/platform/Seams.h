@@ -63,8 +63,9 @@ public:
     virtual ~Presenter() = default;
     // The program's own message box: a window title and a text, one OK button.
     virtual void newMsgBox(const QString& title, const QString& text) = 0;
-    // The framework's plain alert: one text and an OK button.
-    virtual void alert(const QString& text) = 0;
+    // The framework's plain alert: one text and an OK button, under the
+    // title given or the program's name.
+    virtual void alert(const QString& text, const QString& title = QString()) = 0;
     // A question with the given buttons; returns the one pressed.
     virtual Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer)
         = 0;

@@ -44,7 +44,10 @@ public:
     void setNextPath(const QString& path) { m_paths.push_back(path); }
 
     void newMsgBox(const QString& title, const QString& text) override { shown.push_back({"msgbox", title, text}); }
-    void alert(const QString& text) override { shown.push_back({"alert", QString(), text}); }
+    void alert(const QString& text, const QString& title = QString()) override
+    {
+        shown.push_back({"alert", title, text});
+    }
     using platform::Presenter::ask;
     platform::Answer ask(const QString& title,
         const QString& text,

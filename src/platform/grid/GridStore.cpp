@@ -1093,12 +1093,25 @@ int GridStore::tallestHeading() const
             continue;
         // Before the widths are worked out a heading counts its own lines only.
         const int inner = col.WidthActual > 0 ? std::max(1, col.WidthActual - 2 * padding) : 100000;
-        const QRect box
-            = QFontMetrics(headingFont(c))
-                  .boundingRect(QRect(0, 0, inner, 100000), headingTextFlags(c) & ~Qt::AlignVertical_Mask, col.Heading);
-        tallest = std::max(tallest, box.height());
+        tallest = std::max(tallest, headingHeight(c, inner));
     }
     return tallest + 2 * m_settings.CellPadding;
+}
+
+int GridStore::headingHeight(int column, int width) const
+{
+    HeadingKey key { headingFont(column),
+        headingTextFlags(column) & ~Qt::AlignVertical_Mask,
+        width,
+        m_columns[static_cast<std::size_t>(column)].Heading };
+    if (const auto found = m_headingHeights.constFind(key); found != m_headingHeights.cend())
+        return *found;
+    const int height = QFontMetrics(key.font).boundingRect(QRect(0, 0, width, 100000), key.flags, key.text).height();
+    // Grids whose headings keep changing would only fill it.
+    if (m_headingHeights.size() >= 4096)
+        m_headingHeights.clear();
+    m_headingHeights.insert(std::move(key), height);
+    return height;
 }
 
 int GridStore::headerHeight() const

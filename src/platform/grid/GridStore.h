@@ -3,6 +3,7 @@
 #include "platform/grid/GridTypes.h"
 
 #include <QFont>
+#include <QHash>
 
 #include <functional>
 #include <set>
@@ -223,7 +224,23 @@ private:
     std::set<int> m_selectedRows;
     mutable std::vector<int> m_rowTops; // row tops plus the total; empty when stale
     mutable int m_headerHeight = -1; // the automatic header height; -1 when stale
+    // Heights of headings already measured, by font, flags, width and text: a
+    // layout rebuilt with the same headings measures none of them again.
+    struct HeadingKey
+    {
+        QFont font;
+        int flags;
+        int width;
+        QString text;
+        bool operator==(const HeadingKey&) const = default;
+    };
+    friend size_t qHash(const HeadingKey& key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.font, key.flags, key.width, key.text);
+    }
+    mutable QHash<HeadingKey, int> m_headingHeights;
     int tallestHeading() const;
+    int headingHeight(int column, int width) const;
 };
 
 } // namespace piDogDataView

@@ -9,7 +9,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <QSet>
 #include <QShowEvent>
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
 
 using namespace worksheet;
 using namespace worksheet::layout;
@@ -252,6 +257,7 @@ frmWorksheet2011::frmWorksheet2011()
     registerHandlers();
     Layout();
     CreateControls();
+    applyKeyboardOrder();
     AddMenuHandlers(this);
     watchWindowFactories();
     if (qvGlobalFunctions::theWorksheet2011 == nullptr)
@@ -357,6 +363,38 @@ void frmWorksheet2011::createControl(const ControlRow& row)
     if (bindsEditMenu(row))
         bindEditMenu(w, row);
     bindEvents(w, row);
+}
+
+// Tab follows the design's focus numbers: within each parent and page by
+// number, each container's own controls in the container's place. Creation
+// order, which Qt would follow otherwise, groups controls by kind.
+void frmWorksheet2011::applyKeyboardOrder()
+{
+    QHash<QString, std::vector<const ControlRow*>> children;
+    for (const ControlRow& row : controlTable())
+        children[QString::fromLatin1(row.parent)].push_back(&row);
+    for (auto& rows : children) {
+        std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
+            return std::tie(a->page, a->tabIndex) < std::tie(b->page, b->tabIndex);
+        });
+    }
+    QWidget* previous = nullptr;
+    QSet<QString> visited;
+    const std::function<void(const QString&)> visit = [&](const QString& parent) {
+        visited.insert(parent);
+        for (const ControlRow* row : children.value(parent)) {
+            const QString name = QString::fromLatin1(row->name);
+            QWidget* w = lookUp(name, row->index);
+            if (w->focusPolicy() & Qt::TabFocus) {
+                if (previous)
+                    QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+            if (!visited.contains(name))
+                visit(name);
+        }
+    };
+    visit(QString());
 }
 
 QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const

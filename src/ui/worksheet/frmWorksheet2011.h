@@ -403,6 +403,22 @@ public:
     // edited first stores what was typed (its lost-focus handling runs).
     void takeFocusOffControls();
 
+    // --- Values left in the entry fields (frmWorksheet2011Inputs.cpp) ---------------------
+    // A field's number held within the amount a plan can hold; the field shows the limit.
+    double heldFieldAmount(::EntryField* field);
+    // A money, rate, contribution or match field of either person, by its row.
+    void enterFieldValue(const QString& field);
+    // The ages of a person (0 the client, 1 the spouse).
+    void enterCurrentAge(int person);
+    void enterRetirementAge(int person);
+    // The retirement age stored from its field, the already-retired mode, the projection.
+    void retirementCheck(int person);
+    void enterStartAge(::ageTextField* field, Storm::DBObject& record, int person);
+    void enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title);
+    // The plan's other assumptions.
+    void enterPlanValue(const QString& column, const Variant& value);
+    void enterPlanRate(::perTextField* field, const char* column, void (frmWorksheet2011::*effective)());
+
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the
     // window is built; Layout attaches it.
@@ -432,6 +448,7 @@ private:
     void registerHandlers();
     void createGroup(int group);
     void createControl(const worksheet::layout::ControlRow& row);
+    void applyKeyboardOrder();
     QWidget* makeControl(const worksheet::layout::ControlRow& row, QWidget* parent);
     QWidget* qtParentFor(const worksheet::layout::ControlRow& row) const;
     QPoint parentOrigin(const worksheet::layout::ControlRow& row) const;

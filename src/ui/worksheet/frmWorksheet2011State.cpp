@@ -10,8 +10,10 @@
 #include "ui/common/theme/AppTheme.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +202,25 @@ namespace {
 
 const QString kRetAge = QStringLiteral("RetAge");
 
+// Moves the focus off controls about to be hidden, to the next control in the
+// keyboard order that stays. Hidden while it held the focus, a control would
+// pass the focus on to the next one, itself about to go, and each would
+// raise its own leaving.
+void moveFocusOffControls(const QSet<QWidget*>& leaving)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !leaving.contains(focused))
+        return;
+    for (QWidget* w = focused->nextInFocusChain(); w && w != focused; w = w->nextInFocusChain()) {
+        if (!leaving.contains(w) && w->window() == focused->window() && w->isVisible() && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    focused->clearFocus();
+}
+
 // The person's record when the person's current age equals the retirement age.
 std::shared_ptr<Client> qualifyingRecord(int person)
 {
@@ -224,6 +245,10 @@ void frmWorksheet2011::SetAlreadyRetiredItems()
         const auto& items = calc::inputs::retiredItems();
         for (const auto& item : items)
             control<::EntryField>(calc::inputs::personControl(item.field, person))->SetValue(QStringLiteral("0"));
+        QSet<QWidget*> hiding;
+        for (const auto& item : items)
+            hiding.insert(control<::EntryField>(calc::inputs::personControl(item.field, person)));
+        moveFocusOffControls(hiding);
         for (const auto& item : items)
             control<::EntryField>(calc::inputs::personControl(item.field, person))->hide();
         for (const auto& item : items) {

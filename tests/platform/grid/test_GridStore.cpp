@@ -277,6 +277,18 @@ TEST(GridStore, AnAutomaticHeaderIsAsTallAsItsTallestShownHeading)
     g.Column(1)->Hidden = true;
     g.ColumnsChanged();
     EXPECT_EQ(g.headerHeight(), oneLine);
+    // Headings measured once are remembered; a changed text or size is measured anew.
+    g.Column(0)->Heading = QStringLiteral("1\n2\n3");
+    g.ColumnsChanged();
+    const int three = g.headerHeight();
+    EXPECT_GT(three, oneLine);
+    g.Column(0)->HeadingTextSize = 30;
+    g.ColumnsChanged();
+    EXPECT_GT(g.headerHeight(), three);
+    g.Column(0)->HeadingTextSize = 0;
+    g.Column(0)->Heading = QStringLiteral("Year");
+    g.ColumnsChanged();
+    EXPECT_EQ(g.headerHeight(), oneLine);
     // Without the automatic height the fixed one holds.
     g.settings().AutomaticHeaderHeight = false;
     g.settings().HeaderHeight = 30;

@@ -343,7 +343,8 @@ TEST_F(WorksheetWindowTest, ZoomedGraphScrollBarsNeverGetANegativeRange)
 TEST(WorksheetHandlers, IncompleteHandlersAreListed)
 {
     const QStringList incomplete = frmWorksheet2011::incompleteHandlers();
-    EXPECT_TRUE(incomplete.contains("txtJobIncome_LostFocus"));
+    for (const QString& name : incomplete)
+        EXPECT_FALSE(name.endsWith(QLatin1String("_LostFocus"))) << name.toStdString();
     EXPECT_FALSE(incomplete.contains("cmdInvest_Action"));
     EXPECT_FALSE(incomplete.contains("cmdHelp_Action"));
     for (const char* notes : { "taNotes_TextChange", "pbNewNote_Action", "pbDeleteNote_Action" })

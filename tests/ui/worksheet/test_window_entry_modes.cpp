@@ -1,6 +1,6 @@
 #include "plan_window_fixture.h"
+#include "projection_trace.h"
 
-#include "calc/engine/RunTrace.h"
 #include "calc/inputs/EntryModeSwitch.h"
 #include "calc/plan/PlanSave.h"
 #include "support/ScalingFakes.h"
@@ -18,37 +18,6 @@ namespace qv = qvGlobalFunctions;
 using calc::inputs::entryModeRow;
 using calc::inputs::EntryPair;
 using calc::inputs::personField;
-
-// Projections are counted by the run's trace lines. Their category is off by
-// default: it is switched on for the life of the capture, which keeps that
-// category's lines only.
-class ProjectionTrace
-{
-public:
-    ProjectionTrace()
-    {
-        category().setEnabled(QtDebugMsg, true);
-        s_current = this;
-        m_previous = qInstallMessageHandler(&ProjectionTrace::handler);
-    }
-    ~ProjectionTrace()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-        category().setEnabled(QtDebugMsg, false);
-    }
-    QStringList lines;
-
-private:
-    static QLoggingCategory& category() { return const_cast<QLoggingCategory&>(lcProjectionTrace()); }
-    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (s_current && context.category && qstrcmp(context.category, category().categoryName()) == 0)
-            s_current->lines.append(message);
-    }
-    static inline ProjectionTrace* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
 
 constexpr double kClientPay = 48123;
 constexpr double kSpousePay = 30000;
@@ -81,7 +50,7 @@ protected:
     }
     int projectionsRun() const
     {
-        return static_cast<int>(projections.lines.count(QStringLiteral("##CalcFuture enter")));
+        return projections.runs();
     }
 
     static QString setting(const char* column) { return qv::gSettings()->GetColumn(QLatin1String(column)).toString(); }
@@ -210,7 +179,8 @@ TEST_F(EntryModesTest, TheFocusGoesToTheFieldOfThePageShown)
         } else {
             EXPECT_EQ(dynamic_cast<EntryField*>(window->focusWidget()), nullptr);
         }
-        EXPECT_EQ(projectionsRun(), 1);
+        // The goal left in its field projects first, then the switch does.
+        EXPECT_EQ(projectionsRun(), 2);
     }
 }
 
@@ -380,6 +350,8 @@ TEST_F(EntryModesTest, TheMenusCheckMarksFollowThePlanWhateverTheActionFlipped)
     open("Couple.kx8");
     window->show();
     QApplication::setActiveWindow(window.get());
+    // No field holds the focus: its own projection is not counted below.
+    window->takeFocusOffControls();
     const auto action = [this](const char* name) {
         QAction* found = window->menuBar()->findChild<QAction*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;

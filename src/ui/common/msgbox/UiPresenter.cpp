@@ -63,10 +63,10 @@ void UiPresenter::newMsgBox(const QString& title, const QString& text)
     customMsgBox::showMsgBox(title, text);
 }
 
-void UiPresenter::alert(const QString& text)
+void UiPresenter::alert(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Warning,
-        QApplication::applicationDisplayName(),
+        title.isEmpty() ? QApplication::applicationDisplayName() : title,
         text,
         QMessageBox::Ok,
         QApplication::activeWindow());

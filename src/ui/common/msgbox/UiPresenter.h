@@ -11,7 +11,7 @@ class UiPresenter : public platform::Presenter
 public:
     using platform::Presenter::ask;
     void newMsgBox(const QString& title, const QString& text) override;
-    void alert(const QString& text) override;
+    void alert(const QString& text, const QString& title = QString()) override;
     platform::Answer ask(const QString& title,
         const QString& text,
         const QList<platform::Answer>& buttons,

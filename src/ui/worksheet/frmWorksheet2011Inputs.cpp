@@ -1,0 +1,400 @@
+#include "calc/inputs/AlreadyRetired.h"
+#include "calc/inputs/EntryLimits.h"
+#include "calc/inputs/FieldEntries.h"
+#include "data/qvGlobals.h"
+#include "platform/NumberFormat.h"
+#include "platform/Seams.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+
+// What a value left in one of the main window's entry fields does: it is
+// held within its limits, stored in the plan's records and its aggregate,
+// and a new projection runs. The money, rate, contribution and match fields
+// of both persons come from one table; the ages and the plan's other
+// assumptions are written out here.
+
+namespace qv = qvGlobalFunctions;
+using namespace calc::inputs;
+
+namespace {
+
+const QString kStartAge = QStringLiteral("StartAge");
+const QString kStopAge = QStringLiteral("StopAge");
+const QString kRetAge = QStringLiteral("RetAge");
+
+QString maxAgeMessage()
+{
+    return QStringLiteral("Sorry the max age is capped at the age of the oldest living person which is %1.")
+        .arg(kMaxAge);
+}
+
+QString wholeText(double value)
+{
+    return QString::number(wholeYears(value));
+}
+
+std::shared_ptr<Client> personRecord(int person)
+{
+    return person == 0 ? qv::gClient : qv::gSpouse;
+}
+
+std::shared_ptr<Storm::DBObject> pensionOf(int person)
+{
+    return person == 0 ? qv::gPension0 : qv::gPension1;
+}
+
+std::shared_ptr<Storm::DBObject> socSecOf(int person)
+{
+    return person == 0 ? qv::gSocSec0 : qv::gSocSec1;
+}
+
+std::int64_t planEndAge()
+{
+    return wholeYears(qv::gPlan ? qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toDouble() : 0.0);
+}
+
+} // namespace
+
+// --- Money, rates, contributions and the match ----------------------------------------
+
+double frmWorksheet2011::heldFieldAmount(::EntryField* field)
+{
+    const double typed = field->numericValue();
+    const double held = heldAmount(typed);
+    // Beyond what the plan can hold: the field shows the limit, without a message.
+    if (held != typed)
+        field->SetValue(QString::number(held, 'f', 0));
+    return held;
+}
+
+void frmWorksheet2011::enterFieldValue(const QString& name)
+{
+    const FieldEntry& entry = fieldEntry(name);
+    if (!guardPresent(entry)) {
+        if (entry.whenMissing == WhenMissing::Nothing)
+            return;
+        if (entry.whenMissing == WhenMissing::ProjectAndHelpTopic)
+            CalcFuture();
+        qv::helpIndex = entry.helpTopic;
+        return;
+    }
+    auto* field = control<::EntryField>(name);
+    double value = field->numericValue();
+    if (entry.unit != EntryUnit::Rate)
+        value = heldFieldAmount(field);
+    storeFieldEntry(entry, value);
+    CalcFuture();
+    qv::helpIndex = entry.helpTopic;
+}
+
+// clang-format off
+#define AMB_ENTRY_FIELDS(X) \
+    X(::dolTextField, txtTaxBalance) X(::perTextField, txtTaxRet) X(::perTextField, txtTaxRetRet) \
+    X(::dualTextField, txtTaxContrib) \
+    X(::dolTextField, txtTaxFreeBalance) X(::perTextField, txtTaxFreeRet) X(::perTextField, txtTaxFreeRetRet) \
+    X(::dualTextField, txtTaxFreeContrib) \
+    X(::dolTextField, txtTaxDeferredBalance) X(::perTextField, txtTaxDefRet) X(::perTextField, txtTaxDefRetRet) \
+    X(::dualTextField, txtTaxDeferredContrib) X(::dualTextField, txtMatch) \
+    X(::dolTextField, txtTaxDefNQBalance) X(::perTextField, txtTaxDefNQRet) X(::perTextField, txtTaxDefNQRetRet) \
+    X(::dualTextField, txtTaxDefNQContrib) X(::dolTextField, txtTaxDefNQCostBasis) \
+    X(::perTextField, txtTaxDefNQMaxWithdrawal) \
+    X(::dolTextField, txtJobIncome) X(::perTextField, txtRaise) X(::dolTextField, txtPension) \
+    X(::dolTextField, txtSocSec)
+// clang-format on
+
+#define AMB_DEFINE_ENTRY_HANDLERS(T, name)                                                                             \
+    void frmWorksheet2011::name##_LostFocus(T*)                                                                        \
+    {                                                                                                                  \
+        enterFieldValue(QStringLiteral(#name));                                                                        \
+    }                                                                                                                  \
+    void frmWorksheet2011::name##1_LostFocus(T*)                                                                       \
+    {                                                                                                                  \
+        enterFieldValue(QStringLiteral(#name "1"));                                                                    \
+    }
+AMB_ENTRY_FIELDS(AMB_DEFINE_ENTRY_HANDLERS)
+#undef AMB_DEFINE_ENTRY_HANDLERS
+#undef AMB_ENTRY_FIELDS
+
+// --- Ages ------------------------------------------------------------------------------
+
+void frmWorksheet2011::retirementCheck(int person)
+{
+    const std::shared_ptr<Client> record = personRecord(person);
+    if (!record)
+        return;
+    record->SetColumn(kRetAge, Variant(control<::ageTextField>(personControl("txtRetAge", person))->numericValue()));
+    const bool retired = wholeYears(record->GetColumn(kRetAge).toDouble()) == qv::gAge[person];
+    AlreadyRetired = retired ? 1 : 0;
+    if (retired)
+        SetAlreadyRetiredItems();
+    else
+        UnsetAlreadyRetiredItems();
+    CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::enterRetirementAge(int person)
+{
+    const std::shared_ptr<Client> record = personRecord(person);
+    if (!record)
+        return;
+    auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
+    auto* ageField = control<::ageTextField>(personControl("txtAge", person));
+    const RetirementAge rule = checkRetirementAge(retField->numericValue(), ageField->numericValue(), planEndAge());
+    if (rule.rule == RetirementAgeRule::BelowCurrentAge) {
+        const QString shown = ageField->text();
+        retField->SetValue(shown);
+        retField->setText(shown);
+        record->SetColumn(kRetAge, Variant(rule.value));
+        // The client's field takes the focus back to be corrected.
+        if (person == 0)
+            retField->setFocus();
+        platform::presenter().alert(
+            QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Retirement Age"));
+        retField->setSelection(0, 10);
+    } else if (rule.rule == RetirementAgeRule::AtEndAge) {
+        const QString text = wholeText(rule.value);
+        retField->SetValue(text);
+        retField->setText(text);
+        record->SetColumn(kRetAge, Variant(wholeYears(rule.value)));
+    }
+    retirementCheck(person);
+}
+
+void frmWorksheet2011::enterCurrentAge(int person)
+{
+    auto* ageField = control<::ageTextField>(personControl("txtAge", person));
+    const std::shared_ptr<Client> record = personRecord(person);
+    if (ageField->text().length() < 2 || !record)
+        return;
+    // With a client file open the age comes from the birth date, not from here.
+    if (qv::ClientFile.isEmpty()) {
+        auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
+        const QString shown = ageField->text();
+        const double age = ::EntryField::readNumber(shown);
+        if (age > ::EntryField::readNumber(retField->text())) {
+            // The new age is taken at a later pass, once the retirement age is not below it.
+            retField->SetValue(shown);
+            retField->setText(shown);
+            record->SetColumn(kRetAge, Variant(age));
+            platform::presenter().alert(
+                QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Age"));
+            ageField->setSelection(0, 10);
+        } else {
+            const AgeShift moved = currentAgeShift(qv::gAge[person], age);
+            fakeNumYears = moved.shift;
+            const QString birthYear = QStringLiteral("BirthYear");
+            record->SetColumn(birthYear, Variant(record->GetColumn(birthYear).toInt64() + moved.shift));
+            qv::RBDYear[person] += moved.shift;
+            qv::gAge[person] = moved.age;
+            qv::NoPenaltyYear[person] += moved.shift;
+        }
+    }
+    retirementCheck(person);
+}
+
+void frmWorksheet2011::enterStartAge(::ageTextField* field, Storm::DBObject& record, int person)
+{
+    const StartAge held = heldStartAge(field->numericValue(), qv::gAge[person]);
+    if (held.corrected) {
+        record.SetColumn(kStartAge, Variant(wholeYears(held.value)));
+        field->SetValue(wholeText(held.value));
+    } else {
+        record.SetColumn(kStartAge, Variant(held.value));
+    }
+    CalcFuture();
+}
+
+void frmWorksheet2011::enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title)
+{
+    if (record) {
+        const CappedAge age = cappedAge(field->numericValue());
+        if (age.capped) {
+            platform::presenter().newMsgBox(title, maxAgeMessage());
+            record->SetColumn(kStopAge, Variant(kMaxAge));
+            field->SetValue(QString::number(kMaxAge));
+        } else {
+            record->SetColumn(kStopAge, Variant(age.value));
+        }
+    }
+    CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtAge_LostFocus(::ageTextField*)
+{
+    enterCurrentAge(0);
+}
+
+void frmWorksheet2011::txtAge1_LostFocus(::ageTextField*)
+{
+    enterCurrentAge(1);
+}
+
+void frmWorksheet2011::txtRetAge_LostFocus(::ageTextField*)
+{
+    enterRetirementAge(0);
+}
+
+void frmWorksheet2011::txtRetAge1_LostFocus(::ageTextField*)
+{
+    enterRetirementAge(1);
+}
+
+void frmWorksheet2011::txtPensionAge_LostFocus(::ageTextField* field)
+{
+    if (const auto record = pensionOf(0))
+        enterStartAge(field, *record, 0);
+    else
+        CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtSocSecAge_LostFocus(::ageTextField* field)
+{
+    // The Social Security start age keeps the help topic.
+    if (const auto record = socSecOf(0))
+        enterStartAge(field, *record, 0);
+    else
+        CalcFuture();
+}
+
+void frmWorksheet2011::txtPensionAge1_LostFocus(::ageTextField* field)
+{
+    if (!qv::gSpouse) {
+        qv::helpIndex = 0;
+        return;
+    }
+    if (const auto record = pensionOf(1))
+        enterStartAge(field, *record, 1);
+    else
+        CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtSocSecAge1_LostFocus(::ageTextField* field)
+{
+    if (!qv::gSpouse)
+        return;
+    if (const auto record = socSecOf(1))
+        enterStartAge(field, *record, 1);
+    else
+        CalcFuture();
+}
+
+void frmWorksheet2011::txtPensionStopAge_LostFocus(::ageTextField* field)
+{
+    enterStopAge(field, pensionOf(0).get(), QStringLiteral("Max Age Error"));
+    // The last field of the page leads back to the first.
+    txtAge()->setFocus();
+}
+
+void frmWorksheet2011::txtSocSecStopAge_LostFocus(::ageTextField* field)
+{
+    // Without a Social Security record nothing is written; the projection still runs.
+    enterStopAge(field, socSecOf(0).get(), QStringLiteral("Max Age"));
+}
+
+void frmWorksheet2011::txtPensionStopAge1_LostFocus(::ageTextField* field)
+{
+    if (qv::gSpouse)
+        enterStopAge(field, pensionOf(1).get(), QStringLiteral("Max Age"));
+    else
+        qv::helpIndex = 0;
+    txtAge1()->setFocus();
+}
+
+void frmWorksheet2011::txtSocSecStopAge1_LostFocus(::ageTextField* field)
+{
+    if (qv::gSpouse)
+        enterStopAge(field, socSecOf(1).get(), QStringLiteral("Max Age"));
+    else
+        qv::helpIndex = 0;
+}
+
+// --- Other assumptions ------------------------------------------------------------------
+
+void frmWorksheet2011::enterPlanValue(const QString& column, const Variant& value)
+{
+    qv::gPlan->SetColumn(column, value);
+}
+
+void frmWorksheet2011::enterPlanRate(::perTextField* field, const char* column, void (frmWorksheet2011::*effective)())
+{
+    if (!qv::gPlan)
+        return;
+    if (field->numericValue() > kMaxRate)
+        field->SetValue(QString::number(kMaxRate));
+    enterPlanValue(QLatin1String(column), Variant(cappedRate(field->numericValue())));
+    if (effective)
+        (this->*effective)();
+    CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtFedTaxRate_LostFocus(::perTextField* field)
+{
+    enterPlanRate(field, "TaxesBefore_Federal", &frmWorksheet2011::calc_taxRates);
+}
+
+void frmWorksheet2011::txtStateTaxRate_LostFocus(::perTextField* field)
+{
+    enterPlanRate(field, "TaxesBefore_StateLocal", &frmWorksheet2011::calc_taxRates);
+}
+
+void frmWorksheet2011::txtFedTaxRateRet_LostFocus(::perTextField* field)
+{
+    enterPlanRate(field, "TaxesAfter_Federal", &frmWorksheet2011::calc_taxRatesRet);
+}
+
+void frmWorksheet2011::txtStateTaxRateRet_LostFocus(::perTextField* field)
+{
+    enterPlanRate(field, "TaxesAfter_StateLocal", &frmWorksheet2011::calc_taxRatesRet);
+}
+
+void frmWorksheet2011::txtInflation_LostFocus(::perTextField* field)
+{
+    enterPlanRate(field, "Inflation", nullptr);
+}
+
+void frmWorksheet2011::txtEffTaxRate_LostFocus(::perTextField* field)
+{
+    if (!qv::gPlan)
+        return;
+    enterPlanValue(QStringLiteral("TaxesBefore_Effective"), Variant(field->numericValue()));
+    CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtEffTaxRateRet_LostFocus(::perTextField* field)
+{
+    if (!qv::gPlan)
+        return;
+    enterPlanValue(QStringLiteral("TaxesAfter_Effective"), Variant(field->numericValue()));
+    CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtRetIncome_LostFocus(::dolTextField* field)
+{
+    if (!qv::gPlan)
+        return;
+    enterPlanValue(QStringLiteral("RetGoal"), Variant(heldFieldAmount(field)));
+    CalcFuture();
+    qv::helpIndex = 0;
+}
+
+void frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* field)
+{
+    if (!qv::gPlan)
+        return;
+    const CappedAge age = cappedAge(field->numericValue());
+    if (age.capped) {
+        platform::presenter().alert(maxAgeMessage());
+        enterPlanValue(QStringLiteral("EndIllustrationAge"), Variant(kMaxAge));
+        field->SetValue(QString::number(kMaxAge));
+    } else {
+        enterPlanValue(QStringLiteral("EndIllustrationAge"), Variant(age.value));
+    }
+    CalcFuture();
+    qv::helpIndex = 0;
+}

@@ -1,0 +1,750 @@
+#include "plan_window_fixture.h"
+#include "projection_trace.h"
+
+#include "calc/inputs/AlreadyRetired.h"
+#include "calc/inputs/EntryLimits.h"
+#include "calc/inputs/FieldEntries.h"
+
+#include <QMap>
+
+#include <cmath>
+
+// Values left in the main window's entry fields: what each field stores,
+// where, with which limits, and that one projection follows each edit.
+
+namespace {
+
+namespace qv = qvGlobalFunctions;
+using calc::inputs::AggregateTarget;
+using calc::inputs::fieldEntries;
+using calc::inputs::FieldEntry;
+using calc::inputs::personControl;
+using calc::inputs::WhenMissing;
+
+const char* const kAccountColumns[]
+    = { "BalanceStart", "PreReturn", "RetReturn", "Contrib", "CostBasis", "MaxWithdrawal" };
+
+// Every value of the plan an entry field could reach, by a readable key.
+QMap<QString, double> planValues()
+{
+    QMap<QString, double> values;
+    const std::pair<const char*, mainRec::Group mainRec::*> groups[] = { { "Taxable", &mainRec::Taxable },
+        { "TaxFree", &mainRec::TaxFree },
+        { "TaxDeferredQ", &mainRec::TaxDeferredQ },
+        { "TaxDeferredNQ", &mainRec::TaxDeferredNQ },
+        { "TaxDeferred", &mainRec::TaxDeferred } };
+    for (const auto& [name, group] : groups)
+        for (int p = 0; p < 3; ++p)
+            if (const auto& account = ((*qv::QVRec).*group)[static_cast<std::size_t>(p)])
+                for (const char* column : kAccountColumns)
+                    values.insert(
+                        QStringLiteral("%1(%2).%3").arg(QLatin1String(name)).arg(p).arg(QLatin1String(column)),
+                        account->GetColumn(QLatin1String(column)).toDouble());
+    for (int p = 0; p < 2; ++p) {
+        values.insert(QStringLiteral("Match(%1)").arg(p), qv::QVRec->Match[static_cast<std::size_t>(p)]);
+        values.insert(
+            QStringLiteral("JobIncome(%1)").arg(p), qv::QVRec->JobIncome[static_cast<std::size_t>(p)].toDouble());
+    }
+    for (const FieldEntry& row : fieldEntries()) {
+        if (!row.recordColumn)
+            continue;
+        const QString column = QLatin1String(row.recordColumn);
+        const std::shared_ptr<Storm::DBObject> records[]
+            = { qv::gClient, qv::gSpouse, qv::gPension0, qv::gPension1, qv::gSocSec0, qv::gSocSec1 };
+        const char* names[] = { "client", "spouse", "pension0", "pension1", "socSec0", "socSec1" };
+        for (std::size_t i = 0; i < 6; ++i)
+            if (records[i] && records[i]->HasColumn(column))
+                values.insert(QStringLiteral("%1.%2").arg(QLatin1String(names[i]), column),
+                    records[i]->GetColumn(column).toDouble());
+    }
+    return values;
+}
+
+// The keys of planValues that a row writes.
+QStringList targetsOf(const FieldEntry& row)
+{
+    QStringList keys;
+    const auto group = [&]() -> QString {
+        if (row.group == &mainRec::Taxable)
+            return QStringLiteral("Taxable");
+        if (row.group == &mainRec::TaxFree)
+            return QStringLiteral("TaxFree");
+        if (row.group == &mainRec::TaxDeferredQ)
+            return QStringLiteral("TaxDeferredQ");
+        return QStringLiteral("TaxDeferredNQ");
+    };
+    switch (row.aggregate) {
+    case AggregateTarget::Account:
+        keys << QStringLiteral("%1(%2).%3").arg(group()).arg(row.person).arg(QLatin1String(row.accountColumn));
+        break;
+    case AggregateTarget::Match:
+        keys << QStringLiteral("Match(%1)").arg(row.person);
+        break;
+    case AggregateTarget::JobIncome:
+        keys << QStringLiteral("JobIncome(%1)").arg(row.person);
+        break;
+    case AggregateTarget::None:
+        break;
+    }
+    const char* owners[] = { "client", "spouse", "pension", "socSec" };
+    switch (row.record) {
+    case calc::inputs::RecordTarget::Person:
+        keys << QStringLiteral("%1.%2").arg(QLatin1String(owners[row.person]), QLatin1String(row.recordColumn));
+        break;
+    case calc::inputs::RecordTarget::Pension:
+        keys << QStringLiteral("pension%1.%2").arg(row.person).arg(QLatin1String(row.recordColumn));
+        break;
+    case calc::inputs::RecordTarget::SocSec:
+        keys << QStringLiteral("socSec%1.%2").arg(row.person).arg(QLatin1String(row.recordColumn));
+        break;
+    case calc::inputs::RecordTarget::None:
+        break;
+    }
+    return keys;
+}
+
+class InputsTest : public PlanWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        PlanWindowTest::SetUp();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    int projectionsRun() const { return projections.runs(); }
+
+    // Shows the page that holds a field: the person's tab and the qualified
+    // or non-qualified page of the tax-deferred box.
+    void reveal(const QString& name)
+    {
+        const bool spouse = name.endsWith(QLatin1Char('1')) && !name.endsWith(QLatin1String("NA1"));
+        window->tTabStrip()->setValue(spouse ? 1 : 0);
+        const bool nonQualified = name.contains(QLatin1String("NQ"));
+        window->PagePanelTaxDeffered()->setValue(nonQualified ? 1 : 0);
+        window->PagePanelTaxDeffered1()->setValue(nonQualified ? 1 : 0);
+        QApplication::processEvents();
+    }
+
+    // Clicks into a field: the field that held the focus leaves it first.
+    EntryField* focus(const QString& name)
+    {
+        reveal(name);
+        EntryField* f = field(name);
+        f->setFocus();
+        // Leaving the pension stop age sends the focus to the current age
+        // instead: the user then clicks the field again.
+        if (!f->isFocusedField())
+            f->setFocus();
+        EXPECT_TRUE(f->isFocusedField()) << name.toStdString();
+        return f;
+    }
+
+    // Types a text into the focused field (nothing: the field is emptied) and
+    // leaves it with Tab; the projections counted are those of the leaving.
+    void typeAndTab(EntryField* f, const QString& text)
+    {
+        pressKey(f, Qt::Key_Delete);
+        typeText(f, text);
+        projections.lines.clear();
+        pressKey(f, Qt::Key_Tab);
+    }
+
+    void enter(const QString& name, const QString& text) { typeAndTab(focus(name), text); }
+
+    // The fields holding the focus: never more than one.
+    int focusedFields() const
+    {
+        int count = 0;
+        for (QWidget* w : window->controlsInOrder())
+            if (auto* f = dynamic_cast<EntryField*>(w); f && f->isFocusedField())
+                ++count;
+        return count;
+    }
+
+    bool projectionIsFinite() const
+    {
+        for (std::int64_t r = 0; r <= window->sVal.lastRow(); ++r)
+            for (std::int64_t c = 0; c <= window->sVal.lastColumn(); ++c)
+                if (!std::isfinite(window->sVal.value(r, c)))
+                    return false;
+        return true;
+    }
+
+    struct StoreCase
+    {
+        calc::inputs::EntryUnit unit;
+        const char* typed;
+        double stored;
+        const char* shown; // the field afterwards; empty: not checked
+    };
+    static constexpr StoreCase kStoreCases[] = {
+        { calc::inputs::EntryUnit::Money, "150000", 150000, "$150,000" },
+        { calc::inputs::EntryUnit::DollarsOrPercent, "2500", 2500, "$2,500" },
+        { calc::inputs::EntryUnit::Rate, "7", 7, "7.0%" },
+    };
+
+    // Types into a row's field and leaves it: the number reaches the row's
+    // targets and nothing else, one projection runs and the help topic ends
+    // as the row says.
+    void expectStored(const FieldEntry& row, const StoreCase& c)
+    {
+        SCOPED_TRACE(row.field.toStdString() + " <- '" + c.typed + "'");
+        EntryField* f = focus(row.field);
+        const QMap<QString, double> before = planValues();
+        qv::helpIndex = 42;
+        typeAndTab(f, QLatin1String(c.typed));
+        const QMap<QString, double> after = planValues();
+        const QStringList targets = targetsOf(row);
+        for (const QString& key : targets)
+            EXPECT_DOUBLE_EQ(after.value(key), c.stored) << key.toStdString();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!targets.contains(it.key())) {
+                EXPECT_DOUBLE_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            }
+        }
+        if (*c.shown) {
+            EXPECT_EQ(field(row.field)->text(), QLatin1String(c.shown));
+        }
+        EXPECT_EQ(projectionsRun(), 1);
+        EXPECT_EQ(qv::helpIndex, row.helpTopic);
+        EXPECT_EQ(focusedFields(), 1);
+    }
+
+    ProjectionTrace projections;
+};
+
+} // namespace
+
+TEST_F(InputsTest, EveryFieldStoresItsNumberInItsTargetsOnlyAndProjectsOnce)
+{
+    open("Couple.kx8");
+    for (const FieldEntry& row : fieldEntries()) {
+        for (const StoreCase& c : kStoreCases) {
+            if (c.unit == row.unit) {
+                expectStored(row, c);
+                expectStored(row, { c.unit, "", 0, "" });
+            }
+        }
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, ASinglePersonsFileStoresTheClientsFields)
+{
+    open("Single.kx8");
+    for (const FieldEntry& row : fieldEntries()) {
+        for (const StoreCase& c : kStoreCases) {
+            if (row.person == 0 && c.unit == row.unit)
+                expectStored(row, c);
+        }
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, RatesAndPercentContributionsStoreTheNumberTyped)
+{
+    open("Couple.kx8");
+    for (const FieldEntry& row : fieldEntries()) {
+        if (row.unit == calc::inputs::EntryUnit::Rate) {
+            expectStored(row, { row.unit, "7%", 7, "7.0%" });
+            expectStored(row, { row.unit, "-2.5", -2.5, "-2.5%" });
+        }
+    }
+    // In percent mode a contribution or match is a percentage of pay, stored as typed.
+    for (const char* item : { "menContribPercent", "menMatchPercent", "menTaxPercent", "menTaxFreePercent" })
+        ASSERT_TRUE(window->dispatchMenuCommand(QLatin1String(item))) << item;
+    for (const FieldEntry& row : fieldEntries()) {
+        if (row.unit == calc::inputs::EntryUnit::DollarsOrPercent)
+            expectStored(row, { row.unit, "6", 6, "6.0%" });
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, TabWalksThePersonsPageInItsDesignOrderOneProjectionAStep)
+{
+    open("Couple.kx8");
+    const QStringList order = { "txtAge",
+        "txtRetAge",
+        "txtJobIncome",
+        "txtRaise",
+        "txtTaxDeferredBalance",
+        "txtTaxDeferredContrib",
+        "txtMatch",
+        "txtTaxDefRet",
+        "txtTaxDefRetRet",
+        "txtTaxBalance",
+        "txtTaxContrib",
+        "txtTaxRet",
+        "txtTaxRetRet",
+        "txtSocSec",
+        "txtSocSecAge",
+        "txtSocSecStopAge",
+        "txtTaxFreeBalance",
+        "txtTaxFreeContrib",
+        "txtTaxFreeRet",
+        "txtTaxFreeRetRet",
+        "txtPension",
+        "txtPensionAge",
+        "txtPensionStopAge",
+        "txtAge" };
+    for (const QString& suffix : { QString(), QStringLiteral("1") }) {
+        SCOPED_TRACE(suffix.toStdString());
+        QStringList walked = { focus(order.front() + suffix)->objectName() };
+        while (walked.size() < order.size()) {
+            projections.lines.clear();
+            pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(projectionsRun(), 1) << walked.back().toStdString();
+            walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QStringList expected;
+        for (const QString& name : order)
+            expected << name + suffix;
+        EXPECT_EQ(walked, expected);
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, ATabWithoutTypingProjectsAgainAndLeavesTheChangedFlag)
+{
+    open("Couple.kx8");
+    for (const char* name : { "txtTaxBalance", "txtRaise1", "txtMatch" }) {
+        SCOPED_TRACE(name);
+        reveal(QLatin1String(name));
+        EntryField* f = field(QLatin1String(name));
+        f->setFocus();
+        projections.lines.clear();
+        pressKey(f, Qt::Key_Tab);
+        EXPECT_EQ(projectionsRun(), 1);
+        EXPECT_FALSE(window->ContentsChanged());
+    }
+    enter(QStringLiteral("txtTaxBalance"), QStringLiteral("1234"));
+    EXPECT_TRUE(window->ContentsChanged());
+    // Marked changed, the window stays so.
+    EntryField* balance = focus(QStringLiteral("txtTaxBalance"));
+    projections.lines.clear();
+    pressKey(balance, Qt::Key_Tab);
+    EXPECT_EQ(projectionsRun(), 1);
+    EXPECT_TRUE(window->ContentsChanged());
+    EXPECT_DOUBLE_EQ(qv::QVRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), 1234);
+}
+
+TEST_F(InputsTest, AnEditShowsTheNewProjectionInTheGridFiguresAndGraphs)
+{
+    open("Couple.kx8");
+    window->cmdSpread_Action(window->cmdSpread());
+    const auto gridRow = [this] {
+        QStringList cells;
+        for (std::int64_t c = 0; c < 12; ++c)
+            cells << window->standardExportGrid()->CellText(c, 3);
+        return cells;
+    };
+    const QStringList cellsBefore = gridRow();
+    const QImage savingsBefore = *window->sGraphBuffer;
+    const QImage incomeBefore = *window->iGraphBuffer;
+    const QString taxableBefore = window->panTaxable()->Text();
+    const auto incomeBoxes = [this] {
+        return QStringList { window->panIncInc()->Text(),
+            window->panGoalInc()->Text(),
+            window->panDeficitInc()->Text(),
+            window->panOtherIncome()->Text() };
+    };
+    const QStringList incomeBoxesBefore = incomeBoxes();
+
+    enter(QStringLiteral("txtTaxBalance"), QStringLiteral("2500000"));
+    EXPECT_NE(window->panTaxable()->Text(), taxableBefore);
+    EXPECT_NE(*window->sGraphBuffer, savingsBefore);
+    enter(QStringLiteral("txtJobIncome"), QStringLiteral("250000"));
+    EXPECT_NE(gridRow(), cellsBefore);
+    EXPECT_NE(window->panTaxable()->Text(), taxableBefore);
+    EXPECT_NE(*window->sGraphBuffer, savingsBefore);
+    // The pension changes what the income graph draws and its boxes show.
+    enter(QStringLiteral("txtPension"), QStringLiteral("90000"));
+    EXPECT_NE(*window->iGraphBuffer, incomeBefore);
+    EXPECT_NE(incomeBoxes(), incomeBoxesBefore);
+}
+
+TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMode)
+{
+    // The couple: client 64 retiring at 67, spouse 60 at 66, end age 100. The
+    // rows run in order on one plan, each from where the row before left it.
+    constexpr int kAny = -100; // not checked
+    struct Case
+    {
+        const char* field;
+        const char* typed;
+        bool clientFile; // a client file is open
+        const char* shown; // the field afterwards
+        const char* record; // "client", "spouse", "pension0", ...
+        const char* column;
+        double stored;
+        const char* message; // "kind:title", or empty
+        int projections;
+        int retired; // 1: the person's working-years fields are covered, 0: shown
+        int years; // how far the person's birth year and the two years derived from it moved
+        const char* focus; // the field holding the focus afterwards, or the next one
+    };
+    const Case cases[] = {
+        // Retirement ages: below the age is raised to it with the titled alert
+        // (the client's field keeps the focus), the age itself enters the
+        // mode, one year more leaves it, the end age is held off silently.
+        { "txtRetAge", "63", true, "64", "client", "RetAge", 64, "alert:Retirement Age", 1, 1, 0, "txtRetAge" },
+        { "txtRetAge", "65", true, "65", "client", "RetAge", 65, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "64", true, "64", "client", "RetAge", 64, "", 1, 1, 0, "txtTaxDeferredBalance" },
+        { "txtRetAge", "65", true, "65", "client", "RetAge", 65, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "100", true, "99", "client", "RetAge", 99, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "99", true, "99", "client", "RetAge", 99, "", 1, 0, 0, nullptr },
+        { "txtRetAge", "67", true, "67", "client", "RetAge", 67, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "59", true, "60", "spouse", "RetAge", 60, "alert:Retirement Age", 1, 1, 0, nullptr },
+        { "txtRetAge1", "61", true, "61", "spouse", "RetAge", 61, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "60", true, "60", "spouse", "RetAge", 60, "", 1, 1, 0, "txtTaxDeferredBalance1" },
+        { "txtRetAge1", "61", true, "61", "spouse", "RetAge", 61, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "99", true, "99", "spouse", "RetAge", 99, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "66", true, "66", "spouse", "RetAge", 66, "", 1, 0, 0, nullptr },
+        // Start ages: not below the current age, at most 99, silently.
+        { "txtPensionAge", "40", true, "64", "pension0", "StartAge", 64, "", 1, kAny, 0, nullptr },
+        { "txtSocSecAge", "50", true, "64", "socSec0", "StartAge", 64, "", 1, kAny, 0, nullptr },
+        { "txtSocSecAge", "99", true, "99", "socSec0", "StartAge", 99, "", 1, kAny, 0, nullptr },
+        { "txtSocSecAge1", "99", true, "99", "socSec1", "StartAge", 99, "", 1, kAny, 0, nullptr },
+        { "txtPensionAge1", "", true, "60", "pension1", "StartAge", 60, "", 1, kAny, 0, nullptr },
+        // Stop ages: at most 117, with the capped-age message; nothing below.
+        { "txtSocSecStopAge", "117", true, "117", "socSec0", "StopAge", 117, "", 1, kAny, 0, nullptr },
+        { "txtSocSecStopAge", "118", true, "117", "socSec0", "StopAge", 117, "msgbox:Max Age", 1, kAny, 0, nullptr },
+        { "txtPensionStopAge",
+            "118",
+            true,
+            "117",
+            "pension0",
+            "StopAge",
+            117,
+            "msgbox:Max Age Error",
+            1,
+            kAny,
+            0,
+            "txtAge" },
+        { "txtPensionStopAge", "95", true, "95", "pension0", "StopAge", 95, "", 1, kAny, 0, "txtAge" },
+        { "txtSocSecStopAge1", "118", true, "117", "socSec1", "StopAge", 117, "msgbox:Max Age", 1, kAny, 0, nullptr },
+        { "txtPensionStopAge1", "30", true, "30", "pension1", "StopAge", 30, "", 1, kAny, 0, "txtAge1" },
+        { "txtPensionStopAge1", "", true, "", "pension1", "StopAge", 0, "", 1, kAny, 0, "txtAge1" },
+        // Current ages without a client file: the dates move by the change; a
+        // single character changes nothing; an age above the retirement age
+        // moves the retirement age and waits; an age equal to it retires.
+        { "txtAge", "55", false, "55", "client", "RetAge", 67, "", 1, 0, 9, nullptr },
+        { "txtAge", "60", false, "60", "client", "RetAge", 67, "", 1, 0, -5, nullptr },
+        { "txtAge", "7", false, "7", "client", "RetAge", 67, "", 0, kAny, 0, nullptr },
+        { "txtRetAge", "62", false, "62", "client", "RetAge", 62, "", 1, 0, 0, nullptr },
+        { "txtAge", "65", false, "65", "client", "RetAge", 65, "alert:Age", 1, 0, 0, nullptr },
+        { "txtAge", "65", false, "65", "client", "RetAge", 65, "", 1, 1, -5, nullptr },
+        { "txtAge", "50", true, "50", "client", "RetAge", 65, "", 1, 1, 0, nullptr },
+        { "txtAge1", "55", false, "55", "spouse", "RetAge", 66, "", 1, 0, 5, nullptr },
+        { "txtAge1", "60", false, "60", "spouse", "RetAge", 66, "", 1, 0, -5, nullptr },
+        { "txtAge1", "", false, "", "spouse", "RetAge", 66, "", 0, kAny, 0, nullptr },
+        { "txtAge1", "70", false, "70", "spouse", "RetAge", 70, "alert:Age", 1, 0, 0, nullptr },
+        // With a client file open the age follows the birth date, not the field.
+        { "txtAge1", "42", true, "42", "spouse", "RetAge", 70, "", 1, 0, 0, nullptr },
+    };
+    open("Couple.kx8");
+    const QString clientFile = qv::ClientFile;
+    window->txtAge()->setReadOnly(false);
+    window->txtAge1()->setReadOnly(false);
+    const QHash<QString, std::shared_ptr<Storm::DBObject>> records = { { "client", qv::gClient },
+        { "spouse", qv::gSpouse },
+        { "pension0", qv::gPension0 },
+        { "pension1", qv::gPension1 },
+        { "socSec0", qv::gSocSec0 },
+        { "socSec1", qv::gSocSec1 } };
+    // The working-years values of a person, as the plan holds them.
+    const auto workingValues = [](int person) {
+        QMap<QString, double> values = planValues();
+        const QString slot = QStringLiteral("(%1)").arg(person);
+        const QString owner = person ? QStringLiteral("spouse.") : QStringLiteral("client.");
+        for (auto it = values.begin(); it != values.end();)
+            it = it.key().contains(slot) || it.key().startsWith(owner) ? std::next(it) : values.erase(it);
+        return values;
+    };
+    const QMap<QString, double> working[] = { workingValues(0), workingValues(1) };
+    const auto covered = [this](int person) {
+        int count = 0;
+        for (const calc::inputs::RetiredItem& item : calc::inputs::retiredItems()) {
+            count += field(personControl(item.field, person))->isHidden()
+                    && !window->control<QWidget>(personControl(item.overlay, person))->isHidden()
+                ? 1
+                : 0;
+        }
+        return count;
+    };
+    const int items = static_cast<int>(calc::inputs::retiredItems().size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- '" + c.typed + "'");
+        const QString name = QLatin1String(c.field);
+        const int person = name.endsWith(QLatin1Char('1')) ? 1 : 0;
+        const auto p = static_cast<std::size_t>(person);
+        const std::shared_ptr<Client> personRecord = person ? qv::gSpouse : qv::gClient;
+        const std::int64_t birthYear = personRecord->GetColumn("BirthYear").toInt64();
+        const std::int64_t years[] = { qv::gAge[p], qv::RBDYear[p], qv::NoPenaltyYear[p] };
+        if (c.clientFile)
+            qv::ClientFile = clientFile;
+        else
+            qv::ClientFile.clear();
+
+        enter(name, QLatin1String(c.typed));
+        EXPECT_EQ(field(name)->text(), QLatin1String(c.shown));
+        EXPECT_DOUBLE_EQ(
+            records.value(QLatin1String(c.record))->GetColumn(QLatin1String(c.column)).toDouble(), c.stored);
+        ASSERT_EQ(seams.presenter->shown.size(), *c.message ? 1U : 0U);
+        if (*c.message) {
+            const QStringList kindTitle = QString::fromLatin1(c.message).split(QLatin1Char(':'));
+            EXPECT_EQ(seams.presenter->shown.front().kind, kindTitle[0]);
+            EXPECT_EQ(seams.presenter->shown.front().title, kindTitle[1]);
+            if (kindTitle[1] == QLatin1String("Age") || kindTitle[1] == QLatin1String("Retirement Age")) {
+                EXPECT_EQ(seams.presenter->shown.front().text, "Age cannot be greater than Retirement Age.");
+                EXPECT_EQ(window->control<EntryField>(personControl("txtRetAge", person))->text(),
+                    field(personControl("txtAge", person))->text());
+            }
+        }
+        seams.presenter->shown.clear();
+        EXPECT_EQ(projectionsRun(), c.projections);
+        EXPECT_EQ(focusedFields(), 1);
+        if (c.focus) {
+            EXPECT_TRUE(field(QLatin1String(c.focus))->isFocusedField());
+        }
+
+        // The dates move together by the change of age, and only then.
+        EXPECT_EQ(personRecord->GetColumn("BirthYear").toInt64(), birthYear + c.years);
+        EXPECT_EQ(qv::gAge[p], years[0] - c.years);
+        EXPECT_EQ(qv::RBDYear[p], years[1] + c.years);
+        EXPECT_EQ(qv::NoPenaltyYear[p], years[2] + c.years);
+        if (c.years != 0) {
+            EXPECT_EQ(window->fakeNumYears, c.years);
+        }
+
+        // The projection's standard layout has the last word on the window's
+        // property: it holds the client's test alone.
+        EXPECT_EQ(window->AlreadyRetired, qv::gAge[0] == qv::gClient->GetColumn("RetAge").toInt64() ? 1 : 0);
+        // In the mode the working-years values are 0; out of it they are back.
+        if (c.retired == 1) {
+            EXPECT_EQ(covered(person), items);
+            EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[p].toDouble(), 0);
+            EXPECT_DOUBLE_EQ(qv::QVRec->TaxDeferredQ[p]->GetColumn("Contrib").toDouble(), 0);
+        } else if (c.retired == 0) {
+            EXPECT_EQ(covered(person), 0);
+            EXPECT_EQ(workingValues(person), working[p]);
+        }
+    }
+
+    // A click into another field from the pension stop age: one projection,
+    // and the focus goes on to the current age alone.
+    reveal(QStringLiteral("txtPensionStopAge"));
+    window->txtPensionStopAge()->setFocus();
+    ASSERT_TRUE(window->txtPensionStopAge()->isFocusedField());
+    projections.lines.clear();
+    window->txtSocSecStopAge()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(projectionsRun(), 1);
+    EXPECT_TRUE(window->txtAge()->isFocusedField());
+    EXPECT_EQ(focusedFields(), 1);
+}
+
+TEST_F(InputsTest, MissingRecordsGiveTheBehaviourOfTheirField)
+{
+    open("Single.kx8");
+    // The spouse's fields of a single plan, through their handlers.
+    for (const FieldEntry& row : fieldEntries()) {
+        if (row.person != 1)
+            continue;
+        SCOPED_TRACE(row.field.toStdString());
+        const QMap<QString, double> before = planValues();
+        qv::helpIndex = 42;
+        projections.lines.clear();
+        field(row.field)->LostFocus();
+        EXPECT_EQ(planValues(), before);
+        EXPECT_EQ(projectionsRun(), row.whenMissing == WhenMissing::ProjectAndHelpTopic ? 1 : 0);
+        EXPECT_EQ(qv::helpIndex, row.helpTopic);
+    }
+    struct Case
+    {
+        const char* field;
+        int projections;
+        std::int64_t help; // 42: unchanged
+    };
+    const Case spouseAges[] = { { "txtAge1", 0, 42 },
+        { "txtRetAge1", 0, 42 },
+        { "txtPensionAge1", 0, 0 },
+        { "txtSocSecAge1", 0, 42 },
+        { "txtPensionStopAge1", 0, 0 },
+        { "txtSocSecStopAge1", 0, 0 } };
+    for (const Case& c : spouseAges) {
+        SCOPED_TRACE(c.field);
+        qv::helpIndex = 42;
+        projections.lines.clear();
+        field(QLatin1String(c.field))->LostFocus();
+        EXPECT_EQ(projectionsRun(), c.projections);
+        EXPECT_EQ(qv::helpIndex, c.help);
+    }
+
+    // No benefit records: nothing is written, the projection still runs (and
+    // reports that it cannot work without them).
+    qv::gPension0.reset();
+    qv::gSocSec0.reset();
+    const Case clientBenefits[] = { { "txtPension", 1, 0 },
+        { "txtSocSec", 0, 0 },
+        { "txtPensionAge", 1, 0 },
+        { "txtSocSecAge", 1, 42 },
+        { "txtPensionStopAge", 1, 0 },
+        { "txtSocSecStopAge", 1, 0 } };
+    for (const Case& c : clientBenefits) {
+        SCOPED_TRACE(c.field);
+        qv::helpIndex = 42;
+        projections.lines.clear();
+        field(QLatin1String(c.field))->mUserEnteredValue = QStringLiteral("118");
+        field(QLatin1String(c.field))->LostFocus();
+        EXPECT_EQ(projectionsRun(), c.projections);
+        EXPECT_EQ(qv::helpIndex, c.help);
+    }
+    // Typed and left with Tab, the Social Security stop age shows no capped-age
+    // message and leaves the focus where the Tab put it.
+    seams.presenter->shown.clear();
+    qv::helpIndex = 42;
+    typeAndTab(focus(QStringLiteral("txtSocSecStopAge")), QStringLiteral("118"));
+    EXPECT_EQ(projectionsRun(), 1);
+    EXPECT_EQ(qv::helpIndex, 0);
+    EXPECT_TRUE(window->txtTaxFreeBalance()->isFocusedField());
+    for (const auto& shown : seams.presenter->shown)
+        EXPECT_NE(shown.title, "Max Age");
+    seams.presenter->shown.clear();
+
+    // No plan: the client's fields do nothing, but the cost basis is stored.
+    qv::gClient.reset();
+    projections.lines.clear();
+    field(QStringLiteral("txtTaxBalance"))->mUserEnteredValue = QStringLiteral("5");
+    field(QStringLiteral("txtTaxBalance"))->LostFocus();
+    EXPECT_EQ(projectionsRun(), 0);
+    field(QStringLiteral("txtTaxDefNQCostBasis"))->mUserEnteredValue = QStringLiteral("777");
+    field(QStringLiteral("txtTaxDefNQCostBasis"))->LostFocus();
+    EXPECT_DOUBLE_EQ(qv::QVRec->TaxDeferredNQ[0]->GetColumn("CostBasis").toDouble(), 777);
+}
+
+TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
+{
+    open("Couple.kx8");
+    // Run in order on one plan: federal 22 and state/local 5 before
+    // retirement, 15 and 4 during it.
+    struct Case
+    {
+        const char* field;
+        const char* typed; // nullptr: left with Tab without typing
+        const char* column;
+        double stored;
+        const char* shown;
+        const char* message; // the text the message shown starts with, or empty
+    };
+    const Case cases[] = {
+        { "txtEndIllustrationAge", "117", "EndIllustrationAge", 117, "117", "" },
+        { "txtEndIllustrationAge", "118", "EndIllustrationAge", 117, "117", "Sorry the max age is capped" },
+        // Below the retirement ages: stored as typed, and they stay (checked below).
+        { "txtEndIllustrationAge", "65", "EndIllustrationAge", 65, "65", "" },
+        { "txtEndIllustrationAge", "95", "EndIllustrationAge", 95, "95", "" },
+        // 99 % inflation takes the goal beyond what the plan holds: the run says so.
+        { "txtInflation", "150", "Inflation", 99, "99.0%", "The value of \"Annual Inflation Rate\"" },
+        { "txtInflation", "-1", "Inflation", -1, "-1.0%", "" },
+        { "txtInflation", nullptr, "Inflation", -1, "-1.0%", "" },
+        { "txtRetIncome", "72000", "RetGoal", 72000, "$72,000", "" },
+        // A combined rate of 99 passes; above it the rate is refused, the
+        // field shows its previous value as it was typed, which is stored and
+        // projected again. The state/local tax beyond the deductible cap
+        // takes the effective rate above 99 on this income: the warning.
+        { "txtStateTaxRate", "0", "TaxesBefore_StateLocal", 0, "0.0%", "" },
+        { "txtFedTaxRate", "99", "TaxesBefore_Federal", 99, "99.0%", "" },
+        { "txtFedTaxRate", "99.5", "TaxesBefore_Federal", 99, "99", "" },
+        { "txtFedTaxRate", "50", "TaxesBefore_Federal", 50, "50.0%", "" },
+        { "txtStateTaxRate", "98", "TaxesBefore_StateLocal", 98, "98.0%", "Invalid Pre-Retirement Tax Rates" },
+        { "txtStateTaxRate", "98.5", "TaxesBefore_StateLocal", 98, "98", "" },
+        { "txtStateTaxRate", "6", "TaxesBefore_StateLocal", 6, "6.0%", "" },
+        { "txtFedTaxRateRet", "99.5", "TaxesAfter_Federal", 15, "15", "" },
+        { "txtFedTaxRateRet", "12", "TaxesAfter_Federal", 12, "12.0%", "" },
+        { "txtStateTaxRateRet", "3", "TaxesAfter_StateLocal", 3, "3.0%", "" },
+        { "txtEffTaxRate", "40", "TaxesBefore_Effective", 40, "40.0%", "" },
+        { "txtEffTaxRateRet", "20", "TaxesAfter_Effective", 20, "20.0%", "" },
+    };
+    window->tTabStrip()->setValue(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + (c.typed ? c.typed : "(nothing)"));
+        qv::helpIndex = 42;
+        EntryField* f = focus(QLatin1String(c.field));
+        // Only what leaving this field shows and runs is counted.
+        seams.presenter->shown.clear();
+        projections.lines.clear();
+        if (c.typed) {
+            typeAndTab(f, QLatin1String(c.typed));
+        } else {
+            window->setContentsChanged(false);
+            pressKey(f, Qt::Key_Tab);
+            EXPECT_FALSE(window->ContentsChanged());
+        }
+        EXPECT_DOUBLE_EQ(qv::gPlan->GetColumn(QLatin1String(c.column)).toDouble(), c.stored);
+        EXPECT_EQ(f->text(), QLatin1String(c.shown));
+        EXPECT_EQ(projectionsRun(), 1);
+        EXPECT_EQ(qv::helpIndex, 0);
+        if (*c.message) {
+            ASSERT_EQ(seams.presenter->shown.size(), 1U);
+            EXPECT_TRUE(seams.presenter->shown.front().text.startsWith(QLatin1String(c.message)));
+            seams.presenter->shown.clear();
+        }
+        EXPECT_TRUE(seams.presenter->shown.empty());
+        seams.reporter->reports.clear();
+    }
+    EXPECT_EQ(qv::gClient->GetColumn("RetAge").toInt64(), 67);
+    EXPECT_EQ(qv::gSpouse->GetColumn("RetAge").toInt64(), 66);
+
+    // A typed effective rate holds until a rate of its period changes.
+    for (const char* name : { "txtFedTaxRate", "txtStateTaxRateRet" }) {
+        SCOPED_TRACE(name);
+        const char* column = name == std::string("txtFedTaxRate") ? "TaxesBefore_Effective" : "TaxesAfter_Effective";
+        const double typed = qv::gPlan->GetColumn(QLatin1String(column)).toDouble();
+        enter(QLatin1String(name), QStringLiteral("10"));
+        const double recomputed = qv::gPlan->GetColumn(QLatin1String(column)).toDouble();
+        EXPECT_NE(recomputed, typed);
+        EXPECT_GT(recomputed, 0);
+    }
+    expectNothingShown();
+}
+
+TEST_F(InputsTest, HostileEntriesAreHeldAndLeaveAFiniteProjection)
+{
+    open("Couple.kx8");
+    // Thirty digits: held within what the plan holds, in the field and both targets.
+    enter(QStringLiteral("txtTaxBalance"), QStringLiteral("999999999999999999999999999999"));
+    EXPECT_DOUBLE_EQ(qv::QVRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), calc::inputs::kMaxAmount);
+    EXPECT_DOUBLE_EQ(qv::gClient->GetColumn("Taxable_BalanceStart").toDouble(), calc::inputs::kMaxAmount);
+    EXPECT_NEAR(field(QStringLiteral("txtTaxBalance"))->numericValue(), calc::inputs::kMaxAmount, 1.0);
+    EXPECT_TRUE(projectionIsFinite());
+    enter(QStringLiteral("txtJobIncome1"), QStringLiteral("999999999999999999999999999999"));
+    EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[1].toDouble(), calc::inputs::kMaxAmount);
+    EXPECT_TRUE(projectionIsFinite());
+    enter(QStringLiteral("txtTaxContrib"), QStringLiteral("999999999999999999999999999999"));
+    EXPECT_TRUE(projectionIsFinite());
+    for (const char* rate : { "-100", "1000" }) {
+        SCOPED_TRACE(rate);
+        enter(QStringLiteral("txtTaxRet"), QLatin1String(rate));
+        enter(QStringLiteral("txtTaxFreeRetRet1"), QLatin1String(rate));
+        EXPECT_TRUE(projectionIsFinite());
+    }
+    window->tTabStrip()->setValue(2);
+    EntryField* end = window->txtEndIllustrationAge();
+    end->setFocus();
+    pressKey(end, Qt::Key_Delete);
+    typeText(end, QStringLiteral("0"));
+    pressKey(end, Qt::Key_Tab);
+    EXPECT_TRUE(projectionIsFinite());
+    seams.presenter->shown.clear();
+    seams.reporter->reports.clear();
+}
+
+TEST_F(InputsTest, TheSpousesNonQualifiedContributionOverlayShowsTheContributionNote)
+{
+    open("Couple.kx8");
+    window->tdnqcontribNA1_MouseDown(window->tdnqcontribNA1(), 1, 1);
+    ASSERT_EQ(seams.presenter->shown.size(), 1U);
+    EXPECT_TRUE(seams.presenter->shown.front().text.startsWith(QLatin1String("This Contribution rate is N/A")));
+    seams.presenter->shown.clear();
+}
