@@ -1,6 +1,7 @@
 #include "data/storm/DBConnection.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/storm/DBObject.h"
 #include "data/storm/DBUpdater.h"
 #include "data/storm/StormExceptions.h"
@@ -15,10 +16,6 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Storm {
 
@@ -49,31 +46,6 @@ sqlite3* openDatabase(const QString& path, int* rc)
     sqlite3* db = nullptr;
     *rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     return db;
-}
-
-// Copies the whole of one database into another in one blocking pass; the
-// engine's result code (SQLITE_DONE when everything was copied).
-int backupWhole(sqlite3* from, sqlite3* to)
-{
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
-    if (!b)
-        return sqlite3_errcode(to);
-    int rc = sqlite3_backup_step(b, -1);
-    const int remaining = sqlite3_backup_remaining(b);
-    const int finish = sqlite3_backup_finish(b);
-    if (rc == SQLITE_DONE && (finish != SQLITE_OK || remaining != 0))
-        rc = finish != SQLITE_OK ? finish : SQLITE_ERROR;
-    return rc;
-}
-
-bool syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 void report(const RuntimeException& e)
@@ -244,7 +216,7 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         DataBaseFile.clear();
         return false;
     }
-    rc = backupWhole(source, memory);
+    rc = FileStorage::copyWhole(source, memory);
     QString problem;
     if (rc != SQLITE_DONE) {
         problem = engineMessage(memory);
@@ -325,55 +297,18 @@ bool DBConnection::WriteDBtoFile(const QString& file)
 // the new one is complete.
 bool DBConnection::writeChecked(const QString& target)
 {
-    const QFileInfo info(target);
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    temporary.setAutoRemove(false);
-    if (!stepAllowed(WriteStep::CreateTemporary) || !temporary.open()) {
+    QString problem;
+    FileStorage::CopyStep failedAt = FileStorage::CopyStep::CreateTemporary;
+    const auto hook = [this](FileStorage::CopyStep step) { return stepAllowed(static_cast<WriteStep>(step)); };
+    if (FileStorage::checkedCopy(mDatabase, target, FileStorage::Replace::Existing, hook, &problem, &failedAt))
+        return true;
+    if (failedAt == FileStorage::CopyStep::CreateTemporary) {
         platform::presenter().alert(QStringLiteral("Could not write to file. Select a new location to save the file."));
         return false;
     }
-    const QString tempPath = temporary.fileName();
-    temporary.setPermissions(kOwnerOnly);
-    temporary.close();
-
-    QString problem;
-    int rc = SQLITE_OK;
-    sqlite3* target_db = openDatabase(tempPath, &rc);
-    if (rc != SQLITE_OK) {
-        problem = engineMessage(target_db);
-    } else {
-        execDirect(target_db, QStringLiteral("PRAGMA page_size = 4096"));
-        if (!stepAllowed(WriteStep::Backup))
-            problem = QStringLiteral("the copy was interrupted");
-        else if ((rc = backupWhole(mDatabase, target_db)) != SQLITE_DONE)
-            problem = QString::fromUtf8(sqlite3_errstr(rc));
-        else if (!stepAllowed(WriteStep::Check))
-            problem = QStringLiteral("the copy could not be checked");
-        else if (queryScalar(target_db, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-            problem = QStringLiteral("the copy failed its integrity check");
-        else if (queryScalar(target_db, QStringLiteral("PRAGMA user_version")).toInt64()
-            != queryScalar(mDatabase, QStringLiteral("PRAGMA user_version")).toInt64())
-            problem = QStringLiteral("the copy has the wrong schema version");
-    }
-    if (target_db && sqlite3_close(target_db) != SQLITE_OK) {
-        sqlite3_close_v2(target_db);
-        if (problem.isEmpty())
-            problem = QStringLiteral("the copy could not be closed");
-    }
-    if (problem.isEmpty() && !syncFile(tempPath))
-        problem = QStringLiteral("the copy could not be flushed to disk");
-    if (problem.isEmpty() && !stepAllowed(WriteStep::Rename))
-        problem = QStringLiteral("the copy could not replace the file");
-    if (problem.isEmpty()
-        && std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData()) != 0)
-        problem = QStringLiteral("the copy could not replace the file");
-    if (!problem.isEmpty()) {
-        QFile::remove(tempPath);
-        report(RuntimeException(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
-                                    .arg(info.fileName(), problem)));
-        return false;
-    }
-    return true;
+    report(RuntimeException(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
+                                .arg(QFileInfo(target).fileName(), problem)));
+    return false;
 }
 
 // ---- Statements ----------------------------------------------------------------
