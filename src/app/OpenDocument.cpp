@@ -2,9 +2,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/worksheet/WorksheetOpenState.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 
@@ -30,26 +30,6 @@ bool offerToSave(ClientFileLoader& loader)
     return answer == Answer::No || loader.saveChanges();
 }
 
-// A locked (read-only) file is unlocked only when the user agrees. The owner's
-// write permission is the lock, whoever runs the program.
-bool unlockWithConsent(const QString& path)
-{
-    if (QFile::permissions(path) & QFileDevice::WriteOwner)
-        return true;
-    const QString name = QFileInfo(path).fileName();
-    const Answer answer = platform::presenter().ask(QStringLiteral("File Locked"),
-        QStringLiteral("The file \"%1\" is locked. Unlock it so that it can be opened and saved?").arg(name),
-        { Answer::Yes, Answer::No },
-        Answer::No);
-    if (answer != Answer::Yes)
-        return false;
-    if (QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser))
-        return true;
-    platform::presenter().newMsgBox(
-        QStringLiteral("Error Opening File"), QStringLiteral("The file \"%1\" could not be unlocked.").arg(name));
-    return false;
-}
-
 } // namespace
 
 bool hasClientFileExtension(const QString& path)
@@ -68,7 +48,7 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             return false; // gone since it was handed over: nothing to say
         if (offerSave && !offerToSave(loader))
             return false;
-        if (!unlockWithConsent(path))
+        if (!worksheet::unlockWithConsent(path))
             return false;
         QString why;
         if (loader.openClientFile(QFileInfo(path).absoluteFilePath(), &why))

@@ -198,14 +198,15 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
-    const QStringList names
-        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "menContribDollar", "menEnableRMDs", "mnuHelpContents" };
+    const QStringList names = { "FileQuit", "menContribDollar", "menEnableRMDs", "ViewEditCustomViews" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
         EXPECT_FALSE(window->isMenuHandlerAvailable(name)) << name.toStdString();
         EXPECT_FALSE(window->dispatchMenuCommand(name)) << name.toStdString();
     }
+    for (const char* built : { "FileClose", "FileNew", "FileOpen", "FileSave", "mnuHelpContents" })
+        EXPECT_TRUE(window->isMenuHandlerAvailable(QString::fromLatin1(built))) << built;
     EXPECT_FALSE(window->hasMenuHandler("mnuAbout"));
     EXPECT_THROW(window->AddMenuHandlers(window->txtAge()), TypeMismatchException);
 }
