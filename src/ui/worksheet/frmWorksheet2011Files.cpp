@@ -812,35 +812,19 @@ void frmWorksheet2011::installFileEvents()
 
 // --- Help and web pages ----------------------------------------------------------------------
 
-bool frmWorksheet2011::_mnuHelpContents_Action()
-{
-    qv::launchHelp(QString());
-    return true;
-}
-
-bool frmWorksheet2011::_mnuSearch_Action()
-{
-    qv::launchHelp(QStringLiteral("IndexOfLinks"));
-    return true;
-}
-
-bool frmWorksheet2011::_mnuFAQ_Action()
-{
-    qv::launchHelp(QStringLiteral("FAQ - Frequently Asked Questions"));
-    return true;
-}
-
-bool frmWorksheet2011::_mnuLicense_Action()
-{
-    qv::launchHelp(QStringLiteral("End User License Agreement (EULA)"));
-    return true;
-}
-
-bool frmWorksheet2011::_mnuServices_Action()
-{
-    qv::launchHelp(QStringLiteral("Additional Services"));
-    return true;
-}
+// Each help command opens one topic's page; the empty topic is the help start page.
+#define AMB_HELP_COMMAND(item, topic)                                                                                  \
+    bool frmWorksheet2011::_##item##_Action()                                                                          \
+    {                                                                                                                  \
+        qv::launchHelp(QStringLiteral(topic));                                                                         \
+        return true;                                                                                                   \
+    }
+AMB_HELP_COMMAND(mnuHelpContents, "")
+AMB_HELP_COMMAND(mnuSearch, "IndexOfLinks")
+AMB_HELP_COMMAND(mnuFAQ, "FAQ - Frequently Asked Questions")
+AMB_HELP_COMMAND(mnuLicense, "End User License Agreement (EULA)")
+AMB_HELP_COMMAND(mnuServices, "Additional Services")
+#undef AMB_HELP_COMMAND
 
 bool frmWorksheet2011::_mnuUpdateCheck_Action()
 {
