@@ -531,6 +531,13 @@ FileStorage::RecentFiles recentOf(const frmWorksheet2011& window)
     return list;
 }
 
+// The "Open Recent" submenu; nothing for a menu bar without one.
+menu::MenuItemPtr recentSubmenu(const frmWorksheet2011& window)
+{
+    const menu::MenuBarPtr bar = window.menuBarModel();
+    return bar ? bar->lookup(QStringLiteral("FileOpenRecent")) : nullptr;
+}
+
 void setRecent(frmWorksheet2011& window, const FileStorage::RecentFiles& list)
 {
     window.m_FileTitles.assign(list.titles.begin(), list.titles.end());
@@ -541,9 +548,9 @@ void setRecent(frmWorksheet2011& window, const FileStorage::RecentFiles& list)
 
 void frmWorksheet2011::rebuildRecentMenu()
 {
-    if (!m_menuBar)
+    const auto submenu = recentSubmenu(*this);
+    if (!submenu)
         return;
-    const auto submenu = FileOpenRecent();
     submenu->removeAll();
     for (std::size_t i = 0; i < m_FileTitles.size(); ++i) {
         auto item = std::make_shared<menu::OpenRecentMenuItem>(m_FileTitles[i], m_FilePaths[i], true);
@@ -576,8 +583,8 @@ void frmWorksheet2011::LoadMRUList()
         });
         setRecent(*this, list);
         rebuildRecentMenu();
-        if (anyTitle && m_menuBar)
-            FileOpenRecent()->setEnabled(true);
+        if (const auto submenu = recentSubmenu(*this); submenu && anyTitle)
+            submenu->setEnabled(true);
         if (!menu::recentFileHost())
             menu::setRecentFileHost(std::make_shared<WindowRecentFiles>(*this));
     } catch (const EndException&) {
@@ -590,8 +597,8 @@ void frmWorksheet2011::LoadMRUList()
 void frmWorksheet2011::ShowMRUList()
 {
     try {
-        if (m_menuBar)
-            FileOpenRecent()->setEnabled(true);
+        if (const auto submenu = recentSubmenu(*this))
+            submenu->setEnabled(true);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
