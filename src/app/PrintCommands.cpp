@@ -4,6 +4,7 @@
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "reports/winReport.h"
 #include "ui/common/utility/DrawingUtils.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
@@ -263,6 +264,26 @@ bool printGraphReport(GraphCopy graph, const std::function<void()>& showReportWi
     if (showReportWindow)
         showReportWindow();
     return true;
+}
+
+namespace {
+
+void showReportWindow()
+{
+    // The window deletes itself when it is closed.
+    (new winReport())->ShowMe();
+}
+
+} // namespace
+
+bool printIncomeGraphReport()
+{
+    return printGraphReport(GraphCopy::Income, &showReportWindow);
+}
+
+bool printSavingsGraphReport()
+{
+    return printGraphReport(GraphCopy::Savings, &showReportWindow);
 }
 
 bool printDetailedReport(const std::function<void()>& showReportOptions)

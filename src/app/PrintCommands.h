@@ -62,6 +62,10 @@ void UpdateSavingsGraphCopy();
 // raises the report request (app().prtIncomeGraph / prtSavingsGraph) and
 // opens a report window. True.
 bool printGraphReport(GraphCopy graph, const std::function<void()>& showReportWindow);
+// The File menu's Print Income Graph and Print Savings Graph: the graph's
+// report in a new report window ("Print Preview").
+bool printIncomeGraphReport();
+bool printSavingsGraphReport();
 // Print Detailed Report: without a main window nothing happens; otherwise
 // both graph pictures are refreshed and the report options are shown. True.
 bool printDetailedReport(const std::function<void()>& showReportOptions);

@@ -106,6 +106,8 @@ AppCommands::Windows commandWindows(Application& application)
     AppCommands::Windows windows;
     windows.reloadAssetsOnOpen = [&application] { return application._settingsReloadAssetsonOpen_Action(); };
     windows.standardGrid = &AppCommands::mainWindowStandardGrid;
+    windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
+    windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {
         QPrinter printer(QPrinter::HighResolution);
         return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);

@@ -41,6 +41,15 @@ inline void setColumns(Storm::DBObject& record, const Columns& columns)
     EXPECT_TRUE(record.Save()) << "a fixture record was not saved";
 }
 
+// Drops the connection, the record factory and cache, and the globals.
+inline void resetDataLayer()
+{
+    Storm::DBConnection::Default.reset();
+    Storm::DBObject::Factory.reset();
+    Storm::DBObject::ClearCache();
+    qvGlobalFunctions::resetGlobals();
+}
+
 // Writes the plan into a new client file at `path`. The connection, factory,
 // record cache and globals used to make it are dropped afterwards.
 inline void writeClientFile(const QString& path, const ClientFilePlan& plan)
@@ -73,10 +82,7 @@ inline void writeClientFile(const QString& path, const ClientFilePlan& plan)
         EXPECT_TRUE(note->Save());
     }
     ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(path));
-    Storm::DBConnection::Default.reset();
-    Storm::DBObject::Factory.reset();
-    Storm::DBObject::ClearCache();
-    qv::resetGlobals();
+    resetDataLayer();
 }
 
 } // namespace testing_support

@@ -1,4 +1,5 @@
 #include "calc/inputs/ContribConversion.h"
+#include "calc/inputs/OpenPlan.h"
 
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
@@ -10,13 +11,6 @@ namespace qv = qvGlobalFunctions;
 namespace {
 
 const QString kContrib = QStringLiteral("contrib");
-
-mainRec& planAggregate()
-{
-    if (!qv::QVRec)
-        throw NilObjectException(QStringLiteral("The plan has no aggregate record."));
-    return *qv::QVRec;
-}
 
 template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record, const char* what)
 {
@@ -31,19 +25,36 @@ double wholeDollars(const Currency& income)
     return income.roundedToWhole().toDouble();
 }
 
+// The job income an investment's contribution converts with: the spouse's
+// for the spouse's own rows in a plan with a spouse, else the client's.
+double ownerIncome(const Investment& record)
+{
+    const bool spouses = qv::gSpouse && record.GetColumn(QStringLiteral("owner")).toInt64() == 1;
+    return wholeDollars(planAggregate().JobIncome[spouses ? 1 : 0]);
+}
+
+// The contribution of a row of the class that a conversion changes; 0 for the others.
+double convertedContrib(const Investment& record, std::int64_t taxType)
+{
+    // The test is on the number itself: a contribution of 0.5 is converted too.
+    const double c = record.GetColumn(kContrib).toDouble();
+    if (!(c > 0.0) || record.GetColumn(QStringLiteral("taxType")).toInt64() != taxType)
+        return 0.0;
+    return c;
+}
+
 } // namespace
 
 void ConvertInvestmentContribs(std::int64_t taxType, bool inDollars)
 {
     for (const auto& ptr : qv::gInvestments) {
         Investment& record = deref(ptr, "An investment of the list is missing.");
-        const bool spouses = qv::gSpouse && record.GetColumn(QStringLiteral("owner")).toInt64() == 1;
-        const double income = wholeDollars(planAggregate().JobIncome[spouses ? 1 : 0]);
-        // The test is on the number itself: a contribution of 0.5 is converted too.
-        const double c = record.GetColumn(kContrib).toDouble();
-        if (!(c > 0.0) || record.GetColumn(QStringLiteral("taxType")).toInt64() != taxType)
+        const double c = convertedContrib(record, taxType);
+        if (c == 0.0)
             continue;
-        if (income == 0.0) {
+        const double income = ownerIncome(record);
+        // A negative income is no income: it would turn a contribution negative.
+        if (!(income > 0.0)) {
             record.SetColumn(kContrib, Variant(std::int64_t { 0 }));
             continue;
         }
@@ -51,9 +62,19 @@ void ConvertInvestmentContribs(std::int64_t taxType, bool inDollars)
     }
 }
 
+bool investmentContribsNeedPay(std::int64_t taxType)
+{
+    for (const auto& ptr : qv::gInvestments) {
+        const Investment& record = deref(ptr, "An investment of the list is missing.");
+        if (convertedContrib(record, taxType) != 0.0 && !(ownerIncome(record) > 0.0))
+            return true;
+    }
+    return false;
+}
+
 bool checkShouldShowContribAssistant()
 {
-    if (deref(qv::gSettings(), "The plan has no settings record.").DontAskAddContribsToInvestments().toBool())
+    if (planSettings().DontAskAddContribsToInvestments().toBool())
         return false;
     for (const auto& ptr : qv::gInvestments)
         if (deref(ptr, "An investment of the list is missing.").GetColumn(kContrib).toDouble() > 0.0)

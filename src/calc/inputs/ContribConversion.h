@@ -12,8 +12,11 @@ namespace calc::inputs {
 // spouse's job income (`QVRec.JobIncome`(1)) when the plan has a spouse; the
 // client's and the joint ones the client's. Only contributions above 0 are
 // converted (fractions of a dollar or a percent included); with a job income
-// of 0 they become 0. Results are kept unrounded. Nothing is saved.
+// of 0 or below they become 0. Results are kept unrounded. Nothing is saved.
 void ConvertInvestmentContribs(std::int64_t taxType, bool inDollars);
+// True when a conversion of the tax class would set a contribution to 0 for
+// want of its owner's job income.
+bool investmentContribsNeedPay(std::int64_t taxType);
 
 // True when the main window holds a contribution (client or spouse, in the
 // qualified, non-qualified, taxable or tax-free group of `QVRec`), no

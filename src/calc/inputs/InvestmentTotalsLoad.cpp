@@ -1,4 +1,5 @@
 #include "calc/inputs/InvestmentTotalsLoad.h"
+#include "calc/inputs/OpenPlan.h"
 
 #include "calc/inputs/InvestmentTotals.h"
 #include "data/qvGlobals.h"
@@ -126,13 +127,6 @@ Investment& element(const mainRec& rec, GroupPtr group, int slot)
     if (!ptr)
         throw NilObjectException(QStringLiteral("An element of the totals is missing."));
     return *ptr;
-}
-
-mainRec& planAggregate()
-{
-    if (!qv::QVRec)
-        throw NilObjectException(QStringLiteral("The plan has no aggregate record."));
-    return *qv::QVRec;
 }
 
 QString fieldName(const char* field, int slot)

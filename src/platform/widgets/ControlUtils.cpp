@@ -1,9 +1,8 @@
 #include "platform/widgets/ControlUtils.h"
 
 #include "platform/Exceptions.h"
+#include "platform/report/TextMeasurer.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
@@ -46,14 +45,8 @@ QImage ProportionalScaled(const QImage& picture, qint64 width, qint64 height)
 
 double MeasureStringWidth(const QString& text, const QString& font, qint64 size)
 {
-    // 72 dots per inch: 72 / 0.0254 dots per metre.
-    constexpr int DotsPerMeter72 = 2835;
-    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    scratch.setDotsPerMeterX(DotsPerMeter72);
-    scratch.setDotsPerMeterY(DotsPerMeter72);
-    QFont f(font);
-    f.setPointSizeF(static_cast<double>(size));
-    return QFontMetricsF(f, &scratch).horizontalAdvance(text);
+    // The report pack's measurer: the same 72-dpi widths the report pages lay out with.
+    return BKS_Shorts::measurer()->textWidth(text, { font, static_cast<double>(size) });
 }
 
 } // namespace qvGlobalFunctions

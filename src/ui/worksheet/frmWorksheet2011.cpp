@@ -449,9 +449,8 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
     const Extras extras = rowExtras(row);
     const QPoint origin = parentOrigin(row);
     // The window's own controls sit below its menu bar.
-    const int barHeight = (w->parentWidget() == this && menuBar() && !menuBar()->isHidden())
-        ? menuBar()->sizeHint().height()
-        : 0;
+    const int barHeight
+        = (w->parentWidget() == this && menuBar() && !menuBar()->isHidden()) ? menuBar()->sizeHint().height() : 0;
     w->setGeometry(row.left - origin.x(), row.top - origin.y() + barHeight, row.width, row.height);
     if (auto* panel = dynamic_cast<PagePanel*>(w))
         panel->layoutPages();
@@ -644,9 +643,8 @@ void frmWorksheet2011::connectComponentEvents(QWidget* control, ControlHooks* ho
 
 void frmWorksheet2011::connectScalingEvents(QWidget* control, ControlHooks* hooks)
 {
-    auto raise = [hooks](const char* event) {
-        return [hooks, event](auto&) { hooks->raiseEvent(QLatin1String(event)); };
-    };
+    auto raise
+        = [hooks](const char* event) { return [hooks, event](auto&) { hooks->raiseEvent(QLatin1String(event)); }; };
     if (auto* full = dynamic_cast<::FullScreenButton*>(control)) {
         full->onOpen = raise("Open");
         full->onWillEnterFullscreen = raise("WillEnterFullscreen");
@@ -764,17 +762,17 @@ void frmWorksheet2011::AddMenuHandlers(QObject* target)
     auto* window = dynamic_cast<frmWorksheet2011*>(target);
     if (!window)
         throw TypeMismatchException(QStringLiteral("The menu handlers' target is not the main window."));
-        // A command whose work comes later is registered as not available, so
-        // its item is shown disabled rather than doing nothing.
+        // A command not built yet is registered as not available, so its item
+        // is shown disabled rather than doing nothing.
 #define AMB_REGISTER_MENU_HANDLER(item, available)                                                                     \
     addMenuHandler(                                                                                                    \
         QStringLiteral(#item), [window] { return window->_##item##_Action(); }, available);
-#define AMB_REGISTER_PENDING(item) AMB_REGISTER_MENU_HANDLER(item, false)
-#define AMB_REGISTER_BUILT(item) AMB_REGISTER_MENU_HANDLER(item, true)
-    AMB_WORKSHEET_PENDING_MENU_HANDLERS(AMB_REGISTER_PENDING)
-    AMB_WORKSHEET_BUILT_MENU_HANDLERS(AMB_REGISTER_BUILT)
-#undef AMB_REGISTER_BUILT
-#undef AMB_REGISTER_PENDING
+#define AMB_REGISTER_BUILT_MENU_HANDLER(item) AMB_REGISTER_MENU_HANDLER(item, true)
+#define AMB_REGISTER_PENDING_MENU_HANDLER(item) AMB_REGISTER_MENU_HANDLER(item, false)
+    AMB_WORKSHEET_BUILT_MENU_HANDLERS(AMB_REGISTER_BUILT_MENU_HANDLER)
+    AMB_WORKSHEET_PENDING_MENU_HANDLERS(AMB_REGISTER_PENDING_MENU_HANDLER)
+#undef AMB_REGISTER_PENDING_MENU_HANDLER
+#undef AMB_REGISTER_BUILT_MENU_HANDLER
 #undef AMB_REGISTER_MENU_HANDLER
 }
 

@@ -3,6 +3,7 @@
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
 #include "calc/inputs/AlreadyRetired.h"
+#include "calc/inputs/EntryModeSwitch.h"
 #include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanWindow.h"
@@ -44,10 +45,10 @@
 #include <vector>
 
 // The window's menu handlers (item names, letter case ignored): X(item name).
-// Those whose commands are built are registered available and defined with
-// their work; the others are registered but not available yet.
+// Those whose commands are built are registered as available, each with its
+// body in the file of its command; the others stay registered as not
+// available, so their items show disabled, until their commands are built.
 // clang-format off
-#define AMB_WORKSHEET_MENU_HANDLERS(X) AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) AMB_WORKSHEET_BUILT_MENU_HANDLERS(X)
 #define AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
     X(FileClose) \
     X(FileNew) \
@@ -56,6 +57,18 @@
     X(FileSave) \
     X(FileSaveAs) \
     X(FileSaveDefaults) \
+    X(menContribDollar) \
+    X(menContribPercent) \
+    X(menDisableEarlyDist) \
+    X(menEnableEarlyDist) \
+    X(menEnableEarlyDistNoPenalty) \
+    X(menEnableRMDs) \
+    X(menMatchDollar) \
+    X(menMatchPercent) \
+    X(menTaxDollar) \
+    X(menTaxFreeDollar) \
+    X(menTaxFreePercent) \
+    X(menTaxPercent) \
     X(mnuFAQ) \
     X(mnuHelpContents) \
     X(mnuLicense) \
@@ -65,28 +78,21 @@
     X(mnuUpdateCheck) \
     X(ViewShowSimpleSpreadSheet) \
     X(ViewShowStandardSpreadsheet)
+
 #define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
     X(FileQuit) \
-    X(menContribDollar) \
-    X(menContribPercent) \
     X(menDataConvert) \
-    X(menDisableEarlyDist) \
-    X(menEnableEarlyDist) \
-    X(menEnableEarlyDistNoPenalty) \
-    X(menEnableRMDs) \
-    X(menMatchDollar) \
-    X(menMatchPercent) \
     X(menPension) \
     X(menSetPassword) \
     X(menSSN) \
-    X(menTaxDollar) \
     X(menTaxes) \
-    X(menTaxFreeDollar) \
-    X(menTaxFreePercent) \
-    X(menTaxPercent) \
     X(mnuClientNotes) \
     X(mnuCurrentClient) \
     X(ViewEditCustomViews)
+
+#define AMB_WORKSHEET_MENU_HANDLERS(X) \
+    AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
+    AMB_WORKSHEET_PENDING_MENU_HANDLERS(X)
 
 // clang-format on
 
@@ -425,6 +431,9 @@ public:
     // Full screen: the display area scaled to the whole window, with the arrows.
     void FSEnterFullScreen();
     void FSExitFullscreen();
+    // Takes the keyboard focus off the window's controls; a field being
+    // edited first stores what was typed (its lost-focus handling runs).
+    void takeFocusOffControls();
 
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the
@@ -480,6 +489,9 @@ private:
     void repaintViewButtons();
     void watchWindowFactories();
     void showNotApplicable(const QString& fieldName);
+    // The Settings menu's entry modes and distribution options (frmWorksheet2011EntryModes.cpp).
+    bool switchEntryMode(calc::inputs::EntryPair pair, bool toDollars);
+    bool chooseEarlyDistributions(const char* item, std::int64_t value);
     bool validateRate(const char* planColumn, double value, bool enteredIsFederal);
 
     worksheet::HandlerRegistry m_handlers;

@@ -1,3 +1,4 @@
+#include "calc/inputs/OpenPlan.h"
 #include "calc/plan/NationalTablesGlobals.h"
 #include "calc/plan/PersonFields.h"
 #include "calc/plan/PlanValues.h"
@@ -210,13 +211,6 @@ std::shared_ptr<Client> qualifyingRecord(int person)
     return nullptr;
 }
 
-mainRec& aggregateRecord()
-{
-    if (!qv::QVRec)
-        throw NilObjectException(QStringLiteral("The plan has no aggregate record."));
-    return *qv::QVRec;
-}
-
 } // namespace
 
 void frmWorksheet2011::SetAlreadyRetiredItems()
@@ -226,7 +220,7 @@ void frmWorksheet2011::SetAlreadyRetiredItems()
         const std::shared_ptr<Client> record = qualifyingRecord(person);
         if (!record)
             continue;
-        m_retiredValues.enter(person, record, aggregateRecord());
+        m_retiredValues.enter(person, record, calc::inputs::planAggregate());
         const auto& items = calc::inputs::retiredItems();
         for (const auto& item : items)
             control<::EntryField>(calc::inputs::personControl(item.field, person))->SetValue(QStringLiteral("0"));
@@ -257,7 +251,7 @@ void frmWorksheet2011::UnsetAlreadyRetiredItems()
             continue;
         const auto& items = calc::inputs::retiredItems();
         // What entering the mode set to 0 comes back: records, aggregate and fields.
-        if (m_retiredValues.leave(person, record, aggregateRecord())) {
+        if (m_retiredValues.leave(person, record, calc::inputs::planAggregate())) {
             for (const auto& item : items) {
                 const char* column = calc::plan::personFieldColumn(item.field);
                 if (!column)

@@ -114,6 +114,20 @@ inline testing_support::ClientFilePlan couple()
         { "StopAge", whole(110) } };
     p.pension0 = { { "AnnualStart", whole(12000) }, { "StartAge", whole(67) }, { "StopAge", whole(110) } };
     p.pension1 = { { "AnnualStart", whole(6000) }, { "StartAge", whole(66) }, { "StopAge", whole(110) } };
+    // One holding of each tax class: qualified, the spouse's non-qualified,
+    // taxable and a joint tax-free one.
+    const auto holding = [](std::int64_t owner, std::int64_t taxType, std::int64_t contrib) {
+        return testing_support::Columns { { "Owner", whole(owner) },
+            { "ClientID", whole(owner == 1 ? 1 : 0) },
+            { "TaxType", whole(taxType) },
+            { "BalanceStart", whole(10000 * (taxType + 1)) },
+            { "Contrib", whole(contrib) },
+            { "PreReturn", num(6) },
+            { "RetReturn", num(4) },
+            { "UseIt", Variant(true) },
+            { "UseFor", whole(0) } };
+    };
+    p.investments = { holding(0, 0, 1200), holding(1, 3, 600), holding(0, 1, 800), holding(2, 2, 400) };
     return p;
 }
 

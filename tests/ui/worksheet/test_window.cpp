@@ -198,15 +198,19 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
-    const QStringList names = { "FileQuit", "menContribDollar", "menEnableRMDs", "ViewEditCustomViews" };
+    const QStringList names = { "FileQuit", "ViewEditCustomViews" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
         EXPECT_FALSE(window->isMenuHandlerAvailable(name)) << name.toStdString();
         EXPECT_FALSE(window->dispatchMenuCommand(name)) << name.toStdString();
     }
-    for (const char* built : { "FileClose", "FileNew", "FileOpen", "FileSave", "mnuHelpContents" })
-        EXPECT_TRUE(window->isMenuHandlerAvailable(QString::fromLatin1(built))) << built;
+    // The Settings menu's entry modes and distribution options and the File commands are built.
+    for (const char* name : { "menContribDollar", "menTaxFreePercent", "menEnableRMDs", "menDisableEarlyDist",
+             "FileClose", "FileNew", "FileOpen", "FileSave", "mnuHelpContents" }) {
+        EXPECT_TRUE(window->hasMenuHandler(name)) << name;
+        EXPECT_TRUE(window->isMenuHandlerAvailable(name)) << name;
+    }
     EXPECT_FALSE(window->hasMenuHandler("mnuAbout"));
     EXPECT_THROW(window->AddMenuHandlers(window->txtAge()), TypeMismatchException);
 }

@@ -46,6 +46,9 @@ public:
     double numericValue() const { return readNumber(mUserEnteredValue); }
     // Whether the field holds its window's focus (between gaining and losing it).
     bool isFocusedField() const { return m_focused; }
+    // Gives the focus back to the window; a field being edited stores what was
+    // typed and raises LostFocus first. Nothing happens to a field without the focus.
+    void leaveField() { giveUpFocus(); }
     bool focusRing() const { return m_focusRing; }
 
     QPointer<QLabel> mCompanionLabel;

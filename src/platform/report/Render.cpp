@@ -1,0 +1,248 @@
+#include "platform/report/Render.h"
+
+#include "platform/Exceptions.h"
+
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSizeF>
+
+#include <cmath>
+#include <vector>
+
+namespace BKS_Shorts {
+
+namespace {
+
+using Chain = std::vector<const StyleSet*>;
+
+Chain withItem(const Item& item, const Chain& outer)
+{
+    Chain chain;
+    chain.reserve(outer.size() + 1);
+    chain.push_back(item.Style.get());
+    chain.insert(chain.end(), outer.begin(), outer.end());
+    return chain;
+}
+
+bool chainSets(const Chain& chain, bool (*isSet)(const StyleSet&))
+{
+    for (const StyleSet* set : chain)
+        if (set && isSet(*set))
+            return true;
+    return false;
+}
+
+// A font of `size` page points on the painter's device, whatever its resolution.
+QFont drawingFont(const QPainter& painter, const ResolvedStyle& style)
+{
+    QFont font = qtFont({ style.font, style.size, style.bold, style.italic, style.underline });
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    font.setPointSizeF(std::max(0.01, style.size) * 72.0 / (dpi > 0 ? dpi : 72));
+    return font;
+}
+
+void drawJustified(QPainter& painter, const TextItem& item, const TextLine& line)
+{
+    const std::shared_ptr<const Measurer> m = measurer();
+    const FontSpec font = item.MeasureFont();
+    const QStringList words = line.text.split(QLatin1Char(' '));
+    const double natural = m->textWidth(line.text, font);
+    const qsizetype gaps = words.size() - 1;
+    const double extra = gaps > 0 ? (line.extent.Width - natural) / static_cast<double>(gaps) : 0;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const double x = line.extent.Left + m->textWidth(line.text.left(at), font) + extra * static_cast<double>(i);
+        if (!words[i].isEmpty())
+            painter.drawText(QPointF(x, line.baseline), words[i]);
+        at += words[i].size() + 1;
+    }
+}
+
+void drawText(QPainter& painter, const TextItem& item, const Chain& chain)
+{
+    const ResolvedStyle style = resolveStyleChain(chain);
+    if (style.fill) {
+        const Rect box = item.Bounds();
+        painter.fillRect(QRectF(box.Left, box.Top, box.Width, box.Height), *style.fill);
+    }
+    painter.setFont(drawingFont(painter, style));
+    painter.setPen(style.textColor);
+    for (const TextLine& line : item.Lines(style.align)) {
+        if (line.text.isEmpty())
+            continue;
+        if (line.justified)
+            drawJustified(painter, item, line);
+        else
+            painter.drawText(QPointF(line.extent.Left, line.baseline), line.text);
+    }
+}
+
+void drawItem(QPainter& painter, const Item& item, const Chain& outer);
+
+void drawGroup(QPainter& painter, const GroupItem& group, const Chain& outer)
+{
+    const Chain chain = withItem(group, outer);
+    painter.save();
+    painter.translate(group.Left, group.Top);
+    for (const ItemPtr& child : group.Items())
+        drawItem(painter, *child, chain);
+    painter.restore();
+}
+
+void drawItem(QPainter& painter, const Item& item, const Chain& outer)
+{
+    const Chain chain = withItem(item, outer);
+    switch (item.Kind()) {
+    case ItemKind::Text:
+        drawText(painter, static_cast<const TextItem&>(item), chain);
+        break;
+    case ItemKind::Image: {
+        const auto& image = static_cast<const ImageItem&>(item);
+        if (!image.Picture.isNull() && image.Width > 0 && image.Height > 0)
+            painter.drawImage(QRectF(image.Left, image.Top, image.Width, image.Height), image.Picture);
+        break;
+    }
+    case ItemKind::Line: {
+        const auto& line = static_cast<const LineItem&>(item);
+        const ResolvedStyle style = resolveStyleChain(chain);
+        if (style.lineWidth <= 0)
+            break;
+        painter.setPen(QPen(style.lineColor, style.lineWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2));
+        break;
+    }
+    case ItemKind::Rect: {
+        const auto& rect = static_cast<const RectItem&>(item);
+        const ResolvedStyle style = resolveStyleChain(chain);
+        const QRectF box(rect.Left, rect.Top, rect.Width, rect.Height);
+        if (style.fill)
+            painter.fillRect(box, *style.fill);
+        // A rectangle is framed only where a style asks for lines.
+        const bool framed
+            = chainSets(chain, [](const StyleSet& s) { return s.LineWidth.isSet() || s.LineColor.isSet(); });
+        if (framed && style.lineWidth > 0) {
+            painter.setPen(QPen(style.lineColor, style.lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box);
+        }
+        break;
+    }
+    case ItemKind::Group:
+        drawGroup(painter, static_cast<const GroupItem&>(item), outer);
+        break;
+    }
+}
+
+} // namespace
+
+void Renderer::startPage(const Page&, int) { }
+
+void drawPage(QPainter& painter, const Page& page, const Document* document, const View& view)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(view.ViewLeft, view.ViewTop);
+    painter.scale(view.Scale, view.Scale);
+    const Chain outer { page.Style.get(), document ? document->Style.get() : nullptr };
+    for (const ItemPtr& item : page.Items())
+        drawItem(painter, *item, outer);
+    painter.restore();
+}
+
+void GraphicsRenderer::renderPage(const Page& page, const Document* document, const View& view)
+{
+    drawPage(m_painter, page, document, view);
+}
+
+QImage renderPageImage(const Page& page, const Document* document, double scale, double devicePixelRatio)
+{
+    // 72 dots per inch, so a font of n points is n units of the page.
+    constexpr int DotsPerMeter72 = 2835;
+    const double pixels = scale * devicePixelRatio;
+    const int width = std::max(1, static_cast<int>(std::ceil(page.Width() * pixels)));
+    const int height = std::max(1, static_cast<int>(std::ceil(page.Height() * pixels)));
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.setDotsPerMeterX(DotsPerMeter72);
+    image.setDotsPerMeterY(DotsPerMeter72);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    View view;
+    view.Scale = scale;
+    drawPage(painter, page, document, view);
+    return image;
+}
+
+// --- PDF
+
+PdfRenderer::PdfRenderer(QIODevice& device, const QString& title)
+    : m_writer(std::make_unique<QPdfWriter>(&device))
+{
+    m_writer->setResolution(72);
+    m_writer->setCreator(QStringLiteral("Ambervale"));
+    if (!title.isEmpty())
+        m_writer->setTitle(title);
+}
+
+PdfRenderer::~PdfRenderer()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+void PdfRenderer::startPage(const Page& page, int)
+{
+    if (!(page.Width() > 0) || !(page.Height() > 0)) {
+        m_failed = true;
+        throw IOException(QStringLiteral("A page without area cannot be written to a PDF file."));
+    }
+    const QPageSize size(QSizeF(page.Width(), page.Height()), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    const QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+    if (!m_started) {
+        m_writer->setPageLayout(layout);
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get())) {
+            m_failed = true;
+            throw IOException(QStringLiteral("The PDF file could not be started."));
+        }
+        m_started = true;
+        return;
+    }
+    m_writer->setPageLayout(layout);
+    if (!m_writer->newPage()) {
+        m_failed = true;
+        throw IOException(QStringLiteral("A page of the PDF file could not be started."));
+    }
+}
+
+void PdfRenderer::renderPage(const Page& page, const Document* document, const View& view)
+{
+    if (!m_started)
+        startPage(page, 0);
+    drawPage(*m_painter, page, document, view);
+}
+
+bool PdfRenderer::finish()
+{
+    if (!m_started)
+        return false;
+    const bool ended = m_painter->end();
+    return ended && !m_failed;
+}
+
+bool writePdf(const Document& document, QIODevice& device, const QString& title)
+{
+    if (document.PageCount() == 0)
+        return false;
+    PdfRenderer renderer(device, title);
+    document.Render(renderer, View());
+    return renderer.finish();
+}
+
+} // namespace BKS_Shorts

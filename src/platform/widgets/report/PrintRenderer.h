@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/report/Document.h"
+
+#include <QSizeF>
+
+class QPrinter;
+
+namespace BKS_Shorts {
+
+// Zero-based indexes of the pages a print job prints, both included; empty
+// when last < first.
+struct PageRange
+{
+    int first = 0;
+    int last = -1;
+    bool empty() const { return last < first; }
+    bool operator==(const PageRange&) const = default;
+};
+
+// The pages to print from the print dialog's first and last page (1-based;
+// 0 for both means every page): up to the document's last page, none when
+// the first lies beyond it.
+PageRange printRange(int firstPage, int lastPage, int pageCount);
+
+// The factor that fits a page onto the sheet, proportions kept: the smaller
+// of the two quotients.
+double printScale(const QSizeF& sheet, const QSizeF& page);
+
+// Prints the range of the document's pages, each scaled to the printer's
+// full sheet from its top left corner, one sheet per page. False when the
+// printer could not start (nothing is printed).
+bool printDocument(QPrinter& printer, const Document& document, const PageRange& range);
+
+} // namespace BKS_Shorts

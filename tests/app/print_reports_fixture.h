@@ -1,0 +1,116 @@
+#pragma once
+
+// The real main window offscreen with a couple's client file open, for the
+// print commands and the report windows they open.
+
+#include "app/Application.h"
+#include "app/OpenDocument.h"
+#include "app/WorksheetFactory.h"
+#include "app/menus/AppMenus.h"
+#include "data/AppFolders.h"
+#include "data/qvGlobals.h"
+#include "data/settings/App.h"
+#include "data/storm/DBConnection.h"
+#include "data/storm/DBObject.h"
+#include "reports/winReport.h"
+#include "support/ClientFileFixtures.h"
+#include "support/CommandFakes.h"
+#include "support/EventLoop.h"
+#include "support/PrintFakes.h"
+#include "support/StartupFakes.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace print_testing {
+
+namespace qv = qvGlobalFunctions;
+
+inline Variant whole(std::int64_t v)
+{
+    return Variant(v);
+}
+
+// A couple: Ada (born 1961, retiring at 67) and Bo (born 1966, at 66), to 96.
+inline testing_support::ClientFilePlan couplePlan()
+{
+    testing_support::ClientFilePlan p;
+    p.plan = { { "EndIllustrationAge", whole(96) }, { "RetGoal", whole(52000) } };
+    p.client = { { "FirstName", Variant(QStringLiteral("Ada")) },
+        { "ClientFullName", Variant(QStringLiteral("Ada and Bo Marsh")) },
+        { "BirthYear", whole(1961) },
+        { "Birthmonth", whole(9) },
+        { "Birthday", whole(20) },
+        { "RetAge", whole(67) },
+        { "JobIncome", whole(83000) } };
+    p.spouse = { { "FirstName", Variant(QStringLiteral("Bo")) },
+        { "BirthYear", whole(1966) },
+        { "Birthmonth", whole(2) },
+        { "Birthday", whole(10) },
+        { "RetAge", whole(66) },
+        { "JobIncome", whole(47000) } };
+    return p;
+}
+
+using testing_support::processUntil;
+
+class PrintReportsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetData();
+        harness = std::make_unique<testing_support::StartupHarness>();
+        harness->writeMasterFiles();
+        AppMenus::installMenuBars();
+        harness->application->collaborators().createMainWindow = &WorksheetFactory::createMainWindow;
+        clientFile = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Marsh.kx8"));
+        QDir().mkpath(harness->seams.folders->documents());
+        testing_support::writeClientFile(clientFile, couplePlan());
+        harness->application->collaborators().arguments = { clientFile };
+        ASSERT_FALSE(harness->open());
+        ASSERT_NE(mainWindow(), nullptr);
+        ASSERT_TRUE(harness->application->OpenDocument(clientFile));
+        ASSERT_EQ(qv::ClientFile, clientFile);
+        harness->seams.presenter->shown.clear();
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* report = qobject_cast<winReport*>(widget))
+                delete report;
+        harness.reset();
+        frmWorksheet2011::setMenuBarSource(nullptr);
+        resetData();
+    }
+    static void resetData() { testing_support::resetDataLayer(); }
+
+    frmWorksheet2011* mainWindow() const { return dynamic_cast<frmWorksheet2011*>(harness->application->mainWindow()); }
+    // The report windows open now, oldest first.
+    static std::vector<winReport*> reportWindows()
+    {
+        std::vector<winReport*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* report = qobject_cast<winReport*>(widget); report && report->isVisible())
+                windows.push_back(report);
+        return windows;
+    }
+    // Waits until the report window shows its document (or says it has none).
+    static bool waitForDocument(winReport& window)
+    {
+        return processUntil([&window] {
+            const QString text = window.stPage()->text();
+            return text != QLatin1String("x/y");
+        });
+    }
+
+    std::unique_ptr<testing_support::StartupHarness> harness;
+    testing_support::OpenerGuard opener;
+    QString clientFile;
+};
+
+} // namespace print_testing
