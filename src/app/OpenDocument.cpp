@@ -44,8 +44,14 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             platform::presenter().alert(WrongExtensionText);
             return false;
         }
-        if (!QFileInfo(path).isFile())
+        const QFileInfo item(path);
+        if (!item.exists())
             return false; // gone since it was handed over: nothing to say
+        const QString refused = worksheet::whyUnopenable(item);
+        if (!refused.isEmpty()) {
+            platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);
+            return false;
+        }
         if (offerSave && !offerToSave(loader))
             return false;
         if (!worksheet::unlockWithConsent(path))

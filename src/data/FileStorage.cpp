@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileStorage {
@@ -35,6 +36,28 @@ bool syncFile(const QString& path)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// The permission bits a new copy of the file takes: the file's own, or owner
+// only for a file the program creates.
+mode_t keptMode(const QString& target)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        return st.st_mode & 0777;
+    return S_IRUSR | S_IWUSR;
+}
+
+// A rename is durable only once the folder that holds the name is flushed.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // Puts the finished copy in place: over the target, or only where no file is.
@@ -65,6 +88,23 @@ QString valueOr(const QString& problem, const QString& fallback)
 
 } // namespace
 
+bool isLocked(const QFileInfo& file)
+{
+    return file.exists() && (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable());
+}
+
+void removeStrayCopies(const QString& target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression ours(
+        QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const auto entries = info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (ours.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid())
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
 int copyWhole(sqlite3* from, sqlite3* to)
 {
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
@@ -86,7 +126,12 @@ bool checkedCopy(
     const QFileInfo info(target);
     if (!from) {
         problem = QStringLiteral("there is no database to copy");
+    } else if (replace == Replace::Existing && isLocked(info)) {
+        problem = QStringLiteral("the file is locked");
     } else {
+        if (replace == Replace::Existing)
+            removeStrayCopies(target);
+        const mode_t mode = keptMode(target);
         QTemporaryFile temporary(
             info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         temporary.setAutoRemove(false);
@@ -127,12 +172,14 @@ bool checkedCopy(
             }
             if (problem.isEmpty() && !syncFile(tempPath))
                 problem = QStringLiteral("the copy could not be flushed to disk");
+            if (problem.isEmpty() && ::chmod(QFile::encodeName(tempPath).constData(), mode) != 0)
+                problem = QStringLiteral("the copy could not be given the file's permissions");
             if (problem.isEmpty())
                 step = CopyStep::Rename;
             if (problem.isEmpty() && !allowed(hook, CopyStep::Rename))
                 problem = QStringLiteral("the copy could not replace the file");
-            if (problem.isEmpty())
-                moveIntoPlace(tempPath, target, replace, &problem);
+            if (problem.isEmpty() && moveIntoPlace(tempPath, target, replace, &problem))
+                syncFolder(info.absolutePath());
             if (!problem.isEmpty())
                 QFile::remove(tempPath);
         }

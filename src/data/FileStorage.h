@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -37,16 +38,26 @@ enum class Replace
 int copyWhole(sqlite3* from, sqlite3* to);
 
 // Copies a whole database into `target`: into a temporary file beside it
-// (owner-only), checked (integrity and schema version), flushed to disk, then
-// renamed into place. The target changes only when the copy is complete. On
-// false `why` says what went wrong and `failedAt` at which step; no
-// temporary file is left behind.
+// (owner-only), checked (integrity and schema version), flushed to disk, given
+// the replaced file's permissions (owner-only for a new file), then renamed
+// into place. The target changes only when the copy is complete; a locked
+// target is never replaced. On false `why` says what went wrong and
+// `failedAt` at which step; no temporary file is left behind.
 bool checkedCopy(sqlite3* from,
     const QString& target,
     Replace replace,
     const CopyHook& hook,
     QString* why,
     CopyStep* failedAt = nullptr);
+
+// A file whose owner may not write it is locked: the program never replaces
+// it, although the folder would let a rename do so.
+bool isLocked(const QFileInfo& file);
+
+// A copy cut short (a crash, a power cut) leaves its temporary file
+// ".NAME.XXXXXX" beside the target, holding the client's data. Removes only
+// such copies of this very file made by this user; nothing else is touched.
+void removeStrayCopies(const QString& target);
 
 // The same from a database file, opened read-only.
 bool checkedCopyOfFile(

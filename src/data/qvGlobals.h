@@ -47,6 +47,8 @@ class MainWindowHandle
 {
 public:
     virtual ~MainWindowHandle() = default;
+    // Applies the worksheet view in force (the saved views' menu items call it).
+    virtual void UpdateSpreadsheetView(bool /*reload*/, bool /*showPage*/) { }
 };
 
 // 1. The open plan's records.
@@ -125,6 +127,8 @@ void setMaxReturnSource(std::function<std::int64_t()> source);
 extern MainWindowHandle* theWorksheet2011;
 extern std::int64_t helpIndex;
 extern std::vector<bool> m_SafeChar;
+// 1 once the adviser details window has asked for a splash preview in this run.
+extern std::int64_t FromCustom;
 
 // Puts every global back to its value at program start.
 void resetGlobals();

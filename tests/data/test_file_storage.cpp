@@ -288,4 +288,28 @@ TEST(CheckedCopy, NeverReplacingKeepsAnExistingFileAndAMissingSourceIsSaid)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.kx8")));
 }
 
+// Save As and New replace a file as a save does: never a locked one, with
+// the replaced file's permissions, clearing copies a cut-short save left.
+TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
+{
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString target = dir.filePath("Lee.kx8");
+    touch(target);
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    QString why;
+    EXPECT_FALSE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why));
+    EXPECT_EQ(why, "the file is locked");
+    EXPECT_EQ(bytesOf(target), "x");
+
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, shared));
+    touch(dir.filePath(".Lee.kx8.AbC123"));
+    touch(dir.filePath(".Other.kx8.AbC123"));
+    ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+    EXPECT_EQ(nameIn(target), "new");
+    EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, shared & 0x7077);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Other.kx8.AbC123", "Lee.kx8" }));
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace qv = qvGlobalFunctions;
 
 namespace worksheet {
@@ -156,6 +158,19 @@ bool unlockWithConsent(const QString& path)
     platform::presenter().newMsgBox(
         QStringLiteral("Error Opening File"), QStringLiteral("The file \"%1\" could not be unlocked.").arg(name));
     return false;
+}
+
+QString whyUnopenable(const QFileInfo& item)
+{
+    if (!item.isFile())
+        return QStringLiteral("\"%1\" is not a client data file: it is a folder or a device, not a file.")
+            .arg(item.fileName());
+    // The owner's read permission counts even for a user whom the system lets read anything.
+    const bool ownerMayRead = item.ownerId() != ::getuid() || (item.permissions() & QFileDevice::ReadOwner);
+    if (!item.isReadable() || !ownerMayRead)
+        return QStringLiteral("The file \"%1\" cannot be read: you do not have permission to read it.")
+            .arg(item.fileName());
+    return QString();
 }
 
 } // namespace worksheet

@@ -6,6 +6,7 @@
 #include "data/storm/DBObjectFactory.h"
 #include "platform/CIDictionary.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <memory>
@@ -72,5 +73,10 @@ const std::vector<qvGlobalFunctions::AgeSchedule*>& planSchedules();
 // it stays locked (the user has been told why when the unlock failed). The
 // owner's write permission is the lock, whoever runs the program.
 bool unlockWithConsent(const QString& path);
+
+// Why the item at the path cannot be opened as a client file before it is
+// even read (a folder, a pipe or a device named like one; a file the user may
+// not read), or empty text.
+QString whyUnopenable(const QFileInfo& item);
 
 } // namespace worksheet

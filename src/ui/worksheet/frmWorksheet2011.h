@@ -76,6 +76,7 @@
     X(mnuSearch) \
     X(mnuServices) \
     X(mnuUpdateCheck) \
+    X(ViewEditCustomViews) \
     X(ViewShowSimpleSpreadSheet) \
     X(ViewShowStandardSpreadsheet)
 
@@ -87,8 +88,7 @@
     X(menSSN) \
     X(menTaxes) \
     X(mnuClientNotes) \
-    X(mnuCurrentClient) \
-    X(ViewEditCustomViews)
+    X(mnuCurrentClient)
 
 #define AMB_WORKSHEET_MENU_HANDLERS(X) \
     AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
@@ -337,7 +337,11 @@ public:
     void LoadGrid2();
     void LoadColumnTotals();
     void LoadColumnTotals2();
-    void UpdateSpreadsheetView(bool reload, bool showPage);
+    void UpdateSpreadsheetView(bool reload, bool showPage) override;
+    void SetupGridColsCustom(const QStringList& keys);
+    void LoadGridCustom();
+    // The standard view's item of the window's menu bar; nothing without one.
+    menu::MenuItemPtr standardViewItem() const;
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown

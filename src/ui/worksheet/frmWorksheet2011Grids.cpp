@@ -324,6 +324,18 @@ QString noteListText(const QString& content)
     return text;
 }
 
+void bindGridEditMenu(DataView* grid, bool cutCopiesOnly)
+{
+    if (cutCopiesOnly)
+        new ProjectionCutGuard(grid);
+    using menu::MenuRouter;
+    MenuRouter::addMenuHandler(grid, QStringLiteral("EditCopy"), [grid] { return grid->Copy(); });
+    MenuRouter::addMenuHandler(
+        grid, QStringLiteral("EditCut"), [grid, cutCopiesOnly] { return cutCopiesOnly ? grid->Copy() : grid->Cut(); });
+    MenuRouter::addMenuHandler(grid, QStringLiteral("EditPaste"), [grid] { return grid->Paste(); });
+    MenuRouter::addMenuHandler(grid, QStringLiteral("EditSelectAll"), [grid] { return grid->SelectAll(); });
+}
+
 void applyGridSettings(DataView& grid, std::span<const DesignValue> settings)
 {
     for (const DesignValue& design : settings)
@@ -441,6 +453,7 @@ void frmWorksheet2011::unhookGrid(QWidget* control)
     grid->onPaintScrollingLayer = nullptr;
     grid->onCellKeyDown = nullptr;
     grid->onCellTextPaint = nullptr;
+    grid->onRowMoved = nullptr;
 }
 
 // The grid's own copy, cut, paste and select-all answer the Edit menu while
@@ -448,17 +461,7 @@ void frmWorksheet2011::unhookGrid(QWidget* control)
 // application's handlers, and its enabling pass sees them.
 void frmWorksheet2011::bindEditMenu(QWidget*, const ControlRow& row)
 {
-    const QString name = QString::fromLatin1(row.name);
-    DataView* grid = control<DataView>(name);
-    const bool projection = row.kind == Kind::StyleGrid;
-    if (projection)
-        new ProjectionCutGuard(grid);
-    using menu::MenuRouter;
-    MenuRouter::addMenuHandler(grid, QStringLiteral("EditCopy"), [grid] { return grid->Copy(); });
-    MenuRouter::addMenuHandler(
-        grid, QStringLiteral("EditCut"), [grid, projection] { return projection ? grid->Copy() : grid->Cut(); });
-    MenuRouter::addMenuHandler(grid, QStringLiteral("EditPaste"), [grid] { return grid->Paste(); });
-    MenuRouter::addMenuHandler(grid, QStringLiteral("EditSelectAll"), [grid] { return grid->SelectAll(); });
+    worksheet::bindGridEditMenu(control<DataView>(QString::fromLatin1(row.name)), row.kind == Kind::StyleGrid);
 }
 
 // --- The standard grid for the engine and the export ---------------------------------------
@@ -608,6 +611,15 @@ bool frmWorksheet2011::sGrid2_PaintScrollingLayer(StyleGrid*, QPainter&, const Q
 
 void frmWorksheet2011::dvNotesList_Open(DataView* list)
 {
+    // A row dragged to another place takes its note with it.
+    list->onRowMoved = [this](int from, int to) {
+        if (from < 0 || to < 0 || from >= static_cast<int>(m_notesTags.size())
+            || to >= static_cast<int>(m_notesTags.size()))
+            return;
+        auto note = std::move(m_notesTags[static_cast<std::size_t>(from)]);
+        m_notesTags.erase(m_notesTags.begin() + from);
+        m_notesTags.insert(m_notesTags.begin() + to, std::move(note));
+    };
     list->settings().ZoomScalesColumnWidths = true;
     list->settings().BackgroundColor = 0x00FFFFFF;
     list->settings().ListDisabledHighlightColor = 0x00888888;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -141,9 +142,21 @@ void DataView::gridChanged(Change change)
 {
     if (change == Change::Layout)
         m_layoutDirty = true;
-    if (change == Change::Selection)
-        selectionWasChanged();
+    if ((change == Change::Selection || change == Change::SelectionCleared) && !m_inSelectionChange) {
+        if (!DeferCodeSelectionChange)
+            selectionWasChanged();
+        else if (change == Change::Selection && !m_changePending) {
+            m_changePending = true;
+            QTimer::singleShot(0, this, [this] { raiseDeferredChange(); });
+        }
+    }
     viewport()->update();
+}
+
+void DataView::raiseDeferredChange()
+{
+    m_changePending = false;
+    selectionWasChanged();
 }
 
 // ---- layout
@@ -605,6 +618,9 @@ void DataView::mousePressEvent(QMouseEvent* event)
         endEdit(true);
     if (hit.row < 0 || hit.column < 0)
         return;
+    m_dragRow = !contextual && settings().EnableDragReorder && event->modifiers() == Qt::NoModifier ? hit.row : -1;
+    m_dragStart = pos;
+    m_dragging = false;
     if (contextual) {
         QMenu menu(this);
         if (onCellConstructContextualMenu && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y())
@@ -625,13 +641,15 @@ void DataView::clickCell(const Hit& hit, Qt::KeyboardModifiers modifiers, QPoint
     const QRect cell = RectFromCell(hit.row, hit.column);
     if (raiseCellClick(hit.row, hit.column, pos.x() - cell.left(), pos.y() - cell.top()))
         return;
-    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) {
+    // A list that selects one row at a time takes every click as a plain one.
+    const bool several = settings().SelectionType != 0 || CellSelectionMode();
+    if (several && modifiers & (Qt::ControlModifier | Qt::MetaModifier)) {
         const bool was = Selected(hit.row, hit.column);
-        setSelected(hit.row, hit.column, !was);
+        userSelection([&] { setSelected(hit.row, hit.column, !was); });
         m_currentRow = hit.row;
         m_currentColumn = hit.column;
     } else {
-        setCurrentCell(hit.row, hit.column, modifiers & Qt::ShiftModifier);
+        setCurrentCell(hit.row, hit.column, several && (modifiers & Qt::ShiftModifier));
     }
     const int type = CellType(hit.row, hit.column);
     if (type == CellTypes::CheckBox && settings().AutomaticCheckBoxes)
@@ -662,14 +680,48 @@ void DataView::mouseMoveEvent(QMouseEvent* event)
     }
     const Hit hit = hitTest(pos);
     viewport()->setCursor(hit.resizeColumn >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
-    if (event->buttons() & Qt::LeftButton && hit.row >= 0 && hit.column >= 0
+    if (m_dragRow >= 0 && event->buttons() & Qt::LeftButton) {
+        // A row of a list that reorders by dragging follows the pointer.
+        if (!m_dragging && (pos - m_dragStart).manhattanLength() >= QApplication::startDragDistance())
+            m_dragging = true;
+        if (m_dragging)
+            viewport()->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    const bool several = settings().SelectionType != 0 || CellSelectionMode();
+    if (several && event->buttons() & Qt::LeftButton && hit.row >= 0 && hit.column >= 0
         && (hit.row != m_currentRow || hit.column != m_currentColumn))
         setCurrentCell(hit.row, hit.column, true);
 }
 
-void DataView::mouseReleaseEvent(QMouseEvent*)
+int DataView::dropRowAt(QPoint pos)
+{
+    const double y = pos.y() / m_zoom - headerHeight() + ScrollPositionY() / m_zoom;
+    if (y < 0)
+        return 0;
+    const int row = rowAt(static_cast<int>(y));
+    return row < 0 ? ListCount() - 1 : row;
+}
+
+void DataView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_resizingColumn = -1;
+    if (m_dragging && m_dragRow >= 0 && m_dragRow < ListCount()) {
+        const int to = dropRowAt(event->position().toPoint());
+        if (to != m_dragRow) {
+            const int from = m_dragRow;
+            userSelection([&] {
+                moveRow(from, to);
+                if (onRowMoved)
+                    onRowMoved(from, to);
+                GridStore::ClearSelections();
+                setRowSelected(to, true);
+            });
+            m_currentRow = to;
+        }
+    }
+    m_dragRow = -1;
+    m_dragging = false;
 }
 
 void DataView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -769,7 +821,7 @@ void DataView::keyPressEvent(QKeyEvent* event)
         SelectAll();
         return;
     }
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier && (settings().SelectionType != 0 || CellSelectionMode());
     switch (event->key()) {
     case Qt::Key_Up:
         moveCurrent(-1, 0, shift);
@@ -860,14 +912,9 @@ void DataView::endEdit(bool commit)
     endEditWith(commit, EndReturn);
 }
 
-void DataView::endEditWith(bool commit, int endCode)
+void DataView::closeEditor()
 {
-    if (!m_editor)
-        return;
     QLineEdit* editor = m_editor;
-    const int row = m_editRow;
-    const int column = m_editColumn;
-    const QString text = editor->text();
     m_editor = nullptr;
     m_editRow = -1;
     m_editColumn = -1;
@@ -876,12 +923,33 @@ void DataView::endEditWith(bool commit, int endCode)
     editor->deleteLater();
     if (hasFocus() || !QApplication::focusWidget())
         setFocus(Qt::OtherFocusReason);
-    if (!commit)
+}
+
+void DataView::endEditWith(bool commit, int endCode)
+{
+    if (!m_editor)
         return;
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    const QString text = m_editor->text();
+    if (!commit) {
+        closeEditor();
+        return;
+    }
     Variant value(text);
-    bool moveNext = false;
+    bool editEnds = true;
     bool stop = false;
-    if (onCellDidEdit && onCellDidEdit(row, column, endCode, text, value, moveNext, stop))
+    const bool refused = onCellDidEdit && onCellDidEdit(row, column, endCode, text, value, editEnds, stop);
+    if (refused && !editEnds && endCode != EndFocus && m_editor && m_editRow == row && m_editColumn == column) {
+        // The handler keeps the editor open, showing what it left.
+        m_editor->setText(value.toString());
+        m_editor->selectAll();
+        m_editor->setFocus();
+        return;
+    }
+    if (m_editor && m_editRow == row && m_editColumn == column)
+        closeEditor();
+    if (refused)
         return;
     const QString before = Cell(row, column);
     setCellValue(row, column, value);
@@ -1080,7 +1148,7 @@ bool DataView::SelectAll()
         m_editor->selectAll();
         return true;
     }
-    selectAllCells();
+    userSelection([this] { selectAllCells(); });
     return true;
 }
 

@@ -94,6 +94,11 @@ public:
     // (27 Escape, 13 Return, 3 Enter, 9 Tab, 8 Backspace, 127 Delete, 28-31 arrows...).
     static QString keyText(int qtKey, const QString& text);
 
+    // With it set, a selection made from code raises Change once, after the
+    // code that made it has returned; clearing the selection from code raises
+    // none. The user's clicks and keys raise Change at once either way.
+    bool DeferCodeSelectionChange = false;
+
     // ---- events
     std::function<void()> onOpen;
     std::function<void()> onResizing;
@@ -101,8 +106,13 @@ public:
     std::function<void()> onChange;
     std::function<void()> onSelectionChanged;
     std::function<bool(int row, int column, const Variant& value, QString& text)> onCellWillEdit;
+    // An edit ended by Return, Tab or the loss of focus (Escape cancels and
+    // raises nothing): the editor's text, also as the value. Answering false
+    // stores the value in the cell; true keeps the cell as it was. editEnds is
+    // true when raised; a handler that clears it (and answers true) keeps the
+    // editor open showing the value it left, except when the focus went.
     std::function<bool(
-        int row, int column, int endCode, const QString& text, Variant& value, bool& moveNext, bool& stop)>
+        int row, int column, int endCode, const QString& text, Variant& value, bool& editEnds, bool& stop)>
         onCellDidEdit;
     std::function<void(int row, int column)> onCellTextChange;
     std::function<bool(QMenu* base, int row, int column, int x, int y)> onCellConstructContextualMenu;
@@ -114,6 +124,8 @@ public:
     std::function<bool(QPainter& g, int row, int column, double& x, int y, double& width)> onCellTextPaint;
     std::function<bool(QPainter& g, int column, const QRectF& area)> onHeadingTextPaint;
     std::function<bool(int column)> onHeaderPressed;
+    // A row the user dragged from one place to another (EnableDragReorder).
+    std::function<void(int from, int to)> onRowMoved;
     std::function<void(int column)> onColumnResize;
     std::function<bool()> onEditCellPaste;
     std::function<bool()> onEditPasteHandler;
@@ -182,6 +194,21 @@ private:
     void paintHeader(QPainter& p, int firstColumn, int lastColumn, double xOffset);
     void placeEditor();
     void endEditWith(bool commit, int endCode);
+    void closeEditor();
+    // A selection change the user made: Change is raised when it is done.
+    template <class F> void userSelection(F&& change)
+    {
+        const bool outer = !m_inSelectionChange;
+        m_inSelectionChange = true;
+        change();
+        if (outer) {
+            m_inSelectionChange = false;
+            selectionWasChanged();
+        }
+    }
+    void raiseDeferredChange();
+    // A row dragged to a new place (EnableDragReorder).
+    int dropRowAt(QPoint pos);
 
     double m_zoom = 1.0;
     QPoint m_zoomPoint;
@@ -198,6 +225,10 @@ private:
     double m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
     bool m_inSelectionChange = false;
+    bool m_changePending = false;
+    int m_dragRow = -1;
+    QPoint m_dragStart;
+    bool m_dragging = false;
     bool m_opened = false;
     QPointer<QLineEdit> m_editor;
     QFont m_gridFont; // the grid's font during a paint
