@@ -62,6 +62,7 @@ bool WorksheetClientFileLoader::openClientFile(const QString& path, QString* why
     if (!window->openClientFile(path, why))
         return false;
     window->AddToMRUList(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath());
+    window->OpenClientInfoForm();
     window->show();
     return true;
 }

@@ -9,6 +9,8 @@
 #include "support/Fakes.h"
 #include "support/PrintFakes.h"
 #include "ui/common/menu/OpenRecentMenuItem.h"
+#include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowFactories.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -294,6 +297,52 @@ TEST_F(FileCommandsTest, ACloseThatCannotSaveOrReloadTheDefaultsKeepsTheFileOpen
     EXPECT_TRUE(qv::gClient);
     EXPECT_TRUE(window->windowTitle().endsWith("] - Lee.kx8"));
     EXPECT_EQ(bytesOf(lee), before);
+}
+
+// The client window follows every file that New, Open or the recent-file
+// list opened, and nothing happens while none is registered.
+TEST_F(FileCommandsTest, AnOpenedFileShowsTheClientWindowWhenOneIsRegistered)
+{
+    seams.presenter->setNextPath(client("Lee"));
+    ASSERT_TRUE(command("FileNew"));
+    ASSERT_TRUE(command("FileClose"));
+
+    std::vector<bool> shownForNewFile;
+    utility::WindowFactories::add(QStringLiteral("frmClientInfo"), [&shownForNewFile] {
+        shownForNewFile.push_back(qv::aNewFile);
+        return std::make_unique<QWidget>();
+    });
+    int modalRuns = 0;
+    utility::setWindowRunner(
+        [&modalRuns](QWidget& shown) { modalRuns += shown.windowModality() == Qt::ApplicationModal; });
+    const auto unregister = qScopeGuard([] {
+        utility::setWindowRunner(nullptr);
+        utility::WindowFactories::clear();
+    });
+
+    seams.presenter->setNextPath(client("Ann"));
+    ASSERT_TRUE(command("FileNew"));
+    ASSERT_TRUE(command("FileClose"));
+    seams.presenter->setNextPath(client("Lee.kx8"));
+    ASSERT_TRUE(command("FileOpen"));
+    EXPECT_EQ(shownForNewFile, (std::vector<bool> { true, false }));
+    EXPECT_EQ(modalRuns, 2);
+
+    // A folder is no client file: said so, and no window follows.
+    ASSERT_TRUE(command("FileClose"));
+    seams.presenter->setNextPath(clients);
+    EXPECT_TRUE(command("FileOpen"));
+    EXPECT_TRUE(lastShown("Error Opening File"));
+    EXPECT_TRUE(seams.presenter->shown.back().text.contains("it is a folder or a device, not a file"));
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    EXPECT_EQ(modalRuns, 2);
+
+    // The recent-file list opens the newest entry the same way.
+    const auto newest = std::dynamic_pointer_cast<menu::OpenRecentMenuItem>(window->FileOpenRecent()->Item(0));
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(newest->Event_Action());
+    EXPECT_EQ(qv::ClientFile, client("Ann.kx8"));
+    EXPECT_EQ(shownForNewFile, (std::vector<bool> { true, false, false }));
 }
 
 TEST_F(FileCommandsTest, TheDefaultsAreConfirmedOnlyWhenWritten)

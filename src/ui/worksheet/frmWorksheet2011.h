@@ -230,6 +230,11 @@ public:
     bool openDataEntryWindow(const QString& name);
     // The opener buttons are enabled exactly when their windows are registered.
     void updateOpenerButtons();
+    // The client window ("frmClientInfo" in the window factories), new and
+    // modal, after New, Open and a file handed over or chosen from the
+    // recent-file list have opened a client file. Nothing happens while no
+    // client window is registered.
+    void OpenClientInfoForm();
 
     // --- Client files (frmWorksheet2011Files.cpp) -------------------------------------------
     // The title for an open client file: "Ambervale" alone for plain titles.
@@ -239,6 +244,11 @@ public:
     // its plan has loaded; a failure puts them back and `why` says why (empty
     // when the user has been told). Shows the plan, its title and projection.
     bool openClientFile(const QString& path, QString* why);
+    // Opens a file the user chose (File > Open, the recent-file list): says
+    // why an item cannot be opened, asks before unlocking a locked file, then
+    // (File > Open) offers its folder as the default data folder; on success
+    // adds it to the recent-file list and shows the client window.
+    bool openChosenFile(const QString& path, bool offerDefaultFolder);
     // The defaults data in place of the client file; false (the client file
     // still open, the user told) when they cannot be loaded.
     bool returnToDefaults();

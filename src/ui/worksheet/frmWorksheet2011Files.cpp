@@ -69,6 +69,15 @@ QString backupsFolder()
     return QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups"));
 }
 
+// A client file that did not open; nothing more is said when the user has
+// been told already (the reason is empty).
+void tellOpenFailed(const QString& path, const QString& why)
+{
+    if (!why.isEmpty())
+        platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
+            QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
+}
+
 // The "Open Recent" entries and the stored list need the window: the menu
 // item hands its choices back to it.
 class WindowRecentFiles : public menu::RecentFileHost
@@ -90,16 +99,8 @@ public:
     }
     void openDocument(const QString& path) override
     {
-        if (!m_window || !worksheet::unlockWithConsent(path))
-            return;
-        QString why;
-        if (m_window->openClientFile(path, &why)) {
-            m_window->AddToMRUList(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath());
-            return;
-        }
-        if (!why.isEmpty())
-            platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-                QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
+        if (m_window)
+            m_window->openChosenFile(QFileInfo(path).absoluteFilePath(), false);
     }
 
 private:
@@ -273,9 +274,7 @@ bool frmWorksheet2011::_FileNew_Action()
     }
     // The defaults data stay loaded until the new file has loaded.
     if (!openClientFile(target, &why)) {
-        if (!why.isEmpty())
-            platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-                QStringLiteral("File Open Failed: ") + QFileInfo(target).fileName() + QStringLiteral("\n\n") + why);
+        tellOpenFailed(target, why);
         return false;
     }
     if (const auto settings = qv::gSettings())
@@ -283,6 +282,7 @@ bool frmWorksheet2011::_FileNew_Action()
     AddToMRUList(QFileInfo(target).fileName(), target);
     setContentsChanged(false);
     qv::aNewFile = true;
+    OpenClientInfoForm();
     return true;
 }
 
@@ -291,22 +291,32 @@ bool frmWorksheet2011::_FileOpen_Action()
     clearControlFocus();
     const QString chosen = platform::presenter().chooseOpenFile(
         QStringLiteral("Select a Client File to Open"), qv::GetDocSaveLocation(), kClientFilter);
-    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+    if (chosen.isEmpty())
         return true;
-    const QString path = QFileInfo(chosen).absoluteFilePath();
+    openChosenFile(QFileInfo(chosen).absoluteFilePath(), true);
+    return true;
+}
+
+bool frmWorksheet2011::openChosenFile(const QString& path, bool offerDefaultFolder)
+{
+    const QString refused = worksheet::whyUnopenable(QFileInfo(path));
+    if (!refused.isEmpty()) {
+        platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);
+        return false;
+    }
     // Nothing is unlocked or closed before the user agrees and the file has opened.
     if (!worksheet::unlockWithConsent(path))
-        return true;
-    CheckForShowDefaultLocationDialog(path);
+        return false;
+    if (offerDefaultFolder)
+        CheckForShowDefaultLocationDialog(path);
     QString why;
     if (!openClientFile(path, &why)) {
-        if (!why.isEmpty())
-            platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-                QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
-        return true;
+        tellOpenFailed(path, why);
+        return false;
     }
     AddToMRUList(QFileInfo(path).fileName(), path);
     setContentsChanged(false);
+    OpenClientInfoForm();
     return true;
 }
 
@@ -441,9 +451,7 @@ bool frmWorksheet2011::saveAs(bool* saved)
         AddToMRUList(QFileInfo(target).fileName(), target);
         QString why;
         if (!openClientFile(target, &why)) {
-            if (!why.isEmpty())
-                platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-                    QStringLiteral("File Open Failed: ") + QFileInfo(target).fileName() + QStringLiteral("\n\n") + why);
+            tellOpenFailed(target, why);
             return false;
         }
         setClientTabCaptions();

@@ -17,6 +17,7 @@ namespace {
 using utility::WindowFactories;
 
 const QString kAssets = QStringLiteral("frmAsset2");
+const QString kClientInfo = QStringLiteral("frmClientInfo");
 const QString kContribAssistant = QStringLiteral("frmContribAssistant");
 const QString kInfusions = QStringLiteral("frmInfusions");
 const QString kExpenses = QStringLiteral("frmExpenses");
@@ -64,6 +65,16 @@ bool frmWorksheet2011::openDataEntryWindow(const QString& name)
     utility::runModalWindow(*window);
     window->close();
     return true;
+}
+
+void frmWorksheet2011::OpenClientInfoForm()
+{
+    std::unique_ptr<QWidget> window = WindowFactories::create(kClientInfo);
+    if (!window)
+        return;
+    window->setWindowModality(Qt::ApplicationModal);
+    utility::runModalWindow(*window);
+    window->close();
 }
 
 void frmWorksheet2011::cmdInvest_Action(::CustomButton*)
