@@ -1,3 +1,4 @@
+#include "app/StartupSettings.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "data/AppFolders.h"
@@ -134,6 +135,39 @@ protected:
         for (const auto& s : seams.presenter->shown)
             titles << s.title;
         return titles;
+    }
+    // The page setup dialog as the window opens it: it records the layout
+    // offered and turns the page to landscape.
+    std::shared_ptr<testing_support::ScriptedPrintDialogs> scriptedPageSetup(QPageLayout& offered)
+    {
+        auto dialogs = std::make_shared<testing_support::ScriptedPrintDialogs>();
+        dialogs->onPageSetup = [&offered](QPrinter& printer) {
+            offered = printer.pageLayout();
+            printer.setPageOrientation(QPageLayout::Landscape);
+        };
+        frmWorksheet2011::setPrintDialogsSource([dialogs](QWidget*) {
+            struct Forward : PrintDialogs
+            {
+                std::shared_ptr<testing_support::ScriptedPrintDialogs> to;
+                bool choosePageSetup(QPrinter& p) override { return to->choosePageSetup(p); }
+                bool choosePrinter(QPrinter& p) override { return to->choosePrinter(p); }
+            };
+            auto forward = std::make_unique<Forward>();
+            forward->to = dialogs;
+            return forward;
+        });
+        return dialogs;
+    }
+    // A second start of the program: its settings read back from Plan.ini on disk.
+    void secondStart()
+    {
+        app().PlanIni->Save();
+        app().PlanIni = std::make_shared<INI_File>(app().PlanIni->File);
+        ASSERT_TRUE(app().PlanIni->Load());
+        app().printerSettings.clear();
+        app().iniWindowState.clear();
+        startup::ReadProgramSettings(app(), nullptr);
+        restart();
     }
     // Runs a File command as the menu does.
     bool command(const char* item) { return window->dispatchMenuCommand(QString::fromLatin1(item)); }
@@ -389,23 +423,8 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
 
 TEST_F(FileCommandsTest, PageSetupRestoresTheStoredLayoutAndIgnoresADamagedOne)
 {
-    auto dialogs = std::make_shared<testing_support::ScriptedPrintDialogs>();
     QPageLayout offered;
-    dialogs->onPageSetup = [&offered](QPrinter& printer) {
-        offered = printer.pageLayout();
-        printer.setPageOrientation(QPageLayout::Landscape);
-    };
-    frmWorksheet2011::setPrintDialogsSource([dialogs](QWidget*) {
-        struct Forward : PrintDialogs
-        {
-            std::shared_ptr<testing_support::ScriptedPrintDialogs> to;
-            bool choosePageSetup(QPrinter& p) override { return to->choosePageSetup(p); }
-            bool choosePrinter(QPrinter& p) override { return to->choosePrinter(p); }
-        };
-        auto forward = std::make_unique<Forward>();
-        forward->to = dialogs;
-        return forward;
-    });
+    const auto dialogs = scriptedPageSetup(offered);
     auto stored = [] { return app().PlanIni->Section("Printing")->Attribute("prtSettingsStringV2")->Value.toString(); };
     app().PlanIni->Section("Printing")->Attribute("prtSettingsStringV2")->Value = QStringLiteral("bm90IGEgc2V0dXA=");
     EXPECT_TRUE(command("FilePageSetup"));
@@ -448,6 +467,28 @@ TEST_F(FileCommandsTest, TheWindowStoresItsStateAndSizeAndEscapeIsNeverConsumed)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(seams.presenter->shown.empty());
     EXPECT_EQ(value("WindowState"), "MIN");
+}
+
+TEST_F(FileCommandsTest, ASecondStartRestoresThePageSetupTheSizeAndTheZoomedState)
+{
+    QPageLayout offered;
+    const auto dialogs = scriptedPageSetup(offered);
+    EXPECT_TRUE(command("FilePageSetup"));
+    window->showNormal();
+    window->resize(1024, 700);
+    QApplication::processEvents();
+    window->Event_Resized();
+
+    secondStart();
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(window->size(), QSize(1024, 700));
+    EXPECT_TRUE(command("FilePageSetup"));
+    EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
+
+    window->recordWindowState(true);
+    secondStart();
+    EXPECT_EQ(app().iniWindowState, "MAX");
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
 }
 
 TEST_F(FileCommandsTest, TheHelpAndWebCommandsOpenTheirPages)

@@ -358,11 +358,13 @@ void frmWorksheet2011::runOpeningSequence()
         alignReadouts();
         step = 41;
         UpdateTheme(theme::appTheme().CurrentTheme());
-        if (app().iniWindowState.left(3) == QLatin1String("MAX"))
-            setWindowState(windowState() | Qt::WindowFullScreen);
-        else
+        // Centred first: moving a window takes it out of full screen.
+        const bool zoomed = app().iniWindowState.left(3) == QLatin1String("MAX");
+        if (!zoomed)
             applyStoredWindowSize();
         centreOnScreen();
+        if (zoomed)
+            setWindowState(windowState() | Qt::WindowFullScreen);
     } catch (const EndException&) {
         throw;
     } catch (RuntimeException& e) {
