@@ -18,6 +18,8 @@
 
 #include <optional>
 
+Q_LOGGING_CATEGORY(lcStormTrace, "ambervale.storm.trace", QtWarningMsg)
+
 namespace Storm {
 
 std::shared_ptr<DBConnection> DBConnection::Default;
@@ -87,6 +89,29 @@ void report(const RuntimeException& e)
 
 } // namespace
 
+QString ColumnTypeCode(const QString& declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("BOOL")))
+        return QStringLiteral("12");
+    if (t == QLatin1String("TIMESTAMP"))
+        return QStringLiteral("10");
+    if (t.startsWith(QLatin1String("DATE")))
+        return QStringLiteral("8");
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("19");
+    if (t == QLatin1String("CURRENCY"))
+        return QStringLiteral("11");
+    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL"))
+        || t.startsWith(QLatin1String("FLOAT")))
+        return QStringLiteral("7");
+    if (t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("NUMERIC")))
+        return QStringLiteral("6");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+        return QStringLiteral("5");
+    return QStringLiteral("0");
+}
+
 QString QuoteName(const QString& name)
 {
     QString n = name;
@@ -113,10 +138,57 @@ Variant queryScalar(sqlite3* db, const QString& statement)
     return v;
 }
 
+struct DBConnection::ReusableStatement
+{
+    std::unique_ptr<Statement> statement;
+    bool inUse = false;
+};
+
 DBConnection::~DBConnection()
 {
+    forgetStatements();
     if (mDatabase)
         sqlite3_close_v2(mDatabase);
+}
+
+void DBConnection::forgetStatements()
+{
+    // A statement still held by a caller stays usable: the database is closed
+    // with sqlite3_close_v2, which waits for its last statement.
+    mReusable.clear();
+    mSchemas.clear();
+    // The watch goes with the working database; a database swapped in for a
+    // while has been closed already and is not touched.
+    if (mSchemasOf && mSchemasOf == mDatabase)
+        sqlite3_set_authorizer(mSchemasOf, nullptr, nullptr);
+    mSchemasOf = nullptr;
+}
+
+// Sees every statement prepared on the working database; one that creates,
+// alters or drops a table (or attaches a database) makes the columns read so
+// far unreliable.
+int DBConnection::watchSchema(void* self, int action, const char*, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        static_cast<DBConnection*>(self)->mSchemas.clear();
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
 }
 
 qint64 DBConnection::LastErrorCode() const
@@ -292,6 +364,7 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         sqlite3_close_v2(memory);
         return refuse(refused, rc == SQLITE_DONE ? 0 : rc);
     }
+    forgetStatements();
     if (mDatabase)
         sqlite3_close_v2(mDatabase);
     mDatabase = memory;
@@ -341,6 +414,7 @@ void DBConnection::CloseDBConnection()
 {
     if (!mDatabase)
         return;
+    forgetStatements();
     sqlite3_close_v2(mDatabase);
     mDatabase = nullptr;
     mIsConnected = false;
@@ -413,6 +487,39 @@ std::shared_ptr<Statement> DBConnection::Prepare(const QString& statement)
         return nullptr;
     }
     return std::make_shared<Statement>(mDatabase, stmt);
+}
+
+std::shared_ptr<Statement> DBConnection::PrepareReusable(const QString& statement)
+{
+    LogSQL(statement);
+    if (!mDatabase)
+        return nullptr;
+    std::shared_ptr<ReusableStatement>& slot = mReusable[statement];
+    if (slot && slot->statement->database() != mDatabase)
+        slot.reset();
+    if (!slot || slot->inUse) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(mDatabase, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            if (!slot)
+                mReusable.remove(statement);
+            return nullptr;
+        }
+        // While the kept one is still in use (a nested query), this one is used once.
+        if (slot)
+            return std::make_shared<Statement>(mDatabase, stmt);
+        slot = std::make_shared<ReusableStatement>();
+        slot->statement = std::make_unique<Statement>(mDatabase, stmt);
+    }
+    slot->inUse = true;
+    // The caller's handle resets the statement when let go, so that it holds
+    // no read open and no values of the last use.
+    std::shared_ptr<ReusableStatement> kept = slot;
+    return std::shared_ptr<Statement>(kept->statement.get(), [kept](Statement* s) {
+        sqlite3_reset(s->handle());
+        sqlite3_clear_bindings(s->handle());
+        kept->inUse = false;
+    });
 }
 
 bool DBConnection::SQLExecute(const QString& statement, const Params& params)
@@ -492,22 +599,50 @@ void DBConnection::Vacuum()
 
 std::vector<ColumnInfo> DBConnection::TableSchema(const QString& table) const
 {
-    std::vector<ColumnInfo> out;
+    const auto found = Columns(table);
+    return found ? found->columns : std::vector<ColumnInfo>();
+}
+
+std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) const
+{
+    if (!mDatabase)
+        return nullptr;
+    // The columns read belong to one database, watched for schema changes
+    // from the moment they are first read.
+    if (mSchemasOf != mDatabase || mSchemasUpdater != Updater.get()) {
+        mSchemas.clear();
+        mSchemasOf = mDatabase;
+        mSchemasUpdater = Updater.get();
+        sqlite3_set_authorizer(mDatabase, &DBConnection::watchSchema, const_cast<DBConnection*>(this));
+    }
+    const QString key = table.toLower();
+    if (const auto found = mSchemas.constFind(key); found != mSchemas.constEnd())
+        return *found;
     sqlite3_stmt* raw = nullptr;
-    if (!mDatabase
-        || sqlite3_prepare_v2(mDatabase, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &raw, nullptr)
-            != SQLITE_OK)
-        return out;
+    if (sqlite3_prepare_v2(mDatabase, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &raw, nullptr)
+        != SQLITE_OK)
+        return nullptr;
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
+    auto read = std::make_shared<TableColumns>();
     // Of a table the program makes, a column it does not make is never used.
     const QStringList own = Updater ? Updater->OwnColumns(table) : QStringList();
+    QStringList quoted;
     while (stepBounded(raw) == SQLITE_ROW) {
         ColumnInfo column { columnValue(raw, 0).toString(), columnValue(raw, 1).toString() };
-        if (own.isEmpty() || own.contains(column.name, Qt::CaseInsensitive))
-            out.push_back(std::move(column));
+        if (!own.isEmpty() && !own.contains(column.name, Qt::CaseInsensitive))
+            continue;
+        quoted << QuoteName(column.name);
+        read->typeCodes.insert(column.name, ColumnTypeCode(column.declaredType));
+        read->blankRow.insert(column.name, Variant(QString()));
+        read->columns.push_back(std::move(column));
     }
-    return out;
+    // A table that is not there yet is looked for again next time.
+    if (read->columns.empty())
+        return nullptr;
+    read->selectList = quoted.join(QStringLiteral(", "));
+    mSchemas.insert(key, read);
+    return read;
 }
 
 QString DBConnection::SchemaTableName(const QString& table) const
