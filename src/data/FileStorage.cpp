@@ -178,7 +178,11 @@ bool checkedCopy(
                 step = CopyStep::Rename;
             if (problem.isEmpty() && !allowed(hook, CopyStep::Rename))
                 problem = QStringLiteral("the copy could not replace the file");
-            if (problem.isEmpty() && moveIntoPlace(tempPath, target, replace, &problem))
+            // A file put where another may stand (a save, Save As, New) is
+            // durable only once its folder is flushed as well. A backup only
+            // ever takes a free name: its own flush keeps its content, and a
+            // name lost with a crash loses no data of the client file.
+            if (problem.isEmpty() && moveIntoPlace(tempPath, target, replace, &problem) && replace == Replace::Existing)
                 syncFolder(info.absolutePath());
             if (!problem.isEmpty())
                 QFile::remove(tempPath);

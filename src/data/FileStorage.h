@@ -40,8 +40,8 @@ int copyWhole(sqlite3* from, sqlite3* to);
 // Copies a whole database into `target`: into a temporary file beside it
 // (owner-only), checked (integrity and schema version), flushed to disk, given
 // the replaced file's permissions (owner-only for a new file), then renamed
-// into place. The target changes only when the copy is complete; a locked
-// target is never replaced. On false `why` says what went wrong and
+// into place, its folder flushed when it may replace a file. The target
+// changes only when the copy is complete; a locked target is never replaced. On false `why` says what went wrong and
 // `failedAt` at which step; no temporary file is left behind.
 bool checkedCopy(sqlite3* from,
     const QString& target,
