@@ -78,6 +78,19 @@ void tellOpenFailed(const QString& path, const QString& why)
             QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
 }
 
+// Runs a step whose failure is reported without ending the program; the end
+// of the program passes on.
+template <typename Step> void reportingFailure(Step&& step)
+{
+    try {
+        step();
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        platform::errorReporter().reportException(e, false);
+    }
+}
+
 // The "Open Recent" entries and the stored list need the window: the menu
 // item hands its choices back to it.
 class WindowRecentFiles : public menu::RecentFileHost
@@ -404,16 +417,12 @@ void frmWorksheet2011::reset_to_defaults()
 bool frmWorksheet2011::_FileSave_Action()
 {
     clearControlFocus();
-    try {
+    reportingFailure([this] {
         if (!qv::gPlan)
             throw NilObjectException(QStringLiteral("There is no plan record."));
         qv::gPlan->SetColumn(QStringLiteral("PlanDatVersionNumber"), Variant(QStringLiteral("2026.1")));
         calc::plan::SavePlanData(*this);
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        platform::errorReporter().reportException(e, false);
-    }
+    });
     return true;
 }
 
@@ -579,7 +588,7 @@ void frmWorksheet2011::AddToMRUList(const QString& title, const QString& path)
 
 void frmWorksheet2011::LoadMRUList()
 {
-    try {
+    reportingFailure([this] {
         m_FileTitles.clear();
         m_FilePaths.clear();
         bool anyTitle = false;
@@ -595,36 +604,24 @@ void frmWorksheet2011::LoadMRUList()
             submenu->setEnabled(true);
         if (!menu::recentFileHost())
             menu::setRecentFileHost(std::make_shared<WindowRecentFiles>(*this));
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        platform::errorReporter().reportException(e, false);
-    }
+    });
 }
 
 void frmWorksheet2011::ShowMRUList()
 {
-    try {
+    reportingFailure([this] {
         if (const auto submenu = recentSubmenu(*this))
             submenu->setEnabled(true);
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        platform::errorReporter().reportException(e, false);
-    }
+    });
 }
 
 void frmWorksheet2011::SaveMRUList()
 {
-    try {
+    reportingFailure([this] {
         FileStorage::writeRecentFiles(recentOf(*this), [](const QString& key, const QString& value) {
             qv::SetRegistryValue(FileStorage::RecentFilesKeyPath, key, value);
         });
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        platform::errorReporter().reportException(e, false);
-    }
+    });
 }
 
 void frmWorksheet2011::removeFromMRU(const QString& title, const QString& path)
