@@ -27,6 +27,11 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmComply.h"
 #include "ui/dialogs/frmCustom.h"
+#include "ui/editors/frmAppPassword.h"
+#include "ui/editors/frmPension.h"
+#include "ui/editors/frmPrefs.h"
+#include "ui/editors/frmSSN.h"
+#include "ui/editors/frmTaxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,6 +120,11 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmComply = &frmComply::showModalFromMenu;
     windows.frmCustom = &frmCustom::showModalFromMenu;
     windows.frmAbout = &frmAbout::showFromMenu;
+    windows.frmPension = &frmPension::showModalFromMenu;
+    windows.frmSSN = &frmSSN::showModalFromMenu;
+    windows.frmTaxes = &frmTaxes::showModalFromMenu;
+    windows.frmAppPassword = &frmAppPassword::showModalFromMenu;
+    windows.frmPrefs = &frmPrefs::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {

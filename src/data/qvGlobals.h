@@ -41,12 +41,19 @@ private:
     std::array<T, UB + 1> m_items {};
 };
 
-// What the data layer knows of the main window: an opaque handle. The window
-// class implements it; higher layers cast back to the window.
+// What the data layer knows of the main window: a handle through which the
+// editor windows reach it without knowing its class. The window implements
+// it; higher layers may also cast it to the other interfaces it implements.
 class MainWindowHandle
 {
 public:
     virtual ~MainWindowHandle() = default;
+    // Marks the open plan as holding unsaved changes (the window's
+    // `contentsChanged` = True), so that closing or opening another file
+    // offers to save it first.
+    virtual void markPlanChanged() { }
+    // Runs the year-by-year projection of the plan and refreshes the window.
+    virtual void CalcFuture() { }
     // Applies the worksheet view in force (the saved views' menu items call it).
     virtual void UpdateSpreadsheetView(bool /*reload*/, bool /*showPage*/) { }
 };

@@ -347,8 +347,7 @@ TEST_F(FileCommandsTest, AnOpenedFileShowsTheClientWindowWhenOneIsRegistered)
         return std::make_unique<QWidget>();
     });
     int modalRuns = 0;
-    utility::setWindowRunner(
-        [&modalRuns](QWidget& shown) { modalRuns += shown.windowModality() == Qt::ApplicationModal; });
+    utility::setWindowRunner([&modalRuns](QWidget&) { ++modalRuns; });
     const auto unregister = qScopeGuard([] {
         utility::setWindowRunner(nullptr);
         utility::WindowFactories::clear();

@@ -208,6 +208,13 @@ TEST_F(Connection, TableColumnsFollowEverySchemaChange)
     ASSERT_TRUE(conn().SQLExecute("DROP TABLE Scratch"));
     EXPECT_TRUE(names("Scratch").isEmpty());
     EXPECT_EQ(conn().Columns("Scratch"), nullptr);
+
+    // A table made inside a transaction that is rolled back is gone again.
+    ASSERT_TRUE(conn().StartTransaction());
+    ASSERT_TRUE(conn().SQLExecute("CREATE TABLE Passing (ID INTEGER PRIMARY KEY)"));
+    EXPECT_EQ(names("Passing"), QStringList { "ID" });
+    conn().CancelTransaction();
+    EXPECT_TRUE(names("Passing").isEmpty());
 }
 
 // A statement kept for reuse is handed out again only once let go; a use

@@ -28,24 +28,27 @@ bool ageInSchedule(double age)
     return age >= 0.0 && age <= static_cast<double>(kLastAge);
 }
 
-// Reads the columns both kinds of record share and normalises "StartAge"
-// in the record (the record keeps the normalised age even when it adds nothing).
+// Reads the columns both kinds of record share and normalises a "StartAge"
+// in the past to the current age in the record (the record keeps it even when
+// it adds nothing).
 Stream readStream(Storm::DBObject& record, std::int64_t currentAge, const RetirementAge& retirementAge)
 {
     Stream s;
     s.amount = record.GetColumn(QStringLiteral("Value")).toDouble();
     s.growthToStart = record.GetColumn(QStringLiteral("Return1")).toDouble() / 100.0;
     s.start = record.GetColumn(QStringLiteral("StartAge")).toDouble();
-    if (s.start > kLatestStartAge) {
+    // A start age above 117 stands for the retirement age, whatever it is at
+    // the time: the record keeps it, so that it follows a later change.
+    const bool atRetirement = s.start > kLatestStartAge;
+    if (atRetirement) {
         if (!retirementAge)
             throw NilObjectException(QStringLiteral("There is no client record."));
-        const Variant retAge = retirementAge();
-        s.start = retAge.toDouble();
-        record.SetColumn(QStringLiteral("StartAge"), retAge);
+        s.start = retirementAge().toDouble();
     }
     if (s.start < static_cast<double>(currentAge)) {
         s.start = static_cast<double>(currentAge);
-        record.SetColumn(QStringLiteral("StartAge"), Variant(currentAge));
+        if (!atRetirement)
+            record.SetColumn(QStringLiteral("StartAge"), Variant(currentAge));
     }
     s.years = record.GetColumn(QStringLiteral("Duration")).toDouble();
     // The last payment falls at age 198 at the latest.

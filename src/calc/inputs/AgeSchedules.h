@@ -43,8 +43,9 @@ struct InfusionSchedules
 using RetirementAge = std::function<Variant()>;
 
 // Clears every age of the schedules and rebuilds them from the records, in
-// list order. Each enabled record's "StartAge" is normalised in place: above
-// 117 it becomes the retirement age, below the current age the current age.
+// list order. A "StartAge" above 117 stands for the retirement age (the
+// record keeps it); one below the current age becomes the current age, in the
+// enabled record too. A stream starts at the current age at the earliest.
 // Amounts grow by "Return1" each year until the start and by "Return2" from
 // one payment to the next; "Duration" payments in all (at least one), the
 // last at age 198 at the latest. Amounts that would fall at an age outside

@@ -1,6 +1,7 @@
 #include "calc/inputs/ContribConversion.h"
 #include "calc/inputs/OpenPlan.h"
 
+#include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
 
@@ -58,7 +59,68 @@ void ConvertInvestmentContribs(std::int64_t taxType, bool inDollars)
             record.SetColumn(kContrib, Variant(std::int64_t { 0 }));
             continue;
         }
-        record.SetColumn(kContrib, Variant(inDollars ? c / 100.0 * income : c / income * 100.0));
+        record.SetColumn(kContrib, Variant(convertContrib(c, income, inDollars)));
+    }
+}
+
+double convertContrib(double contrib, double income, bool toDollars)
+{
+    if (!(income > 0.0))
+        return 0.0;
+    return toDollars ? contrib / 100.0 * income : contrib / income * 100.0;
+}
+
+void AddContribRow(std::int64_t taxType, const QString& kind, std::int64_t person, double amount)
+{
+    const auto& who = person == 0 ? qv::gClient : qv::gSpouse;
+    const QString firstName
+        = deref(who, "The plan has no record of that person.").GetColumn(QStringLiteral("FirstName")).toString();
+    for (const auto& ptr : qv::gInvestments) {
+        Investment& record = deref(ptr, "An investment of the list is missing.");
+        if (record.GetColumn(QStringLiteral("UseIt")).toBool()
+            && record.GetColumn(QStringLiteral("Owner")).toInt64() == person
+            && record.GetColumn(QStringLiteral("ClientID")).toInt64() == person
+            && record.GetColumn(QStringLiteral("TaxType")).toInt64() == taxType) {
+            record.SetColumn(kContrib, Variant(amount));
+            return;
+        }
+    }
+    auto record = AppDb::NewInvestment(0);
+    if (!record)
+        throw NilObjectException(QStringLiteral("No investment record could be made."));
+    record->SetColumn(QStringLiteral("UseIt"), Variant(true));
+    record->SetColumn(QStringLiteral("Description"),
+        Variant(firstName + QStringLiteral("'s ") + kind + QStringLiteral(" contribution")));
+    record->SetColumn(kContrib, Variant(amount));
+    record->SetColumn(QStringLiteral("Owner"), Variant(person));
+    record->SetColumn(QStringLiteral("ClientID"), Variant(person));
+    record->SetColumn(QStringLiteral("TaxType"), Variant(taxType));
+    qv::gInvestments.insert(qv::gInvestments.begin(), record);
+}
+
+void addTypedContributions()
+{
+    const mainRec& plan = planAggregate();
+    struct Kind
+    {
+        const mainRec::Group* group;
+        const char* text;
+        std::int64_t taxType;
+    };
+    const Kind kinds[] = { { &plan.TaxDeferredQ, "Tax Deferred Qualified", 0 },
+        { &plan.TaxDeferredNQ, "Tax Deferred Non-Qualified", 3 },
+        { &plan.Taxable, "Taxable", 1 },
+        { &plan.TaxFree, "Tax-Free", 2 } };
+    const std::int64_t persons = qv::gSpouse ? 2 : 1;
+    for (std::int64_t person = 0; person < persons; ++person) {
+        for (const Kind& kind : kinds) {
+            const Investment& entry = deref(
+                (*kind.group)[static_cast<std::size_t>(person)], "An element of the plan's aggregate is missing.");
+            // Any amount above 0 counts, fractions included.
+            const double amount = entry.GetColumn(QStringLiteral("Contrib")).toDouble();
+            if (amount > 0.0)
+                AddContribRow(kind.taxType, QString::fromLatin1(kind.text), person, amount);
+        }
     }
 }
 

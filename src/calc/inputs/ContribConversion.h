@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 // The investments' contributions when the user switches a contribution entry
@@ -17,6 +19,23 @@ void ConvertInvestmentContribs(std::int64_t taxType, bool inDollars);
 // True when a conversion of the tax class would set a contribution to 0 for
 // want of its owner's job income.
 bool investmentContribsNeedPay(std::int64_t taxType);
+
+// One contribution in the other unit: percent of the income into dollars
+// (toDollars true) or dollars into percent. With an income of 0 (or below)
+// it becomes 0. The one conversion of the entry-mode switch and the
+// investments window.
+double convertContrib(double contrib, double income, bool toDollars);
+
+// Puts one contribution typed on the main window into the investments: the
+// first enabled investment of the person (0 the client, 1 the spouse) and tax
+// class takes it as its "Contrib"; without one, a new investment described
+// "<first name>'s <kind> contribution" goes to the front of `gInvestments`.
+void AddContribRow(std::int64_t taxType, const QString& kind, std::int64_t person, double amount);
+
+// The assistant's Yes: every contribution above 0 typed on the main window
+// (`QVRec`: qualified, non-qualified, taxable, tax-free; the client's, then
+// the spouse's in a couple's plan) through AddContribRow.
+void addTypedContributions();
 
 // True when the main window holds a contribution (client or spouse, in the
 // qualified, non-qualified, taxable or tax-free group of `QVRec`), no

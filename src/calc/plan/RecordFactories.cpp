@@ -274,21 +274,20 @@ std::shared_ptr<Pension> NewPension(std::int64_t clientID)
     });
 }
 
-std::shared_ptr<Investment> NewInvestment(std::int64_t clientID)
-{
-    return guarded([clientID] {
-        return makeChild<Investment>({ { "ClientID", integer(clientID) },
-            { "UseIt", Variant(true) },
-            { "Description", Variant(QString()) },
-            { "BalanceStart", integer(0) },
-            { "BalanceProjected", integer(0) },
-            { "PreReturn", integer(0) },
-            { "RetReturn", integer(0) },
-            { "TaxType", integer(0) } });
-    });
-}
-
 namespace {
+
+std::shared_ptr<Investment> makeInvestment(std::int64_t clientID)
+{
+    return makeChild<Investment>({ { "ClientID", integer(clientID) },
+                                     { "UseIt", Variant(true) },
+                                     { "Description", Variant(QString()) },
+                                     { "BalanceStart", integer(0) },
+                                     { "BalanceProjected", integer(0) },
+                                     { "PreReturn", integer(0) },
+                                     { "RetReturn", integer(0) },
+                                     { "TaxType", integer(0) } },
+        false);
+}
 
 template <class T> std::shared_ptr<T> makeSchedule(bool withTaxRate)
 {
@@ -303,19 +302,50 @@ template <class T> std::shared_ptr<T> makeSchedule(bool withTaxRate)
         false);
     if (withTaxRate)
         record->SetColumn(QStringLiteral("TaxRate"), integer(0));
-    return saved(record);
+    return record;
+}
+
+template <class T> std::shared_ptr<T> unsaved(std::shared_ptr<T> record)
+{
+    zeroEmptyNumbers(*record);
+    return record;
 }
 
 } // namespace
 
+std::shared_ptr<Investment> NewInvestment(std::int64_t clientID)
+{
+    return guarded([clientID] { return saved(makeInvestment(clientID)); });
+}
+
 std::shared_ptr<Expense> NewExpense()
 {
-    return guarded([] { return makeSchedule<Expense>(false); });
+    return guarded([] { return saved(makeSchedule<Expense>(false)); });
 }
 
 std::shared_ptr<Infusion> NewInfusion()
 {
-    return guarded([] { return makeSchedule<Infusion>(true); });
+    return guarded([] { return saved(makeSchedule<Infusion>(true)); });
+}
+
+std::shared_ptr<Investment> UnsavedInvestment(std::int64_t clientID)
+{
+    return unsaved(makeInvestment(clientID));
+}
+
+std::shared_ptr<Expense> UnsavedExpense()
+{
+    return unsaved(makeSchedule<Expense>(false));
+}
+
+std::shared_ptr<Infusion> UnsavedInfusion()
+{
+    return unsaved(makeSchedule<Infusion>(true));
+}
+
+std::shared_ptr<Liability> UnsavedLiability()
+{
+    return unsaved(makeChild<Liability>({ { "UseIt", Variant(true) }, { "Description", Variant(QString()) } }, false));
 }
 
 std::shared_ptr<UserNote> NewUserNote()

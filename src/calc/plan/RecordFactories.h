@@ -32,6 +32,14 @@ std::shared_ptr<Pension> NewPension(std::int64_t clientID);
 std::shared_ptr<Investment> NewInvestment(std::int64_t clientID);
 std::shared_ptr<Expense> NewExpense();
 std::shared_ptr<Infusion> NewInfusion();
+// The records of the three factories above, and a liability, with their
+// defaults and every empty number column at 0, but not saved: for a unit of
+// work that stores them together (calc::plan::replacePlanRecords). Nothing
+// is reported here; a failure raises.
+std::shared_ptr<Investment> UnsavedInvestment(std::int64_t clientID);
+std::shared_ptr<Expense> UnsavedExpense();
+std::shared_ptr<Infusion> UnsavedInfusion();
+std::shared_ptr<Liability> UnsavedLiability();
 // Not saved: the notes code saves it with the plan's notes.
 std::shared_ptr<UserNote> NewUserNote();
 

@@ -165,11 +165,17 @@ void DBConnection::forgetStatements()
 }
 
 // Sees every statement prepared on the working database; one that creates,
-// alters or drops a table (or attaches a database) makes the columns read so
-// far unreliable.
-int DBConnection::watchSchema(void* self, int action, const char*, const char*, const char*, const char*)
+// alters or drops a table, attaches a database or rolls back makes the
+// columns read so far unreliable.
+int DBConnection::watchSchema(void* self, int action, const char* first, const char*, const char*, const char*)
 {
     switch (action) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // A rollback undoes whatever the schema gained since the transaction began.
+        if (first && qstricmp(first, "ROLLBACK") == 0)
+            static_cast<DBConnection*>(self)->mSchemas.clear();
+        break;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
     case SQLITE_CREATE_TEMP_VIEW:
@@ -561,14 +567,20 @@ std::unique_ptr<RecordSet> DBConnection::SQLSelect(const QString& statement, con
     return rs;
 }
 
-bool DBConnection::StartTransaction()
+bool DBConnection::BeginTransaction()
 {
     if (mInTransaction)
         return true;
-    if (execDirect(mDatabase, QStringLiteral("BEGIN TRANSACTION")) == SQLITE_OK) {
-        mInTransaction = true;
+    if (execDirect(mDatabase, QStringLiteral("BEGIN TRANSACTION")) != SQLITE_OK)
+        return false;
+    mInTransaction = true;
+    return true;
+}
+
+bool DBConnection::StartTransaction()
+{
+    if (BeginTransaction())
         return true;
-    }
     platform::presenter().newMsgBox(
         QStringLiteral("Error"), QStringLiteral("Error starting transaction: ") + engineMessage(mDatabase));
     return false;
@@ -580,6 +592,51 @@ void DBConnection::EndTransaction()
         return;
     execDirect(mDatabase, QStringLiteral("COMMIT"));
     mInTransaction = false;
+}
+
+bool DBConnection::CommitTransaction(QString* why)
+{
+    if (!mInTransaction)
+        return true;
+    if (execDirect(mDatabase, QStringLiteral("COMMIT")) == SQLITE_OK) {
+        mInTransaction = false;
+        return true;
+    }
+    if (why)
+        *why = engineMessage(mDatabase);
+    // A refused commit leaves the transaction open; undo it so the working
+    // copy is as it was before the transaction began.
+    execDirect(mDatabase, QStringLiteral("ROLLBACK"));
+    mInTransaction = false;
+    return false;
+}
+
+TransactionGuard::TransactionGuard(DBConnection& connection)
+    : m_connection(connection)
+{
+    if (!connection.IsConnected() || !connection.Database())
+        throw DatabaseNotConnectedException();
+    if (connection.InTransaction())
+        return;
+    if (!connection.BeginTransaction())
+        throw RuntimeException(QStringLiteral("A transaction could not begin: ") + connection.LastErrorMessage());
+    m_owned = true;
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_owned && !m_done)
+        m_connection.CancelTransaction();
+}
+
+void TransactionGuard::commit()
+{
+    m_done = true;
+    if (!m_owned)
+        return;
+    QString why;
+    if (!m_connection.CommitTransaction(&why))
+        throw RuntimeException(QStringLiteral("The changes could not be committed: ") + why);
 }
 
 void DBConnection::CancelTransaction()

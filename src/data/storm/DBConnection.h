@@ -99,6 +99,13 @@ public:
     virtual void CloseDBConnection();
     virtual bool Connect(const QString& file, const QString& key);
     virtual void EndTransaction();
+    // Begins a transaction without a message of its own; false when the
+    // engine refuses (LastErrorMessage says why). An open one is kept: true.
+    virtual bool BeginTransaction();
+    // Commits the open transaction and answers whether the commit took; a
+    // refused commit is rolled back and why gets the engine's message.
+    // Without a transaction: true.
+    virtual bool CommitTransaction(QString* why = nullptr);
     // Null when the engine rejects the statement.
     virtual std::shared_ptr<Statement> Prepare(const QString& statement);
     // The same for a statement that runs again and again (a record's row
@@ -158,6 +165,30 @@ private:
 };
 
 using DBConnectionPtr = std::shared_ptr<DBConnection>;
+
+// A unit of work on the working database: begins a transaction when made and
+// rolls it back when it goes out of scope uncommitted, so that a failure
+// half way leaves the database as it was. A transaction already open on the
+// connection is joined: it is neither committed nor rolled back here.
+class TransactionGuard
+{
+public:
+    // Raises DatabaseNotConnectedException without a connected database, and
+    // RuntimeException with the engine's message when no transaction can begin.
+    explicit TransactionGuard(DBConnection& connection);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    // Commits; raises RuntimeException with the engine's message (after the
+    // rollback) when the commit is refused.
+    void commit();
+
+private:
+    DBConnection& m_connection;
+    bool m_owned = false;
+    bool m_done = false;
+};
 
 // A table or column name as an SQL identifier: in double quotes, a quote
 // inside doubled, so no name can change what a statement does.

@@ -454,15 +454,28 @@ RecordList DBObject::GetAll(const QString& condition, const QString& order, cons
 
 // ---- Saving ---------------------------------------------------------------------
 
-bool DBObject::saveFailed(const QString& error, const QString& statement)
+bool DBObject::saveFailed(const QString& error, const QString& statement, QString* failure)
 {
-    platform::presenter().newMsgBox(QStringLiteral("Error Saving Data"),
-        QStringLiteral("Error saving data to '") + TableName() + QStringLiteral("' table: ") + error + QLatin1Char('\n')
-            + QStringLiteral("Command:") + QLatin1Char('\n') + statement);
+    const QString text = QStringLiteral("Error saving data to '") + TableName() + QStringLiteral("' table: ") + error
+        + QLatin1Char('\n') + QStringLiteral("Command:") + QLatin1Char('\n') + statement;
+    if (failure)
+        *failure = text;
+    else
+        platform::presenter().newMsgBox(QStringLiteral("Error Saving Data"), text);
     return false;
 }
 
 bool DBObject::Save()
+{
+    return saveRecord(nullptr);
+}
+
+bool DBObject::SaveQuietly(QString& failure)
+{
+    return saveRecord(&failure);
+}
+
+bool DBObject::saveRecord(QString* failure)
 {
     if (!mIsDirty)
         return true;
@@ -470,7 +483,7 @@ bool DBObject::Save()
         throw NilObjectException(QStringLiteral("The record has no database connection."));
     DBConnection& connection = *mDatabaseConnection;
     try {
-        if (!connection.SQLSelect(QStringLiteral("Select 1")))
+        if (!connection.SQLSelect(QStringLiteral("Select 1")) && !failure)
             platform::presenter().alert(
                 QStringLiteral("Something went wrong saving the data: ") + connection.LastErrorMessage());
     } catch (const EndException&) {
@@ -518,9 +531,9 @@ bool DBObject::Save()
         values.push_back(GetColumn(PrimaryKey()));
     }
     if (!problem.isEmpty())
-        return saveFailed(problem, statement);
+        return saveFailed(problem, statement, failure);
     if (!connection.SQLExecute(statement, values))
-        return saveFailed(connection.LastErrorMessage(), statement);
+        return saveFailed(connection.LastErrorMessage(), statement, failure);
 
     mIsDirty = false;
     if (!insert)

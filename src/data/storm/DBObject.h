@@ -134,6 +134,9 @@ public:
     virtual void SetColumn(const QString& name, const Variant& value);
     virtual DBObjectPtr Parent(const QString& name);
     virtual bool Save();
+    // As Save, but a failure shows nothing: failure gets the text Save would
+    // have shown, for a caller that reports it once for a whole unit of work.
+    bool SaveQuietly(QString& failure);
     virtual QString TableName() const { return mTableName; }
 
     ColumnRef operator[](const QString& name) { return ColumnRef(*this, name); }
@@ -183,7 +186,8 @@ private:
         const TableColumns& columns,
         const std::optional<Variant>& keyIfMissing);
     DBObjectFactory& factory() const;
-    bool saveFailed(const QString& error, const QString& statement);
+    bool saveRecord(QString* failure);
+    bool saveFailed(const QString& error, const QString& statement, QString* failure);
     XmlNodePtr serializeInto(XmlNodePtr element, const XmlDocument& document);
 
     CIDictionary<Variant> mColumn;

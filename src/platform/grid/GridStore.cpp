@@ -753,6 +753,12 @@ QString GridStore::DisplayText(int row, int column) const
     const CellData* cell = cellAt(row, column);
     if (cell->value.isNil())
         return cell->text;
+    // A pop-up cell that holds a number holds the index of its chosen option.
+    if (cell->value.isNumeric() && CellType(row, column) == CellTypes::PopupMenu) {
+        const OptionListPtr options = CellOptionList(row, column);
+        const std::int64_t index = cell->value.toInt64();
+        return options && index >= 0 && index < options->Entries.size() ? options->Entries.at(index) : QString();
+    }
     const QString format = CellFormatString(row, column);
     if (!format.isEmpty() && cell->value.isNumeric())
         return NumberFormat::format(cell->value.toDouble(), format);

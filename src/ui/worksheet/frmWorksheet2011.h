@@ -65,10 +65,15 @@
     X(menEnableRMDs) \
     X(menMatchDollar) \
     X(menMatchPercent) \
+    X(menPension) \
+    X(menSetPassword) \
+    X(menSSN) \
     X(menTaxDollar) \
     X(menTaxFreeDollar) \
+    X(menTaxes) \
     X(menTaxFreePercent) \
     X(menTaxPercent) \
+    X(mnuClientNotes) \
     X(mnuFAQ) \
     X(mnuHelpContents) \
     X(mnuLicense) \
@@ -83,11 +88,6 @@
 #define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
     X(FileQuit) \
     X(menDataConvert) \
-    X(menPension) \
-    X(menSetPassword) \
-    X(menSSN) \
-    X(menTaxes) \
-    X(mnuClientNotes) \
     X(mnuCurrentClient)
 
 #define AMB_WORKSHEET_MENU_HANDLERS(X) \
@@ -228,6 +228,9 @@ public:
     // window (full screen while the window state is "MAX"), then closes it;
     // false when no such window is registered.
     bool openDataEntryWindow(const QString& name);
+    // Shows a new dialog of that class name modally, without a parent
+    // window; false when no such dialog is registered.
+    bool openOptionDialog(const QString& name);
     // The opener buttons are enabled exactly when their windows are registered.
     void updateOpenerButtons();
     // The client window ("frmClientInfo" in the window factories), new and
@@ -361,10 +364,16 @@ public:
     QString fieldUserEnteredValue(const QString& control) const override;
     void setFieldDollars(const QString& control, bool dollars) override;
     void setFieldEnabled(const QString& control, bool enabled) override;
+    bool fieldEnabled(const QString& control) const override;
     void setMenuChecked(const QString& item, bool checked) override;
     void setZoomActive(const QString& scaleContainer, bool active) override;
     void setReadoutText(const QString& box, const QString& text) override;
     void setContentsChanged(bool changed) override;
+    // The editors' handle (MainWindowHandle): setContentsChanged(true).
+    void markPlanChanged() override
+    {
+        setContentsChanged(true);
+    }
     void setGraphTracking(const calc::plan::GraphTracking& tracking) override;
     void invalidateGraphs() override;
     bool onceOnLoad() const override

@@ -78,6 +78,18 @@ void tellOpenFailed(const QString& path, const QString& why)
             QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
 }
 
+// Asks whether to save the changed data; false when the user said Yes and
+// the save did not complete.
+bool savedIfAsked(frmWorksheet2011& window)
+{
+    platform::Question question;
+    question.text = kSaveQuestion;
+    question.icon = platform::Icon::Note;
+    question.buttons = { Answer::Yes, Answer::No };
+    question.defaultAnswer = Answer::Yes;
+    return platform::presenter().ask(question) != Answer::Yes || calc::plan::SavePlanData(window);
+}
+
 // Runs a step whose failure is reported without ending the program; the end
 // of the program passes on.
 template <typename Step> void reportingFailure(Step&& step)
@@ -336,16 +348,9 @@ bool frmWorksheet2011::openChosenFile(const QString& path, bool offerDefaultFold
 bool frmWorksheet2011::_FileClose_Action()
 {
     clearControlFocus();
-    if (ContentsChanged()) {
-        platform::Question question;
-        question.text = kSaveQuestion;
-        question.icon = platform::Icon::Note;
-        question.buttons = { Answer::Yes, Answer::No };
-        question.defaultAnswer = Answer::Yes;
-        // A save that did not complete keeps the file open and its changes unsaved.
-        if (platform::presenter().ask(question) == Answer::Yes && !calc::plan::SavePlanData(*this))
-            return false;
-    }
+    // A save that did not complete keeps the file open and its changes unsaved.
+    if (ContentsChanged() && !savedIfAsked(*this))
+        return false;
     return returnToDefaults();
 }
 
@@ -744,14 +749,9 @@ bool frmWorksheet2011::Event_CancelClose(bool quitting)
 {
     clearControlFocus();
     if (!qv::ClientFile.isEmpty() && ContentsChanged()) {
-        platform::Question question;
-        question.text = kSaveQuestion;
-        question.icon = platform::Icon::Note;
-        question.buttons = { Answer::Yes, Answer::No };
-        question.defaultAnswer = Answer::Yes;
         // A save that did not complete stops the close (and the quit): the
         // work stays open, its changed flag set.
-        if (platform::presenter().ask(question) == Answer::Yes && !calc::plan::SavePlanData(*this))
+        if (!savedIfAsked(*this))
             return true;
         setContentsChanged(false);
         if (Storm::DBConnection::Default)

@@ -6,6 +6,7 @@
 
 #include "data/settings/App.h"
 #include "platform/Seams.h"
+#include "ui/common/grid/GridZoom.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 #include "ui/worksheet/layout/GridDesign.h"
@@ -302,13 +303,6 @@ private:
     DataView* m_grid;
 };
 
-// The content point at a point of the grid's view: the point a zoom holds in place.
-QPoint contentPointAt(const DataView& grid, QPointF viewPoint)
-{
-    return QPoint(static_cast<int>(std::trunc((viewPoint.x() + grid.ScrollPositionX()) / grid.Zoom())),
-        static_cast<int>(std::trunc((viewPoint.y() + grid.ScrollPositionY()) / grid.Zoom())));
-}
-
 // The date part of a stored "yyyy-MM-dd HH:mm:ss" time.
 } // namespace
 
@@ -500,10 +494,7 @@ const ExportGrid* frmWorksheet2011::standardExportGrid() const
 // reference width is known the ratio is 1, never a division by zero.
 void frmWorksheet2011::zoomGridAround(StyleGrid* grid, QPointF viewPoint, double factor)
 {
-    grid->setZoomPoint(contentPointAt(*grid, viewPoint));
-    const double ratio
-        = sgrid1BaseWidth > 0 ? static_cast<double>(width()) / static_cast<double>(sgrid1BaseWidth) : 1.0;
-    grid->setZoom(ratio * factor);
+    gridzoom::zoomAbout(*grid, viewPoint, gridzoom::widthZoom(factor, width(), sgrid1BaseWidth));
 }
 
 namespace {

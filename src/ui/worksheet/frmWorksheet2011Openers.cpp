@@ -22,6 +22,11 @@ const QString kContribAssistant = QStringLiteral("frmContribAssistant");
 const QString kInfusions = QStringLiteral("frmInfusions");
 const QString kExpenses = QStringLiteral("frmExpenses");
 const QString kLiabilities = QStringLiteral("frmLiabilities");
+const QString kNotes = QStringLiteral("frmClientNotes");
+const QString kPassword = QStringLiteral("frmAppPassword");
+const QString kPension = QStringLiteral("frmPension");
+const QString kSocialSecurity = QStringLiteral("frmSSN");
+const QString kTaxes = QStringLiteral("frmTaxes");
 
 } // namespace
 
@@ -67,14 +72,43 @@ bool frmWorksheet2011::openDataEntryWindow(const QString& name)
     return true;
 }
 
+bool frmWorksheet2011::openOptionDialog(const QString& name)
+{
+    std::unique_ptr<QWidget> dialog = WindowFactories::create(name);
+    if (!dialog)
+        return false;
+    utility::runModalWindow(*dialog);
+    return true;
+}
+
 void frmWorksheet2011::OpenClientInfoForm()
 {
-    std::unique_ptr<QWidget> window = WindowFactories::create(kClientInfo);
-    if (!window)
-        return;
-    window->setWindowModality(Qt::ApplicationModal);
-    utility::runModalWindow(*window);
-    window->close();
+    openOptionDialog(kClientInfo);
+}
+
+bool frmWorksheet2011::_menPension_Action()
+{
+    return openOptionDialog(kPension);
+}
+
+bool frmWorksheet2011::_menSSN_Action()
+{
+    return openOptionDialog(kSocialSecurity);
+}
+
+bool frmWorksheet2011::_menTaxes_Action()
+{
+    return openOptionDialog(kTaxes);
+}
+
+bool frmWorksheet2011::_menSetPassword_Action()
+{
+    return openOptionDialog(kPassword);
+}
+
+bool frmWorksheet2011::_mnuClientNotes_Action()
+{
+    return openOptionDialog(kNotes);
 }
 
 void frmWorksheet2011::cmdInvest_Action(::CustomButton*)

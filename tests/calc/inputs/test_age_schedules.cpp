@@ -99,13 +99,13 @@ TEST_F(ScheduleTest, StartAgesAreNormalisedInTheRecordsOfEnabledRowsOnly)
         double storedStart;
     };
     const Case cases[] = {
-        { 118, true, 100, 65, 65 }, // beyond 117: the retirement age
+        { 118, true, 100, 65, 118 }, // beyond 117: the retirement age, the record keeps its sentinel
         { 117, true, 100, 117, 117 },
         { 55, true, 100, 60, 60 }, // in the past: the current age, not grown
         { 118, false, 100, -1, 118 }, // disabled: untouched
         { 40, false, 100, -1, 40 },
         { 50, true, 0, -1, 60 }, // nothing to add, still normalised
-        { 118, true, -5, -1, 65 },
+        { 118, true, -5, -1, 118 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << " enabled " << c.enabled << " value " << c.value);
@@ -123,6 +123,24 @@ TEST_F(ScheduleTest, StartAgesAreNormalisedInTheRecordsOfEnabledRowsOnly)
         if (c.start == 55) {
             EXPECT_DOUBLE_EQ(qv::expenseFV1[60], 100); // starts this year: not grown
         }
+    }
+}
+
+TEST_F(ScheduleTest, TheRetirementSentinelFollowsALaterRetirementAge)
+{
+    auto e = expense(100, 150, 1);
+    auto i = infusion(100, 150, 1);
+    qv::gExpenses = { e };
+    qv::gInfusions = { i };
+    for (const auto& [retAge, first] : { std::pair { 65, 65 }, std::pair { 70, 70 }, std::pair { 55, 60 } }) {
+        SCOPED_TRACE(retAge);
+        qv::gClient->SetColumn("RetAge", Variant(retAge));
+        LoadExpenses();
+        LoadInfusions();
+        EXPECT_EQ(agesWithAmounts(qv::expenseFV1), std::vector<std::int64_t> { first });
+        EXPECT_EQ(agesWithAmounts(qv::infusionGrossFV1), std::vector<std::int64_t> { first });
+        EXPECT_DOUBLE_EQ(e->GetColumn("StartAge").toDouble(), 150);
+        EXPECT_DOUBLE_EQ(i->GetColumn("StartAge").toDouble(), 150);
     }
 }
 

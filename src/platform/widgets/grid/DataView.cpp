@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -618,7 +619,10 @@ void DataView::mousePressEvent(QMouseEvent* event)
         endEdit(true);
     if (hit.row < 0 || hit.column < 0)
         return;
-    m_dragRow = !contextual && settings().EnableDragReorder && event->modifiers() == Qt::NoModifier ? hit.row : -1;
+    m_dragRow = !contextual && settings().EnableDragReorder && event->modifiers() == Qt::NoModifier
+            && holdsRow(hit.row, hit.column)
+        ? hit.row
+        : -1;
     m_dragStart = pos;
     m_dragging = false;
     if (contextual) {
@@ -694,21 +698,44 @@ void DataView::mouseMoveEvent(QMouseEvent* event)
         setCurrentCell(hit.row, hit.column, true);
 }
 
+bool DataView::holdsRow(int row, int column) const
+{
+    if (row < FirstMovableRow || RowHidden(row))
+        return false;
+    // Cells that take no input are the row's handles; editable cells hold the
+    // row only where it has none, and check boxes and pop-ups never do.
+    const auto plain = [this, row](int c) {
+        const int type = CellType(row, c);
+        return type == CellTypes::Normal || type == CellTypes::ProgressBar;
+    };
+    if (plain(column))
+        return true;
+    if (CellType(row, column) != CellTypes::Editable)
+        return false;
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (columnShown(c) && plain(c))
+            return false;
+    return true;
+}
+
 int DataView::dropRowAt(QPoint pos)
 {
+    // Nothing is dropped above the first row that moves.
     const double y = pos.y() / m_zoom - headerHeight() + ScrollPositionY() / m_zoom;
     if (y < 0)
-        return 0;
+        return FirstMovableRow;
     const int row = rowAt(static_cast<int>(y));
-    return row < 0 ? ListCount() - 1 : row;
+    return std::max(row < 0 ? ListCount() - 1 : row, FirstMovableRow);
 }
 
 void DataView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_resizingColumn = -1;
-    if (m_dragging && m_dragRow >= 0 && m_dragRow < ListCount()) {
+    if (m_dragging && m_dragRow >= FirstMovableRow && m_dragRow < ListCount()) {
         const int to = dropRowAt(event->position().toPoint());
-        if (to != m_dragRow) {
+        // An edit in progress ends before its row moves; one kept open keeps the rows still.
+        endEdit(true);
+        if (to != m_dragRow && !isEditing()) {
             const int from = m_dragRow;
             userSelection([&] {
                 moveRow(from, to);
@@ -802,8 +829,17 @@ bool DataView::isEditable(int row, int column) const
 
 void DataView::keyPressEvent(QKeyEvent* event)
 {
-    const QString key = keyText(event->key(), event->text());
+    QString key = keyText(event->key(), event->text());
+    // With the command key a letter gives a control character; the key event
+    // reports the letter itself.
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && event->key() >= Qt::Key_A
+        && event->key() <= Qt::Key_Z)
+        key = QString(QChar(event->key() - Qt::Key_A + 'a'));
+    const int commandsBefore = m_commandsRun;
     if (raiseKeyDown(key))
+        return;
+    // A handler that ran the key's command already: the grid does not run it again.
+    if (m_commandsRun != commandsBefore)
         return;
     if (event->matches(QKeySequence::Copy)) {
         Copy();
@@ -836,10 +872,14 @@ void DataView::keyPressEvent(QKeyEvent* event)
         moveCurrent(0, 1, shift);
         return;
     case Qt::Key_Tab:
-        moveCurrent(0, 1, false);
-        return;
     case Qt::Key_Backtab:
-        moveCurrent(0, -1, false);
+        if (settings().TabToEditableCellsOnly) {
+            const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, event->key() == Qt::Key_Tab ? 1 : -1);
+            if (r >= 0)
+                setCurrentCell(r, c);
+        } else {
+            moveCurrent(0, event->key() == Qt::Key_Tab ? 1 : -1, false);
+        }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -929,6 +969,13 @@ void DataView::endEditWith(bool commit, int endCode)
 {
     if (!m_editor)
         return;
+    if (m_editCommitting) {
+        // Ended from inside the CellDidEdit of its own commit (a handler that
+        // adds a row or opens another cell, say): its text is on its way
+        // into the cell already.
+        closeEditor();
+        return;
+    }
     const int row = m_editRow;
     const int column = m_editColumn;
     const QString text = m_editor->text();
@@ -936,25 +983,69 @@ void DataView::endEditWith(bool commit, int endCode)
         closeEditor();
         return;
     }
+    commitText(row, column, text, endCode);
+}
+
+void DataView::commitText(int row, int column, const QString& text, int endCode)
+{
     Variant value(text);
     bool editEnds = true;
     bool stop = false;
-    const bool refused = onCellDidEdit && onCellDidEdit(row, column, endCode, text, value, editEnds, stop);
-    if (refused && !editEnds && endCode != EndFocus && m_editor && m_editRow == row && m_editColumn == column) {
-        // The handler keeps the editor open, showing what it left.
-        m_editor->setText(value.toString());
-        m_editor->selectAll();
-        m_editor->setFocus();
-        return;
+    bool refused = false;
+    if (onCellDidEdit) {
+        const bool before = m_editCommitting;
+        m_editCommitting = before || (m_editor && m_editRow == row && m_editColumn == column);
+        const auto restore = qScopeGuard([this, before] { m_editCommitting = before; });
+        refused = onCellDidEdit(row, column, endCode, text, value, editEnds, stop);
     }
-    if (m_editor && m_editRow == row && m_editColumn == column)
+    if (m_editor && m_editRow == row && m_editColumn == column) {
+        if (refused && !editEnds && endCode != EndFocus) {
+            // The handler keeps the editor open, showing what it left.
+            m_editor->setText(value.toString());
+            m_editor->selectAll();
+            m_editor->setFocus();
+            return;
+        }
         closeEditor();
+    }
     if (refused)
         return;
     const QString before = Cell(row, column);
+    const Variant valueBefore = CellValue(row, column);
     setCellValue(row, column, value);
-    if (Cell(row, column) != before && onCellTextChange)
+    if (Cell(row, column) == before && CellValue(row, column).toString() == valueBefore.toString())
+        return;
+    if (m_blockEditDepth > 0)
+        m_blockChanged = true;
+    if (onCellTextChange)
         onCellTextChange(row, column);
+}
+
+std::pair<int, int> DataView::tabTarget(int row, int column, int step) const
+{
+    // Editable here: text cells, check boxes and pop-up cells, in shown rows and columns.
+    const int columns = ColumnCount();
+    if (columns == 0 || ListCount() == 0)
+        return { -1, -1 };
+    int r = std::max(row, 0);
+    int c = column;
+    for (int guard = 0; guard < ListCount() * columns + 1; ++guard) {
+        c += step;
+        if (c >= columns) {
+            c = 0;
+            ++r;
+        } else if (c < 0) {
+            c = columns - 1;
+            --r;
+        }
+        if (r < 0 || r >= ListCount())
+            return { -1, -1 };
+        const int type = CellType(r, c);
+        if (!RowHidden(r) && columnShown(c)
+            && (type == CellTypes::Editable || type == CellTypes::CheckBox || type == CellTypes::PopupMenu))
+            return { r, c };
+    }
+    return { -1, -1 };
 }
 
 bool DataView::eventFilter(QObject* watched, QEvent* event)
@@ -963,8 +1054,13 @@ bool DataView::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (onCellKeyDown && onCellKeyDown(m_editRow, m_editColumn, keyText(key->key(), key->text()), m_editor))
             return true;
-        if (key->matches(QKeySequence::Paste) && onEditCellPaste && onEditCellPaste())
-            return true;
+        if (key->matches(QKeySequence::Paste) && onEditCellPaste) {
+            m_inEditCellPaste = true;
+            const bool taken = onEditCellPaste();
+            m_inEditCellPaste = false;
+            if (taken)
+                return true;
+        }
         switch (key->key()) {
         case Qt::Key_Escape:
             endEditWith(false, EndReturn);
@@ -974,13 +1070,18 @@ bool DataView::eventFilter(QObject* watched, QEvent* event)
             endEditWith(true, EndReturn);
             return true;
         case Qt::Key_Tab:
-            endEditWith(true, EndTab);
-            moveCurrent(0, 1, false);
+        case Qt::Key_Backtab: {
+            const bool forward = key->key() == Qt::Key_Tab;
+            endEditWith(true, forward ? EndTab : EndBackTab);
+            if (settings().TabToEditableCellsOnly) {
+                const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, forward ? 1 : -1);
+                if (r >= 0)
+                    setCurrentCell(r, c);
+            } else {
+                moveCurrent(0, forward ? 1 : -1, false);
+            }
             return true;
-        case Qt::Key_Backtab:
-            endEditWith(true, EndBackTab);
-            moveCurrent(0, -1, false);
-            return true;
+        }
         default:
             break;
         }
@@ -1033,8 +1134,14 @@ void DataView::choosePopupOption(int row, int column, int index)
         own = std::make_shared<OptionList>(*own);
     own->Index = index;
     setCellOptionList(row, column, own);
-    if (onCellPopupMenuAction)
-        onCellPopupMenuAction(own, row, column);
+    if (onCellPopupMenuAction && onCellPopupMenuAction(own, row, column))
+        return;
+    // The cell keeps the chosen option's index as its value and shows its text.
+    const Variant before = CellValue(row, column);
+    setCellValue(row, column, Variant(static_cast<std::int64_t>(index)));
+    if (before.toString() != QString::number(index) && onCellTextChange)
+        onCellTextChange(row, column);
+    raiseCellAction(row, column);
 }
 
 // ---- clipboard
@@ -1073,6 +1180,12 @@ QString DataView::selectionAsText() const
 
 bool DataView::Copy()
 {
+    ++m_commandsRun;
+    // While a cell is edited the commands act on the editor's text.
+    if (m_editor) {
+        m_editor->copy();
+        return true;
+    }
     const QString text = selectionAsText();
     if (text.isEmpty())
         return false;
@@ -1082,20 +1195,51 @@ bool DataView::Copy()
 
 bool DataView::Cut()
 {
+    if (m_editor) {
+        ++m_commandsRun;
+        m_editor->cut();
+        return true;
+    }
     if (!Copy())
         return false;
-    for (const auto& [r, c] : SelectedCells())
-        if (isEditable(r, c))
-            setCell(r, c, QString());
+    // Emptied as an edit to empty text would empty them.
+    blockEdit([this] {
+        for (const auto& [r, c] : SelectedCells())
+            if (isEditable(r, c))
+                commitText(r, c, QString(), EndReturn);
+    });
     return true;
+}
+
+void DataView::blockEdit(const std::function<void()>& edit)
+{
+    const bool outer = m_blockEditDepth == 0;
+    if (outer)
+        m_blockChanged = false;
+    ++m_blockEditDepth;
+    {
+        const auto done = qScopeGuard([this] { --m_blockEditDepth; });
+        edit();
+    }
+    if (outer && m_blockChanged) {
+        m_blockChanged = false;
+        if (onBlockEdited)
+            onBlockEdited();
+    }
 }
 
 bool DataView::Paste()
 {
-    if (m_editor) {
-        if (onEditCellPaste && onEditCellPaste())
-            return true;
-        m_editor->paste();
+    ++m_commandsRun;
+    if (m_editor && m_inEditCellPaste) {
+        // The editor's paste handler pastes into the grid: the edit ends first.
+        endEdit(true);
+    } else if (m_editor) {
+        m_inEditCellPaste = true;
+        const bool taken = onEditCellPaste && onEditCellPaste();
+        m_inEditCellPaste = false;
+        if (!taken && m_editor)
+            m_editor->paste();
         return true;
     }
     if (onEditPasteHandler && onEditPasteHandler())
@@ -1128,22 +1272,23 @@ void DataView::pasteText(const QString& text)
     if (normalized.endsWith(QLatin1Char('\n')))
         normalized.chop(1);
     const QStringList lines = normalized.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
-        for (int j = 0; j < fields.size(); ++j) {
-            const int r = row + i;
-            const int c = column + j;
-            if (r >= ListCount() || c >= ColumnCount() || !isEditable(r, c))
-                continue;
-            setCell(r, c, fields.at(j));
-            if (onCellTextChange)
-                onCellTextChange(r, c);
+    blockEdit([&] {
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+            for (int j = 0; j < fields.size(); ++j) {
+                const int r = row + i;
+                const int c = column + j;
+                if (r >= ListCount() || c >= ColumnCount() || !isEditable(r, c))
+                    continue;
+                commitText(r, c, fields.at(j), EndReturn);
+            }
         }
-    }
+    });
 }
 
 bool DataView::SelectAll()
 {
+    ++m_commandsRun;
     if (m_editor) {
         m_editor->selectAll();
         return true;

@@ -61,6 +61,8 @@ public:
     // Opens the editor on a cell; (-1, -1) ends the edit in progress, keeping what was typed.
     void EditCell(int row, int column);
     bool isEditing() const { return m_editRow >= 0; }
+    // Whether a Paste or Cut is storing its cells (see onBlockEdited).
+    bool blockEditing() const { return m_blockEditDepth > 0; }
     QLineEdit* cellEditor() const { return m_editor; }
     // Closes the editor; with commit the typed text goes through CellDidEdit into the cell.
     void endEdit(bool commit);
@@ -124,17 +126,29 @@ public:
     std::function<bool(QPainter& g, int row, int column, double& x, int y, double& width)> onCellTextPaint;
     std::function<bool(QPainter& g, int column, const QRectF& area)> onHeadingTextPaint;
     std::function<bool(int column)> onHeaderPressed;
-    // A row the user dragged from one place to another (EnableDragReorder).
-    std::function<void(int from, int to)> onRowMoved;
     std::function<void(int column)> onColumnResize;
+    // Raised when the user pastes while a cell's editor is open; true: the
+    // handler took the paste over. A Paste the handler calls meanwhile ends
+    // the edit and pastes into the cells.
     std::function<bool()> onEditCellPaste;
     std::function<bool()> onEditPasteHandler;
+    // Paste and Cut store many cells: CellTextChange is raised for each, with
+    // blockEditing() true; then BlockEdited once, when any of them changed, so
+    // that work every change calls for can be done once for the block.
+    std::function<void()> onBlockEdited;
     std::function<bool(QPainter& g, const QRectF& area, double zoom, double scrollX, double scrollY)>
         onPaintScrollingLayer;
     std::function<bool(QPainter& g)> onPaintOverlayLayer;
     std::function<void()> onMouseExit;
     std::function<bool(int x, int y, bool contextual)> onMouseDown;
     std::function<bool(const QString& key)> onKeyDown;
+    // A row the user dragged to another place (EnableDragReorder), 0-based:
+    // raised once, on the drop, after the move. The row is held by its plain
+    // cells; a row without any is held by any cell but a check box or pop-up.
+    std::function<void(int from, int to)> onRowMoved;
+    // Rows above this one never move and nothing is dropped above it (a
+    // window's hidden leading rows).
+    int FirstMovableRow = 0;
 
     // Edit end codes passed to CellDidEdit.
     enum EditEnd
@@ -195,6 +209,14 @@ private:
     void placeEditor();
     void endEditWith(bool commit, int endCode);
     void closeEditor();
+    // Stores typed, pasted or cut text as an edit does: through CellDidEdit,
+    // then the content change when the cell's text or value changed. The
+    // editor of that cell, if open, closes unless the handler keeps it open.
+    void commitText(int row, int column, const QString& text, int endCode);
+    // Runs a Paste's or Cut's stores, then raises BlockEdited if any changed a cell.
+    void blockEdit(const std::function<void()>& edit);
+    // The next cell Tab reaches, or (-1, -1).
+    std::pair<int, int> tabTarget(int row, int column, int step) const;
     // A selection change the user made: Change is raised when it is done.
     template <class F> void userSelection(F&& change)
     {
@@ -207,7 +229,9 @@ private:
         }
     }
     void raiseDeferredChange();
-    // A row dragged to a new place (EnableDragReorder).
+    // Whether a press on the cell can start dragging its row (EnableDragReorder).
+    bool holdsRow(int row, int column) const;
+    // The row a dragged row is dropped on.
     int dropRowAt(QPoint pos);
 
     double m_zoom = 1.0;
@@ -226,10 +250,15 @@ private:
     int m_resizeStartWidth = 0;
     bool m_inSelectionChange = false;
     bool m_changePending = false;
-    int m_dragRow = -1;
+    int m_dragRow = -1; // the row pressed in a list that reorders by dragging
     QPoint m_dragStart;
     bool m_dragging = false;
     bool m_opened = false;
+    int m_commandsRun = 0; // Copy, Cut, Paste and Select All run so far
+    bool m_inEditCellPaste = false;
+    bool m_editCommitting = false; // the open editor's CellDidEdit is running
+    int m_blockEditDepth = 0;
+    bool m_blockChanged = false; // a cell of the running block changed
     QPointer<QLineEdit> m_editor;
     QFont m_gridFont; // the grid's font during a paint
     QFontMetricsF m_gridMetrics { QFont() };

@@ -38,6 +38,8 @@ void StyleGrid::AppendRow(const QString& text)
 
 void StyleGrid::InsertRow(std::int64_t index, const StyleGridRowPtr& row)
 {
+    // What is being typed goes into its own cell before the rows shift.
+    endEdit(true);
     DataView::InsertRow(controlIndex(index), QString(), -1);
     if (!row)
         throw NilObjectException(QStringLiteral("No row object to insert."));
@@ -47,11 +49,13 @@ void StyleGrid::InsertRow(std::int64_t index, const StyleGridRowPtr& row)
 
 void StyleGrid::InsertRow(std::int64_t index, const QString& text)
 {
+    endEdit(true);
     DataView::InsertRow(controlIndex(index), text, -1);
 }
 
 void StyleGrid::removerow(std::int64_t index)
 {
+    endEdit(true);
     DataView::RemoveRow(controlIndex(index));
 }
 

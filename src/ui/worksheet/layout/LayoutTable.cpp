@@ -359,17 +359,6 @@ constexpr std::array<const char*, KindCount> kKindNames = {
     "piDogDataView.DataView",
 };
 
-quint32 parseColour(const QString& text)
-{
-    // "#RRGGBB" or "#AARRGGBB" (AA: transparency byte).
-    QString digits = text.trimmed();
-    if (digits.startsWith(QLatin1Char('#')))
-        digits.remove(0, 1);
-    bool ok = false;
-    const quint32 value = digits.toUInt(&ok, 16);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 QString kindName(Kind kind)
@@ -380,52 +369,6 @@ QString kindName(Kind kind)
 std::span<const ControlRow> controlTable()
 {
     return kRows;
-}
-
-Extras parseExtras(const char* extras)
-{
-    Extras out;
-    const QStringList parts = QString::fromUtf8(extras).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        const QString key = eq < 0 ? part : part.left(eq);
-        const QString value = eq < 0 ? QString() : part.mid(eq + 1);
-        if (key == QLatin1String("hidden"))
-            out.hidden = true;
-        else if (key == QLatin1String("disabled"))
-            out.disabled = true;
-        else if (key == QLatin1String("ro"))
-            out.readOnly = true;
-        else if (key == QLatin1String("bold"))
-            out.bold = true;
-        else if (key == QLatin1String("italic"))
-            out.italic = true;
-        else if (key == QLatin1String("dbuf"))
-            out.doubleBuffer = true;
-        else if (key == QLatin1String("left"))
-            out.leftFacing = true;
-        else if (key == QLatin1String("align"))
-            out.align = value.toInt();
-        else if (key == QLatin1String("max"))
-            out.maxChars = value.toInt();
-        else if (key == QLatin1String("panels"))
-            out.panels = value.toInt();
-        else if (key == QLatin1String("back")) {
-            out.back = parseColour(value);
-            out.hasBack = true;
-        } else if (key == QLatin1String("fore")) {
-            out.fore = parseColour(value);
-            out.hasFore = true;
-        } else if (key == QLatin1String("tip"))
-            out.tooltip = value;
-        else if (key == QLatin1String("value"))
-            out.userValue = value;
-        else if (key == QLatin1String("icon"))
-            out.icon = value;
-        else if (key == QLatin1String("backdrop"))
-            out.backdrop = value;
-    }
-    return out;
 }
 
 Extras rowExtras(const ControlRow& row)
@@ -441,19 +384,12 @@ Extras rowExtras(const ControlRow& row)
 
 QStringList eventNames(const ControlRow& row)
 {
-    QStringList names;
-    const QStringList events = QString::fromLatin1(row.events).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& event : events) {
-        if (event == QLatin1String("Edit"))
-            continue;
-        names << QString::fromLatin1(row.name) + QLatin1Char('_') + event;
-    }
-    return names;
+    return ui::layout::eventNames(row.name, row.events);
 }
 
 bool bindsEditMenu(const ControlRow& row)
 {
-    return QString::fromLatin1(row.events).startsWith(QLatin1String("Edit,"));
+    return ui::layout::bindsEditMenu(row.events);
 }
 
 } // namespace worksheet::layout

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/layout/LayoutRow.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -75,7 +77,7 @@ enum class Look : std::uint8_t
     DebugLabel, // System, default size
 };
 
-inline constexpr std::int64_t NoIndex = -2147483648LL;
+inline constexpr std::int64_t NoIndex = ui::layout::NoIndex;
 
 struct ControlRow
 {
@@ -95,29 +97,9 @@ struct ControlRow
 
 std::span<const ControlRow> controlTable();
 
-// The design values of a row's extras, parsed.
-struct Extras
-{
-    bool hidden = false;
-    bool disabled = false;
-    bool readOnly = false;
-    bool bold = false;
-    bool italic = false;
-    bool doubleBuffer = false;
-    int align = -1; // -1: the look's
-    int maxChars = 0;
-    int panels = 0; // page panels: number of pages
-    quint32 back = 0; // &hAARRGGBB; valid when hasBack
-    bool hasBack = false;
-    quint32 fore = 0;
-    bool hasFore = false;
-    QString tooltip;
-    QString userValue; // entry fields' mUserEnteredValue
-    QString icon; // command buttons: icon picture
-    QString backdrop; // command buttons: backdrop picture
-    bool leftFacing = false;
-};
-Extras parseExtras(const char* extras);
+// The design values of a row's extras, parsed by the shared parser.
+using ui::layout::Extras;
+using ui::layout::parseExtras;
 // A row's design values: its look's (the "N/A" overlays are created hidden,
 // disabled and read-only) and then its own extras.
 Extras rowExtras(const ControlRow& row);

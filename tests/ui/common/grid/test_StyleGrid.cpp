@@ -179,21 +179,24 @@ TEST_F(StyleGridTest, MouseEventsReachTheWindowOneBased)
     grid->setCellOptionList(2, 2, std::make_shared<piDogDataView::OptionList>(0, QStringList { "A", "B" }));
     grid->popupMenuHook = [](const QStringList&, QPoint) { return 1; };
     testing_support::clickCell(*grid, 2, 2);
-    ASSERT_EQ(actions.size(), 1u);
+    // The click on the pop-up cell, then the stored choice.
+    ASSERT_EQ(actions.size(), 2u);
     const QPoint screen = grid->viewport()->mapToGlobal(grid->RectFromCell(2, 2).bottomLeft());
     EXPECT_EQ(actions[0].column, 3);
     EXPECT_EQ(actions[0].row, 3);
     EXPECT_EQ(actions[0].x, screen.x());
     EXPECT_EQ(actions[0].y, screen.y());
+    EXPECT_EQ(actions[1].column, 3);
+    EXPECT_EQ(actions[1].row, 3);
     EXPECT_EQ(grid->CellText(3, 3), QStringLiteral("B")) << "the control goes on to open its menu";
 
     grid->setCellType(0, 3, CT::CheckBox);
     testing_support::clickCell(*grid, 0, 3);
-    ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[1].column, 4);
-    EXPECT_EQ(actions[1].row, 1);
-    EXPECT_EQ(actions[1].x, grid->RectFromCell(0, 3).left());
-    EXPECT_EQ(actions[1].y, grid->RectFromCell(0, 3).bottom());
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[2].column, 4);
+    EXPECT_EQ(actions[2].row, 1);
+    EXPECT_EQ(actions[2].x, grid->RectFromCell(0, 3).left());
+    EXPECT_EQ(actions[2].y, grid->RectFromCell(0, 3).bottom());
 
     std::vector<Action> doubles;
     grid->onCellDblClick = [&](std::int64_t c, std::int64_t r, std::int64_t x, std::int64_t y) {

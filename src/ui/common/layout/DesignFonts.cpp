@@ -1,8 +1,11 @@
-#include "ui/worksheet/WorksheetFonts.h"
+#include "ui/common/layout/DesignFonts.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
-namespace worksheet {
+namespace ui::layout {
 
 namespace {
 constexpr int kDefaultPixelSize = 12;
@@ -28,4 +31,4 @@ QFont designFont(const QString& family, double points, bool bold, bool italic)
     return font;
 }
 
-} // namespace worksheet
+} // namespace ui::layout

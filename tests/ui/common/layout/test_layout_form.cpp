@@ -1,0 +1,99 @@
+#include "support/Fakes.h"
+#include "ui/common/CustomButton.h"
+#include "ui/common/layout/LayoutForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace ui::layout;
+
+namespace {
+
+constexpr std::int64_t NI = NoIndex;
+
+// clang-format off
+constexpr ControlRow kRows[] = {
+    {"cnvBox", NI, Kind::Canvas, "", 100, 200, 80, 60, 0, "", "", "Paint"},
+    {"lblValue", 0, Kind::Label, "cnvBox", 110, 210, 50, 16, 0, "$1", "font=Verdana;size=11;align=3;fore=#FFFFFF", ""},
+    {"lblValue", 1, Kind::Label, "cnvBox", 110, 230, 50, 16, 1, "$2", "bold;underline", ""},
+    {"cmdGo", NI, Kind::CustomButton, "", 10, 10, 173, 52, 2, "Go", "", "Action"},
+    {"chkAsk", NI, Kind::CheckBox, "", 10, 80, 100, 20, 3, "Ask", "checked;hidden", ""},
+    {"tabWho", NI, Kind::TabPanel, "", 10, 100, 178, 23, 4, "", "tabs=Client|Spouse|Total", ""},
+};
+// clang-format on
+
+} // namespace
+
+TEST(LayoutRow, ExtrasOfTheSharedParser)
+{
+    const Extras e = parseExtras("font=Verdana;size=12;bold;underline;multi;align=2;tabs=A|B|C;tip=x, y");
+    EXPECT_EQ(e.font, "Verdana");
+    EXPECT_DOUBLE_EQ(e.size, 12.0);
+    EXPECT_TRUE(e.bold && e.underline && e.multiline);
+    EXPECT_EQ(e.align, 2);
+    EXPECT_EQ(e.tabs, QStringList({ "A", "B", "C" }));
+    EXPECT_EQ(e.tooltip, "x, y");
+    EXPECT_EQ(parseColour("#CC000000"), 0xCC000000u);
+    EXPECT_EQ(eventNames("sGrid1", "Edit,Open,CellAction"), QStringList({ "sGrid1_Open", "sGrid1_CellAction" }));
+    EXPECT_TRUE(bindsEditMenu("Edit,Open"));
+}
+
+TEST(LayoutForm, BuildsPlacesAndBindsTheRows)
+{
+    QWidget window;
+    LayoutForm form(&window);
+    int painted = 0;
+    int pressed = 0;
+    form.addBinder("cnvBox_Paint", [&](QWidget* w) { onPaint(w, [&](QPainter&) { ++painted; }); });
+    form.addBinder("cmdGo_Action", [&](QWidget* w) { onAction(w, [&] { ++pressed; }); });
+    form.build(kRows, 20);
+
+    // Children sit in their parent at their window coordinates less the parent's;
+    // the window's own controls move down below the bar.
+    EXPECT_EQ(form.lookUp("cnvBox")->geometry(), QRect(100, 220, 80, 60));
+    EXPECT_EQ(form.lookUp("lblValue", 1)->geometry(), QRect(10, 30, 50, 16));
+    EXPECT_EQ(form.lookUp("lblValue", 1)->parentWidget(), form.lookUp("cnvBox"));
+    auto* value = form.control<QLabel>("lblValue", 0);
+    EXPECT_EQ(value->text(), "$1");
+    EXPECT_EQ(value->font().pixelSize(), 11);
+    EXPECT_TRUE(value->alignment() & Qt::AlignRight);
+    EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_TRUE(form.control<QLabel>("lblValue", 1)->font().bold());
+    EXPECT_TRUE(form.control<QCheckBox>("chkAsk")->isChecked());
+    EXPECT_TRUE(form.lookUp("chkAsk")->isHidden());
+    EXPECT_EQ(form.control<QTabBar>("tabWho")->count(), 3);
+    EXPECT_EQ(form.control<CustomButton>("cmdGo")->Title, "Go");
+
+    form.control<CustomButton>("cmdGo")->onAction(*form.control<CustomButton>("cmdGo"));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(form.boundHandlers(), QStringList({ "cnvBox_Paint", "cmdGo_Action" }));
+    EXPECT_THROW(form.control<QCheckBox>("cmdGo"), TypeMismatchException);
+    EXPECT_THROW(form.lookUp("lblValue"), KeyNotFoundException);
+}
+
+TEST(LayoutForm, AMissingHandlerOrATakenNameStopsTheBuild)
+{
+    QWidget window;
+    LayoutForm missing(&window);
+    EXPECT_THROW(missing.build(std::span(kRows, 1)), KeyNotFoundException);
+
+    LayoutForm twice(&window);
+    twice.addBinder("cnvBox_Paint", [](QWidget*) {});
+    twice.build(std::span(kRows, 1));
+    EXPECT_THROW(twice.build(std::span(kRows, 1)), InvalidArgumentException);
+}
+
+TEST(LayoutForm, AFailingHandlerIsReportedNotThrownIntoTheEventLoop)
+{
+    testing_support::SeamGuard seams;
+    runHandler([] { throw OutOfBoundsException(QStringLiteral("index 7")); });
+    ASSERT_EQ(seams.reporter->reports.size(), 1u);
+    EXPECT_EQ(seams.reporter->reports[0].message, "index 7");
+    EXPECT_FALSE(seams.reporter->reports[0].quit);
+    runHandler([] { throw EndException(3); });
+    EXPECT_EQ(seams.reporter->quitRequests, std::vector<int>({ 3 }));
+}
