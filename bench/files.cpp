@@ -49,6 +49,7 @@ public:
     QString fieldUserEnteredValue(const QString& c) const override { return m_values.value(c, QStringLiteral("0")); }
     void setFieldDollars(const QString&, bool) override { }
     void setFieldEnabled(const QString&, bool) override { }
+    bool fieldEnabled(const QString&) const override { return true; }
     void setMenuChecked(const QString&, bool) override { }
     void setZoomActive(const QString&, bool) override { }
     void setReadoutText(const QString&, const QString&) override { }
