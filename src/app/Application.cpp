@@ -358,8 +358,13 @@ bool Application::Event_CancelClose()
         if (dialog && dialog->isModal() && dialog->isVisible() && m_exitCode == NormalExit)
             return true;
     }
-    if (m_mainWindow && m_mainWindow->isVisible())
+    if (m_mainWindow && m_mainWindow->isVisible()) {
         m_mainWindow->close();
+        // The main window stays when its close check refused (a save the user
+        // asked for did not complete): the quit stops with it.
+        if (m_mainWindow->isVisible() && m_exitCode == NormalExit)
+            return true;
+    }
     m_state.SaveSettingsFiles();
     if (const auto message = getWebForEvent(QStringLiteral("close")); message && m_collaborators.showWeb) {
         message->modal = true;

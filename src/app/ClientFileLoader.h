@@ -29,7 +29,5 @@ public:
     static QString windowTitleFor(const QString& clientFullName, const QString& fileName, bool simpleTitle);
 
 private:
-    void showOpenedPlan(frmWorksheet2011& window, const QString& path);
-
     std::function<QWidget*()> m_mainWindow;
 };

@@ -2,13 +2,11 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/worksheet/WorksheetOpenState.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
-
-#include <unistd.h>
 
 namespace OpenDocument {
 
@@ -32,42 +30,6 @@ bool offerToSave(ClientFileLoader& loader)
     return answer == Answer::No || loader.saveChanges();
 }
 
-// A locked (read-only) file is unlocked only when the user agrees. The owner's
-// write permission is the lock, whoever runs the program.
-bool unlockWithConsent(const QString& path)
-{
-    if (QFile::permissions(path) & QFileDevice::WriteOwner)
-        return true;
-    const QString name = QFileInfo(path).fileName();
-    const Answer answer = platform::presenter().ask(QStringLiteral("File Locked"),
-        QStringLiteral("The file \"%1\" is locked. Unlock it so that it can be opened and saved?").arg(name),
-        { Answer::Yes, Answer::No },
-        Answer::No);
-    if (answer != Answer::Yes)
-        return false;
-    if (QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser))
-        return true;
-    platform::presenter().newMsgBox(
-        QStringLiteral("Error Opening File"), QStringLiteral("The file \"%1\" could not be unlocked.").arg(name));
-    return false;
-}
-
-// Why the item at the path cannot be opened as a client file before it is
-// even read (a folder, a pipe or a device named like one; a file the user may
-// not read), or empty text.
-QString unopenable(const QFileInfo& item)
-{
-    if (!item.isFile())
-        return QStringLiteral("\"%1\" is not a client data file: it is a folder or a device, not a file.")
-            .arg(item.fileName());
-    // The owner's read permission counts even for a user whom the system lets read anything.
-    const bool ownerMayRead = item.ownerId() != ::getuid() || (item.permissions() & QFileDevice::ReadOwner);
-    if (!item.isReadable() || !ownerMayRead)
-        return QStringLiteral("The file \"%1\" cannot be read: you do not have permission to read it.")
-            .arg(item.fileName());
-    return QString();
-}
-
 } // namespace
 
 bool hasClientFileExtension(const QString& path)
@@ -85,14 +47,14 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
         const QFileInfo item(path);
         if (!item.exists())
             return false; // gone since it was handed over: nothing to say
-        const QString refused = unopenable(item);
+        const QString refused = worksheet::whyUnopenable(item);
         if (!refused.isEmpty()) {
             platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);
             return false;
         }
         if (offerSave && !offerToSave(loader))
             return false;
-        if (!unlockWithConsent(path))
+        if (!worksheet::unlockWithConsent(path))
             return false;
         QString why;
         if (loader.openClientFile(QFileInfo(path).absoluteFilePath(), &why))

@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/WindowRegistrations.h"
-#include "data/settings/App.h"
 #include "ui/common/menu/MenuTable.h"
 #include "ui/worksheet/WorksheetFonts.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -15,9 +14,11 @@ namespace WorksheetFactory {
 
 namespace {
 
-// The main window never closes by itself: a close records the window state,
-// hides the window and hands the quit to the application. Escape, which
-// would dismiss a dialog-based window, does nothing.
+// The main window's close runs its close check, which may refuse it (a save
+// the user asked for did not complete); otherwise the check has recorded the
+// window state and hidden the window, and the quit is handed to the
+// application. Escape goes to the window's key handler (leaving full screen)
+// and never dismisses the window.
 class MainWindowCloseFilter : public QObject
 {
 public:
@@ -26,30 +27,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* window = qobject_cast<QWidget*>(watched);
+        auto* window = dynamic_cast<frmWorksheet2011*>(watched);
         if (!window)
             return false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            window->Event_KeyDown(QString(QChar(27)));
             return true;
+        }
         if (event->type() != QEvent::Close)
             return false;
-        recordWindowState(*window);
-        window->hide();
         event->ignore();
         Application* application = Application::current();
-        if (application && !application->quitting() && application->quitTimer())
+        const bool quitting = application && application->quitting();
+        if (window->Event_CancelClose(quitting))
+            return true;
+        if (application && !quitting && application->quitTimer())
             application->quitTimer()->start();
         return true;
-    }
-
-private:
-    static void recordWindowState(const QWidget& window)
-    {
-        const QString state = window.isMaximized() || window.isFullScreen() ? QStringLiteral("MAX")
-                                                                            : QStringLiteral("MIN");
-        app().iniWindowState = state;
-        if (app().PlanIni)
-            app().PlanIni->Section(QStringLiteral("401zUvuv"))->Attribute(QStringLiteral("WindowState"))->Value = state;
     }
 };
 

@@ -23,13 +23,13 @@ public:
     // Inserts or replaces; a replaced entry keeps its position and spelling.
     void insert(const QString& key, T value)
     {
-        const QString k = fold(key);
-        auto it = m_index.constFind(k);
-        if (it != m_index.constEnd()) {
-            m_entries[static_cast<std::size_t>(*it)].second = std::move(value);
+        // A key already there is found without folding a copy of it.
+        const qsizetype i = position(key);
+        if (i >= 0) {
+            m_entries[static_cast<std::size_t>(i)].second = std::move(value);
             return;
         }
-        m_index.insert(k, static_cast<qsizetype>(m_entries.size()));
+        m_index.insert(fold(key), static_cast<qsizetype>(m_entries.size()));
         m_entries.emplace_back(key, std::move(value));
     }
 
@@ -89,6 +89,8 @@ public:
     }
 
     const Entry& at(qsizetype i) const { return m_entries.at(static_cast<std::size_t>(i)); }
+    // The value at a position in insertion order; the position must exist.
+    T& valueAt(qsizetype i) { return m_entries.at(static_cast<std::size_t>(i)).second; }
     std::vector<QString> keys() const
     {
         std::vector<QString> out;

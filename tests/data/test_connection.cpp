@@ -181,6 +181,89 @@ TEST_F(Connection, StatementsAndTransactions)
     EXPECT_EQ(conn().SQLSelect("SELEKT nothing"), nullptr);
 }
 
+// The columns of a table are read once, and read again after any statement
+// that changes the schema, whoever runs it.
+TEST_F(Connection, TableColumnsFollowEverySchemaChange)
+{
+    ASSERT_TRUE(connect(path("schema.kx8")));
+    const auto names = [this](const char* table) {
+        QStringList out;
+        for (const auto& c : conn().TableSchema(QString::fromLatin1(table)))
+            out << c.name;
+        return out;
+    };
+    EXPECT_TRUE(names("Scratch").isEmpty());
+    ASSERT_TRUE(conn().SQLExecute("CREATE TABLE Scratch (ID INTEGER PRIMARY KEY, A TEXT)"));
+    EXPECT_EQ(names("scratch"), (QStringList { "ID", "A" }));
+    ASSERT_TRUE(conn().SQLExecute("ALTER TABLE Scratch ADD COLUMN B INTEGER"));
+    EXPECT_EQ(names("Scratch"), (QStringList { "ID", "A", "B" }));
+    const auto columns = conn().Columns("Scratch");
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->typeCodes.value("b"), "19");
+    EXPECT_EQ(columns->blankRow.count(), 3);
+    // Straight on the engine, past the connection's own statements.
+    ASSERT_EQ(Storm::execDirect(conn().Database(), "ALTER TABLE Scratch RENAME COLUMN A TO Name"), SQLITE_OK);
+    EXPECT_EQ(names("Scratch"), (QStringList { "ID", "Name", "B" }));
+    EXPECT_EQ(columns->blankRow.count(), 3) << "what was handed out stays as it was";
+    ASSERT_TRUE(conn().SQLExecute("DROP TABLE Scratch"));
+    EXPECT_TRUE(names("Scratch").isEmpty());
+    EXPECT_EQ(conn().Columns("Scratch"), nullptr);
+
+    // A table made inside a transaction that is rolled back is gone again.
+    ASSERT_TRUE(conn().StartTransaction());
+    ASSERT_TRUE(conn().SQLExecute("CREATE TABLE Passing (ID INTEGER PRIMARY KEY)"));
+    EXPECT_EQ(names("Passing"), QStringList { "ID" });
+    conn().CancelTransaction();
+    EXPECT_TRUE(names("Passing").isEmpty());
+}
+
+// A statement kept for reuse is handed out again only once let go; a use
+// while it is still held gets a statement of its own.
+TEST_F(Connection, AReusableStatementServesNestedUsesApart)
+{
+    ASSERT_TRUE(connect(path("reuse.kx8")));
+    ASSERT_TRUE(conn().SQLExecute("INSERT INTO Plan (RetGoal) VALUES (1), (2)"));
+    const QString query = "SELECT RetGoal FROM Plan WHERE RetGoal >= ? ORDER BY RetGoal";
+    auto first = conn().PrepareReusable(query);
+    ASSERT_TRUE(first && first->Bind(1, Variant(1)));
+    Storm::RecordSet outer(first);
+    ASSERT_FALSE(outer.AtEnd());
+    auto nested = conn().PrepareReusable(query);
+    ASSERT_TRUE(nested && nested->Bind(1, Variant(2)));
+    EXPECT_NE(nested->handle(), first->handle());
+    Storm::RecordSet inner(nested);
+    EXPECT_EQ(inner.Field(0).toInt64(), 2);
+    EXPECT_EQ(outer.Field(0).toInt64(), 1);
+    outer.MoveNext();
+    EXPECT_EQ(outer.Field(0).toInt64(), 2);
+    const sqlite3_stmt* kept = first->handle();
+    outer.Close();
+    first.reset();
+    inner.Close();
+    nested.reset();
+
+    // Let go, the kept one comes back reset and without the last values.
+    auto again = conn().PrepareReusable(query);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->handle(), kept);
+    ASSERT_TRUE(again->Bind(1, Variant(2)));
+    Storm::RecordSet rows(again);
+    EXPECT_EQ(rows.Field(0).toInt64(), 2);
+    rows.Close();
+    again.reset();
+
+    // Connecting to another file drops the kept statements; one still held
+    // stays usable.
+    auto held = conn().PrepareReusable(query);
+    ASSERT_TRUE(conn().Connect(path("other.kx8"), QString()));
+    ASSERT_TRUE(held->Bind(1, Variant(1)));
+    Storm::RecordSet old(held);
+    EXPECT_EQ(old.Field(0).toInt64(), 1);
+    old.Close();
+    held.reset();
+    EXPECT_NE(conn().PrepareReusable(query), nullptr);
+}
+
 TEST_F(Connection, SqlLogKeepsPlaceholdersAndIsSavedOneLineAStatement)
 {
     ASSERT_TRUE(connect(path("log.kx8")));

@@ -355,14 +355,14 @@ TEST_F(Records, GetAllTracesEachRowOnlyWhenTheTraceIsOn)
     ASSERT_EQ(probe->GetAll(QString(), "ID").size(), 2u);
     EXPECT_TRUE(capture.lines.isEmpty()) << capture.lines.join('\n').toStdString();
 
-    QLoggingCategory::setFilterRules(QStringLiteral("ambervale.records.trace.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("ambervale.storm.trace.debug=true"));
     const auto clients = probe->GetAll(QString(), "ID");
     QLoggingCategory::setFilterRules(QString());
     ASSERT_EQ(clients.size(), 2u);
     ASSERT_EQ(capture.lines.size(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(capture.lines[i],
-            QStringLiteral("ambervale.records.trace: DBObject.GetAll - one=<ID> value=<%1>")
+            QStringLiteral("default: DBObject.GetAll - one=<ID> value=<%1>")
                 .arg((*clients[static_cast<std::size_t>(i)])["ID"].toInt64()));
 }
 

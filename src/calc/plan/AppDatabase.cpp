@@ -22,7 +22,8 @@ bool connectNew(const QString& file)
 {
     auto connection = std::make_shared<Storm::DBConnection>();
     connection->Updater = std::make_shared<Updater>();
-    connection->EnableLogging = true;
+    // The SQL log is a trace: kept only while the data layer's trace is on.
+    connection->EnableLogging = lcStormTrace().isDebugEnabled();
     connection->SingleDatabase = true;
     if (!connection->Connect(file, QString()) || !connection->IsConnected())
         return false;

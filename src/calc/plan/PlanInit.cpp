@@ -47,12 +47,39 @@ void capRetirementAge(Client& record)
 
 } // namespace
 
+// Steps 6 to 10 of the start and of the return to the defaults: the current
+// ages shown, the retirement ages raised past the current age and capped at 99.
+void PlanLoader::boundRetirementAges(int& step)
+{
+    step = 6;
+    m_window.setFieldValue(QStringLiteral("txtAge"), QString::number(qv::gAge[0]));
+    step = 7;
+    Client& client = person(qv::gClient);
+    if (client.GetColumn(kRetAge).toInt64() < qv::gAge[0]) {
+        step = 8;
+        raisePastRetirementAge(client, qv::gAge[0]);
+        m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
+    }
+    capRetirementAge(client);
+
+    step = 9;
+    if (qv::gSpouse) {
+        step = 10;
+        Client& spouse = person(qv::gSpouse);
+        capRetirementAge(spouse);
+        m_window.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
+        if (raisePastRetirementAge(spouse, qv::gAge[1]))
+            m_window.setFieldValue(QStringLiteral("txtRetAge1"), textOf(spouse.GetColumn(kRetAge)));
+    }
+}
+
 void PlanLoader::Init()
 {
     int step = 1;
     try {
         if (!AppDb::ConnectToDatabase()) {
-            platform::errorReporter().requestQuit(0);
+            // The program cannot run without its defaults data: a failed start.
+            platform::errorReporter().requestQuit(1);
             return;
         }
         AppDb::AddDBObjectsToFactory();
@@ -61,32 +88,36 @@ void PlanLoader::Init()
         qv::QVRec->Age[0] = qv::gAge[0];
         step = 3;
         LoadPlans();
-
-        step = 6;
-        m_window.setFieldValue(QStringLiteral("txtAge"), QString::number(qv::gAge[0]));
-        step = 7;
-        Client& client = person(qv::gClient);
-        if (client.GetColumn(kRetAge).toInt64() < qv::gAge[0]) {
-            step = 8;
-            raisePastRetirementAge(client, qv::gAge[0]);
-            m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
-        }
-        capRetirementAge(client);
-
-        step = 9;
-        if (qv::gSpouse) {
-            step = 10;
-            Client& spouse = person(qv::gSpouse);
-            capRetirementAge(spouse);
-            m_window.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
-            if (raisePastRetirementAge(spouse, qv::gAge[1]))
-                m_window.setFieldValue(QStringLiteral("txtRetAge1"), textOf(spouse.GetColumn(kRetAge)));
-        }
+        boundRetirementAges(step);
         m_window.SavePlanData();
     } catch (NilObjectException& e) {
         e.setMessage(e.message() + QStringLiteral("Init: ErrNum: <") + QString::number(step) + QStringLiteral("> "));
         throw;
     }
+}
+
+bool PlanLoader::LoadDefaultFile()
+{
+    int step = 1;
+    try {
+        if (!AppDb::ConnectToDatabase())
+            return false;
+        AppDb::AddDBObjectsToFactory();
+        qv::QVRec = std::make_shared<mainRec>();
+        step = 2;
+        qv::QVRec->Age[0] = qv::gAge[0];
+        qv::QVRec->Age[1] = qv::gAge[1];
+        step = 3;
+        LoadPlans();
+        boundRetirementAges(step);
+        return true;
+    } catch (const EndException&) {
+        throw;
+    } catch (RuntimeException& e) {
+        e.setMessage(e.message() + QStringLiteral("Init: Error at ") + QString::number(step));
+        platform::errorReporter().reportException(e, true);
+    }
+    return false;
 }
 
 } // namespace calc::plan

@@ -41,7 +41,14 @@ public:
     // "Init: ErrNum: <step> " appended to its message.
     void Init();
 
+    // The return to the defaults after a client file: connects the defaults
+    // file (false when it cannot, the user told), loads its plan, shows the
+    // ages and bounds the retirement ages; nothing is saved. A failure is
+    // reported with "Init: Error at <step>" appended, and the program ends.
+    bool LoadDefaultFile();
+
 private:
+    void boundRetirementAges(int& step);
     void emptyRecordGlobals();
     void loadNewPlan(int& step);
     void loadSettings();

@@ -87,8 +87,11 @@ template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record, const cha
 class Saver
 {
 public:
-    explicit Saver(PlanSaveWindow& window)
+    // `target` empty: the open client file, with Save As after a failed write;
+    // otherwise that file, and a failed write is only reported.
+    Saver(PlanSaveWindow& window, QString target)
         : m_window(window)
+        , m_target(std::move(target))
     {
     }
 
@@ -134,6 +137,7 @@ private:
     bool writeFile();
 
     PlanSaveWindow& m_window;
+    QString m_target;
     bool m_allSaved = true;
 };
 
@@ -156,7 +160,13 @@ bool Saver::writeFile()
     const auto connection = Storm::DBConnection::Default;
     if (!connection)
         throw NilObjectException(QStringLiteral("There is no database connection."));
-    return connection->WriteDBtoFile(qv::ClientFile);
+    if (m_target.isEmpty())
+        return connection->WriteDBtoFile(qv::ClientFile);
+    // A write to another file leaves the connection's own file as it was.
+    const QString own = connection->DataBaseFile;
+    const bool written = connection->WriteDBtoFile(m_target);
+    connection->DataBaseFile = own;
+    return written;
 }
 
 bool Saver::run()
@@ -189,7 +199,8 @@ bool Saver::run()
 
     if (!writeFile()) {
         // The changed flag stays set: the work is not in the file.
-        m_window.HandleSaveAs();
+        if (m_target.isEmpty())
+            m_window.HandleSaveAs();
         return false;
     }
     if (m_allSaved)
@@ -201,8 +212,13 @@ bool Saver::run()
 
 bool SavePlanData(PlanSaveWindow& window)
 {
+    return SavePlanDataTo(window, QString());
+}
+
+bool SavePlanDataTo(PlanSaveWindow& window, const QString& file)
+{
     try {
-        return Saver(window).run();
+        return Saver(window, file).run();
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {

@@ -46,4 +46,9 @@ public:
 // after them. Returns true when the file was written by this call.
 bool SavePlanData(PlanSaveWindow& window);
 
+// The same save into another file (Save As): the connection's own file and
+// the client file stay as they are, and a failed write is reported without
+// falling back to Save As. True when the file was written.
+bool SavePlanDataTo(PlanSaveWindow& window, const QString& file);
+
 } // namespace calc::plan

@@ -1,6 +1,7 @@
 #include "data/storm/DBConnection.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/storm/DBObject.h"
 #include "data/storm/DBUpdater.h"
 #include "data/storm/StormExceptions.h"
@@ -11,17 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcStormTrace, "ambervale.storm.trace", QtWarningMsg)
 
 namespace Storm {
 
@@ -85,82 +82,35 @@ QString resolvedTarget(const QString& file)
     return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
 }
 
-// A save writes ".NAME.XXXXXX" beside the file and renames it over the file;
-// a save cut short (a crash, a power cut) leaves that copy behind, holding the
-// client's data. Only such copies of this very file, made by this user, are
-// removed; nothing else in the folder is touched.
-void removeStrayCopies(const QString& target)
-{
-    const QFileInfo info(target);
-    const QRegularExpression ours(
-        QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const auto entries = info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& entry : entries) {
-        if (ours.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid())
-            QFile::remove(entry.absoluteFilePath());
-    }
-}
-
-// A file whose owner may not write it is locked: the program never replaces
-// it, although the folder would let a rename do so.
-bool isLocked(const QFileInfo& file)
-{
-    return file.exists() && (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable());
-}
-
-// The permission bits a new copy of the file takes: the file's own, or owner
-// only for a file the program creates.
-mode_t keptMode(const QString& target)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        return st.st_mode & 0777;
-    return S_IRUSR | S_IWUSR;
-}
-
-// A rename is durable only once the folder that holds the name is flushed.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Copies the whole of one database into another in one blocking pass; the
-// engine's result code (SQLITE_DONE when everything was copied).
-int backupWhole(sqlite3* from, sqlite3* to)
-{
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
-    if (!b)
-        return sqlite3_errcode(to);
-    int rc = sqlite3_backup_step(b, -1);
-    const int remaining = sqlite3_backup_remaining(b);
-    const int finish = sqlite3_backup_finish(b);
-    if (rc == SQLITE_DONE && (finish != SQLITE_OK || remaining != 0))
-        rc = finish != SQLITE_OK ? finish : SQLITE_ERROR;
-    return rc;
-}
-
-bool syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 void report(const RuntimeException& e)
 {
     platform::errorReporter().reportException(e, false);
 }
 
 } // namespace
+
+QString ColumnTypeCode(const QString& declared)
+{
+    const QString t = declared.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("BOOL")))
+        return QStringLiteral("12");
+    if (t == QLatin1String("TIMESTAMP"))
+        return QStringLiteral("10");
+    if (t.startsWith(QLatin1String("DATE")))
+        return QStringLiteral("8");
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("19");
+    if (t == QLatin1String("CURRENCY"))
+        return QStringLiteral("11");
+    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL"))
+        || t.startsWith(QLatin1String("FLOAT")))
+        return QStringLiteral("7");
+    if (t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("NUMERIC")))
+        return QStringLiteral("6");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+        return QStringLiteral("5");
+    return QStringLiteral("0");
+}
 
 QString QuoteName(const QString& name)
 {
@@ -188,10 +138,63 @@ Variant queryScalar(sqlite3* db, const QString& statement)
     return v;
 }
 
+struct DBConnection::ReusableStatement
+{
+    std::unique_ptr<Statement> statement;
+    bool inUse = false;
+};
+
 DBConnection::~DBConnection()
 {
+    forgetStatements();
     if (mDatabase)
         sqlite3_close_v2(mDatabase);
+}
+
+void DBConnection::forgetStatements()
+{
+    // A statement still held by a caller stays usable: the database is closed
+    // with sqlite3_close_v2, which waits for its last statement.
+    mReusable.clear();
+    mSchemas.clear();
+    // The watch goes with the working database; a database swapped in for a
+    // while has been closed already and is not touched.
+    if (mSchemasOf && mSchemasOf == mDatabase)
+        sqlite3_set_authorizer(mSchemasOf, nullptr, nullptr);
+    mSchemasOf = nullptr;
+}
+
+// Sees every statement prepared on the working database; one that creates,
+// alters or drops a table, attaches a database or rolls back makes the
+// columns read so far unreliable.
+int DBConnection::watchSchema(void* self, int action, const char* first, const char*, const char*, const char*)
+{
+    switch (action) {
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // A rollback undoes whatever the schema gained since the transaction began.
+        if (first && qstricmp(first, "ROLLBACK") == 0)
+            static_cast<DBConnection*>(self)->mSchemas.clear();
+        break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        static_cast<DBConnection*>(self)->mSchemas.clear();
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
 }
 
 qint64 DBConnection::LastErrorCode() const
@@ -265,7 +268,7 @@ bool DBConnection::connectFile(const QString& file)
                                      "left unchanged.")
                           .arg(info.fileName()));
     if (info.exists())
-        removeStrayCopies(resolvedTarget(file));
+        FileStorage::removeStrayCopies(resolvedTarget(file));
     if (!QFileInfo::exists(file) && !createPrivateFile(file)) {
         reportOpenFailure(file, nullptr, SQLITE_CANTOPEN);
         return false;
@@ -345,7 +348,7 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         DataBaseFile.clear();
         return false;
     }
-    rc = backupWhole(source, memory);
+    rc = FileStorage::copyWhole(source, memory);
     sqlite3_close_v2(source);
     const QString name = displayName(file);
     QString refused;
@@ -367,6 +370,7 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         sqlite3_close_v2(memory);
         return refuse(refused, rc == SQLITE_DONE ? 0 : rc);
     }
+    forgetStatements();
     if (mDatabase)
         sqlite3_close_v2(mDatabase);
     mDatabase = memory;
@@ -416,6 +420,7 @@ void DBConnection::CloseDBConnection()
 {
     if (!mDatabase)
         return;
+    forgetStatements();
     sqlite3_close_v2(mDatabase);
     mDatabase = nullptr;
     mIsConnected = false;
@@ -455,65 +460,24 @@ bool DBConnection::WriteDBtoFile(const QString& file)
 bool DBConnection::writeChecked(const QString& target)
 {
     const QFileInfo info(target);
-    if (isLocked(info)) {
+    if (FileStorage::isLocked(info)) {
         platform::presenter().alert(QStringLiteral("The file \"%1\" is locked, so it cannot be saved. Select a new "
                                                    "location to save the file.")
                                         .arg(info.fileName()));
         return false;
     }
-    removeStrayCopies(target);
-    const mode_t mode = keptMode(target);
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    temporary.setAutoRemove(false);
-    if (!stepAllowed(WriteStep::CreateTemporary) || !temporary.open()) {
+    QString problem;
+    FileStorage::CopyStep failedAt = FileStorage::CopyStep::CreateTemporary;
+    const auto hook = [this](FileStorage::CopyStep step) { return stepAllowed(static_cast<WriteStep>(step)); };
+    if (FileStorage::checkedCopy(mDatabase, target, FileStorage::Replace::Existing, hook, &problem, &failedAt))
+        return true;
+    if (failedAt == FileStorage::CopyStep::CreateTemporary) {
         platform::presenter().alert(QStringLiteral("Could not write to file. Select a new location to save the file."));
         return false;
     }
-    const QString tempPath = temporary.fileName();
-    temporary.setPermissions(kOwnerOnly);
-    temporary.close();
-
-    QString problem;
-    int rc = SQLITE_OK;
-    sqlite3* target_db = openDatabase(tempPath, &rc);
-    if (rc != SQLITE_OK) {
-        problem = engineMessage(target_db);
-    } else {
-        execDirect(target_db, QStringLiteral("PRAGMA page_size = 4096"));
-        if (!stepAllowed(WriteStep::Backup))
-            problem = QStringLiteral("the copy was interrupted");
-        else if ((rc = backupWhole(mDatabase, target_db)) != SQLITE_DONE)
-            problem = QString::fromUtf8(sqlite3_errstr(rc));
-        else if (!stepAllowed(WriteStep::Check))
-            problem = QStringLiteral("the copy could not be checked");
-        else if (queryScalar(target_db, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-            problem = QStringLiteral("the copy failed its integrity check");
-        else if (queryScalar(target_db, QStringLiteral("PRAGMA user_version")).toInt64()
-            != queryScalar(mDatabase, QStringLiteral("PRAGMA user_version")).toInt64())
-            problem = QStringLiteral("the copy has the wrong schema version");
-    }
-    if (target_db && sqlite3_close(target_db) != SQLITE_OK) {
-        sqlite3_close_v2(target_db);
-        if (problem.isEmpty())
-            problem = QStringLiteral("the copy could not be closed");
-    }
-    if (problem.isEmpty() && !syncFile(tempPath))
-        problem = QStringLiteral("the copy could not be flushed to disk");
-    if (problem.isEmpty() && ::chmod(QFile::encodeName(tempPath).constData(), mode) != 0)
-        problem = QStringLiteral("the copy could not be given the file's permissions");
-    if (problem.isEmpty() && !stepAllowed(WriteStep::Rename))
-        problem = QStringLiteral("the copy could not replace the file");
-    if (problem.isEmpty()
-        && std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData()) != 0)
-        problem = QStringLiteral("the copy could not replace the file");
-    if (!problem.isEmpty()) {
-        QFile::remove(tempPath);
-        report(RuntimeException(QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.")
-                                    .arg(info.fileName(), problem)));
-        return false;
-    }
-    syncFolder(info.absolutePath());
-    return true;
+    report(RuntimeException(
+        QStringLiteral("Could not save \"%1\": %2. The file on disk was not changed.").arg(info.fileName(), problem)));
+    return false;
 }
 
 // ---- Statements ----------------------------------------------------------------
@@ -529,6 +493,39 @@ std::shared_ptr<Statement> DBConnection::Prepare(const QString& statement)
         return nullptr;
     }
     return std::make_shared<Statement>(mDatabase, stmt);
+}
+
+std::shared_ptr<Statement> DBConnection::PrepareReusable(const QString& statement)
+{
+    LogSQL(statement);
+    if (!mDatabase)
+        return nullptr;
+    std::shared_ptr<ReusableStatement>& slot = mReusable[statement];
+    if (slot && slot->statement->database() != mDatabase)
+        slot.reset();
+    if (!slot || slot->inUse) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(mDatabase, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+            sqlite3_finalize(stmt);
+            if (!slot)
+                mReusable.remove(statement);
+            return nullptr;
+        }
+        // While the kept one is still in use (a nested query), this one is used once.
+        if (slot)
+            return std::make_shared<Statement>(mDatabase, stmt);
+        slot = std::make_shared<ReusableStatement>();
+        slot->statement = std::make_unique<Statement>(mDatabase, stmt);
+    }
+    slot->inUse = true;
+    // The caller's handle resets the statement when let go, so that it holds
+    // no read open and no values of the last use.
+    std::shared_ptr<ReusableStatement> kept = slot;
+    return std::shared_ptr<Statement>(kept->statement.get(), [kept](Statement* s) {
+        sqlite3_reset(s->handle());
+        sqlite3_clear_bindings(s->handle());
+        kept->inUse = false;
+    });
 }
 
 bool DBConnection::SQLExecute(const QString& statement, const Params& params)
@@ -659,22 +656,50 @@ void DBConnection::Vacuum()
 
 std::vector<ColumnInfo> DBConnection::TableSchema(const QString& table) const
 {
-    std::vector<ColumnInfo> out;
+    const auto found = Columns(table);
+    return found ? found->columns : std::vector<ColumnInfo>();
+}
+
+std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) const
+{
+    if (!mDatabase)
+        return nullptr;
+    // The columns read belong to one database, watched for schema changes
+    // from the moment they are first read.
+    if (mSchemasOf != mDatabase || mSchemasUpdater != Updater.get()) {
+        mSchemas.clear();
+        mSchemasOf = mDatabase;
+        mSchemasUpdater = Updater.get();
+        sqlite3_set_authorizer(mDatabase, &DBConnection::watchSchema, const_cast<DBConnection*>(this));
+    }
+    const QString key = table.toLower();
+    if (const auto found = mSchemas.constFind(key); found != mSchemas.constEnd())
+        return *found;
     sqlite3_stmt* raw = nullptr;
-    if (!mDatabase
-        || sqlite3_prepare_v2(mDatabase, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &raw, nullptr)
-            != SQLITE_OK)
-        return out;
+    if (sqlite3_prepare_v2(mDatabase, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &raw, nullptr)
+        != SQLITE_OK)
+        return nullptr;
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
+    auto read = std::make_shared<TableColumns>();
     // Of a table the program makes, a column it does not make is never used.
     const QStringList own = Updater ? Updater->OwnColumns(table) : QStringList();
+    QStringList quoted;
     while (stepBounded(raw) == SQLITE_ROW) {
         ColumnInfo column { columnValue(raw, 0).toString(), columnValue(raw, 1).toString() };
-        if (own.isEmpty() || own.contains(column.name, Qt::CaseInsensitive))
-            out.push_back(std::move(column));
+        if (!own.isEmpty() && !own.contains(column.name, Qt::CaseInsensitive))
+            continue;
+        quoted << QuoteName(column.name);
+        read->typeCodes.insert(column.name, ColumnTypeCode(column.declaredType));
+        read->blankRow.insert(column.name, Variant(QString()));
+        read->columns.push_back(std::move(column));
     }
-    return out;
+    // A table that is not there yet is looked for again next time.
+    if (read->columns.empty())
+        return nullptr;
+    read->selectList = quoted.join(QStringLiteral(", "));
+    mSchemas.insert(key, read);
+    return read;
 }
 
 QString DBConnection::SchemaTableName(const QString& table) const

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "data/storm/RecordSet.h"
+#include "platform/CIDictionary.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +15,11 @@
 #include <vector>
 
 struct sqlite3;
+
+// The data layer's trace: the SQL log of the program's connections and the
+// record look-ups. Off by default, so that it costs nothing; switched on with
+// QT_LOGGING_RULES="ambervale.storm.trace.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(lcStormTrace)
 
 namespace Storm {
 
@@ -31,6 +39,21 @@ struct ColumnInfo
     QString name;
     QString declaredType;
 };
+
+// What the record layer needs of one table, read once: its columns in order,
+// their quoted names joined for a SELECT list, each column's type code, and a
+// row of empty values under the column names.
+struct TableColumns
+{
+    std::vector<ColumnInfo> columns;
+    QString selectList;
+    CIDictionary<QString> typeCodes;
+    CIDictionary<Variant> blankRow;
+};
+
+// The type code the record layer keeps for a declared column type ("19" for
+// integers, "5" for text, ...).
+QString ColumnTypeCode(const QString& declared);
 
 // The gateway to a client file. Connect copies the file whole into a private
 // in-memory database, the working copy; every read and write goes there, and
@@ -85,6 +108,10 @@ public:
     virtual bool CommitTransaction(QString* why = nullptr);
     // Null when the engine rejects the statement.
     virtual std::shared_ptr<Statement> Prepare(const QString& statement);
+    // The same for a statement that runs again and again (a record's row
+    // query): it is parsed once and kept, and handed out again once the
+    // previous user has let it go. Null when the engine rejects it.
+    std::shared_ptr<Statement> PrepareReusable(const QString& statement);
     virtual bool SaveLog(const QString& file);
     virtual bool SQLExecute(const QString& statement, const Params& params = {});
     // Null when the engine rejects the statement.
@@ -94,8 +121,13 @@ public:
     virtual bool WriteDBtoFile(const QString& file);
 
     // The columns of a table in their order; empty when there is no such table.
-    // Names that go into SQL text are checked against this list first.
+    // Names that go into SQL text are checked against this list first. Read
+    // once per table; any statement that may change the schema clears what
+    // was read.
     std::vector<ColumnInfo> TableSchema(const QString& table) const;
+    // The same with what the record layer builds from it; null when there is
+    // no such table.
+    std::shared_ptr<const TableColumns> Columns(const QString& table) const;
     // The table's name as the schema spells it, or empty text when there is none.
     QString SchemaTableName(const QString& table) const;
 
@@ -114,9 +146,22 @@ private:
     void LogTables();
     QString GetAppFolderName() const;
 
+    // Drops the kept statements and table columns: the database they belong
+    // to is about to be closed or replaced.
+    void forgetStatements();
+    static int watchSchema(void* self, int action, const char*, const char*, const char*, const char*);
+
     sqlite3* mDatabase = nullptr;
     bool mInTransaction = false;
     bool mIsConnected = false;
+
+    struct ReusableStatement;
+    QHash<QString, std::shared_ptr<ReusableStatement>> mReusable;
+    // The columns read per table (by its name in lower case), for the
+    // database and updater they were read with.
+    mutable QHash<QString, std::shared_ptr<const TableColumns>> mSchemas;
+    mutable sqlite3* mSchemasOf = nullptr;
+    mutable const DBUpdater* mSchemasUpdater = nullptr;
 };
 
 using DBConnectionPtr = std::shared_ptr<DBConnection>;

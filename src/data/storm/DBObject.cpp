@@ -5,12 +5,12 @@
 #include "platform/Seams.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Storm {
@@ -18,11 +18,6 @@ namespace Storm {
 std::shared_ptr<DBObjectFactory> DBObject::Factory;
 
 namespace {
-
-// The record-loading trace lines ("DBObject.GetAll - one=<ID> value=<7>"):
-// the debug log, off by default and switched on with
-// QT_LOGGING_RULES="ambervale.records.trace.debug=true".
-Q_LOGGING_CATEGORY(lcRecordTrace, "ambervale.records.trace", QtWarningMsg)
 
 CIDictionary<DBObjectPtr>& cache()
 {
@@ -33,31 +28,6 @@ CIDictionary<DBObjectPtr>& cache()
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// The field-type codes kept per column. Two matter to the record XML: 12 for
-// a Boolean column and 10 for a time-stamp column.
-QString typeCode(const QString& declared)
-{
-    const QString t = declared.trimmed().toUpper();
-    if (t.startsWith(QLatin1String("BOOL")))
-        return QStringLiteral("12");
-    if (t == QLatin1String("TIMESTAMP"))
-        return QStringLiteral("10");
-    if (t.startsWith(QLatin1String("DATE")))
-        return QStringLiteral("8");
-    if (t.contains(QLatin1String("INT")))
-        return QStringLiteral("19");
-    if (t == QLatin1String("CURRENCY"))
-        return QStringLiteral("11");
-    if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL"))
-        || t.startsWith(QLatin1String("FLOAT")))
-        return QStringLiteral("7");
-    if (t.startsWith(QLatin1String("DECIMAL")) || t.startsWith(QLatin1String("NUMERIC")))
-        return QStringLiteral("6");
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
-        return QStringLiteral("5");
-    return QStringLiteral("0");
 }
 
 // Why a value cannot be written into a column, or empty text when it can.
@@ -74,12 +44,9 @@ QString unstorable(const Variant& value)
 // The query of a table's rows whose column holds the bound value, naming
 // each column of the table as the schema gives it (never "*", which would
 // also bring columns that are not the program's own).
-QString rowQuery(const QString& table, const std::vector<ColumnInfo>& schema, const QString& column)
+QString rowQuery(const QString& table, const TableColumns& columns, const QString& column)
 {
-    QStringList names;
-    for (const auto& c : schema)
-        names << QuoteName(c.name);
-    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + QuoteName(table)
+    return QStringLiteral("SELECT ") + columns.selectList + QStringLiteral(" FROM ") + QuoteName(table)
         + QStringLiteral(" WHERE ") + QuoteName(column) + QStringLiteral(" = ?");
 }
 
@@ -141,28 +108,31 @@ void DBObject::ConstructNew(DBConnectionPtr connection)
     // The working copy is in memory: a table without columns is missing from
     // the file, which is no matter of access rights. The caller names the
     // table and the file.
-    const auto schema = connection->TableSchema(TableName());
-    if (schema.empty())
+    const auto columns = connection->Columns(TableName());
+    if (!columns)
         throw TableNotFoundException(*this);
-    for (const auto& column : schema)
-        mColumn.insert(column.name, Variant(QString()));
-    SetColumnTypes(schema);
+    mColumn = columns->blankRow;
+    mColumnType = columns->typeCodes;
 }
 
 void DBObject::loadWhere(const QString& column,
     const Variant& value,
-    const std::vector<ColumnInfo>& schema,
+    const TableColumns& columns,
     const std::optional<Variant>& keyIfMissing)
 {
-    auto statement = mDatabaseConnection->Prepare(rowQuery(TableName(), schema, column));
+    auto statement = mDatabaseConnection->PrepareReusable(rowQuery(TableName(), columns, column));
     if (!statement || !statement->Bind(1, value))
         throw TableNotFoundException(*this);
     RecordSet result(statement);
     if (result.Failed())
         throw TableNotFoundException(*this);
     if (!result.AtEnd()) {
-        for (int i = 0; i < result.FieldCount() && i < static_cast<int>(schema.size()); ++i)
-            mColumn.insert(schema[static_cast<std::size_t>(i)].name, result.Field(i));
+        // The row's values replace the empty ones in place: every column is
+        // there already, in the table's order, which is the query's order.
+        mColumn = columns.blankRow;
+        const int fields = std::min(result.FieldCount(), static_cast<int>(mColumn.count()));
+        for (int i = 0; i < fields; ++i)
+            mColumn.valueAt(i) = result.Field(i);
         mIsDirty = false;
     } else {
         mIsNew = true;
@@ -172,36 +142,36 @@ void DBObject::loadWhere(const QString& column,
             SetColumn(PrimaryKey(), *keyIfMissing);
     }
     result.Close();
-    SetColumnTypes(schema);
+    mColumnType = columns.typeCodes;
 }
 
 void DBObject::ConstructById(qint64 id, DBConnectionPtr connection)
 {
     Initialize(connection);
-    const auto schema = connection->TableSchema(TableName());
-    if (schema.empty())
+    const auto columns = connection->Columns(TableName());
+    if (!columns)
         throw TableNotFoundException(*this);
     const Variant key(static_cast<std::int64_t>(id));
-    loadWhere(PrimaryKey(), key, schema, key);
+    loadWhere(PrimaryKey(), key, *columns, key);
 }
 
 void DBObject::ConstructByKey(const QString& key, DBConnectionPtr connection)
 {
     Initialize(connection);
-    const auto schema = connection->TableSchema(TableName());
-    if (schema.empty())
+    const auto columns = connection->Columns(TableName());
+    if (!columns)
         throw TableNotFoundException(*this);
-    loadWhere(PrimaryKey(), Variant(key), schema, Variant(key));
+    loadWhere(PrimaryKey(), Variant(key), *columns, Variant(key));
 }
 
 void DBObject::ConstructByColumn(const QString& column, const Variant& value, DBConnectionPtr connection)
 {
     Initialize(connection);
-    const auto schema = connection->TableSchema(TableName());
-    if (schema.empty())
+    const auto columns = connection->Columns(TableName());
+    if (!columns)
         throw TableNotFoundException(*this);
     QString checked;
-    for (const auto& c : schema) {
+    for (const auto& c : columns->columns) {
         if (sameName(c.name, column))
             checked = c.name;
     }
@@ -210,7 +180,7 @@ void DBObject::ConstructByColumn(const QString& column, const Variant& value, DB
     const QString why = unstorable(value);
     if (!why.isEmpty())
         throw InvalidArgumentException(why);
-    loadWhere(checked, value, schema, std::nullopt);
+    loadWhere(checked, value, *columns, std::nullopt);
 }
 
 void DBObject::PopulateDictionary(const RecordSet& result)
@@ -229,7 +199,7 @@ void DBObject::SetColumnTypes()
 void DBObject::SetColumnTypes(const std::vector<ColumnInfo>& schema)
 {
     for (const auto& column : schema)
-        mColumnType.insert(column.name, typeCode(column.declaredType));
+        mColumnType.insert(column.name, ColumnTypeCode(column.declaredType));
 }
 
 // ---- Identity ------------------------------------------------------------------
@@ -485,8 +455,9 @@ RecordList DBObject::GetAll(const QString& condition, const QString& order, cons
     for (; !rows->AtEnd(); rows->MoveNext()) {
         const qint64 key = rows->Field(0).toInt64();
         auto record = factory().CreateNewInstance(TableName(), key, mDatabaseConnection);
-        qCDebug(lcRecordTrace).noquote() << QStringLiteral("DBObject.GetAll - one=<") + rows->FieldName(0)
-                + QStringLiteral("> value=<") + QString::number(key) + QStringLiteral(">");
+        if (lcStormTrace().isDebugEnabled())
+            platform::log(QStringLiteral("DBObject.GetAll - one=<") + rows->FieldName(0) + QStringLiteral("> value=<")
+                + QString::number(key) + QStringLiteral(">"));
         list.push_back(record);
     }
     rows->Close();

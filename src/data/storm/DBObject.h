@@ -195,7 +195,7 @@ private:
     // record whose row is missing is new (and takes the key, when one is given).
     void loadWhere(const QString& column,
         const Variant& value,
-        const std::vector<ColumnInfo>& schema,
+        const TableColumns& columns,
         const std::optional<Variant>& keyIfMissing);
     DBObjectFactory& factory() const;
     void store(Variant& stored, const Variant& value);

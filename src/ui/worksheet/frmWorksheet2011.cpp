@@ -844,6 +844,9 @@ bool frmWorksheet2011::dispatchMenuCommand(const QString& item)
     const auto found = m_menuHandlers.constFind(item.toLower());
     if (found == m_menuHandlers.constEnd() || !found->available)
         return false;
+    // An available command is the window's in the router too, which has run it already.
+    if (menu::MenuRouter::hasOwnHandler(this, item))
+        return false;
     return found->handler();
 }
 

@@ -11,6 +11,7 @@
 #include "data/settings/SpreadsheetExport.h"
 #include "platform/CIDictionary.h"
 #include "platform/Exceptions.h"
+#include "platform/widgets/PrintDialogs.h"
 #include "ui/common/CustomButton.h"
 #include "ui/common/fields/ageTextField.h"
 #include "ui/common/fields/dolTextField.h"
@@ -49,6 +50,13 @@
 // available, so their items show disabled, until their commands are built.
 // clang-format off
 #define AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
+    X(FileClose) \
+    X(FileNew) \
+    X(FileOpen) \
+    X(FilePageSetup) \
+    X(FileSave) \
+    X(FileSaveAs) \
+    X(FileSaveDefaults) \
     X(menContribDollar) \
     X(menContribPercent) \
     X(menDisableEarlyDist) \
@@ -66,28 +74,21 @@
     X(menTaxFreePercent) \
     X(menTaxPercent) \
     X(mnuClientNotes) \
-    X(ViewEditCustomViews) \
-    X(ViewShowSimpleSpreadSheet) \
-    X(ViewShowStandardSpreadsheet)
-
-#define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
-    X(FileClose) \
-    X(FileNew) \
-    X(FileOpen) \
-    X(FilePageSetup) \
-    X(FileQuit) \
-    X(FileSave) \
-    X(FileSaveAs) \
-    X(FileSaveDefaults) \
-    X(menDataConvert) \
-    X(mnuCurrentClient) \
     X(mnuFAQ) \
     X(mnuHelpContents) \
     X(mnuLicense) \
     X(mnuReferaFriend) \
     X(mnuSearch) \
     X(mnuServices) \
-    X(mnuUpdateCheck)
+    X(mnuUpdateCheck) \
+    X(ViewEditCustomViews) \
+    X(ViewShowSimpleSpreadSheet) \
+    X(ViewShowStandardSpreadsheet)
+
+#define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
+    X(FileQuit) \
+    X(menDataConvert) \
+    X(mnuCurrentClient)
 
 #define AMB_WORKSHEET_MENU_HANDLERS(X) \
     AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
@@ -232,6 +233,58 @@ public:
     bool openOptionDialog(const QString& name);
     // The opener buttons are enabled exactly when their windows are registered.
     void updateOpenerButtons();
+    // The client window ("frmClientInfo" in the window factories), new and
+    // modal, after New, Open and a file handed over or chosen from the
+    // recent-file list have opened a client file. Nothing happens while no
+    // client window is registered.
+    void OpenClientInfoForm();
+
+    // --- Client files (frmWorksheet2011Files.cpp) -------------------------------------------
+    // The title for an open client file: "Ambervale" alone for plain titles.
+    static QString clientWindowTitle(const QString& clientFullName, const QString& fileName, bool simpleTitle);
+    // Opens a client file into the window, all or nothing: the earlier
+    // connection, records and window stay until the file has connected and
+    // its plan has loaded; a failure puts them back and `why` says why (empty
+    // when the user has been told). Shows the plan, its title and projection.
+    bool openClientFile(const QString& path, QString* why);
+    // Opens a file the user chose (File > Open, the recent-file list): says
+    // why an item cannot be opened, asks before unlocking a locked file, then
+    // (File > Open) offers its folder as the default data folder; on success
+    // adds it to the recent-file list and shows the client window.
+    bool openChosenFile(const QString& path, bool offerDefaultFolder);
+    // The defaults data in place of the client file; false (the client file
+    // still open, the user told) when they cannot be loaded.
+    bool returnToDefaults();
+    void clear_entries();
+    void reset_to_defaults();
+    bool LoadDefaultFile();
+    // Stores the working plan as the defaults file; false with `why` when
+    // nothing was written.
+    bool SaveDefaults(QString* why);
+    void CheckForShowDefaultLocationDialog(const QString& file);
+    // The recent-file list: m_FileTitles and m_FilePaths, the "Open Recent"
+    // submenu and the stored slots.
+    void AddToMRUList(const QString& title, const QString& path);
+    void LoadMRUList();
+    void ShowMRUList();
+    void SaveMRUList();
+    void removeFromMRU(const QString& title, const QString& path);
+    // The File commands' enabling, at every menu refresh.
+    void Event_EnableMenuItems(menu::MenuBar& bar);
+    // The close check: offers to save a changed client file, records the
+    // window state, hides the window and, unless quitting, starts the
+    // deferred quit. True refuses the close (a save the user asked for did
+    // not complete).
+    bool Event_CancelClose(bool quitting);
+    // Window events: the zoom state and size into "Plan.ini", Escape leaving
+    // full screen (never consumed), the read-outs lined up with their captions.
+    void recordWindowState(bool zoomed);
+    void Event_Resized();
+    bool Event_KeyDown(const QString& key);
+    void Event_Activate();
+    void alignReadouts();
+    // The page setup dialogs; tests put their own in.
+    static void setPrintDialogsSource(std::function<std::unique_ptr<PrintDialogs>(QWidget*)> source);
 
     // --- Graphs (frmWorksheet2011Graphs.cpp) -----------------------------------------------
     // The screen's scale factor (pixels per point) the graph pictures are drawn at.
@@ -353,6 +406,8 @@ public:
     bool ContentsChanged() const override;
     void BackupFile() override;
     bool HandleSaveAs() override;
+    // Save As that also tells whether the plan went into a new file.
+    bool saveAs(bool* saved);
     // Rebuilds the notes list from gNotes (a plan without a note gets a new
     // blank one) and selects the first row.
     void LoadNotesList();
@@ -501,4 +556,9 @@ private:
     bool m_showingNote = false;
     calc::inputs::RetiredValues m_retiredValues;
     mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
+    bool m_fileEventsInstalled = false;
+    void installFileEvents();
+    void showOpenedPlan(const QString& path);
+    void setClientTabCaptions();
+    void rebuildRecentMenu();
 };

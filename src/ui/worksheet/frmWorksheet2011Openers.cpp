@@ -17,6 +17,7 @@ namespace {
 using utility::WindowFactories;
 
 const QString kAssets = QStringLiteral("frmAsset2");
+const QString kClientInfo = QStringLiteral("frmClientInfo");
 const QString kContribAssistant = QStringLiteral("frmContribAssistant");
 const QString kInfusions = QStringLiteral("frmInfusions");
 const QString kExpenses = QStringLiteral("frmExpenses");
@@ -78,6 +79,11 @@ bool frmWorksheet2011::openOptionDialog(const QString& name)
         return false;
     utility::runModalWindow(*dialog);
     return true;
+}
+
+void frmWorksheet2011::OpenClientInfoForm()
+{
+    openOptionDialog(kClientInfo);
 }
 
 bool frmWorksheet2011::_menPension_Action()

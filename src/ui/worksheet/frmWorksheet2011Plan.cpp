@@ -187,6 +187,12 @@ void frmWorksheet2011::LoadPlans()
     calc::plan::PlanLoader(*this, chooser).LoadPlans();
 }
 
+bool frmWorksheet2011::LoadDefaultFile()
+{
+    SpouseRecordChooser chooser(this);
+    return calc::plan::PlanLoader(*this, chooser).LoadDefaultFile();
+}
+
 void frmWorksheet2011::LoadNotesList()
 {
     SpouseRecordChooser chooser(this);
@@ -227,16 +233,4 @@ void frmWorksheet2011::LoadExpenses()
 void frmWorksheet2011::SavePlanData()
 {
     calc::plan::SavePlanData(*this);
-}
-
-void frmWorksheet2011::BackupFile()
-{
-    // No backup copies are kept yet; the save writes the file as before.
-}
-
-bool frmWorksheet2011::HandleSaveAs()
-{
-    // Saving under another name is not offered yet: the save stays not done
-    // and the window keeps its changed flag.
-    return false;
 }

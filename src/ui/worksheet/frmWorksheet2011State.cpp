@@ -335,6 +335,7 @@ bool frmWorksheet2011::planIsAlreadyRetired()
 void frmWorksheet2011::runOpeningSequence()
 {
     int step = 0;
+    installFileEvents();
     try {
         // The full-screen arrows flank the display area.
         if (const auto panel = designRect(PagePanel1())) {
@@ -363,6 +364,8 @@ void frmWorksheet2011::runOpeningSequence()
         txtAgeLabel()->setText(QStringLiteral("Client Age"));
         lblTabMsg()->setText(QStringLiteral("Enter Client Data on this tab."));
         applyOpeningMenus(9, 27, step);
+        LoadMRUList();
+        ShowMRUList();
         step = 36;
         AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
         showAlreadyRetiredMode();
@@ -376,13 +379,17 @@ void frmWorksheet2011::runOpeningSequence()
         calc::LoadBendpts();
         step = 39;
         CalcFuture();
+        step = 40;
+        alignReadouts();
         step = 41;
         UpdateTheme(theme::appTheme().CurrentTheme());
-        if (app().iniWindowState.left(3) == QLatin1String("MAX"))
-            setWindowState(windowState() | Qt::WindowFullScreen);
-        else
+        // Centred first: moving a window takes it out of full screen.
+        const bool zoomed = app().iniWindowState.left(3) == QLatin1String("MAX");
+        if (!zoomed)
             applyStoredWindowSize();
         centreOnScreen();
+        if (zoomed)
+            setWindowState(windowState() | Qt::WindowFullScreen);
     } catch (const EndException&) {
         throw;
     } catch (RuntimeException& e) {

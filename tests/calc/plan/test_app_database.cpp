@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 namespace loading_test {
 
 namespace qv = qvGlobalFunctions;
@@ -79,17 +81,95 @@ TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
 }
 
-TEST_F(LoadingTest, InitQuitsWhenTheDefaultsCannotBeConnected)
+TEST_F(LoadingTest, InitQuitsWithAFailureCodeWhenTheDefaultsCannotBeConnected)
 {
     writeGarbage(qv::GetDefaultsFileSave());
     m_loader.Init();
-    EXPECT_EQ(m_seams.reporter->quitRequests, std::vector<int> { 0 });
+    EXPECT_EQ(m_seams.reporter->quitRequests, std::vector<int> { 1 });
     EXPECT_FALSE(m_window.calls.contains(QStringLiteral("SavePlanData")));
     ASSERT_FALSE(m_seams.presenter->shown.empty());
     EXPECT_EQ(m_seams.presenter->shown.back().title, QStringLiteral("Error Opening File"));
     EXPECT_EQ(m_seams.presenter->shown.back().text,
         QStringLiteral("File Open Failed: Could not connect to: defaults.kx8 at:")
             + QFileInfo(qv::GetDefaultsFileSave()).absoluteFilePath());
+}
+
+// The return to the defaults after a client file bounds the retirement ages
+// as the start does, and saves nothing.
+TEST_F(LoadingTest, TheDefaultsReloadedAfterAClientFileBoundTheRetirementAges)
+{
+    const struct
+    {
+        const char* what;
+        const char* sql;
+        double clientRetAge;
+        double spouseRetAge;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        { "client past retirement",
+            "UPDATE Client SET BirthYear = 1960, RetAge = 60 WHERE ClientID = 0",
+            66,
+            99,
+            "txtRetAge",
+            "66" },
+        { "client beyond the end",
+            "UPDATE Client SET BirthYear = 1929, RetAge = 60 WHERE ClientID = 0",
+            94,
+            99,
+            "txtRetAge",
+            "94" },
+        { "client above 99",
+            "UPDATE Client SET BirthYear = 1976, RetAge = 105 WHERE ClientID = 0",
+            99,
+            99,
+            nullptr,
+            nullptr },
+        { "spouse past retirement",
+            "UPDATE Client SET BirthYear = 1963, RetAge = 55 WHERE ClientID = 1",
+            62,
+            62,
+            "txtRetAge1",
+            "62" },
+    };
+    for (const auto& c : cases) {
+        const QString defaults = qv::GetDefaultsFileSave();
+        QFile::remove(defaults);
+        const QString source
+            = makeFixtureFile(QStringLiteral("defaults-%1.kx8").arg(c.what), QStringLiteral("loading-couple.sql"));
+        ASSERT_TRUE(QFile::copy(source, defaults));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(defaults).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
+        sqlite3_close(db);
+        const QByteArray stored = [&] {
+            QFile f(defaults);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        m_window.values.clear();
+        m_window.calls.clear();
+
+        ASSERT_TRUE(m_loader.LoadDefaultFile()) << c.what;
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), c.clientRetAge) << c.what;
+        EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), c.spouseRetAge) << c.what;
+        if (c.field) {
+            EXPECT_EQ(m_window.values.value(QString::fromLatin1(c.field)), QString::fromLatin1(c.shown)) << c.what;
+        }
+        EXPECT_FALSE(m_window.calls.contains(QStringLiteral("SavePlanData"))) << c.what;
+        QFile f(defaults);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), stored) << c.what;
+    }
+}
+
+TEST_F(LoadingTest, DefaultsThatCannotBeConnectedAreNotLoaded)
+{
+    writeGarbage(qv::GetDefaultsFileSave());
+    const auto aggregate = qv::QVRec;
+    EXPECT_FALSE(m_loader.LoadDefaultFile());
+    EXPECT_EQ(qv::QVRec, aggregate);
+    EXPECT_TRUE(m_window.values.isEmpty());
+    EXPECT_TRUE(m_seams.reporter->quitRequests.empty());
 }
 
 TEST_F(LoadingTest, AFailedConnectLeavesThePreviousConnection)

@@ -198,16 +198,25 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
-    const QStringList names
-        = { "FileClose", "FileNew", "FileOpen", "FileQuit", "mnuHelpContents" };
+    const QStringList names = { "FileQuit", "mnuCurrentClient" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
         EXPECT_FALSE(window->isMenuHandlerAvailable(name)) << name.toStdString();
         EXPECT_FALSE(window->dispatchMenuCommand(name)) << name.toStdString();
     }
-    // The Settings menu's entry modes and distribution options are built.
-    for (const char* name : { "menContribDollar", "menTaxFreePercent", "menEnableRMDs", "menDisableEarlyDist" }) {
+    // The Settings menu's entry modes and distribution options, the custom
+    // views and the File commands are built.
+    for (const char* name : { "menContribDollar",
+             "menTaxFreePercent",
+             "menEnableRMDs",
+             "menDisableEarlyDist",
+             "ViewEditCustomViews",
+             "FileClose",
+             "FileNew",
+             "FileOpen",
+             "FileSave",
+             "mnuHelpContents" }) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name;
         EXPECT_TRUE(window->isMenuHandlerAvailable(name)) << name;
     }

@@ -1,0 +1,205 @@
+// Opening and saving a client file without the window: connect and load the
+// plan, then back up, save the records and write the file checked; beside it
+// the floor, SQLite's own online backup of the file into memory and of the
+// working copy into a new file, in the same folder.
+#include "calc/plan/AppDatabase.h"
+#include "calc/plan/PlanLoader.h"
+#include "calc/plan/PlanSave.h"
+#include "calc/plan/RecordFactories.h"
+#include "data/AppFolders.h"
+#include "data/FileStorage.h"
+#include "data/qvGlobals.h"
+#include "data/storm/DBConnection.h"
+#include "data/storm/DBObject.h"
+#include "platform/Seams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+namespace qv = qvGlobalFunctions;
+
+class BenchFolders : public platform::Folders
+{
+public:
+    QString appDataRoot() const override { return m_dir.filePath(QStringLiteral("data")); }
+    QString documents() const override { return m_dir.filePath(QStringLiteral("documents")); }
+    QString masterFolder() const override { return m_dir.filePath(QStringLiteral("master")); }
+    QString temporary() const override { return m_dir.filePath(QStringLiteral("tmp")); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The window as the plan loading and the save see it: the field values by name.
+class HeadlessWindow : public calc::plan::PlanWindow,
+                       public calc::plan::PlanSaveWindow,
+                       public calc::plan::RecordChooser
+{
+public:
+    void setFieldValue(const QString& c, const QString& text) override { m_values[c] = text; }
+    QString fieldUserEnteredValue(const QString& c) const override { return m_values.value(c, QStringLiteral("0")); }
+    void setFieldDollars(const QString&, bool) override { }
+    void setFieldEnabled(const QString&, bool) override { }
+    bool fieldEnabled(const QString&) const override { return true; }
+    void setMenuChecked(const QString&, bool) override { }
+    void setZoomActive(const QString&, bool) override { }
+    void setReadoutText(const QString&, const QString&) override { }
+    void setContentsChanged(bool changed) override { m_changed = changed; }
+    void setGraphTracking(const calc::plan::GraphTracking&) override { }
+    void invalidateGraphs() override { }
+    bool onceOnLoad() const override { return true; }
+    void setOnceOnLoad(bool) override { }
+    void showPage(int) override { }
+    void HideSpouseItems() override { }
+    void showNotes(const std::vector<std::shared_ptr<UserNote>>&) override { }
+    void calc_taxRates() override { }
+    void calc_taxRatesRet() override { }
+    void performAssetCalcs() override { }
+    void LoadInfusions() override { }
+    void LoadExpenses() override { }
+    void SavePlanData() override { calc::plan::SavePlanData(*this); }
+
+    QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
+    bool ContentsChanged() const override { return m_changed; }
+    void BackupFile() override
+    {
+        QString why;
+        FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
+            QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
+            qv::ClientFile,
+            platform::clock().now(),
+            nullptr,
+            &why);
+    }
+    bool HandleSaveAs() override { return false; }
+
+    Storm::DBObjectPtr ChooseValidRecord(Storm::RecordList& records, std::int64_t, const QString&) override
+    {
+        return records.empty() ? nullptr : records.front();
+    }
+
+private:
+    QMap<QString, QString> m_values;
+    bool m_changed = false;
+};
+
+struct Setup
+{
+    std::shared_ptr<BenchFolders> folders = std::make_shared<BenchFolders>();
+    QString file;
+
+    Setup()
+    {
+        platform::setFolders(folders);
+        QDir().mkpath(qv::GetAppDataFolder());
+        QFile registry(QDir(qv::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")));
+        if (registry.open(QIODevice::WriteOnly))
+            registry.write("[Kex]\n");
+        registry.close();
+        file = folders->path(QStringLiteral("Lee.kx8"));
+        // A client file with 200 investment rows and 100 expenses.
+        AppDb::ConnectToDatabaseFile(file);
+        AppDb::AddDBObjectsToFactory();
+        qv::resetGlobals();
+        AppDb::NewPlan();
+        AppDb::NewSetting();
+        AppDb::NewClient();
+        AppDb::NewSocSec(0);
+        AppDb::NewPension(0);
+        AppDb::NewSpouse();
+        AppDb::NewSocSec(1);
+        AppDb::NewPension(1);
+        for (int i = 0; i < 200; ++i)
+            AppDb::NewInvestment(i % 2);
+        for (int i = 0; i < 100; ++i)
+            AppDb::NewExpense();
+        Storm::DBConnection::Default->WriteDBtoFile(file);
+        Storm::DBConnection::Default.reset();
+        Storm::DBObject::Factory.reset();
+        Storm::DBObject::ClearCache();
+        qv::resetGlobals();
+    }
+    ~Setup()
+    {
+        Storm::DBConnection::Default.reset();
+        Storm::DBObject::Factory.reset();
+        Storm::DBObject::ClearCache();
+        qv::resetGlobals();
+        platform::setFolders(nullptr);
+    }
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+void openAndSave(benchmark::State& state)
+{
+    Setup& s = setup();
+    HeadlessWindow window;
+    for (auto _ : state) {
+        AppDb::ConnectToDatabaseFile(s.file);
+        AppDb::AddDBObjectsToFactory();
+        qv::QVRec = std::make_shared<mainRec>();
+        qv::ClientFile = s.file;
+        calc::plan::PlanLoader(window, window).LoadPlans();
+        if (!calc::plan::SavePlanData(window))
+            state.SkipWithError("the save failed");
+    }
+    if (qv::gInvestments.size() != 200 || qv::gExpenses.size() != 100)
+        state.SkipWithError("the plan did not load whole");
+}
+BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond);
+
+int copyInto(sqlite3* from, sqlite3* to)
+{
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    return rc;
+}
+
+// SQLite's own: the file into memory, then the working copy into a new file.
+void sqliteBackupFloor(benchmark::State& state)
+{
+    Setup& s = setup();
+    const QByteArray target = QFile::encodeName(s.folders->path(QStringLiteral("floor.kx8")));
+    for (auto _ : state) {
+        sqlite3* source = nullptr;
+        sqlite3* memory = nullptr;
+        sqlite3* copy = nullptr;
+        sqlite3_open_v2(QFile::encodeName(s.file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open(":memory:", &memory);
+        copyInto(source, memory);
+        sqlite3_close(source);
+        QFile::remove(QString::fromLocal8Bit(target));
+        sqlite3_open(target.constData(), &copy);
+        if (copyInto(memory, copy) != SQLITE_DONE)
+            state.SkipWithError("the floor's copy failed");
+        sqlite3_close(copy);
+        sqlite3_close(memory);
+    }
+}
+BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

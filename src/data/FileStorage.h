@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+
+// Storage of client files on disk, without any window: the checked copy that
+// every save, Save As, New and backup goes through, the names of backup
+// copies, the recent-file list over the registry-style store and the
+// client-file name rules.
+namespace FileStorage {
+
+// The steps of a checked copy. A test hook may stop the copy at any of them;
+// the target must survive every stop unchanged.
+enum class CopyStep
+{
+    CreateTemporary,
+    Backup,
+    Check,
+    Rename,
+};
+using CopyHook = std::function<bool(CopyStep)>; // false stops the copy at that step
+
+enum class Replace
+{
+    Existing, // the copy replaces a file of that name
+    Never, // a file of that name stays; the copy fails instead
+};
+
+// Copies the whole of one database into another in one blocking pass; the
+// engine's result code (SQLITE_DONE when everything was copied).
+int copyWhole(sqlite3* from, sqlite3* to);
+
+// Copies a whole database into `target`: into a temporary file beside it
+// (owner-only), checked (integrity and schema version), flushed to disk, given
+// the replaced file's permissions (owner-only for a new file), then renamed
+// into place, its folder flushed when it may replace a file. The target
+// changes only when the copy is complete; a locked target is never replaced. On false `why` says what went wrong and
+// `failedAt` at which step; no temporary file is left behind.
+bool checkedCopy(sqlite3* from,
+    const QString& target,
+    Replace replace,
+    const CopyHook& hook,
+    QString* why,
+    CopyStep* failedAt = nullptr);
+
+// A file whose owner may not write it is locked: the program never replaces
+// it, although the folder would let a rename do so.
+bool isLocked(const QFileInfo& file);
+
+// A copy cut short (a crash, a power cut) leaves its temporary file
+// ".NAME.XXXXXX" beside the target, holding the client's data. Removes only
+// such copies of this very file made by this user; nothing else is touched.
+void removeStrayCopies(const QString& target);
+
+// The same from a database file, opened read-only.
+bool checkedCopyOfFile(
+    const QString& source, const QString& target, Replace replace, const CopyHook& hook, QString* why);
+
+// --- Client-file names -----------------------------------------------------------------
+
+// The name with ".kx8" added unless its last four characters, in any letter
+// case, are ".kx8".
+QString withClientExtension(const QString& path);
+
+// The tab captions of the client's and the spouse's pages for a stored first name.
+QString clientTabCaption(const QString& storedFirstName);
+QString spouseTabCaption(const QString& storedFirstName);
+
+// --- Backup copies --------------------------------------------------------------------
+
+// How many backups of one file are kept.
+constexpr int BackupsKept = 20;
+
+// The start of a backup's name: the client file's name (the defaults file's
+// name with no client file) with every "." replaced by "_".
+QString backupBaseName(const QString& clientFile);
+// base + "_" + the local time as YYYY-MM-DD_HH_MM_SS.
+QString backupName(const QString& base, const QDateTime& when);
+// A path in the folder for that name that no file has taken: the name
+// itself, else the name followed by "_2", "_3", ...
+QString freeBackupPath(const QString& folder, const QString& name);
+// Deletes the backups of that base name beyond the newest `keep`; other
+// files of the folder are left alone.
+void pruneBackups(const QString& folder, const QString& base, int keep = BackupsKept);
+
+// Copies the working database into the folder under a new backup name (never
+// over an existing file) and prunes the older backups of that base. The path
+// written, or empty with `why` set.
+QString writeBackup(sqlite3* working,
+    const QString& folder,
+    const QString& clientFile,
+    const QDateTime& when,
+    const CopyHook& hook,
+    QString* why);
+
+// --- Recent-file list -----------------------------------------------------------------
+
+constexpr int RecentFilesKept = 5;
+
+struct RecentFiles
+{
+    QStringList titles; // index 0 the newest
+    QStringList paths; // plain absolute paths; two entries never share one
+
+    // Puts the file first; false (and nothing changes) when its path is listed already.
+    bool add(const QString& title, const QString& path);
+    // Takes out the entry of that path when the title and the path are both
+    // listed; false when nothing was removed.
+    bool remove(const QString& title, const QString& path);
+};
+
+using StoredValue = std::function<QString(const QString& key)>;
+using StoreValue = std::function<void(const QString& key, const QString& value)>;
+
+// The list as stored under "Title0".."Title4" and "File0".."File4": both
+// trimmed, a trailing ".kx7" read as ".kx8", a slot skipped when its title is
+// empty or holds "MRU" or its path is listed already.
+RecentFiles readRecentFiles(const StoredValue& stored);
+// Writes all five slots; the slots beyond the list get empty values.
+void writeRecentFiles(const RecentFiles& list, const StoreValue& store);
+
+// The registry-style store's key path of the list.
+extern const QString RecentFilesKeyPath;
+
+} // namespace FileStorage

@@ -1,0 +1,557 @@
+#include "app/StartupSettings.h"
+#include "app/WorksheetFactory.h"
+#include "app/menus/AppMenus.h"
+#include "data/AppFolders.h"
+#include "data/settings/App.h"
+#include "data/settings/RegistryStore.h"
+#include "data/storm/DBConnection.h"
+#include "platform/PageSetupCodec.h"
+#include "support/CommandFakes.h"
+#include "support/Fakes.h"
+#include "support/PrintFakes.h"
+#include "ui/common/menu/OpenRecentMenuItem.h"
+#include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowFactories.h"
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// The File commands on the real window with the main menu bar, the scripted
+// presenter answering, under a fixed clock.
+
+namespace {
+
+namespace qv = qvGlobalFunctions;
+using platform::Answer;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString scalar(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        value = Storm::queryScalar(db, QString::fromLatin1(sql)).toString();
+    sqlite3_close(db);
+    return value;
+}
+
+QString notesOf(const QString& path)
+{
+    return scalar(path, "SELECT group_concat(Content, '|') FROM UserNote");
+}
+
+// Reports failures without ending the program, as after the first report.
+class ContinuingReporter : public testing_support::RecordingErrorReporter
+{
+public:
+    void reportException(const RuntimeException& error, bool quit) override
+    {
+        reports.push_back({ error.className(), error.message(), error.errorNumber(), quit });
+    }
+};
+
+class FileCommandsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetApp();
+        platform::setErrorReporter(reporter);
+        seams.clock->set(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+        qv::resetGlobals();
+        QDir().mkpath(qv::GetAppDataFolder());
+        QFile registry(QDir(qv::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")));
+        ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+        registry.write("[Kex]\n");
+        registry.close();
+        app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
+        AppMenus::installMenuBars();
+        start();
+        clients = seams.folders->root() + QStringLiteral("/Clients");
+        QDir().mkpath(clients);
+        // The folder offer: this folder becomes the default at once.
+        qv::SetRegistryValue(kPrefs + QStringLiteral("USELASTSAVEPATH"), QString(), QStringLiteral("YES"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        menu::setRecentFileHost(nullptr);
+        frmWorksheet2011::setPrintDialogsSource(nullptr);
+        qv::resetGlobals();
+        app().PlanIni.reset();
+        platform::setErrorReporter(seams.reporter);
+    }
+
+    void start()
+    {
+        window.reset(dynamic_cast<frmWorksheet2011*>(WorksheetFactory::createMainWindow()));
+        frmWorksheet2011::setMenuBarSource(nullptr);
+        ASSERT_NE(window, nullptr);
+        seams.presenter->shown.clear();
+    }
+    void restart()
+    {
+        window.reset();
+        menu::setRecentFileHost(nullptr);
+        start();
+    }
+
+    // An edit the user makes: a line typed into the plan's note.
+    void edit(const QString& text)
+    {
+        window->PagePanel2()->setValue(3);
+        window->taNotes()->setPlainText(text);
+        ASSERT_TRUE(window->ContentsChanged());
+    }
+    QString client(const char* name) const { return clients + QLatin1Char('/') + QString::fromLatin1(name); }
+    bool lastShown(const char* title) const
+    {
+        return !seams.presenter->shown.empty() && seams.presenter->shown.back().title == QString::fromLatin1(title);
+    }
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (const auto& s : seams.presenter->shown)
+            titles << s.title;
+        return titles;
+    }
+    // The page setup dialog as the window opens it: it records the layout
+    // offered and turns the page to landscape.
+    std::shared_ptr<testing_support::ScriptedPrintDialogs> scriptedPageSetup(QPageLayout& offered)
+    {
+        auto dialogs = std::make_shared<testing_support::ScriptedPrintDialogs>();
+        dialogs->onPageSetup = [&offered](QPrinter& printer) {
+            offered = printer.pageLayout();
+            printer.setPageOrientation(QPageLayout::Landscape);
+        };
+        frmWorksheet2011::setPrintDialogsSource([dialogs](QWidget*) {
+            struct Forward : PrintDialogs
+            {
+                std::shared_ptr<testing_support::ScriptedPrintDialogs> to;
+                bool choosePageSetup(QPrinter& p) override { return to->choosePageSetup(p); }
+                bool choosePrinter(QPrinter& p) override { return to->choosePrinter(p); }
+            };
+            auto forward = std::make_unique<Forward>();
+            forward->to = dialogs;
+            return forward;
+        });
+        return dialogs;
+    }
+    // A second start of the program: its settings read back from Plan.ini on disk.
+    void secondStart()
+    {
+        app().PlanIni->Save();
+        app().PlanIni = std::make_shared<INI_File>(app().PlanIni->File);
+        ASSERT_TRUE(app().PlanIni->Load());
+        app().printerSettings.clear();
+        app().iniWindowState.clear();
+        startup::ReadProgramSettings(app(), nullptr);
+        restart();
+    }
+    // Runs a File command as the menu does.
+    bool command(const char* item) { return window->dispatchMenuCommand(QString::fromLatin1(item)); }
+    bool enabled(const char* item) const
+    {
+        return menu::itemNamed<menu::MenuItem>(window->menuBarModel(), QString::fromLatin1(item))->Enabled();
+    }
+
+    const QString kPrefs = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\");
+    testing_support::SeamGuard seams;
+    std::shared_ptr<ContinuingReporter> reporter = std::make_shared<ContinuingReporter>();
+    std::unique_ptr<frmWorksheet2011> window;
+    QString clients;
+};
+
+TEST_F(FileCommandsTest, AClientFileIsCreatedSavedClosedOpenedAndSavedUnderAnotherName)
+{
+    // New: the name gets its extension; the defaults as stored are copied.
+    seams.presenter->setNextPath(client("Lee"));
+    EXPECT_TRUE(command("FileNew"));
+    const QString lee = client("Lee.kx8");
+    ASSERT_TRUE(QFileInfo::exists(lee));
+    EXPECT_EQ(qv::ClientFile, lee);
+    EXPECT_TRUE(window->windowTitle().startsWith("Ambervale 2026 - [Client: "));
+    EXPECT_TRUE(window->windowTitle().endsWith("] - Lee.kx8"));
+    EXPECT_FALSE(window->ContentsChanged());
+    EXPECT_EQ(qv::GetRegistryValue(kPrefs + "DEFAULTSAVEPATH", QString()), clients);
+
+    // Save: a backup named after the file at the fixed time, then the plan stamped with the version.
+    edit("first");
+    EXPECT_TRUE(command("FileSave"));
+    const QString backups = QDir(qv::GetAppDataLocalFolder()).absoluteFilePath("Backups");
+    EXPECT_TRUE(QFileInfo::exists(backups + "/Lee_kx8_2026-03-05_14_07_09"));
+    EXPECT_EQ(scalar(backups + "/Lee_kx8_2026-03-05_14_07_09", "PRAGMA user_version"), "5");
+    EXPECT_EQ(scalar(lee, "SELECT PlanDatVersionNumber FROM Plan"), "2026.1");
+    EXPECT_EQ(notesOf(lee), "first");
+    EXPECT_FALSE(window->ContentsChanged());
+
+    // Close with Yes writes the change; the window returns to the defaults.
+    edit("second");
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(command("FileClose"));
+    EXPECT_EQ(seams.presenter->shown.back().text, "Would you like to save the data you changed in the open file?");
+    EXPECT_EQ(seams.presenter->shown.back().icon, platform::Icon::Note);
+    EXPECT_EQ(notesOf(lee), "second");
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    EXPECT_EQ(window->windowTitle(), "Ambervale 2026");
+
+    // Open; then Close with No leaves the file as it was.
+    seams.presenter->setNextPath(lee);
+    EXPECT_TRUE(command("FileOpen"));
+    EXPECT_EQ(qv::ClientFile, lee);
+    EXPECT_EQ(window->taNotes()->toPlainText(), "second");
+    const QByteArray saved = bytesOf(lee);
+    edit("third");
+    seams.presenter->setNextAnswer(Answer::No);
+    EXPECT_TRUE(command("FileClose"));
+    EXPECT_EQ(bytesOf(lee), saved);
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+
+    // Save As over an existing file replaces it and continues with it.
+    const QString other = client("Other.kx8");
+    writeBytes(other, "an older file");
+    edit("fourth");
+    seams.presenter->setNextPath(other);
+    command("FileSaveAs");
+    EXPECT_EQ(qv::ClientFile, other);
+    EXPECT_EQ(notesOf(other), "fourth");
+    EXPECT_FALSE(window->ContentsChanged());
+    EXPECT_TRUE(window->windowTitle().endsWith("] - Other.kx8"));
+    EXPECT_EQ(window->m_FileTitles, (std::vector<QString> { "Other.kx8", "Lee.kx8" }));
+
+    // The defaults are saved only while no client file is open.
+    EXPECT_TRUE(command("FileSaveDefaults"));
+    EXPECT_TRUE(lastShown("Default Data Not Saved"));
+    EXPECT_TRUE(command("FileClose"));
+    edit("defaults");
+    EXPECT_TRUE(command("FileSaveDefaults"));
+    EXPECT_TRUE(lastShown("Default Data Saved"));
+    EXPECT_EQ(notesOf(qv::GetDefaultsFileSave()), "defaults");
+
+    // The next start lists the files newest first.
+    restart();
+    EXPECT_EQ(window->m_FilePaths, (std::vector<QString> { other, lee }));
+    const auto recent = window->FileOpenRecent();
+    ASSERT_EQ(recent->Count(), 2);
+    EXPECT_EQ(recent->Item(0)->Text(), "Other.kx8");
+    EXPECT_TRUE(recent->Enabled());
+}
+
+TEST_F(FileCommandsTest, ASaveAsWhoseWriteFailsSaysWhyAsksAgainAndCancelLeavesEverything)
+{
+    const QString target = client("Target.kx8");
+    writeBytes(target, "kept");
+    edit("unsaved");
+    Storm::DBConnection::Default->writeFailureHook
+        = [](Storm::DBConnection::WriteStep step) { return step != Storm::DBConnection::WriteStep::Rename; };
+    seams.presenter->setNextPath(target);
+    // The second dialog is cancelled.
+    command("FileSaveAs");
+    int dialogs = 0;
+    for (const auto& s : seams.presenter->shown)
+        dialogs += s.kind == "chooseSaveFile";
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_FALSE(reporter->reports.empty());
+    EXPECT_TRUE(reporter->reports.back().message.contains("could not replace the file"));
+    EXPECT_EQ(bytesOf(target), "kept");
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    EXPECT_TRUE(window->ContentsChanged());
+    EXPECT_EQ(Storm::DBConnection::Default->DataBaseFile, qv::GetDefaultsFileSave());
+}
+
+TEST_F(FileCommandsTest, NewWithoutADefaultsFileKeepsTheChosenFileAndTheDefaultsData)
+{
+    const QString target = client("Lee.kx8");
+    writeBytes(target, "kept");
+    const auto plan = qv::gPlan;
+    ASSERT_TRUE(QFile::remove(qv::GetDefaultsFileSave()));
+    seams.presenter->setNextPath(target);
+    EXPECT_FALSE(command("FileNew"));
+    ASSERT_GE(seams.presenter->shown.size(), 2u);
+    EXPECT_TRUE(seams.presenter->shown[seams.presenter->shown.size() - 2].text.startsWith(
+        "Contact Support: Your Defaults.kx8 File does not exist or cannot be found at: \n\n"));
+    EXPECT_EQ(seams.presenter->shown.back().text, "An error occurred opening the defaults file.");
+    EXPECT_EQ(bytesOf(target), "kept");
+    EXPECT_EQ(qv::gPlan, plan);
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    EXPECT_TRUE(Storm::DBConnection::Default->IsConnected());
+}
+
+TEST_F(FileCommandsTest, ACloseThatCannotSaveOrReloadTheDefaultsKeepsTheFileOpen)
+{
+    seams.presenter->setNextPath(client("Lee"));
+    ASSERT_TRUE(command("FileNew"));
+    const QString lee = qv::ClientFile;
+    const QByteArray before = bytesOf(lee);
+
+    // "Yes" whose save fails: the close and the quit stop, the work stays unsaved.
+    edit("unsaved");
+    Storm::DBConnection::Default->writeFailureHook
+        = [](Storm::DBConnection::WriteStep step) { return step != Storm::DBConnection::WriteStep::Rename; };
+    // The save's Save As is cancelled.
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_FALSE(command("FileClose"));
+    EXPECT_EQ(qv::ClientFile, lee);
+    EXPECT_TRUE(window->ContentsChanged());
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(window->Event_CancelClose(true));
+    EXPECT_EQ(qv::ClientFile, lee);
+    EXPECT_EQ(bytesOf(lee), before);
+    Storm::DBConnection::Default->writeFailureHook = nullptr;
+
+    // Defaults that cannot be connected: the client file stays open and the user is told.
+    writeBytes(qv::GetDefaultsFileSave(), QByteArray(8192, 'x'));
+    const auto plan = qv::gPlan;
+    seams.presenter->setNextAnswer(Answer::No);
+    EXPECT_FALSE(command("FileClose"));
+    EXPECT_TRUE(shownTitles().contains("Close Client"));
+    EXPECT_EQ(qv::ClientFile, lee);
+    EXPECT_EQ(qv::gPlan, plan);
+    EXPECT_TRUE(qv::gClient);
+    EXPECT_TRUE(window->windowTitle().endsWith("] - Lee.kx8"));
+    EXPECT_EQ(bytesOf(lee), before);
+}
+
+// The client window follows every file that New, Open or the recent-file
+// list opened, and nothing happens while none is registered.
+TEST_F(FileCommandsTest, AnOpenedFileShowsTheClientWindowWhenOneIsRegistered)
+{
+    seams.presenter->setNextPath(client("Lee"));
+    ASSERT_TRUE(command("FileNew"));
+    ASSERT_TRUE(command("FileClose"));
+
+    std::vector<bool> shownForNewFile;
+    utility::WindowFactories::add(QStringLiteral("frmClientInfo"), [&shownForNewFile] {
+        shownForNewFile.push_back(qv::aNewFile);
+        return std::make_unique<QWidget>();
+    });
+    int modalRuns = 0;
+    utility::setWindowRunner([&modalRuns](QWidget&) { ++modalRuns; });
+    const auto unregister = qScopeGuard([] {
+        utility::setWindowRunner(nullptr);
+        utility::WindowFactories::clear();
+    });
+
+    seams.presenter->setNextPath(client("Ann"));
+    ASSERT_TRUE(command("FileNew"));
+    ASSERT_TRUE(command("FileClose"));
+    seams.presenter->setNextPath(client("Lee.kx8"));
+    ASSERT_TRUE(command("FileOpen"));
+    EXPECT_EQ(shownForNewFile, (std::vector<bool> { true, false }));
+    EXPECT_EQ(modalRuns, 2);
+
+    // A folder is no client file: said so, and no window follows.
+    ASSERT_TRUE(command("FileClose"));
+    seams.presenter->setNextPath(clients);
+    EXPECT_TRUE(command("FileOpen"));
+    EXPECT_TRUE(lastShown("Error Opening File"));
+    EXPECT_TRUE(seams.presenter->shown.back().text.contains("it is a folder or a device, not a file"));
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    EXPECT_EQ(modalRuns, 2);
+
+    // The recent-file list opens the newest entry the same way.
+    const auto newest = std::dynamic_pointer_cast<menu::OpenRecentMenuItem>(window->FileOpenRecent()->Item(0));
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(newest->Event_Action());
+    EXPECT_EQ(qv::ClientFile, client("Ann.kx8"));
+    EXPECT_EQ(shownForNewFile, (std::vector<bool> { true, false, false }));
+}
+
+TEST_F(FileCommandsTest, TheDefaultsAreConfirmedOnlyWhenWritten)
+{
+    Storm::DBConnection::Default->writeFailureHook
+        = [](Storm::DBConnection::WriteStep step) { return step != Storm::DBConnection::WriteStep::Check; };
+    const QByteArray before = bytesOf(qv::GetDefaultsFileSave());
+    EXPECT_TRUE(command("FileSaveDefaults"));
+    EXPECT_FALSE(shownTitles().contains("Default Data Saved"));
+    EXPECT_EQ(bytesOf(qv::GetDefaultsFileSave()), before);
+}
+
+TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
+{
+    const struct
+    {
+        const char* item;
+        bool withoutFile;
+        bool withFile;
+    } rows[] = {
+        { "FileNew", true, false },
+        { "FileOpen", true, false },
+        { "FileClose", false, true },
+        { "FileSave", false, true },
+        { "FileSaveAs", true, true },
+        { "menBroker", true, true },
+        { "menDodu", true, true },
+        { "menComply", true, true },
+        { "mnuClearEntries", true, true },
+    };
+    const auto check = [&](bool open) {
+        window->Event_EnableMenuItems(*window->menuBarModel());
+        for (const auto& row : rows)
+            EXPECT_EQ(enabled(row.item), open ? row.withFile : row.withoutFile)
+                << row.item << (open ? " with a file" : " without");
+    };
+    check(false);
+    EXPECT_FALSE(window->menDataConvert()->Visible());
+    seams.presenter->setNextPath(client("Lee"));
+    ASSERT_TRUE(command("FileNew"));
+    check(true);
+    EXPECT_TRUE(enabled("mnuCurrentClient"));
+}
+
+TEST_F(FileCommandsTest, PageSetupRestoresTheStoredLayoutAndIgnoresADamagedOne)
+{
+    QPageLayout offered;
+    const auto dialogs = scriptedPageSetup(offered);
+    auto stored = [] { return app().PlanIni->Section("Printing")->Attribute("prtSettingsStringV2")->Value.toString(); };
+    app().PlanIni->Section("Printing")->Attribute("prtSettingsStringV2")->Value = QStringLiteral("bm90IGEgc2V0dXA=");
+    EXPECT_TRUE(command("FilePageSetup"));
+    EXPECT_EQ(offered.orientation(), QPageLayout::Portrait);
+    const auto kept = PageSetupCodec::decode(stored());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->orientation(), QPageLayout::Landscape);
+    EXPECT_FALSE(stored().contains('\n'));
+
+    // The next run opens with the stored choice; Cancel leaves the key.
+    app().printerSettings.clear();
+    dialogs->setupOk = false;
+    const QString before = stored();
+    EXPECT_TRUE(command("FilePageSetup"));
+    EXPECT_EQ(stored(), before);
+    ASSERT_TRUE(PageSetupCodec::parseSetupString(app().printerSettings));
+    EXPECT_EQ(PageSetupCodec::parseSetupString(app().printerSettings)->orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(FileCommandsTest, TheWindowStoresItsStateAndSizeAndEscapeIsNeverConsumed)
+{
+    window->showNormal();
+    window->resize(1024, 700);
+    QApplication::processEvents();
+    window->Event_Resized();
+    const auto value = [](const char* key) {
+        return app().PlanIni->Section("401zUvuv")->Attribute(QString::fromLatin1(key))->Value.toString();
+    };
+    EXPECT_EQ(value("WindowSize"), "1024:700");
+    EXPECT_EQ(value("WindowState"), "MIN");
+    window->recordWindowState(true);
+    EXPECT_EQ(app().iniWindowState, "MAX");
+    EXPECT_EQ(value("WindowState"), "MAX");
+    EXPECT_FALSE(window->Event_KeyDown(QString(QChar(27))));
+    EXPECT_FALSE(window->Event_KeyDown("a"));
+
+    // A close without a client file asks nothing and records the state.
+    edit("defaults edit");
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(seams.presenter->shown.empty());
+    EXPECT_EQ(value("WindowState"), "MIN");
+}
+
+TEST_F(FileCommandsTest, ASecondStartRestoresThePageSetupTheSizeAndTheZoomedState)
+{
+    QPageLayout offered;
+    const auto dialogs = scriptedPageSetup(offered);
+    EXPECT_TRUE(command("FilePageSetup"));
+    window->showNormal();
+    window->resize(1024, 700);
+    QApplication::processEvents();
+    window->Event_Resized();
+
+    secondStart();
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(window->size(), QSize(1024, 700));
+    EXPECT_TRUE(command("FilePageSetup"));
+    EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
+
+    window->recordWindowState(true);
+    secondStart();
+    EXPECT_EQ(app().iniWindowState, "MAX");
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(FileCommandsTest, TheHelpAndWebCommandsOpenTheirPages)
+{
+    testing_support::OpenerGuard guard;
+    const struct
+    {
+        const char* item;
+        const char* url;
+    } rows[] = {
+        { "mnuHelpContents", "https://www.quorvex.com/help" },
+        { "mnuSearch", "https://www.quorvex.com/help/IndexOfLinks.htm" },
+        { "mnuUpdateCheck", "https://go.quorvex.com/download-mac" },
+        { "mnuReferaFriend", "https://www.quorvex.com/refer" },
+    };
+    for (const auto& row : rows) {
+        guard.opener->urls.clear();
+        EXPECT_TRUE(command(row.item)) << row.item;
+        EXPECT_EQ(guard.opener->urls, QStringList { QString::fromLatin1(row.url) }) << row.item;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, TheDefaultFolderOfferFollowsThePreferences)
+{
+    const QString current = qv::GetDocSaveLocation();
+    const struct
+    {
+        const char* what;
+        const char* useLast;
+        const char* ask;
+        bool sameFolder;
+        Answer answer;
+        bool asked;
+        bool becomesClients; // else: the current default, written or left
+    } cases[] = {
+        { "the default folder itself", "YES", "", true, Answer::Yes, false, false },
+        { "taken silently", "YES", "", false, Answer::Yes, false, true },
+        { "never asked", "", "NO", false, Answer::Yes, false, false },
+        { "asked, yes", "", "", false, Answer::Yes, true, true },
+        { "asked, no", "", "", false, Answer::No, true, false },
+    };
+    for (const auto& c : cases) {
+        qv::SetRegistryValue(kPrefs + "DEFAULTSAVEPATH", QString(), QString());
+        qv::SetRegistryValue(kPrefs + "USELASTSAVEPATH", QString(), QString::fromLatin1(c.useLast));
+        qv::SetRegistryValue(kPrefs + "ASKTOUPDATESAVEPATH", QString(), QString::fromLatin1(c.ask));
+        seams.presenter->shown.clear();
+        seams.presenter->setNextAnswer(c.answer);
+        window->CheckForShowDefaultLocationDialog((c.sameFolder ? current : clients) + "/Lee.kx8");
+        EXPECT_EQ(!seams.presenter->shown.empty(), c.asked) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(seams.presenter->shown.back().title, "Set New Default Folder?");
+            EXPECT_TRUE(seams.presenter->shown.back().text.startsWith("Would you like to use Clients as the default"));
+            EXPECT_EQ(seams.presenter->shown.back().text.size(), 178 - 12 + 7);
+        } else {
+            // An answer not asked for stays queued: take it back.
+            seams.presenter->ask(QString(), QString(), { Answer::Yes }, Answer::Yes);
+        }
+        EXPECT_EQ(qv::GetDocSaveLocation(), c.becomesClients ? clients : current)
+            << c.what << " " << qv::GetRegistryValue(kPrefs + "DEFAULTSAVEPATH", QString()).toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#include "data/FileStorage.h"
+
+#include "data/storm/DBConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// Client-file storage without windows: names, backups, the recent-file list
+// and the checked copy.
+
+namespace {
+
+using namespace FileStorage;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+// A small database in memory with a schema version and one table.
+struct MemoryDb
+{
+    MemoryDb()
+    {
+        sqlite3_open(":memory:", &db);
+        Storm::execDirect(db, QStringLiteral("PRAGMA user_version = 5"));
+        Storm::execDirect(db, QStringLiteral("CREATE TABLE Plan (ID INTEGER PRIMARY KEY, Name TEXT)"));
+        Storm::execDirect(db, QStringLiteral("INSERT INTO Plan (Name) VALUES ('new')"));
+    }
+    ~MemoryDb() { sqlite3_close(db); }
+    sqlite3* db = nullptr;
+};
+
+QString nameIn(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QString name = Storm::queryScalar(db, QStringLiteral("SELECT Name FROM Plan")).toString();
+    sqlite3_close(db);
+    return name;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST(ClientFileNames, TheExtensionIsAddedUnlessTheNameEndsInItInAnyCase)
+{
+    const struct
+    {
+        const char* typed;
+        const char* used;
+    } cases[] = {
+        { "/f/PlanA", "/f/PlanA.kx8" },
+        { "/f/PlanA.KX8", "/f/PlanA.KX8" },
+        { "/f/PlanA.kx8", "/f/PlanA.kx8" },
+        { "/f/PlanA.txt", "/f/PlanA.txt.kx8" },
+        { "/f/abc", "/f/abc.kx8" },
+        { "/f.kx8/x", "/f.kx8/x.kx8" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withClientExtension(QString::fromLatin1(c.typed)), QString::fromLatin1(c.used)) << c.typed;
+}
+
+TEST(ClientFileNames, TabCaptionsNameThePersonOrFallBackToTheFixedTexts)
+{
+    const QString client57 = QString(26, ' ') + "Client" + QString(25, ' ');
+    const QString spouse56 = QString(25, ' ') + "Spouse" + QString(25, ' ');
+    ASSERT_EQ(client57.size(), 57);
+    ASSERT_EQ(spouse56.size(), 56);
+    EXPECT_EQ(clientTabCaption(""), client57);
+    EXPECT_EQ(clientTabCaption("A"), client57);
+    EXPECT_EQ(clientTabCaption(" A"), QString(25, ' ') + "A" + QString(25, ' '));
+    EXPECT_EQ(clientTabCaption("Ann "), QString(25, ' ') + "Ann" + QString(25, ' '));
+    EXPECT_EQ(spouseTabCaption("B"), spouse56);
+    EXPECT_EQ(spouseTabCaption("Bo"), QString(5, ' ') + "Bo" + QString(5, ' '));
+}
+
+TEST(BackupNames, AreTheFileNameWithDotsAsUnderscoresAndTheLocalTime)
+{
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
+    const struct
+    {
+        const char* clientFile;
+        const char* name;
+    } cases[] = {
+        { "/c/Lee.kx8", "Lee_kx8_2026-03-05_14_07_09" },
+        { "/c/Lee.2026.kx8", "Lee_2026_kx8_2026-03-05_14_07_09" },
+        { "", "defaults_kx8_2026-03-05_14_07_09" },
+        // A one-character name is still the client's file.
+        { "/c/A", "A_2026-03-05_14_07_09" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backupName(backupBaseName(QString::fromLatin1(c.clientFile)), when), QString::fromLatin1(c.name))
+            << c.clientFile;
+}
+
+TEST(BackupNames, ATakenNameGetsTheNextNumberAndNoBackupIsOverwritten)
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("Lee_kx8_2026-03-05_14_07_09");
+    EXPECT_EQ(freeBackupPath(dir.path(), name), dir.filePath(name));
+    touch(dir.filePath(name));
+    EXPECT_EQ(freeBackupPath(dir.path(), name), dir.filePath(name + "_2"));
+    touch(dir.filePath(name + "_2"));
+    EXPECT_EQ(freeBackupPath(dir.path(), name), dir.filePath(name + "_3"));
+
+    // Three backups within one second: three files, the first kept as it was.
+    MemoryDb working;
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
+    QTemporaryDir backups;
+    QStringList made;
+    for (int i = 0; i < 3; ++i) {
+        QString why;
+        made << writeBackup(working.db, backups.path(), "/c/Lee.kx8", when, nullptr, &why);
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    EXPECT_EQ(filesIn(backups.path()), (QStringList { name, name + "_2", name + "_3" }));
+    EXPECT_EQ(nameIn(made[0]), "new");
+    EXPECT_FALSE(QFileInfo(made[0]).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+}
+
+TEST(BackupNames, OnlyTheNewestTwentyOfTheSameFileAreKept)
+{
+    QTemporaryDir dir;
+    for (int s = 0; s < 22; ++s)
+        touch(dir.filePath(backupName("Lee_kx8", QDateTime(QDate(2026, 3, 5), QTime(14, 7, s)))));
+    // Two in the last second, numbered; and backups of other files.
+    touch(dir.filePath("Lee_kx8_2026-03-05_14_07_21_2"));
+    touch(dir.filePath("Lee_2026_kx8_2026-03-05_14_07_00"));
+    touch(dir.filePath("defaults_kx8_2026-01-01_00_00_00"));
+    touch(dir.filePath("Lee_kx8_notes.txt"));
+
+    pruneBackups(dir.path(), "Lee_kx8", 20);
+
+    const QStringList left = filesIn(dir.path());
+    EXPECT_TRUE(left.contains("Lee_kx8_2026-03-05_14_07_21_2"));
+    EXPECT_TRUE(left.contains("Lee_kx8_2026-03-05_14_07_03"));
+    for (const char* gone :
+        { "Lee_kx8_2026-03-05_14_07_00", "Lee_kx8_2026-03-05_14_07_01", "Lee_kx8_2026-03-05_14_07_02" })
+        EXPECT_FALSE(left.contains(QString::fromLatin1(gone))) << gone;
+    for (const char* other :
+        { "Lee_2026_kx8_2026-03-05_14_07_00", "defaults_kx8_2026-01-01_00_00_00", "Lee_kx8_notes.txt" })
+        EXPECT_TRUE(left.contains(QString::fromLatin1(other))) << other;
+    EXPECT_EQ(left.size(), 23);
+}
+
+TEST(BackupNames, AFolderThatCannotBeMadeIsReported)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("Backups"));
+    MemoryDb working;
+    QString why;
+    EXPECT_TRUE(
+        writeBackup(working.db, dir.filePath("Backups"), "", QDateTime::currentDateTime(), nullptr, &why).isEmpty());
+    EXPECT_FALSE(why.isEmpty());
+}
+
+// The stored saved of the list, as the registry-style store holds them.
+FileStorage::RecentFiles read(const QMap<QString, QString>& saved)
+{
+    return readRecentFiles([&saved](const QString& key) { return saved.value(key); });
+}
+
+TEST(RecentFileList, LoadingTrimsRewritesOldExtensionsAndSkipsUnusableSlots)
+{
+    const struct
+    {
+        const char* what;
+        QMap<QString, QString> saved;
+        QStringList titles;
+        QStringList paths;
+    } cases[] = {
+        { "trimmed", { { "Title0", " A.kx8 " }, { "File0", " /c/A.kx8\t" } }, { "A.kx8" }, { "/c/A.kx8" } },
+        { "older extension at the end only",
+            { { "Title0", "B.KX7" }, { "File0", "/kx7/B.kx7" } },
+            { "B.kx8" },
+            { "/kx7/B.kx8" } },
+        { "empty title is a free slot",
+            { { "Title0", "" }, { "File0", "/c/A.kx8" }, { "Title1", "B.kx8" }, { "File1", "/c/B.kx8" } },
+            { "B.kx8" },
+            { "/c/B.kx8" } },
+        { "MRU titles skipped", { { "Title0", "Old mru entry" }, { "File0", "/c/A.kx8" } }, {}, {} },
+        { "the lowest slot of a path wins",
+            { { "Title0", "A.kx8" }, { "File0", "/c/A.kx8" }, { "Title1", "A2.kx8" }, { "File1", "/c/A.kx8" } },
+            { "A.kx8" },
+            { "/c/A.kx8" } },
+        { "paths compare exactly",
+            { { "Title0", "A.kx8" }, { "File0", "/c/A.kx8" }, { "Title1", "a.kx8" }, { "File1", "/c/a.kx8" } },
+            { "A.kx8", "a.kx8" },
+            { "/c/A.kx8", "/c/a.kx8" } },
+        { "shell characters stay as they are",
+            { { "Title0", "Lee & Co.kx8" }, { "File0", "/c/My Files/Lee & Co.kx8" } },
+            { "Lee & Co.kx8" },
+            { "/c/My Files/Lee & Co.kx8" } },
+    };
+    for (const auto& c : cases) {
+        const RecentFiles list = read(c.saved);
+        EXPECT_EQ(list.titles, c.titles) << c.what;
+        EXPECT_EQ(list.paths, c.paths) << c.what;
+    }
+}
+
+TEST(RecentFileList, AddingPutsNewFilesFirstKeepsFiveAndLeavesAListedFileWhereItIs)
+{
+    RecentFiles list;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(list.add(QStringLiteral("F%1.kx8").arg(i), QStringLiteral("/c/F%1.kx8").arg(i)));
+    EXPECT_FALSE(list.add("F1.kx8", "/c/F1.kx8"));
+    EXPECT_EQ(list.titles, (QStringList { "F5.kx8", "F4.kx8", "F3.kx8", "F2.kx8", "F1.kx8" }));
+    EXPECT_TRUE(list.add("F6.kx8", "/c/F6.kx8"));
+    EXPECT_EQ(list.paths, (QStringList { "/c/F6.kx8", "/c/F5.kx8", "/c/F4.kx8", "/c/F3.kx8", "/c/F2.kx8" }));
+}
+
+TEST(RecentFileList, RemovingTakesTheEntryOfThePathAndKeepsTitlesBesideTheirPaths)
+{
+    RecentFiles list;
+    list.add("Plan.kx8", "/b/Plan.kx8");
+    list.add("Plan.kx8", "/a/Plan.kx8");
+    list.add("Other.kx8", "/a/Other.kx8");
+    EXPECT_FALSE(list.remove("Gone.kx8", "/b/Plan.kx8"));
+    EXPECT_TRUE(list.remove("Plan.kx8", "/b/Plan.kx8"));
+    EXPECT_EQ(list.titles, (QStringList { "Other.kx8", "Plan.kx8" }));
+    EXPECT_EQ(list.paths, (QStringList { "/a/Other.kx8", "/a/Plan.kx8" }));
+
+    // Storing writes every slot, the unused ones empty.
+    QMap<QString, QString> stored { { "Title4", "stale" }, { "File4", "/stale" } };
+    writeRecentFiles(list, [&stored](const QString& k, const QString& v) { stored[k] = v; });
+    EXPECT_EQ(stored.value("Title1"), "Plan.kx8");
+    EXPECT_EQ(stored.value("File1"), "/a/Plan.kx8");
+    for (const char* key : { "Title2", "File2", "Title4", "File4" })
+        EXPECT_EQ(stored.value(QString::fromLatin1(key)), QString()) << key;
+    EXPECT_EQ(read(stored).paths, list.paths);
+}
+
+TEST(CheckedCopy, AStopAtAnyStepLeavesTheTargetByteForByteAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString target = dir.filePath("Lee.kx8");
+    ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, nullptr));
+    Storm::execDirect(working.db, QStringLiteral("UPDATE Plan SET Name = 'changed'"));
+    const QByteArray before = bytesOf(target);
+    for (const CopyStep stop : { CopyStep::CreateTemporary, CopyStep::Backup, CopyStep::Check, CopyStep::Rename }) {
+        QString why;
+        CopyStep failedAt = CopyStep::Rename;
+        EXPECT_FALSE(checkedCopy(
+            working.db, target, Replace::Existing, [stop](CopyStep s) { return s != stop; }, &why, &failedAt));
+        EXPECT_EQ(failedAt, stop);
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(bytesOf(target), before);
+        EXPECT_EQ(filesIn(dir.path()), QStringList { "Lee.kx8" });
+    }
+    ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, nullptr));
+    EXPECT_EQ(nameIn(target), "changed");
+    EXPECT_FALSE(QFileInfo(target).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+}
+
+TEST(CheckedCopy, NeverReplacingKeepsAnExistingFileAndAMissingSourceIsSaid)
+{
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString target = dir.filePath("taken");
+    touch(target);
+    QString why;
+    EXPECT_FALSE(checkedCopy(working.db, target, Replace::Never, nullptr, &why));
+    EXPECT_EQ(bytesOf(target), "x");
+    EXPECT_EQ(filesIn(dir.path()), QStringList { "taken" });
+
+    EXPECT_FALSE(
+        checkedCopyOfFile(dir.filePath("missing.kx8"), dir.filePath("new.kx8"), Replace::Existing, nullptr, &why));
+    EXPECT_TRUE(why.contains("missing.kx8"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.kx8")));
+}
+
+// Save As and New replace a file as a save does: never a locked one, with
+// the replaced file's permissions, clearing copies a cut-short save left.
+TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
+{
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString target = dir.filePath("Lee.kx8");
+    touch(target);
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    QString why;
+    EXPECT_FALSE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why));
+    EXPECT_EQ(why, "the file is locked");
+    EXPECT_EQ(bytesOf(target), "x");
+
+    const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, shared));
+    touch(dir.filePath(".Lee.kx8.AbC123"));
+    touch(dir.filePath(".Other.kx8.AbC123"));
+    ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+    EXPECT_EQ(nameIn(target), "new");
+    EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, shared & 0x7077);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Other.kx8.AbC123", "Lee.kx8" }));
+}
+
+} // namespace
