@@ -1,5 +1,7 @@
 #include "app/ClientFileLoader.h"
 
+#include "calc/plan/PlanWindow.h"
+
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanValues.h"
@@ -217,10 +219,7 @@ bool WorksheetClientFileLoader::saveChanges()
 QString WorksheetClientFileLoader::windowTitleFor(
     const QString& clientFullName, const QString& fileName, bool simpleTitle)
 {
-    if (simpleTitle)
-        return QStringLiteral("Ambervale");
-    return QStringLiteral("Ambervale 2026 - [Client: ") + clientFullName.trimmed() + QStringLiteral("]")
-        + QStringLiteral(" - ") + fileName;
+    return calc::plan::planWindowTitle(clientFullName, fileName, simpleTitle);
 }
 
 bool WorksheetClientFileLoader::openClientFile(const QString& path, QString* why)

@@ -66,6 +66,7 @@
     X(menTaxFreePercent) \
     X(menTaxPercent) \
     X(mnuClientNotes) \
+    X(mnuCurrentClient) \
     X(ViewEditCustomViews) \
     X(ViewShowSimpleSpreadSheet) \
     X(ViewShowStandardSpreadsheet)
@@ -80,7 +81,6 @@
     X(FileSaveAs) \
     X(FileSaveDefaults) \
     X(menDataConvert) \
-    X(mnuCurrentClient) \
     X(mnuFAQ) \
     X(mnuHelpContents) \
     X(mnuLicense) \
@@ -383,7 +383,7 @@ public:
     // Couple mode and single mode: the couple flag, the input tabs and the
     // graphs' spouse-age read-outs; single mode also clears the spouse's
     // figures of the aggregate record.
-    void EnableSpouseItems();
+    void EnableSpouseItems() override;
     void UpdateTabs();
     // True when the client, or else the spouse, has reached the retirement age.
     static bool planIsAlreadyRetired();
@@ -391,8 +391,11 @@ public:
     // every person whose current age equals the retirement age, Unset leaves
     // it for every other person; neither projects. Entering keeps the
     // person's working-years values and leaving puts them back.
-    void SetAlreadyRetiredItems();
-    void UnsetAlreadyRetiredItems();
+    void SetAlreadyRetiredItems() override;
+    void UnsetAlreadyRetiredItems() override;
+    // What the client window sets after a Save: a tab's caption and the title.
+    void setTabCaption(int tab, const QString& caption) override;
+    void setPlanTitle(const QString& title) override;
     // After a plan is shown: each person in the mode that fits, the caption
     // as Set leaves it when anybody qualifies.
     void showAlreadyRetiredMode();

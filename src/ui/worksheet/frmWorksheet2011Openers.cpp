@@ -21,6 +21,7 @@ const QString kContribAssistant = QStringLiteral("frmContribAssistant");
 const QString kInfusions = QStringLiteral("frmInfusions");
 const QString kExpenses = QStringLiteral("frmExpenses");
 const QString kLiabilities = QStringLiteral("frmLiabilities");
+const QString kClientInfo = QStringLiteral("frmClientInfo");
 const QString kNotes = QStringLiteral("frmClientNotes");
 const QString kPassword = QStringLiteral("frmAppPassword");
 const QString kPension = QStringLiteral("frmPension");
@@ -98,6 +99,11 @@ bool frmWorksheet2011::_menTaxes_Action()
 bool frmWorksheet2011::_menSetPassword_Action()
 {
     return openOptionDialog(kPassword);
+}
+
+bool frmWorksheet2011::_mnuCurrentClient_Action()
+{
+    return openOptionDialog(kClientInfo);
 }
 
 bool frmWorksheet2011::_mnuClientNotes_Action()
