@@ -116,6 +116,17 @@ TEST_F(ClientWindowTest, OpensFilledAndUnmarkedWithTheButtonsSwapped)
     EXPECT_EQ(qv::gClient->GetColumn("Zip").toString(), "");
 }
 
+TEST_F(ClientWindowTest, AfterANewFileTheDefaultButtonSaysSave)
+{
+    qv::aNewFile = true;
+    useClientWindow([](frmClientInfo& w) {
+        EXPECT_EQ(w.cmdOK()->text(), "Save");
+        EXPECT_EQ(w.cmdCancel()->x(), 520);
+        w.close();
+    });
+    EXPECT_FALSE(window->ContentsChanged());
+}
+
 TEST_F(ClientWindowTest, AnUnnamedSpouseShowsItsYearAndContinueKeepsTheSpouse)
 {
     open("Unnamed.kx8");
