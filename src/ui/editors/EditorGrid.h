@@ -171,6 +171,8 @@ protected:
     void sGrid1_Resized();
     void sGrid1_ColumnResize(int column);
     void sGrid1_RowMoved(int from, int to);
+    // A pasted or cut block: the descriptions and totals follow once.
+    void sGrid1_BlockEdited();
     void GridZoomControl1_ZoomChange(double factor);
 
     void Paint(QPainter& painter, const QVector<QRect>& areas) override;
@@ -189,6 +191,16 @@ private:
     ZoomControl_Other* m_zoom = nullptr;
     std::vector<ColumnSpec> m_specs; // by grid column
     bool m_contentsChanged = false;
+    bool m_blockDescriptions = false; // a pasted or cut block changed a description
+    // The cell whose editor is open, the text it opened with and the value it held.
+    struct OpenedEdit
+    {
+        int row = -1;
+        int column = -1;
+        QString text;
+        Variant value;
+    };
+    OpenedEdit m_opened;
     QMenuBar* m_menuBar = nullptr;
 };
 
