@@ -1,5 +1,7 @@
 #include "app/ClientFileLoader.h"
 
+#include "calc/plan/PlanWindow.h"
+
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanValues.h"
@@ -46,7 +48,7 @@ bool WorksheetClientFileLoader::saveChanges()
 QString WorksheetClientFileLoader::windowTitleFor(
     const QString& clientFullName, const QString& fileName, bool simpleTitle)
 {
-    return frmWorksheet2011::clientWindowTitle(clientFullName, fileName, simpleTitle);
+    return calc::plan::planWindowTitle(clientFullName, fileName, simpleTitle);
 }
 
 bool WorksheetClientFileLoader::openClientFile(const QString& path, QString* why)

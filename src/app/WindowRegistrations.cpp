@@ -5,6 +5,7 @@
 #include "ui/editors/frmExpenses.h"
 #include "ui/editors/frmInfusions.h"
 #include "ui/editors/frmAppPassword.h"
+#include "ui/editors/frmClientInfo.h"
 #include "ui/editors/frmClientNotes.h"
 #include "ui/editors/frmLiabilities.h"
 #include "ui/editors/frmPension.h"
@@ -32,6 +33,8 @@ void registerWindows()
     WindowFactories::add(QStringLiteral("frmTaxes"), [] { return std::make_unique<frmTaxes>(); });
     WindowFactories::add(QStringLiteral("frmAppPassword"), [] { return std::make_unique<frmAppPassword>(); });
     WindowFactories::add(QStringLiteral("frmClientNotes"), [] { return std::make_unique<frmClientNotes>(); });
+    // The client window, new for every opening (after New, Open and from the Pro menu).
+    WindowFactories::add(QStringLiteral("frmClientInfo"), [] { return std::make_unique<frmClientInfo>(); });
 }
 
 } // namespace WindowRegistrations

@@ -1,6 +1,10 @@
 #include "calc/plan/ClientInfo.h"
 
+#include "calc/plan/PlanWindow.h"
+
 #include "data/settings/TextHelpers.h"
+#include "data/storm/DBConnection.h"
+#include "data/storm/StormExceptions.h"
 #include "platform/NumberFormat.h"
 
 namespace calc::plan {
@@ -47,9 +51,13 @@ PersonEntries shownPerson(const Client& record)
     shown.company = trimmedText(record, "Company");
     shown.id = trimmedText(record, "SSN");
     shown.year = record.GetColumn(QStringLiteral("BirthYear")).toString();
-    shown.month = qvGlobalFunctions::GetMonthStr(record.GetColumn(QStringLiteral("Birthmonth")).toInt64());
     shown.day = record.GetColumn(QStringLiteral("Birthday")).toString();
     return shown;
+}
+
+QString shownMonth(const Client& record)
+{
+    return qvGlobalFunctions::GetMonthStr(record.GetColumn(QStringLiteral("Birthmonth")).toInt64());
 }
 
 ClientInfoEntries shownClientInfo(const Client* client, const Client* spouse)
@@ -142,6 +150,50 @@ void storeClient(Client& record, const ClientInfoEntries& entries)
     set("City", entries.city);
     set("State", entries.state);
     set("Zip", entries.zip);
+}
+
+void removeSpouseRows()
+{
+    const auto connection = Storm::DBConnection::Default;
+    if (!connection || !connection->IsConnected()) {
+        Storm::DatabaseNotConnectedException notConnected;
+        notConnected.setMessage(QStringLiteral("No data file is open."));
+        throw notConnected;
+    }
+    Storm::TransactionGuard transaction(*connection);
+    for (const char* table : { "Client", "SocSec", "Pension" }) {
+        const QString checked = connection->SchemaTableName(QLatin1String(table));
+        if (checked.isEmpty())
+            throw RuntimeException(QStringLiteral("The data file has no table %1.").arg(QLatin1String(table)));
+        if (!connection->SQLExecute(QStringLiteral("DELETE FROM ") + checked + QStringLiteral(" WHERE ClientID = ?"),
+                { Variant(std::int64_t { 1 }) }))
+            throw RuntimeException(connection->LastErrorMessage());
+    }
+    transaction.commit();
+}
+
+void clearSpouseFigures(mainRec& aggregate)
+{
+    const mainRec fresh;
+    for (auto group : { &mainRec::Taxable,
+             &mainRec::TaxDeferred,
+             &mainRec::TaxDeferredNQ,
+             &mainRec::TaxDeferredQ,
+             &mainRec::TaxFree })
+        (aggregate.*group)[1] = (fresh.*group)[1];
+    aggregate.Age[1] = fresh.Age[1];
+    aggregate.EffTaxRate[1] = fresh.EffTaxRate[1];
+    aggregate.FedTaxRate[1] = fresh.FedTaxRate[1];
+    aggregate.StateTaxRate[1] = fresh.StateTaxRate[1];
+    aggregate.JobIncome[1] = fresh.JobIncome[1];
+    aggregate.Match[1] = fresh.Match[1];
+}
+
+QString planWindowTitle(const QString& clientFullName, const QString& fileName, bool simpleTitle)
+{
+    if (simpleTitle)
+        return QStringLiteral("Ambervale");
+    return QStringLiteral("Ambervale 2026 - [Client: ") + clientFullName.trimmed() + QStringLiteral("] - ") + fileName;
 }
 
 QString personTabCaption(const QString& firstName, bool spouse)

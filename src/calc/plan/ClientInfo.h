@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/records/PlanRecords.h"
+#include "data/records/mainRec.h"
 
 #include <QDate>
 #include <QString>
@@ -40,10 +41,12 @@ struct ClientInfoEntries
 };
 
 // What the window shows at opening: the texts trimmed, the birth year as
-// stored (whatever the name), the month as its name ("January" for 0 or none)
-// and the day as its text. A stored month above 12 raises OutOfBoundsException.
+// stored (whatever the name) and the day as its text; the month apart.
 PersonEntries shownPerson(const Client& record);
 ClientInfoEntries shownClientInfo(const Client* client, const Client* spouse);
+// The stored month as its name ("January" for 0 or none); a month above 12
+// raises OutOfBoundsException.
+QString shownMonth(const Client& record);
 
 // Where a refused Save puts the focus.
 enum class ClientInfoFocus
@@ -76,6 +79,14 @@ std::optional<QDate> enteredBirthDate(const PersonEntries& person);
 void storePerson(Client& record, const PersonEntries& person);
 // Stores the printed name, the client's person columns and the contact columns.
 void storeClient(Client& record, const ClientInfoEntries& entries);
+
+// Deletes the spouse's Client, SocSec and Pension rows from the working
+// database in one transaction; on a failure nothing is deleted and a
+// RuntimeException says why.
+void removeSpouseRows();
+// Gives the spouse's figures of the plan aggregate the values of a plan
+// without a spouse, as the file opened again will have them.
+void clearSpouseFigures(mainRec& aggregate);
 
 // The main window's tab caption of a person: the first name padded with 25
 // blanks on each side; "Spouse" for a spouse named with fewer than 2 characters.

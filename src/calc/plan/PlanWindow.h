@@ -75,7 +75,20 @@ public:
     virtual void LoadExpenses() = 0;
     // Writes the fields back into the records and the working database to its file.
     virtual void SavePlanData() = 0;
+
+    // --- What the client window changes --------------------------------------------------
+    // Couple mode: the spouse's tab and read-outs shown.
+    virtual void EnableSpouseItems() = 0;
+    virtual void SetAlreadyRetiredItems() = 0;
+    virtual void UnsetAlreadyRetiredItems() = 0;
+    // The caption of a tab of tTabStrip (0 the client's, 1 the spouse's).
+    virtual void setTabCaption(int tab, const QString& caption) = 0;
+    virtual void setPlanTitle(const QString& title) = 0;
 };
+
+// The main window's title for a plan: "Ambervale" alone when simple titles
+// are asked for, else the printed name (without outer blanks) and the file name.
+QString planWindowTitle(const QString& clientFullName, const QString& fileName, bool simpleTitle);
 
 // The duplicate-record chooser (frmSelectSpouseRecord), installed by the
 // user-interface layer. Given the rows of one person of one kind ("Client",

@@ -74,6 +74,7 @@
     X(menTaxFreePercent) \
     X(menTaxPercent) \
     X(mnuClientNotes) \
+    X(mnuCurrentClient) \
     X(mnuFAQ) \
     X(mnuHelpContents) \
     X(mnuLicense) \
@@ -87,8 +88,7 @@
 
 #define AMB_WORKSHEET_PENDING_MENU_HANDLERS(X) \
     X(FileQuit) \
-    X(menDataConvert) \
-    X(mnuCurrentClient)
+    X(menDataConvert)
 
 #define AMB_WORKSHEET_MENU_HANDLERS(X) \
     AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
@@ -240,8 +240,6 @@ public:
     void OpenClientInfoForm();
 
     // --- Client files (frmWorksheet2011Files.cpp) -------------------------------------------
-    // The title for an open client file: "Ambervale" alone for plain titles.
-    static QString clientWindowTitle(const QString& clientFullName, const QString& fileName, bool simpleTitle);
     // Opens a client file into the window, all or nothing: the earlier
     // connection, records and window stay until the file has connected and
     // its plan has loaded; a failure puts them back and `why` says why (empty
@@ -438,7 +436,7 @@ public:
     // Couple mode and single mode: the couple flag, the input tabs and the
     // graphs' spouse-age read-outs; single mode also clears the spouse's
     // figures of the aggregate record.
-    void EnableSpouseItems();
+    void EnableSpouseItems() override;
     void UpdateTabs();
     // True when the client, or else the spouse, has reached the retirement age.
     static bool planIsAlreadyRetired();
@@ -446,8 +444,11 @@ public:
     // every person whose current age equals the retirement age, Unset leaves
     // it for every other person; neither projects. Entering keeps the
     // person's working-years values and leaving puts them back.
-    void SetAlreadyRetiredItems();
-    void UnsetAlreadyRetiredItems();
+    void SetAlreadyRetiredItems() override;
+    void UnsetAlreadyRetiredItems() override;
+    // What the client window sets after a Save: a tab's caption and the title.
+    void setTabCaption(int tab, const QString& caption) override;
+    void setPlanTitle(const QString& title) override;
     // After a plan is shown: each person in the mode that fits, the caption
     // as Set leaves it when anybody qualifies.
     void showAlreadyRetiredMode();

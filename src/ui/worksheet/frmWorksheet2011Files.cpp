@@ -4,6 +4,7 @@
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanValues.h"
+#include "calc/plan/PlanWindow.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/AppFolders.h"
 #include "data/FileStorage.h"
@@ -175,14 +176,6 @@ private:
 
 // --- Titles and the open -----------------------------------------------------------------
 
-QString frmWorksheet2011::clientWindowTitle(const QString& clientFullName, const QString& fileName, bool simpleTitle)
-{
-    if (simpleTitle)
-        return QStringLiteral("Ambervale");
-    return QStringLiteral("Ambervale 2026 - [Client: ") + clientFullName.trimmed() + QStringLiteral("]")
-        + QStringLiteral(" - ") + fileName;
-}
-
 bool frmWorksheet2011::openClientFile(const QString& path, QString* why)
 {
     const worksheet::OpenState before(*this);
@@ -236,7 +229,7 @@ void frmWorksheet2011::showOpenedPlan(const QString& path)
         txtRetAge()->SetValue(calc::plan::textOf(qv::gClient->GetColumn(retAge)));
     AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
     showAlreadyRetiredMode();
-    setWindowTitle(clientWindowTitle(clientFullName(), QFileInfo(path).fileName(), app().UseSimpleTitle));
+    setWindowTitle(calc::plan::planWindowTitle(clientFullName(), QFileInfo(path).fileName(), app().UseSimpleTitle));
     CalcFuture();
     setContentsChanged(false);
 }

@@ -106,6 +106,11 @@ bool frmWorksheet2011::_menSetPassword_Action()
     return openOptionDialog(kPassword);
 }
 
+bool frmWorksheet2011::_mnuCurrentClient_Action()
+{
+    return openOptionDialog(kClientInfo);
+}
+
 bool frmWorksheet2011::_mnuClientNotes_Action()
 {
     return openOptionDialog(kNotes);

@@ -81,6 +81,16 @@ bool frmWorksheet2011::fieldEnabled(const QString& control) const
     return !this->control<QWidget>(control)->testAttribute(Qt::WA_ForceDisabled);
 }
 
+void frmWorksheet2011::setTabCaption(int tab, const QString& caption)
+{
+    tTabStrip()->setCaption(tab, caption);
+}
+
+void frmWorksheet2011::setPlanTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
+
 void frmWorksheet2011::setMenuChecked(const QString& item, bool checked)
 {
     // A window built without the shared bar keeps no marks (its menuMarks are all off).

@@ -150,6 +150,11 @@ public:
     void setFieldDollars(const QString&, bool) override { }
     void setFieldEnabled(const QString&, bool) override { }
     bool fieldEnabled(const QString&) const override { return true; }
+    void EnableSpouseItems() override { }
+    void SetAlreadyRetiredItems() override { }
+    void UnsetAlreadyRetiredItems() override { }
+    void setTabCaption(int, const QString&) override { }
+    void setPlanTitle(const QString&) override { }
     void setMenuChecked(const QString& item, bool checked) override { checks[item] = checked; }
     void setZoomActive(const QString&, bool) override { }
     void setReadoutText(const QString&, const QString&) override { }

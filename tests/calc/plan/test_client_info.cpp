@@ -129,12 +129,11 @@ TEST_F(LoadingTest, ClientInfoOpeningConversions)
     for (const auto& c : cases) {
         record.SetColumn("Birthmonth", c.month);
         record.SetColumn("Birthday", c.day);
-        const PersonEntries shown = shownPerson(record);
-        EXPECT_EQ(shown.month, QLatin1String(c.shownMonth));
-        EXPECT_EQ(shown.day, QLatin1String(c.shownDay));
+        EXPECT_EQ(shownMonth(record), QLatin1String(c.shownMonth));
+        EXPECT_EQ(shownPerson(record).day, QLatin1String(c.shownDay));
     }
     record.SetColumn("Birthmonth", Variant(std::int64_t { 13 }));
-    EXPECT_THROW(shownPerson(record), OutOfBoundsException);
+    EXPECT_THROW(shownMonth(record), OutOfBoundsException);
 
     // Texts trimmed; the year as stored, whatever the name.
     record.SetColumn("Birthmonth", Variant(std::int64_t { 2 }));

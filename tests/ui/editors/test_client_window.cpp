@@ -1,0 +1,257 @@
+#include "ui/worksheet/plan_window_fixture.h"
+
+#include "diagnostics/dialog_menu_fixture.h"
+#include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowFactories.h"
+#include "ui/editors/frmClientInfo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <sqlite3.h>
+
+// The client window on a couple's client file, as the user works it from
+// "Edit Current Open Client...".
+
+namespace {
+
+namespace qv = qvGlobalFunctions;
+using plan_window::text;
+using plan_window::whole;
+
+class ClientWindowTest : public PlanWindowTest
+{
+protected:
+    std::vector<std::pair<const char*, testing_support::ClientFilePlan>> clientFiles() const override
+    {
+        auto couple = plan_window::couple();
+        couple.client.push_back({ "ClientFullName", text(" Ada and Bo ") });
+        couple.client.push_back({ "LastName", text("Lind") });
+        auto unnamed = couple;
+        unnamed.spouse[0] = { "FirstName", text("B") };
+        return { { "Couple.kx8", couple }, { "Unnamed.kx8", unnamed } };
+    }
+    void SetUp() override
+    {
+        installDialogMenuBar();
+        PlanWindowTest::SetUp();
+        utility::WindowFactories::add(
+            QStringLiteral("frmClientInfo"), [] { return std::make_unique<frmClientInfo>(); });
+        open("Couple.kx8");
+    }
+    void TearDown() override
+    {
+        utility::setModalRunner(nullptr);
+        utility::WindowFactories::clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PlanWindowTest::TearDown();
+    }
+    void useClientWindow(const std::function<void(frmClientInfo&)>& user)
+    {
+        bool shown = false;
+        utility::setModalRunner([&](QDialog& d) {
+            shown = true;
+            auto* w = dynamic_cast<frmClientInfo*>(&d);
+            ASSERT_NE(w, nullptr);
+            d.show();
+            user(*w);
+        });
+        EXPECT_TRUE(window->_mnuCurrentClient_Action());
+        utility::setModalRunner(nullptr);
+        EXPECT_TRUE(shown);
+    }
+    static QStringList rows(const char* sql)
+    {
+        QStringList out;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(Storm::DBConnection::Default->Database(), sql, -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return out;
+    }
+    double projection() const
+    {
+        double sum = 0;
+        for (std::int64_t row = 0; row <= window->sVal.lastRow(); ++row)
+            for (std::int64_t column = 0; column <= window->sVal.lastColumn(); ++column)
+                sum += window->sVal.value(row, column);
+        return sum;
+    }
+    QString firstMessage() const
+    {
+        return seams.presenter->shown.empty()
+            ? QString()
+            : seams.presenter->shown.front().title + ": " + seams.presenter->shown.front().text;
+    }
+};
+
+} // namespace
+
+TEST_F(ClientWindowTest, OpensFilledAndUnmarkedWithTheButtonsSwapped)
+{
+    useClientWindow([](frmClientInfo& w) {
+        EXPECT_EQ(w.txtClientName()->text(), "Ada and Bo");
+        EXPECT_EQ(w.txtFirstName(0)->text(), "Ada");
+        EXPECT_EQ(w.txtLastName(0)->text(), "Lind");
+        EXPECT_EQ(w.txtBirthYear(0)->text(), "1961");
+        EXPECT_EQ(w.monthCombo(0)->currentText(), "September");
+        EXPECT_EQ(w.dayCombo(0)->currentText(), "20");
+        EXPECT_EQ(w.txtFirstName(1)->text(), "Bo");
+        EXPECT_EQ(w.monthCombo(1)->count(), 12);
+        EXPECT_EQ(w.dayCombo(1)->count(), 31);
+        EXPECT_EQ(w.cmdOK()->text(), "Continue");
+        EXPECT_TRUE(w.cmdOK()->isDefault());
+        EXPECT_EQ(w.cmdCancel()->x(), 520);
+        EXPECT_EQ(w.cmdOK()->x(), 664);
+        EXPECT_EQ(w.cmdOK()->height(), 22);
+        EXPECT_EQ(w.focusWidget(), w.txtClientName());
+        EXPECT_FALSE(w.ContentsChanged());
+        w.txtClientZip()->setText("12345");
+        EXPECT_TRUE(w.ContentsChanged());
+        w.cmdCancel_Action();
+    });
+    EXPECT_FALSE(window->ContentsChanged());
+    EXPECT_EQ(qv::gClient->GetColumn("Zip").toString(), "");
+}
+
+TEST_F(ClientWindowTest, AfterANewFileTheDefaultButtonSaysSave)
+{
+    qv::aNewFile = true;
+    useClientWindow([](frmClientInfo& w) {
+        EXPECT_EQ(w.cmdOK()->text(), "Save");
+        EXPECT_EQ(w.cmdCancel()->x(), 520);
+        w.close();
+    });
+    EXPECT_FALSE(window->ContentsChanged());
+}
+
+TEST_F(ClientWindowTest, AnUnnamedSpouseShowsItsYearAndContinueKeepsTheSpouse)
+{
+    open("Unnamed.kx8");
+    useClientWindow([](frmClientInfo& w) {
+        EXPECT_EQ(w.txtBirthYear(1)->text(), "1966");
+        pressKey(w.txtClientName(), Qt::Key_Return);
+    });
+    ASSERT_NE(qv::gSpouse, nullptr);
+    EXPECT_EQ(rows("SELECT count(*) FROM Client WHERE ClientID = 1"), QStringList { "1" });
+    EXPECT_EQ(seams.presenter->shown.size(), 0u);
+}
+
+TEST_F(ClientWindowTest, SaveStoresRecordsAgesTabsTitleAndProjection)
+{
+    const double before = projection();
+    useClientWindow([](frmClientInfo& w) {
+        w.txtClientName()->setText("The Linds");
+        w.txtBirthYear(0)->setText("1958");
+        w.txtFirstName(1)->setText("Bob");
+        w.txtClientState()->setText("VT");
+        w.cmdOK()->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(qv::gClient->GetColumn("ClientFullName").toString(), "The Linds");
+    EXPECT_EQ(qv::gClient->GetColumn("BirthYear").toString(), "1958");
+    EXPECT_EQ(qv::gClient->GetColumn("Birthmonth").toString(), "9");
+    EXPECT_EQ(qv::gClient->GetColumn("State").toString(), "VT");
+    EXPECT_EQ(qv::gSpouse->GetColumn("FirstName").toString(), "Bob");
+    EXPECT_EQ(qv::gAge[0], 67); // born 20 September 1958, today 15 June 2026
+    EXPECT_EQ(qv::RBDYear[0], 2031);
+    EXPECT_EQ(field("txtAge")->text().toInt(), 67);
+    EXPECT_TRUE(window->tTabStrip()->caption(1).contains("Bob"));
+    EXPECT_EQ(window->windowTitle(), "Ambervale 2026 - [Client: The Linds] - Couple.kx8");
+    EXPECT_TRUE(window->ContentsChanged());
+    EXPECT_NE(projection(), before);
+}
+
+TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(frmClientInfo&)> entry;
+        const char* message;
+        int focus; // -1 unchanged
+    } cases[] = {
+        { "client 1899",
+            [](frmClientInfo& w) { w.txtBirthYear(0)->setText("1899"); },
+            "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
+            0 },
+        { "spouse this year",
+            [](frmClientInfo& w) { w.txtBirthYear(1)->setText("2026"); },
+            "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
+            1 },
+        { "one-letter printed name while removing the spouse",
+            [](frmClientInfo& w) {
+                w.txtClientName()->setText("L");
+                w.txtBirthYear(1)->clear();
+            },
+            "Enter Names to Print: You must enter a Name in the first box for the printed reports.",
+            -1 },
+        { "31 February",
+            [](frmClientInfo& w) {
+                w.monthCombo(0)->setCurrentText("February");
+                w.dayCombo(0)->setCurrentText("31");
+            },
+            "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
+            0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList clients
+            = rows("SELECT FirstName || BirthYear || ClientFullName FROM Client ORDER BY ClientID");
+        useClientWindow([&](frmClientInfo& w) {
+            c.entry(w);
+            w.cmdOK_Action();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(firstMessage(), QLatin1String(c.message));
+            if (c.focus >= 0) {
+                EXPECT_EQ(w.focusWidget(), w.txtBirthYear(c.focus));
+            }
+            w.cmdCancel_Action();
+        });
+        seams.presenter->shown.clear();
+        EXPECT_EQ(rows("SELECT FirstName || BirthYear || ClientFullName FROM Client ORDER BY ClientID"), clients);
+        EXPECT_EQ(qv::gClient->GetColumn("ClientFullName").toString(), " Ada and Bo ");
+        ASSERT_NE(qv::gSpouse, nullptr);
+        EXPECT_TRUE(window->ContentsChanged());
+    }
+}
+
+TEST_F(ClientWindowTest, ClearingTheSpousesYearAsksAndYesRemovesTheSpouseAtOnce)
+{
+    useClientWindow([this](frmClientInfo& w) {
+        w.txtBirthYear(1)->clear();
+        seams.presenter->setNextAnswer(platform::Answer::No);
+        w.cmdOK_Action();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), w.txtBirthYear(1));
+        w.cmdCancel_Action();
+    });
+    EXPECT_EQ(firstMessage(), frmClientInfo::kRemoveSpouseTitle + ": " + frmClientInfo::kRemoveSpouseText);
+    seams.presenter->shown.clear();
+    ASSERT_NE(qv::gSpouse, nullptr);
+    EXPECT_EQ(rows("SELECT count(*) FROM SocSec WHERE ClientID = 1"), QStringList { "1" });
+
+    useClientWindow([this](frmClientInfo& w) {
+        w.txtBirthYear(1)->clear();
+        seams.presenter->setNextAnswer(platform::Answer::Yes);
+        w.cmdOK_Action();
+        EXPECT_FALSE(w.isVisible());
+    });
+    seams.presenter->shown.clear();
+    EXPECT_EQ(qv::gSpouse, nullptr);
+    EXPECT_EQ(qv::gSocSec1, nullptr);
+    for (const char* table : { "Client", "SocSec", "Pension" })
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1 WHERE ClientID = 1").arg(table).toUtf8().constData()),
+            QStringList { "0" })
+            << table;
+    EXPECT_FALSE(qv::ShowSpouse);
+
+    // The projection now is the one the saved and reopened file gives.
+    const double single = projection();
+    window->SavePlanData();
+    open("Couple.kx8");
+    EXPECT_EQ(qv::gSpouse, nullptr);
+    EXPECT_DOUBLE_EQ(projection(), single);
+}
