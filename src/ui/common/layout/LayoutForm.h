@@ -58,6 +58,12 @@ public:
     const std::vector<QWidget*>& controls() const { return m_order; }
     // The handler names bound so far, in binding order.
     const QStringList& boundHandlers() const { return m_bound; }
+    // The controls that take the focus by Tab, in the order the tab indexes
+    // give: each parent's controls by their index, a container followed by
+    // its own controls, depth first.
+    QList<QWidget*> focusOrder() const;
+    // Makes that order the window's Tab order.
+    void applyFocusOrder() const;
 
 private:
     QWidget* make(const ControlRow& row, QWidget* parent) const;
@@ -69,6 +75,7 @@ private:
     QHash<QString, QWidget*> m_byName;
     QHash<QString, QPoint> m_origin;
     std::vector<QWidget*> m_order;
+    QHash<const QWidget*, int> m_tabIndex;
     QStringList m_bound;
 };
 
