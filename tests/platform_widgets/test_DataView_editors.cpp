@@ -227,3 +227,24 @@ TEST_F(EditorGridTest, APastedOrCutBlockReportsEachCellThenTheBlockOnce)
     pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(seen, (std::vector<QString> { "2,1" }));
 }
+
+TEST_F(EditorGridTest, ACellMadeCurrentBeforeTheGridIsLaidOutStaysAtTheTop)
+{
+    DataView early;
+    early.setColumnCount(2);
+    early.settings().HeaderHeight = 85;
+    for (int r = 0; r < 40; ++r)
+        early.AddRow({ Variant(QString::number(r)), Variant(QStringLiteral("x")) });
+    early.setRowHidden(0, true);
+    early.resize(60, 40); // smaller than its heading, as before a window's layout
+    early.setCurrentCell(1, 1);
+    early.resize(500, 300);
+    EXPECT_EQ(early.ScrollPositionY(), 0);
+    EXPECT_EQ(early.ScrollPositionX(), 0);
+    // A cell below the view still scrolls into it, its bottom at the view's bottom.
+    early.setCurrentCell(30, 0);
+    EXPECT_GT(early.ScrollPositionY(), 0);
+    const QRect cell = early.RectFromCell(30, 0);
+    EXPECT_LE(cell.bottom(), early.viewport()->height());
+    EXPECT_GT(cell.top(), early.viewport()->height() / 2);
+}

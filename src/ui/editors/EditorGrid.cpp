@@ -192,6 +192,9 @@ void EditorGridWindow::setupGrid(std::span<const ColumnSpec> columns, const Grid
     s.HasHeading = true;
     s.TextSize = look.textSize;
     s.DefaultRowHeight = look.rowHeight;
+    // A description that needs more than a line wraps in its taller row.
+    s.TextWrapMode = 1;
+    s.CellPadding = 5;
     s.TabToEditableCellsOnly = true;
     s.EditDelay = 0;
     s.EnableDragReorder = true;

@@ -288,7 +288,8 @@ void DataView::ScrollToCell(int row, int column)
     const double top = rowTop(row) * m_zoom;
     const double bottom = top + effectiveRowHeight(row) * m_zoom;
     const double visible = viewport()->height() - headerHeight() * m_zoom;
-    if (top < ScrollPositionY())
+    // A cell taller or wider than the view (or a view not laid out yet) shows its top left.
+    if (top < ScrollPositionY() || bottom - top > visible)
         setScrollPositionY(top);
     else if (bottom > ScrollPositionY() + visible)
         setScrollPositionY(bottom - visible);
@@ -297,7 +298,7 @@ void DataView::ScrollToCell(int row, int column)
         const double right = left + Column(column)->WidthActual * m_zoom;
         const double lockedW = lockedWidth() * m_zoom;
         const double visibleW = viewport()->width() - lockedW;
-        if (left - lockedW < ScrollPositionX())
+        if (left - lockedW < ScrollPositionX() || right - left > visibleW)
             setScrollPositionX(left - lockedW);
         else if (right - lockedW > ScrollPositionX() + visibleW)
             setScrollPositionX(right - lockedW - visibleW);

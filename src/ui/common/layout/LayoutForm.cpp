@@ -286,6 +286,10 @@ void applyDesign(QWidget* w, const ControlRow& row, const Extras& extras)
             tabs->addTab(caption);
         tabs->setDrawBase(false);
         tabs->setExpanding(true);
+        // The tabs share the panel's designed width; a caption too long for
+        // its share is shortened rather than scrolled out of sight.
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideRight);
     } else if (auto* button = dynamic_cast<::CustomButton*>(w)) {
         button->Title = text;
     } else if (auto* box = dynamic_cast<::CustomGroupBox*>(w)) {
