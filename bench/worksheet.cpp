@@ -2,9 +2,10 @@
 // aged 45 and 43 projected to age 100.
 //   BM_StandardLayoutFillAndRender: the standard layout rebuilt, the standard
 //     grid filled with its totals row and painted (goal: under 5 ms).
-//   BM_EditToRepaint/standard|simple: a plan value changed, the window's
-//     projection (run, grid fills, both graphs) and the shown page painted
-//     (goal: under 16 ms in either view).
+//   BM_EditToRepaint/standard|simple|custom: a plan value changed, the
+//     window's projection (run, grid fills, both graphs) and the shown page
+//     painted (goal: under 16 ms in every view; a custom view copies the
+//     standard columns twice per run).
 //   BM_ProjectionOnly: the engine's run alone, for the split.
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
@@ -127,6 +128,35 @@ public:
         customViewsState().SelectedViewMenu = m_bar->find(QLatin1String(item));
         window->UpdateSpreadsheetView(true, true);
     }
+    // A saved view of twelve columns.
+    void showCustomView()
+    {
+        if (!m_custom) {
+            m_custom = std::make_shared<CustomViewItem>();
+            m_custom->setText(QStringLiteral("Balances and income"));
+            m_custom->Columns = { "salary2",
+                "tdBalSOY",
+                "taxBalSOY",
+                "tfBalSOY",
+                "totalBalSOY",
+                "rmd0",
+                "rmd1",
+                "rigoal2",
+                "socsec3",
+                "pension3",
+                "incGrowth",
+                "deficit" };
+        }
+        customViewsState().SelectedViewMenu = m_custom;
+        window->UpdateSpreadsheetView(true, true);
+    }
+    void showView(std::int64_t kind)
+    {
+        if (kind == 2)
+            showCustomView();
+        else
+            showView(kind == 0 ? "ViewShowStandardSpreadsheet" : "ViewShowSimpleSpreadSheet");
+    }
 
     // A plan value changed as an entry field's handler changes it.
     void changePlanValue()
@@ -149,9 +179,15 @@ public:
 private:
     QTemporaryDir m_folder;
     menu::MenuBarPtr m_bar;
+    CustomViewItemPtr m_custom;
     std::int64_t m_goal = 60000;
     QImage m_picture;
 };
+
+const char* viewName(std::int64_t kind)
+{
+    return kind == 0 ? "standard" : (kind == 1 ? "simple" : "custom");
+}
 
 Worksheet& worksheetWindow()
 {
@@ -176,15 +212,15 @@ BENCHMARK(BM_StandardLayoutFillAndRender)->Unit(benchmark::kMillisecond);
 void BM_EditToRepaint(benchmark::State& state)
 {
     Worksheet& w = worksheetWindow();
-    w.showView(state.range(0) == 0 ? "ViewShowStandardSpreadsheet" : "ViewShowSimpleSpreadSheet");
+    w.showView(state.range(0));
     for (auto _ : state) {
         w.changePlanValue();
         w.window->CalcFuture();
         w.render(w.window->PagePanel1());
     }
-    state.SetLabel(state.range(0) == 0 ? "standard" : "simple");
+    state.SetLabel(viewName(state.range(0)));
 }
-BENCHMARK(BM_EditToRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditToRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The parts, for the split: the layout alone, layout and fill, the grid's
 // paint, the window's projection without a paint, and the page's paint.
@@ -224,25 +260,25 @@ BENCHMARK(BM_RenderStandardGrid)->Unit(benchmark::kMillisecond);
 void BM_CalcFuture(benchmark::State& state)
 {
     Worksheet& w = worksheetWindow();
-    w.showView(state.range(0) == 0 ? "ViewShowStandardSpreadsheet" : "ViewShowSimpleSpreadSheet");
+    w.showView(state.range(0));
     for (auto _ : state) {
         w.changePlanValue();
         w.window->CalcFuture();
     }
-    state.SetLabel(state.range(0) == 0 ? "standard" : "simple");
+    state.SetLabel(viewName(state.range(0)));
 }
-BENCHMARK(BM_CalcFuture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcFuture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPage(benchmark::State& state)
 {
     Worksheet& w = worksheetWindow();
-    w.showView(state.range(0) == 0 ? "ViewShowStandardSpreadsheet" : "ViewShowSimpleSpreadSheet");
+    w.showView(state.range(0));
     w.window->CalcFuture();
     for (auto _ : state)
         w.render(w.window->PagePanel1());
-    state.SetLabel(state.range(0) == 0 ? "standard" : "simple");
+    state.SetLabel(viewName(state.range(0)));
 }
-BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,6 +15,8 @@ Pictures made, 96 x 96 with transparency:
   i2020expenses       a receipt with a minus badge
   i2020help           a question mark in a round badge
   i2020Liabilities    a payment card
+  i2020cancel         a white cross in a red round badge (the dialogs' Cancel)
+  i2020Checkmark      a white check mark in a green round badge (the dialogs' Save & Close)
 The output is deterministic: re-running the script leaves the files unchanged.
 The generated files are committed, so the build never runs this script.
 """
@@ -254,6 +256,16 @@ def liabilities():
     return shapes
 
 
+def cancel_badge():
+    return [circle(50, 51, 40, SHADOW), circle(48, 48, 40, RED),
+            line(32, 32, 64, 64, 10, PAPER), line(64, 32, 32, 64, 10, PAPER)]
+
+
+def checkmark_badge():
+    return [circle(50, 51, 40, SHADOW), circle(48, 48, 40, GREEN)] + polyline(
+        [(28, 50), (42, 64), (68, 34)], 10, PAPER)
+
+
 PICTURES = {
     "i2020savngsgraph": savings_graph,
     "i2020incomegraph": income_graph,
@@ -263,6 +275,8 @@ PICTURES = {
     "i2020expenses": expenses,
     "i2020help": help_badge,
     "i2020Liabilities": liabilities,
+    "i2020cancel": cancel_badge,
+    "i2020Checkmark": checkmark_badge,
 }
 
 

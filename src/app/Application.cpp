@@ -7,10 +7,10 @@
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
-#include "net/JsonValue.h"
 #include "net/ReportSenders.h"
 #include "net/ServiceSettings.h"
 #include "net/SubmissionResultJSONClass.h"
+#include "net/WebSites.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 #include "ui/common/grid/CustomViewItem.h"
@@ -210,6 +210,7 @@ void Application::readServiceSettings()
     settings.host = value(QStringLiteral("Host"));
     settings.apiKey = value(QStringLiteral("APIKEY"));
     net::setServiceSettings(settings);
+    net::setMakerSite(value(QStringLiteral("MakerSite")));
 }
 
 void Application::prepareClientFilesFolder()
@@ -298,39 +299,12 @@ void Application::applyPlainTitles()
 
 void Application::LoadCustomViewsPrefs()
 {
-    const QString stored = m_state.PlanIni->Section(QStringLiteral("401zUvuv"))
-                               ->Attribute(QStringLiteral("CustomColumnViews"))
-                               ->Value.toString();
-    if (stored.isEmpty())
-        return;
-    QList<CustomView> views;
-    try {
-        const net::JsonValue root = net::JsonValue::parse(stored.toUtf8());
-        const net::JsonValue* items = root.isObject() ? root.find(QStringLiteral("Items")) : nullptr;
-        if (!items || !items->isArray())
-            throw UnsupportedFormatException(QStringLiteral("The saved views have no \"Items\" list."));
-        for (const net::JsonValue& item : items->elements()) {
-            const net::JsonValue* columns = item.isObject() ? item.find(QStringLiteral("Columns")) : nullptr;
-            if (!columns || !columns->isArray())
-                throw UnsupportedFormatException(QStringLiteral("A saved view has no \"Columns\" list."));
-            CustomView view;
-            if (const net::JsonValue* title = item.find(QStringLiteral("Title")))
-                view.Title = net::json::toText(*title).value_or(QString());
-            for (const net::JsonValue& column : columns->elements())
-                view.Columns << net::json::toText(column).value_or(QString());
-            views << view;
-        }
-    } catch (const EndException&) {
-        throw;
-    } catch (RuntimeException& e) {
-        // A damaged value costs the saved views, not the start of the program.
-        e.setMessage(QStringLiteral("The saved custom spreadsheet views in Plan.ini could not be read and are not "
-                                    "shown: ")
-            + e.message());
-        platform::errorReporter().reportException(e, false);
-        views.clear();
-    }
-    m_customViews = views;
+    // The saved views are items of the View menu's "Custom Spreadsheet Views" submenu.
+    customViewsState().ViewCustonSpreadsheetViews = [] {
+        return menu::menuBarNamed(QStringLiteral("frmWorkSheet2011MenuBar"))
+            ->find(QStringLiteral("ViewCustonSpreadsheetViews"));
+    };
+    CustomViews::LoadCustomViewsPrefs();
 }
 
 // ---------------------------------------------------------------- quitting
@@ -522,8 +496,9 @@ void Application::CheckAndCopyINIFiles(const QString& file, bool showErrors)
         if (!QFileInfo::exists(file) && showErrors)
             platform::presenter().alert(QStringLiteral("Could not copy ") + name + QStringLiteral(". Contact ")
                 + support + QStringLiteral(" for help."));
-        // The copy is the user's own file from now on, even when the master copy is read-only.
-        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        // The copy is the user's own file from now on, even when the master copy
+        // is read-only, and the user's alone: "Registry.ini" keeps the password digest.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {

@@ -109,14 +109,9 @@ public:
     std::shared_ptr<net::WebResultJSONClass> getWebForEvent(const QString& event) const;
     bool _settingsReloadAssetsonOpen_Action();
 
-    // The saved custom column views, read at start-up from "Plan.ini".
+    // The saved custom column views, read at start-up from "Plan.ini" and
+    // installed in the View menu.
     void LoadCustomViewsPrefs();
-    struct CustomView
-    {
-        QString Title;
-        QStringList Columns;
-    };
-    const QList<CustomView>& CustomViewItems() const { return m_customViews; }
 
     QWidget* mainWindow() const { return m_mainWindow; }
     QTimer* quitTimer() const { return m_quitTimer; }
@@ -144,7 +139,6 @@ private:
     Collaborators m_collaborators;
     QPointer<QWidget> m_mainWindow;
     QTimer* m_quitTimer = nullptr;
-    QList<CustomView> m_customViews;
     bool m_quitting = false;
     int m_exitCode = 0;
 };

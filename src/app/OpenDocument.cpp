@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 
+#include <unistd.h>
+
 namespace OpenDocument {
 
 const QString WrongExtensionText
@@ -50,6 +52,22 @@ bool unlockWithConsent(const QString& path)
     return false;
 }
 
+// Why the item at the path cannot be opened as a client file before it is
+// even read (a folder, a pipe or a device named like one; a file the user may
+// not read), or empty text.
+QString unopenable(const QFileInfo& item)
+{
+    if (!item.isFile())
+        return QStringLiteral("\"%1\" is not a client data file: it is a folder or a device, not a file.")
+            .arg(item.fileName());
+    // The owner's read permission counts even for a user whom the system lets read anything.
+    const bool ownerMayRead = item.ownerId() != ::getuid() || (item.permissions() & QFileDevice::ReadOwner);
+    if (!item.isReadable() || !ownerMayRead)
+        return QStringLiteral("The file \"%1\" cannot be read: you do not have permission to read it.")
+            .arg(item.fileName());
+    return QString();
+}
+
 } // namespace
 
 bool hasClientFileExtension(const QString& path)
@@ -64,8 +82,14 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             platform::presenter().alert(WrongExtensionText);
             return false;
         }
-        if (!QFileInfo(path).isFile())
+        const QFileInfo item(path);
+        if (!item.exists())
             return false; // gone since it was handed over: nothing to say
+        const QString refused = unopenable(item);
+        if (!refused.isEmpty()) {
+            platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);
+            return false;
+        }
         if (offerSave && !offerToSave(loader))
             return false;
         if (!unlockWithConsent(path))

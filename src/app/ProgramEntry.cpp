@@ -1,8 +1,8 @@
 #include "app/ProgramEntry.h"
 
 #include "app/AppCommands.h"
-#include "app/AppearanceFilter.h"
 #include "app/AppErrorReporter.h"
+#include "app/AppearanceFilter.h"
 #include "app/Application.h"
 #include "app/EventGuard.h"
 #include "app/MenuBarRefresh.h"
@@ -15,6 +15,8 @@
 #include "diagnostics/DiagnosticsWindow.h"
 #include "net/ReportSenders.h"
 #include "net/SubmissionResultJSONClass.h"
+#include "net/ui/frmHTMLView.h"
+#include "net/ui/update/dlgUpdateAvailable.h"
 #include "platform/Seams.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
@@ -22,6 +24,9 @@
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/frmNewTheme.h"
 #include "ui/dialogs/PasswordPrompt.h"
+#include "ui/dialogs/frmAbout.h"
+#include "ui/dialogs/frmComply.h"
+#include "ui/dialogs/frmCustom.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -84,6 +89,7 @@ void installSeams()
 
 void removeSeams()
 {
+    net::setReplyObserver(nullptr);
     menu::applicationMenuRouter().clearApplication();
     net::setSendFailureUi(nullptr);
     platform::setErrorReporter(nullptr);
@@ -106,6 +112,9 @@ AppCommands::Windows commandWindows(Application& application)
     AppCommands::Windows windows;
     windows.reloadAssetsOnOpen = [&application] { return application._settingsReloadAssetsonOpen_Action(); };
     windows.standardGrid = &AppCommands::mainWindowStandardGrid;
+    windows.frmComply = &frmComply::showModalFromMenu;
+    windows.frmCustom = &frmCustom::showModalFromMenu;
+    windows.frmAbout = &frmAbout::showFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {
@@ -134,11 +143,19 @@ int run(int argc, char** argv)
     collaborators.showDiagnostics = &showDiagnostics;
     collaborators.chooseFirstTheme = &chooseFirstTheme;
     collaborators.askPassword = &frmAppPasswordGet::askAtStart;
-    // The server-message window is not built yet: a held message is logged.
+    // A message of the service in its own window; at quit only its HTML text shows.
     collaborators.showWeb = [](const std::shared_ptr<net::WebResultJSONClass>& web) {
-        platform::log(QStringLiteral("Server message for \"%1\" at %2").arg(web->when, web->url));
+        const Application* running = Application::current();
+        frmHTMLView::showMessage(web, running && running->quitting());
     };
     Application application(app(), collaborators);
+    // An update a kept reply of the service carries is offered once, from the event loop.
+    net::setReplyObserver([](const std::shared_ptr<net::SubmissionResultJSONClass>& reply) {
+        dlgUpdateAvailable::offerOnce(reply->AutoUpdate, [] {
+            const Application* running = Application::current();
+            return !running || running->quitting();
+        });
+    });
     installMenuRefresh(application);
     AppCommands commands(commandWindows(application));
     commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());

@@ -1,7 +1,9 @@
 #include "app/StartupSettings.h"
 
+#include "data/settings/AdviserSettings.h"
 #include "data/settings/App.h"
 #include "data/settings/PrintSettings.h"
+#include "data/settings/SettingsValueCodec.h"
 #include "platform/Exceptions.h"
 #include "platform/Variant.h"
 
@@ -10,14 +12,14 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace startup {
 
 namespace {
 
 const QString Section401 = QStringLiteral("401zUvuv");
-const QString SectionDodu = QStringLiteral("Dodu_Set");
-const QString SectionCompliance = QStringLiteral("Compliance");
+const QString SectionCompliance = QString::fromLatin1(AdviserSettings::ComplianceSection);
 const QString LineEnd = QStringLiteral("\n");
 
 QString text(App& a, const QString& section, const QString& key)
@@ -45,11 +47,27 @@ QString compliance(App& a, const QString& key)
     return a.DoduIni->Section(SectionCompliance)->Attribute(key)->Value.toString();
 }
 
+// A one-line setting: an encoded value whole, else the stored text trimmed;
+// nothing when it reads as "None".
+std::optional<QString> setting(const QString& stored)
+{
+    if (auto decoded = SettingsValueCodec::decode(stored))
+        return decoded;
+    if (readsAsNone(stored))
+        return std::nullopt;
+    return stored.trimmed();
+}
+
 QString disclaimer(App& a, int number)
 {
     QStringList parts;
     for (int part = 0; part <= 9; ++part) {
         const QString value = compliance(a, QStringLiteral("Disclaim%1_%2").arg(number).arg(part));
+        if (part == 0) {
+            // The editor writes a text it could not keep plain encoded, whole.
+            if (auto decoded = SettingsValueCodec::decode(value))
+                return *decoded;
+        }
         if (readsAsNone(value))
             continue;
         if (part == 0) {
@@ -97,7 +115,7 @@ void ReadProgramSettings(App& a, const std::function<void()>& loadCustomViewsPre
 
 bool readsAsNone(const QString& value)
 {
-    return value.trimmed().compare(QStringLiteral("None"), Qt::CaseInsensitive) == 0;
+    return SettingsValueCodec::readsAsNone(value);
 }
 
 QString joinParts(const QStringList& parts)
@@ -121,27 +139,20 @@ QString disclaimerPagesText(const App& a, const QString& fileContent)
 
 void ReadAdviserDetails(App& a, const QString& disclaimerFolder)
 {
-    const std::pair<const char*, QString App::*> contacts[] = {
-        { "Agency", &App::iniCompany },
-        { "Title", &App::iniTitle },
-        { "Phone1", &App::iniPhone },
-        { "Fax", &App::iniFax },
-        { "Email", &App::iniEmail },
-        { "Website", &App::iniWebsite },
-        { "Street1", &App::iniStreet1 },
-        { "Street2", &App::iniStreet2 },
-        { "City", &App::iniCity },
-        { "State", &App::iniState },
-        { "Zip", &App::iniZip },
-        { "Ad1", &App::iniTextAd },
-    };
-    for (const auto& [key, member] : contacts) {
-        const QString value = a.DoduIni->Section(SectionDodu)->Attribute(QString::fromLatin1(key))->Value.toString();
-        a.*member = readsAsNone(value) ? QString() : value;
+    const INI_SectionPtr branding = a.DoduIni->Section(QString::fromLatin1(AdviserSettings::BrandingSection));
+    for (const AdviserSettings::BrandingKey& row : AdviserSettings::brandingKeys()) {
+        const QString value = branding->Attribute(QString::fromLatin1(row.key))->Value.toString();
+        if (auto decoded = SettingsValueCodec::decode(value))
+            a.*row.member = *decoded;
+        else
+            a.*row.member = row.noneMeansEmpty && readsAsNone(value) ? QString() : value;
     }
 
     const QString heading = compliance(a, QStringLiteral("DisclaimerTitle"));
-    a.iniDisclaimerTitle = readsAsNone(heading) ? QStringLiteral("IMPORTANT DISCLAIMERS") : heading;
+    if (auto decoded = SettingsValueCodec::decode(heading))
+        a.iniDisclaimerTitle = *decoded;
+    else
+        a.iniDisclaimerTitle = readsAsNone(heading) ? QStringLiteral("IMPORTANT DISCLAIMERS") : heading;
 
     for (int i = 0; i <= 6; ++i)
         a.iniDisclaimer[static_cast<size_t>(i)] = disclaimer(a, i);
@@ -156,12 +167,10 @@ void ReadAdviserDetails(App& a, const QString& disclaimerFolder)
     a.iniRigDisclaimer = joinParts(graphParts).trimmed();
 
     for (int i = 0; i <= 6; ++i) {
-        const QString font = compliance(a, QStringLiteral("DisclaimFont%1").arg(i));
-        if (!readsAsNone(font))
-            a.iniDisclaimerFont[static_cast<size_t>(i)] = font.trimmed();
-        const QString size = compliance(a, QStringLiteral("DisclaimFontSize%1").arg(i));
-        if (!readsAsNone(size))
-            a.iniDisclaimerFontSize[static_cast<size_t>(i)] = size.trimmed();
+        if (auto font = setting(compliance(a, QStringLiteral("DisclaimFont%1").arg(i))))
+            a.iniDisclaimerFont[static_cast<size_t>(i)] = *font;
+        if (auto size = setting(compliance(a, QStringLiteral("DisclaimFontSize%1").arg(i))))
+            a.iniDisclaimerFontSize[static_cast<size_t>(i)] = *size;
     }
 }
 

@@ -62,6 +62,7 @@ FixedArray<double, 120> UniformLEArray;
 MainWindowHandle* theWorksheet2011 = nullptr;
 std::int64_t helpIndex = 0;
 std::vector<bool> m_SafeChar;
+std::int64_t FromCustom = 0;
 
 namespace {
 
@@ -152,6 +153,7 @@ void resetGlobals()
     theWorksheet2011 = nullptr;
     helpIndex = 0;
     m_SafeChar.clear();
+    FromCustom = 0;
     maxReturnSource() = nullptr;
 }
 

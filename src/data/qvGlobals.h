@@ -51,9 +51,11 @@ public:
     // Marks the open plan as holding unsaved changes (the window's
     // `contentsChanged` = True), so that closing or opening another file
     // offers to save it first.
-    virtual void markPlanChanged() = 0;
+    virtual void markPlanChanged() { }
     // Runs the year-by-year projection of the plan and refreshes the window.
-    virtual void CalcFuture() = 0;
+    virtual void CalcFuture() { }
+    // Applies the worksheet view in force (the saved views' menu items call it).
+    virtual void UpdateSpreadsheetView(bool /*reload*/, bool /*showPage*/) { }
 };
 
 // 1. The open plan's records.
@@ -132,6 +134,8 @@ void setMaxReturnSource(std::function<std::int64_t()> source);
 extern MainWindowHandle* theWorksheet2011;
 extern std::int64_t helpIndex;
 extern std::vector<bool> m_SafeChar;
+// 1 once the adviser details window has asked for a splash preview in this run.
+extern std::int64_t FromCustom;
 
 // Puts every global back to its value at program start.
 void resetGlobals();

@@ -58,9 +58,24 @@ std::shared_ptr<SubmissionResultJSONClass> latestSubmissionResult()
     return latestReplySlot();
 }
 
+namespace {
+ReplyObserver& replyObserver()
+{
+    static ReplyObserver observer;
+    return observer;
+}
+} // namespace
+
 void setLatestSubmissionResult(std::shared_ptr<SubmissionResultJSONClass> reply)
 {
-    latestReplySlot() = std::move(reply);
+    latestReplySlot() = reply;
+    if (reply && replyObserver())
+        replyObserver()(reply);
+}
+
+void setReplyObserver(ReplyObserver observer)
+{
+    replyObserver() = std::move(observer);
 }
 
 std::shared_ptr<WebResultJSONClass> getWebForEvent(const QString& event)

@@ -4,6 +4,7 @@
 #include "net/SubmissionResultJSONClass.h"
 #include "net/Transport.h"
 
+#include <functional>
 #include <memory>
 
 class RuntimeException;
@@ -43,6 +44,10 @@ void setSendFailureUi(std::shared_ptr<SendFailureUi> ui);
 // a reply has been read.
 std::shared_ptr<SubmissionResultJSONClass> latestSubmissionResult();
 void setLatestSubmissionResult(std::shared_ptr<SubmissionResultJSONClass> reply);
+// Told of every reply that is kept (the application offers an update a
+// reply carries); an empty observer is told nothing.
+using ReplyObserver = std::function<void(const std::shared_ptr<SubmissionResultJSONClass>& reply)>;
+void setReplyObserver(ReplyObserver observer);
 // The kept reply's first message for the event ("open", "close"); nullptr
 // when no reply is kept or it has none for the event (App.getWebForEvent).
 std::shared_ptr<WebResultJSONClass> getWebForEvent(const QString& event);

@@ -31,6 +31,7 @@ const JSONPropertyList& UpdateJSONClass::properties() const
     static const JSONPropertyList list = {
         jsonProperty(QStringLiteral("htmlnotes"), &C::htmlnotes),
         jsonProperty(QStringLiteral("notes"), &C::notes),
+        jsonProperty(QStringLiteral("sha256"), &C::sha256),
         jsonProperty(QStringLiteral("url"), &C::url),
         jsonProperty(QStringLiteral("version"), &C::version),
     };

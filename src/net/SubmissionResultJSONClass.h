@@ -29,6 +29,9 @@ public:
 
     QString htmlnotes;
     QString notes;
+    // The installer's SHA-256 in hexadecimal, when the service sends it:
+    // the downloaded file must match it before it is handed to the system.
+    QString sha256;
     QString url;
     QString version;
 };

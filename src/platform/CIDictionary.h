@@ -11,13 +11,12 @@
 // A dictionary with text keys compared without regard to letter case that
 // keeps its entries in insertion order. A key keeps the spelling it was first
 // stored with. Look-ups are hashed; removal is linear.
-template <typename T>
-class CIDictionary
+template <typename T> class CIDictionary
 {
 public:
     using Entry = std::pair<QString, T>;
 
-    bool hasKey(const QString& key) const { return m_index.contains(fold(key)); }
+    bool hasKey(const QString& key) const { return position(key) >= 0; }
     qsizetype count() const { return static_cast<qsizetype>(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
 
@@ -57,16 +56,16 @@ public:
 
     const T* find(const QString& key) const
     {
-        auto it = m_index.constFind(fold(key));
-        return it == m_index.constEnd() ? nullptr : &m_entries[static_cast<std::size_t>(*it)].second;
+        const qsizetype i = position(key);
+        return i < 0 ? nullptr : &m_entries[static_cast<std::size_t>(i)].second;
     }
     T* find(const QString& key)
     {
-        auto it = m_index.constFind(fold(key));
-        return it == m_index.constEnd() ? nullptr : &m_entries[static_cast<std::size_t>(*it)].second;
+        const qsizetype i = position(key);
+        return i < 0 ? nullptr : &m_entries[static_cast<std::size_t>(i)].second;
     }
     // Position of a key in insertion order, or -1.
-    qsizetype indexOf(const QString& key) const { return m_index.value(fold(key), -1); }
+    qsizetype indexOf(const QString& key) const { return position(key); }
     // The key as first stored, for a key given in any letter case ("" when missing).
     QString storedKey(const QString& key) const
     {
@@ -105,6 +104,32 @@ public:
 
 private:
     static QString fold(const QString& key) { return key.toCaseFolded(); }
+
+    // The entry of a key, or -1. Short keys of plain ASCII letters (every
+    // column name) are folded on the stack, so a look-up allocates nothing;
+    // any other key is folded as Qt folds it.
+    qsizetype position(const QString& key) const
+    {
+        constexpr qsizetype kShort = 64;
+        const qsizetype n = key.size();
+        if (n <= kShort) {
+            char16_t folded[kShort];
+            const QChar* text = key.constData();
+            bool ascii = true;
+            for (qsizetype i = 0; i < n && ascii; ++i) {
+                const char16_t c = text[i].unicode();
+                ascii = c < 128;
+                folded[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+            }
+            if (ascii) {
+                const QString view = QString::fromRawData(reinterpret_cast<const QChar*>(folded), n);
+                auto it = m_index.constFind(view);
+                return it == m_index.constEnd() ? -1 : *it;
+            }
+        }
+        auto it = m_index.constFind(fold(key));
+        return it == m_index.constEnd() ? -1 : *it;
+    }
     void rebuildIndex()
     {
         m_index.clear();

@@ -1,15 +1,12 @@
 #include "platform/Currency.h"
 
-#include "platform/Exceptions.h"
+#include "platform/AmountRangeException.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// The largest magnitude whose ten-thousandths still fit in 64 bits.
-constexpr double MaxMagnitude = 922337203685477.0;
 
 bool addOverflows(std::int64_t a, std::int64_t b, std::int64_t* out)
 {
@@ -38,29 +35,24 @@ double roundHalfAwayFromZero(double value, int places)
     return std::round(scaled) / factor;
 }
 
-Currency Currency::fromDouble(double value)
+Currency Currency::fromDoubleOutOfRange(double value)
 {
     if (!std::isfinite(value))
         throw UnsupportedFormatException(QStringLiteral("A value that is not a number cannot be an amount."));
-    if (std::abs(value) > MaxMagnitude)
-        throw OutOfBoundsException(QStringLiteral("The amount %1 is too large.").arg(value, 0, 'g', 17));
-    const double scaled = roundHalfAwayFromZero(value * Scale, 0);
-    return fromRaw(static_cast<std::int64_t>(scaled));
+    throw AmountRangeException(QStringLiteral("The amount %1 is too large.").arg(value, 0, 'g', 17));
 }
 
 Currency Currency::fromDoubleOr(double value, Currency fallback) noexcept
 {
     if (!std::isfinite(value) || std::abs(value) > MaxMagnitude)
         return fallback;
-    return fromRaw(static_cast<std::int64_t>(roundHalfAwayFromZero(value * Scale, 0)));
+    return fromRaw(roundedTenThousandths(value * Scale));
 }
 
 Currency Currency::fromString(const QString& text)
 {
     const QString t = text.trimmed();
-    const auto fail = [&] {
-        return UnsupportedFormatException(QStringLiteral("\"%1\" is not an amount.").arg(text));
-    };
+    const auto fail = [&] { return UnsupportedFormatException(QStringLiteral("\"%1\" is not an amount.").arg(text)); };
     if (t.isEmpty())
         throw fail();
     int i = 0;
@@ -104,7 +96,8 @@ QString Currency::toString() const
 {
     const bool negative = m_raw < 0;
     // Work on the unsigned magnitude so the minimum value does not overflow.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(m_raw) : static_cast<std::uint64_t>(m_raw);
+    const std::uint64_t magnitude
+        = negative ? 0 - static_cast<std::uint64_t>(m_raw) : static_cast<std::uint64_t>(m_raw);
     QString text = QString::number(magnitude / Scale);
     std::uint64_t frac = magnitude % Scale;
     if (frac != 0) {
@@ -142,7 +135,7 @@ Currency Currency::roundedToWhole() const
 Currency Currency::operator-() const
 {
     if (m_raw == std::numeric_limits<std::int64_t>::min())
-        throw OutOfBoundsException(QStringLiteral("The amount is too large."));
+        throw AmountRangeException(QStringLiteral("The amount is too large."));
     return fromRaw(-m_raw);
 }
 
@@ -150,7 +143,7 @@ Currency Currency::operator+(Currency other) const
 {
     std::int64_t out = 0;
     if (addOverflows(m_raw, other.m_raw, &out))
-        throw OutOfBoundsException(QStringLiteral("The amount is too large."));
+        throw AmountRangeException(QStringLiteral("The amount is too large."));
     return fromRaw(out);
 }
 
@@ -158,7 +151,7 @@ Currency Currency::operator-(Currency other) const
 {
     std::int64_t out = 0;
     if (__builtin_sub_overflow(m_raw, other.m_raw, &out))
-        throw OutOfBoundsException(QStringLiteral("The amount is too large."));
+        throw AmountRangeException(QStringLiteral("The amount is too large."));
     return fromRaw(out);
 }
 

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 // A money amount: a signed 64-bit count of ten-thousandths (four decimal
 // places). Conversions from double round half away from zero to four places;
@@ -25,7 +28,13 @@ public:
     }
     // Rounds to four places, half away from zero. Raises UnsupportedFormatException
     // for NaN, infinities and values outside the range.
-    static Currency fromDouble(double value);
+    static Currency fromDouble(double value)
+    {
+        // Written out here: the projection converts thousands of amounts a run.
+        if (std::abs(value) <= MaxMagnitude)
+            return fromRaw(roundedTenThousandths(value * Scale));
+        return fromDoubleOutOfRange(value);
+    }
     // As fromDouble, but gives `fallback` instead of raising.
     static Currency fromDoubleOr(double value, Currency fallback) noexcept;
     // Reads plain decimal text ("-1234.5678", "12"); raises UnsupportedFormatException otherwise.
@@ -51,7 +60,26 @@ public:
 
     constexpr auto operator<=>(const Currency&) const = default;
 
+    // The largest magnitude whose ten-thousandths still fit in 64 bits.
+    static constexpr double MaxMagnitude = 922337203685477.0;
+
 private:
+    // roundHalfAwayFromZero(scaled, 0) as a whole number, for a value of at
+    // most MaxMagnitude ten-thousandths: the same rule worked in integers.
+    static std::int64_t roundedTenThousandths(double scaled)
+    {
+        if (std::abs(scaled) >= 4503599627370496.0) // 2^52: already a whole number
+            return static_cast<std::int64_t>(scaled);
+        std::int64_t whole = static_cast<std::int64_t>(scaled); // cut towards zero, exact below 2^52
+        const double frac = std::abs(scaled - static_cast<double>(whole));
+        const double tolerance = 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(scaled));
+        // A half (within the tolerance) or more goes away from zero.
+        if (frac - 0.5 >= -tolerance)
+            whole += scaled < 0 ? -1 : 1;
+        return whole;
+    }
+    [[noreturn]] static Currency fromDoubleOutOfRange(double value);
+
     std::int64_t m_raw = 0;
 };
 

@@ -5,11 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace NumberFormat {
 
 namespace {
+
+// A double holds about 17 significant digits: decimals beyond that many are
+// never meaningful, and a power of ten that large overflows.
+constexpr int kMaxDecimals = std::numeric_limits<double>::max_digits10;
+// What a spreadsheet shows where a number cannot be written.
+const QString kUnwritable = QStringLiteral("####");
 
 enum class TokenKind
 {
@@ -111,9 +118,14 @@ QString grouped(const QString& digits)
 }
 
 // The digits of a non-negative number already rounded to the block's decimals.
+int decimalPlaces(const NumberBlock& block)
+{
+    return static_cast<int>(std::min<qsizetype>(block.decimals.size(), kMaxDecimals));
+}
+
 QString numberText(double magnitude, const NumberBlock& block)
 {
-    const int places = static_cast<int>(block.decimals.size());
+    const int places = decimalPlaces(block);
     const QString fixed = QString::number(magnitude, 'f', places);
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? fixed : fixed.left(point);
@@ -147,7 +159,10 @@ QString format(double value, const QString& mask)
 
     const Mask m = parseMask(mask);
     const double scaled = m.percent ? value * 100.0 : value;
-    const double rounded = roundHalfAwayFromZero(scaled, static_cast<int>(m.number.decimals.size()));
+    const double rounded = roundHalfAwayFromZero(scaled, decimalPlaces(m.number));
+    // A finite number whose percent is too large for a double.
+    if (!std::isfinite(rounded))
+        return kUnwritable;
     const bool negative = rounded < 0.0;
 
     QString out;

@@ -26,7 +26,9 @@
 // "0". A decimal point with no decimal after it is dropped.
 namespace NumberFormat {
 
-// Formats value by mask. Non-finite values give "NaN", "INF" or "-INF".
+// Formats value by mask. Non-finite values give "NaN", "INF" or "-INF"; a
+// finite value that the mask makes too large to write (1e307 as a percent)
+// gives "####". A mask's decimals count up to the 17 a double holds.
 QString format(double value, const QString& mask);
 
 // The leading number of a text, C locale: optional blanks, an optional sign,

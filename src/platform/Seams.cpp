@@ -11,6 +11,22 @@
 #include <QUrl>
 
 namespace platform {
+
+QString Question::captionOf(Answer answer) const
+{
+    for (const auto& [which, caption] : captions)
+        if (which == answer)
+            return caption;
+    return QString();
+}
+
+Answer Presenter::ask(const Question& question)
+{
+    const QString text = question.explanation.isEmpty() ? question.text
+                                                        : question.text + QStringLiteral("\n\n") + question.explanation;
+    return ask(question.title, text, question.buttons, question.defaultAnswer);
+}
+
 namespace {
 
 class SystemClock : public Clock
@@ -22,6 +38,7 @@ public:
 class HeadlessPresenter : public Presenter
 {
 public:
+    using Presenter::ask;
     void newMsgBox(const QString& title, const QString& text) override
     {
         log(QStringLiteral("Message [%1]: %2").arg(title, text));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,30 @@ enum class Answer {
     No,
 };
 
+// The icon of a question box.
+enum class Icon {
+    Note,
+    Caution,
+    Question,
+    Stop,
+};
+
+// A question box in full: its icon, the message and a smaller explanation
+// under it, the buttons (the default one is the action button) and captions
+// that replace a button's standard one ("Delete" for Yes).
+struct Question
+{
+    QString title;
+    QString text;
+    QString explanation;
+    Icon icon = Icon::Question;
+    QList<Answer> buttons;
+    Answer defaultAnswer = Answer::Ok;
+    QList<QPair<Answer, QString>> captions;
+
+    QString captionOf(Answer answer) const;
+};
+
 class Presenter
 {
 public:
@@ -42,6 +68,9 @@ public:
     // A question with the given buttons; returns the one pressed.
     virtual Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer)
         = 0;
+    // The full question; a presenter without its own form asks the plain
+    // question with the explanation under the text.
+    virtual Answer ask(const Question& question);
     // Asks for a line of text; false when cancelled.
     virtual bool askText(const QString& title, const QString& prompt, bool secret, QString* text) = 0;
     // Chooses a folder or a file; empty when cancelled.

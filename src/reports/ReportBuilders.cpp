@@ -1,6 +1,7 @@
 #include "reports/ReportBuilders.h"
 
 #include "reports/cGraphReport.h"
+#include "reports/detail/rptDetailReport.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ const std::vector<ReportBuilderRow>& reportBuilders()
     static const std::vector<ReportBuilderRow> rows = {
         { ReportKind::IncomeGraph, &build<rptIncomeGraph> },
         { ReportKind::SavingsGraph, &build<rptSavingsGraph> },
+        { ReportKind::DetailedReport, &build<rptDetailReport> },
     };
     return rows;
 }

@@ -29,6 +29,30 @@ struct ReportSnapshot
     QImage copyIncomeGraph;
     QImage copySavingsGraph;
     QString iniRigDisclaimer;
+
+    // The detailed report's options: each section flag is included only at 1.
+    qint64 prtIncludeCover = 0, prtIncludeClientNotes = 0, prtIncludeAssumptions = 0;
+    qint64 prtIncludeInvestments = 0, prtIncludeInfusions = 0, prtIncludeExpenses = 0;
+    qint64 prtIncludeLiabilities = 0, prtIncludeNetWorth = 0, prtIncludeIncomeGraph = 0;
+    qint64 prtIncludeSavingsGraph = 0, prtIncludeSpreadsheet = 0, prtIncludeRMDs = 0;
+    qint64 prtIncludeDisclaimers = 0, prtIncludeDisclaimersAlways = 0, prtIncludePageNumbers = 0;
+    qint64 prtPrintClassic = 1; // 0: the design without pictures
+    qint64 prtPrintClientName = 0;
+    qint64 prtLifeNeeds = 0;
+    QString prtTitle;
+    QString prtTitleLifeNeeds;
+
+    // What the detailed report prints of the plan and the adviser.
+    bool clientFileOpen = false;
+    QString ClientNotesTitle;
+    QString ClientNotes;
+    QString ClientFullName;
+    QString disclaimerText; // the disclaimer pages' text (element 7 of the disclaimers)
+    QString regFirstName; // the adviser's names, for the footers
+    QString regLastName;
+    QString appDataFolder; // where the adviser's logos are
+    qint64 gridRows = 0; // rows of the main window's standard worksheet grid
+    QString shortVersion = QStringLiteral("2026.1");
 };
 
 // The report a new report window builds: the income graph when its request

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 using platform::Answer;
 using testing_support::ScriptedPrintDialogs;
 using testing_support::SeamGuard;
@@ -123,6 +125,39 @@ TEST_F(OpenDocumentTest, ALockedFileIsUnlockedOnlyWithTheUsersConsent)
     seams.presenter->setNextAnswer(Answer::Yes);
     EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, path));
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+TEST_F(OpenDocumentTest, FoldersPipesAndDevicesAreNotClientFiles)
+{
+    const QString folder = QDir(seams.folders->root()).filePath("folder.kx8");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = QDir(seams.folders->root()).filePath("pipe.kx8");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = QDir(seams.folders->root()).filePath("device.kx8");
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    for (const QString& item : { folder, fifo, device }) {
+        seams.presenter->shown.clear();
+        EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, item)) << item.toStdString();
+        ASSERT_EQ(seams.presenter->shown.size(), 1u) << item.toStdString();
+        EXPECT_EQ(seams.presenter->shown[0].title, "Error Opening File");
+        EXPECT_TRUE(seams.presenter->shown[0].text.startsWith(
+            "\"" + QFileInfo(item).fileName() + "\" is not a client data file"));
+    }
+    EXPECT_TRUE(loader.opened.isEmpty());
+}
+
+TEST_F(OpenDocumentTest, AnUnreadableFileIsNotCalledLockedNorUnlocked)
+{
+    const QString path = file("secret.kx8");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].kind, "msgbox") << "nothing is offered";
+    EXPECT_EQ(seams.presenter->shown[0].text,
+        "The file \"secret.kx8\" cannot be read: you do not have permission to read it.");
+    const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~userBits, QFileDevice::Permissions()) << "the permissions stay as they were";
+    EXPECT_TRUE(loader.opened.isEmpty());
 }
 
 TEST_F(OpenDocumentTest, AFailedOpenSaysWhyAndAnErrorIsReportedWithoutQuitting)

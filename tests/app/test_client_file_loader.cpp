@@ -298,6 +298,10 @@ TEST_F(ClientFileLoaderTest, AFileThatConnectsButCannotBeLoadedPutsTheEarlierPla
     EXPECT_EQ(shown.back().title, QStringLiteral("Error Opening File"));
     EXPECT_TRUE(shown.back().text.startsWith(QStringLiteral("File Open Failed: Damaged.kx8\n\n")));
     EXPECT_TRUE(shown.back().text.contains(QStringLiteral("LoadPlans errNum: <0>")));
+    EXPECT_TRUE(shown.back().text.contains(QStringLiteral("no table named 'Client'")));
+    for (const auto& message : shown)
+        EXPECT_FALSE(message.text.contains(QStringLiteral("access")))
+            << "a missing table is no matter of access rights";
     EXPECT_TRUE(harness->seams.reporter->reports.empty());
     // The shared records answer with the earlier plan's, not the damaged file's.
     EXPECT_EQ(planRecord(), cachedPlan);
@@ -339,6 +343,49 @@ TEST_F(ClientFileLoaderTest, TheClientsRetirementAgeIsBoundedAndTheRetiredModeSe
         EXPECT_FALSE(qv::ShowSpouse) << c.file;
         EXPECT_FALSE(window()->ContentsChanged()) << c.file;
     }
+}
+
+// A stored value the projection cannot hold: the file still opens so that the
+// value can be corrected, and the message names it by its captions.
+TEST_F(ClientFileLoaderTest, AFileWithAValueOutOfRangeOpensAndNamesTheValue)
+{
+    const QString path = document(QStringLiteral("Poison.kx8"));
+    testing_support::writeClientFile(path, couplePlan());
+    runSql(path,
+        "UPDATE Client SET TaxDeferredQ_Return = 1e308, TaxDeferredQ_BalanceStart = 100000 WHERE FirstName = 'Ada'");
+    startWith({});
+
+    EXPECT_TRUE(harness->application->OpenDocument(path));
+
+    EXPECT_EQ(qv::ClientFile, path);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Ambervale 2026 - [Client: Ada Marsh] - Poison.kx8"));
+    const auto& shown = harness->seams.presenter->shown;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Value Out of Range"));
+    EXPECT_TRUE(
+        shown[0].text.contains(QStringLiteral("\"Pre-Retire Return\" (Client, Tax-Deferred Investments, Qualified)")));
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+    EXPECT_FALSE(harness->application->quitting());
+}
+
+// The same value in the defaults file: start-up shows the main window with the
+// message naming the value, and the program goes on.
+TEST_F(ClientFileLoaderTest, AValueOutOfRangeInTheDefaultsStillShowsTheMainWindow)
+{
+    testing_support::writeClientFile(qv::GetDefaultsFileSave(), personPlan("Ada Marsh", 95, 67));
+    runSql(
+        qv::GetDefaultsFileSave(), "UPDATE Client SET TaxDeferredQ_Return = 1e308, TaxDeferredQ_BalanceStart = 100000");
+    resetData();
+
+    EXPECT_FALSE(harness->open());
+
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_FALSE(harness->application->quitting());
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+    EXPECT_TRUE(
+        harness->shownContains(QStringLiteral("\"Pre-Retire Return\" (Client, Tax-Deferred Investments, Qualified)")));
 }
 
 TEST(ClientFileTitle, TheTitleNamesTheClientAndTheFileUnlessPlainTitlesWereAsked)

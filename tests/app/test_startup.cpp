@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFileInfo>
 
 using testing_support::StartupHarness;
@@ -231,6 +233,21 @@ TEST(StartupSequence, ExistingSettingsFilesAreNeverOverwritten)
     EXPECT_EQ(app().iniMaxReturn, 7);
 }
 
+TEST(StartupSequence, SuppliedSettingsFilesAreTheirOwnersOnly)
+{
+    StartupHarness h;
+    h.writeMasterFiles();
+    for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" })
+        QFile::setPermissions(
+            h.master() + "/" + name, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_FALSE(h.open());
+    const auto mask = ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" })
+        EXPECT_EQ(
+            QFile::permissions(h.dataFolder() + "/" + name) & mask, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << name;
+}
+
 TEST(StartupSequence, MasterCopyFoundUnderUpperOrLowerCaseName)
 {
     for (const char* stored : { "PLAN.INI", "plan.ini" }) {
@@ -288,32 +305,59 @@ TEST(StartupSequence, HeldServerMessageForOpenIsShown)
     EXPECT_EQ(h.webShown[0]->url, "first");
 }
 
+// The shared bar's submenu of saved views as the bar builds it, and no views.
+void clearSavedViews()
+{
+    AppMenus::installMenuBars();
+    const menu::MenuItemPtr submenu = menu::menuBarNamed("frmWorkSheet2011MenuBar")->find("ViewCustonSpreadsheetViews");
+    while (submenu->Count() > 2)
+        submenu->Remove(2);
+    resetCustomViewsState();
+}
+
 TEST(StartupSequence, MalformedSavedViewsAreReportedAndStartupGoesOn)
 {
+    clearSavedViews();
     StartupHarness h;
     h.writeMasterFiles();
     StartupHarness::write(
         h.master() + "/Plan.ini", "[401zUvuv]\nCustomColumnViews = {\"Items\": 3}\n\n[Printing]\nprtIncludeRMDs = Y\n");
     ASSERT_FALSE(h.open());
-    ASSERT_EQ(h.seams.reporter->reports.size(), 1u);
-    EXPECT_FALSE(h.seams.reporter->reports[0].quit);
-    EXPECT_TRUE(h.application->CustomViewItems().isEmpty());
+    // Said once in a message; the stored value stays as it is.
+    EXPECT_TRUE(h.seams.reporter->reports.empty());
+    EXPECT_EQ(std::count_if(h.seams.presenter->shown.begin(),
+                  h.seams.presenter->shown.end(),
+                  [](const auto& shown) { return shown.title == "Custom Spreadsheet Views"; }),
+        1);
+    EXPECT_TRUE(customViewsState().CustomViewItems.empty());
+    EXPECT_EQ(app().PlanIni->Section("401zUvuv")->Attribute("CustomColumnViews")->Value.toString().trimmed(),
+        "{\"Items\": 3}");
     EXPECT_EQ(app().prtIncludeRMDs, 1);
     EXPECT_EQ(h.mainWindowsCreated, 1);
 }
 
-TEST(StartupSequence, SavedViewsAreRead)
+TEST(StartupSequence, SavedViewsAreReadIntoTheViewMenu)
 {
+    clearSavedViews();
     StartupHarness h;
     h.writeMasterFiles();
     StartupHarness::write(h.master() + "/Plan.ini",
         "[401zUvuv]\nCustomColumnViews = {\"Items\":[{\"Title\":\"Mine\",\"Columns\":[\"age0\",\"salary0\"]},"
         "{\"Title\":\"Empty\",\"Columns\":[]}]}\n");
     ASSERT_FALSE(h.open());
-    ASSERT_EQ(h.application->CustomViewItems().size(), 2);
-    EXPECT_EQ(h.application->CustomViewItems()[0].Title, "Mine");
-    EXPECT_EQ(h.application->CustomViewItems()[0].Columns, QStringList({ "age0", "salary0" }));
-    EXPECT_TRUE(h.application->CustomViewItems()[1].Columns.isEmpty());
+    const auto& views = customViewsState().CustomViewItems;
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0]->Text(), "Mine");
+    EXPECT_EQ(views[0]->Columns, QStringList({ "age0", "salary0" }));
+    EXPECT_TRUE(views[1]->Columns.isEmpty());
+    // Installed once in the submenu, after "Edit Custom Views" and its separator, with Cmd+1 and Cmd+2.
+    const menu::MenuItemPtr submenu = menu::menuBarNamed("frmWorkSheet2011MenuBar")->find("ViewCustonSpreadsheetViews");
+    ASSERT_EQ(submenu->Count(), 4);
+    EXPECT_EQ(submenu->Item(2), views[0]);
+    EXPECT_EQ(submenu->Item(3), views[1]);
+    EXPECT_EQ(views[0]->Shortcut(), "Cmd+1");
+    EXPECT_EQ(views[1]->Shortcut(), "Cmd+2");
+    clearSavedViews();
 }
 
 TEST(StartupSequence, ServiceHostAndKeyComeFromPlanIni)

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
 
 using namespace data_testing;
 using Storm::DBConnection;
@@ -218,4 +221,121 @@ TEST_F(Connection, ConnectWithoutFileUsesTheDefaultsFileLocation)
     const QString defaults = qvGlobalFunctions::GetDefaultsFileSave();
     EXPECT_EQ(pragmaInt(defaults, "PRAGMA user_version"), 5) << "the defaults file is brought up to date in place";
     EXPECT_EQ(pragmaInt(connection->Database(), "PRAGMA user_version"), 5);
+}
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+void changePlan(int goal)
+{
+    auto plan = Storm::DBObject::Load<Plan>(1);
+    (*plan)["RetGoal"] = goal;
+    ASSERT_TRUE(plan->Save());
+}
+
+} // namespace
+
+TEST_F(Connection, SaveOverAFileLockedSinceItWasOpenedIsRefused)
+{
+    const QString file = makeClientFile("locked.kx8");
+    ASSERT_TRUE(connect(file));
+    changePlan(70000);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    const QByteArray before = fileBytes(file);
+
+    EXPECT_FALSE(conn().WriteDBtoFile(QString()));
+    EXPECT_TRUE(fileBytes(file) == before);
+    EXPECT_EQ(modeOf(file), 0444u);
+    ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
+    EXPECT_TRUE(m_seams.presenter->shown[0].text.contains("\"locked.kx8\" is locked"));
+    EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "locked.kx8" });
+
+    // Unlocked again, the same working copy is saved.
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    EXPECT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(pragmaInt(file, "PRAGMA user_version"), 5);
+}
+
+TEST_F(Connection, SaveKeepsTheFilesOwnPermissions)
+{
+    for (const mode_t mode : { 0640u, 0600u, 0664u }) {
+        SCOPED_TRACE(mode);
+        const QString file = makeClientFile(QStringLiteral("mode%1.kx8").arg(mode, 0, 8));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+        ASSERT_TRUE(connect(file));
+        changePlan(60000);
+        ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+        EXPECT_EQ(modeOf(file), mode);
+    }
+}
+
+TEST_F(Connection, StrayCopiesOfAnInterruptedSaveAreRemovedAtTheNextOpenOrSave)
+{
+    const QString file = makeClientFile("client.kx8");
+    const QString folder = QFileInfo(file).absolutePath();
+    // A save that stops dead after its copy is complete (as in a crash) leaves the copy behind.
+    ASSERT_TRUE(connect(file));
+    changePlan(80000);
+    conn().writeFailureHook = [](DBConnection::WriteStep step) {
+        if (step == DBConnection::WriteStep::Rename)
+            throw std::runtime_error("crash");
+        return true;
+    };
+    EXPECT_FALSE(conn().WriteDBtoFile(QString()));
+    ASSERT_EQ(leftovers(folder).size(), 2);
+
+    const auto write = [&folder](const QString& name) {
+        QFile f(QDir(folder).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    // Names that are not a copy of this file, made by this program, stay.
+    const QStringList others = { ".client.kx8.bak", ".client.kx8.AbC12", ".other.kx8.AbC123", "client.kx8.AbC123" };
+    for (const QString& name : others)
+        write(name);
+    ASSERT_TRUE(QFile::link(QDir(folder).filePath("client.kx8"), QDir(folder).filePath(".client.kx8.Link99")));
+    QStringList kept = others + QStringList { ".client.kx8.Link99", "client.kx8" };
+    kept.sort();
+    const auto present = [&folder] {
+        QStringList names = leftovers(folder);
+        names.sort();
+        return names.join(' ').toStdString();
+    };
+
+    ASSERT_TRUE(connect(file));
+    EXPECT_EQ(present(), kept.join(' ').toStdString());
+
+    write(".client.kx8.Zz0099");
+    conn().writeFailureHook = nullptr;
+    changePlan(81000);
+    ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(present(), kept.join(' ').toStdString());
+}
+
+TEST_F(Connection, FoldersPipesAndDevicesNamedLikeClientFilesAreNotOpened)
+{
+    const QString folder = path("folder.kx8");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = path("pipe.kx8");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& item : { folder, fifo, QStringLiteral("/dev/null") }) {
+        SCOPED_TRACE(item.toStdString());
+        m_seams.reporter->reports.clear();
+        EXPECT_FALSE(connect(item));
+        EXPECT_FALSE(conn().IsConnected());
+        ASSERT_EQ(m_seams.reporter->reports.size(), 1u);
+        EXPECT_TRUE(m_seams.reporter->reports[0].message.contains("is not a client data file"));
+        EXPECT_TRUE(m_seams.reporter->reports[0].message.contains(QFileInfo(item).fileName()));
+        EXPECT_FALSE(m_seams.reporter->reports[0].quit);
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }

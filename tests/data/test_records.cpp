@@ -88,15 +88,15 @@ TEST_F(Records, InsertThenUpdateThenReloadAfterWriteBack)
     const qint64 id = (*client)["ID"].toInt64();
     EXPECT_GT(id, 0);
     ASSERT_FALSE(conn().mSQLLog.empty());
-    EXPECT_TRUE(conn().mSQLLog.back().SQL.startsWith("INSERT INTO Client (PlanID,ClientID,ClientFullName,"));
+    EXPECT_TRUE(conn().mSQLLog.back().SQL.startsWith(R"(INSERT INTO "Client" ("PlanID","ClientID","ClientFullName",)"));
     EXPECT_TRUE(conn().mSQLLog.back().SQL.endsWith("VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
                                                    "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
 
     (*client)["RetAge"] = 67;
     ASSERT_TRUE(client->Save());
     EXPECT_FALSE(client->IsDirty());
-    EXPECT_TRUE(conn().mSQLLog.back().SQL.startsWith("UPDATE Client SET PlanID = ?,ClientID = ?,"));
-    EXPECT_TRUE(conn().mSQLLog.back().SQL.endsWith(" WHERE ID = ?"));
+    EXPECT_TRUE(conn().mSQLLog.back().SQL.startsWith(R"(UPDATE "Client" SET "PlanID" = ?,"ClientID" = ?,)"));
+    EXPECT_TRUE(conn().mSQLLog.back().SQL.endsWith(R"( WHERE "ID" = ?)"));
     const auto logged = conn().mSQLLog.size();
     EXPECT_TRUE(client->Save());
     EXPECT_EQ(conn().mSQLLog.size(), logged) << "an unchanged record sends nothing, not even the probe";
@@ -187,9 +187,9 @@ TEST_F(Records, FailedSaveShowsTheStatementWithPlaceholdersOnly)
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     EXPECT_EQ(m_seams.presenter->shown[0].title, "Error Saving Data");
     EXPECT_EQ(m_seams.presenter->shown[0].text,
-        "Error saving data to 'Expense' table: no such table: Expense\nCommand:\nINSERT INTO Expense "
-        "(PlanID,Description,Value,Return1,StartAge,Duration,Return2,TaxType,TaxRate,UseIt) VALUES "
-        "(?,?,?,?,?,?,?,?,?,?)");
+        "Error saving data to 'Expense' table: no such table: Expense\nCommand:\nINSERT INTO \"Expense\" "
+        "(\"PlanID\",\"Description\",\"Value\",\"Return1\",\"StartAge\",\"Duration\",\"Return2\",\"TaxType\","
+        "\"TaxRate\",\"UseIt\") VALUES (?,?,?,?,?,?,?,?,?,?)");
     EXPECT_TRUE(expense->IsNew());
     EXPECT_TRUE(expense->IsDirty());
 
@@ -376,9 +376,7 @@ TEST_F(Records, ExceptionTexts)
     } catch (const Storm::TableNotFoundException& e) {
         EXPECT_EQ(e.message(), "There is no table named 'Categories' in database ''.");
     }
-    ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
-    EXPECT_EQ(m_seams.presenter->shown[0].text,
-        "An error occured reading the file: defaults.kx8. Please check that you have read and write access.");
+    EXPECT_TRUE(m_seams.presenter->shown.empty()) << "a missing table is no matter of access rights";
     EXPECT_THROW(DBObject::Load<Categories>(1), Storm::TableNotFoundException);
 
     EXPECT_EQ(Storm::InvalidSQLException("SELECT 1").message(), "The database could not process the submitted SQL.");

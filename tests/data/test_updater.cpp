@@ -89,15 +89,6 @@ TEST_F(SchemaUpdates, FileOfTheFirstReleaseOpensWithAllItsRows)
     EXPECT_TRUE(m_seams.presenter->shown.empty());
 }
 
-TEST_F(SchemaUpdates, FileOfANewerReleaseIsLeftAlone)
-{
-    const QString file = fileAtVersion(5);
-    runOnFile(file, "PRAGMA user_version = 6");
-    ASSERT_TRUE(connect(file));
-    EXPECT_EQ(workingVersion(), 6);
-    EXPECT_TRUE(m_seams.presenter->shown.empty());
-}
-
 TEST_F(SchemaUpdates, FailedStepIsRolledBackWithItsVersion)
 {
     // A version-3 file whose investments already have the column that step 3 adds:

@@ -214,6 +214,11 @@ TEST_F(SenderTest, AnUnusableHostIsRefusedBeforeAnythingIsSent)
         { "host example.com", "https" },
         { "reports.example.com", "http" }, // plain http only for the loopback address
         { "127.0.0.1:8080", "ftp" },
+        { "example.com\n", "https" },
+        { "example.com:99999", "https" },
+        { "example.com:0", "https" },
+        { "127.0.0.1:65536", "http" },
+        { "localhost\n", "http" },
     };
     for (const Case& c : cases) {
         net::ServiceSettings s;
@@ -226,6 +231,12 @@ TEST_F(SenderTest, AnUnusableHostIsRefusedBeforeAnythingIsSent)
         EXPECT_TRUE(net::serviceRootUrl(s).isEmpty()) << c.host;
     }
     EXPECT_TRUE(net.transport->requests.empty());
+
+    for (const char* good : { "example.com", "example.com:443", "reports.example.com:65535", "[::1]:8443" }) {
+        net::ServiceSettings s;
+        s.host = good;
+        EXPECT_EQ(net::hostProblem(s), QString()) << good;
+    }
 }
 
 TEST_F(SenderTest, AGoodReplyIsReadAndKept)

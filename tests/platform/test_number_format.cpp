@@ -100,6 +100,31 @@ TEST(NumberFormat, NonFiniteValuesAreNamed)
     EXPECT_EQ(NumberFormat::format(-std::numeric_limits<double>::infinity(), "###0"), "-INF");
 }
 
+TEST(NumberFormat, NeverWritesInfOrNan)
+{
+    const QString manyDecimals = "0." + QString(309, '0');
+    const QString manyHashes = "#." + QString(400, '#');
+    struct Case
+    {
+        double value;
+        QString mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 1e307, "0%", "####" },
+        { -1e307, "-0.0%", "####" },
+        { std::numeric_limits<double>::max(), "#,##0%", "####" },
+        { 0, manyDecimals, "0.00000000000000000" },
+        { 1.5, manyDecimals, "1.50000000000000000" },
+        { 0.125, manyHashes, ".125" },
+    };
+    for (const Case& c : cases) {
+        const QString shown = NumberFormat::format(c.value, c.mask);
+        EXPECT_EQ(shown.toStdString(), std::string(c.expected)) << c.value << " in " << c.mask.left(12).toStdString();
+        EXPECT_FALSE(shown.contains("inf", Qt::CaseInsensitive) || shown.contains("nan", Qt::CaseInsensitive));
+    }
+}
+
 TEST(NumberFormat, ValReadsTheLeadingNumber)
 {
     struct Case

@@ -390,3 +390,97 @@ TEST_F(DataViewTest, AHiddenColumnIsNeitherPaintedNorReached)
     grid.Copy();
     EXPECT_EQ(QApplication::clipboard()->text(), "a1\tc1\td1");
 }
+
+TEST_F(DataViewTest, ARefusedEditCanKeepTheEditorOpen)
+{
+    int raised = 0;
+    grid.onCellDidEdit = [&](int, int, int endCode, const QString& text, Variant& value, bool& editEnds, bool&) {
+        ++raised;
+        EXPECT_TRUE(editEnds) << "set before the event";
+        if (endCode == DataView::EndFocus)
+            return false;
+        if (text == QLatin1String("bad")) {
+            value = Variant(QStringLiteral("proposal"));
+            editEnds = false;
+            return true;
+        }
+        return text == QLatin1String("refused");
+    };
+    grid.EditCell(0, 0);
+    grid.cellEditor()->setText(QStringLiteral("bad"));
+    pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(grid.isEditing()) << "kept open";
+    EXPECT_EQ(grid.cellEditor()->text(), "proposal");
+    EXPECT_EQ(grid.Cell(0, 0), "a0");
+    grid.cellEditor()->setText(QStringLiteral("refused"));
+    pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(grid.isEditing()) << "refused without the request: closed, the cell as it was";
+    EXPECT_EQ(grid.Cell(0, 0), "a0");
+    grid.EditCell(0, 0);
+    grid.cellEditor()->setText(QStringLiteral("dropped"));
+    pressKey(*grid.cellEditor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(raised, 2) << "Escape cancels without the event";
+    EXPECT_EQ(grid.Cell(0, 0), "a0");
+}
+
+TEST_F(DataViewTest, SelectionsFromCodeCanReportTheirChangeLater)
+{
+    int changes = 0;
+    grid.onChange = [&] { ++changes; };
+    grid.DeferCodeSelectionChange = true;
+    grid.setRowSelected(1, true);
+    grid.setRowSelected(2, true);
+    EXPECT_EQ(changes, 0) << "not while the code runs";
+    QApplication::processEvents();
+    EXPECT_EQ(changes, 1) << "once, afterwards";
+    grid.ClearSelections();
+    grid.AddRow(QStringLiteral("x"));
+    grid.RemoveRow(0);
+    QApplication::processEvents();
+    EXPECT_EQ(changes, 1) << "clearing, adding and removing rows report nothing";
+    clickCell(grid, 3, 1);
+    EXPECT_EQ(changes, 2) << "a click reports at once";
+    // Without the setting, code reports at once too.
+    grid.DeferCodeSelectionChange = false;
+    grid.setRowSelected(0, true);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(DataViewTest, ARowDraggedToAnotherPlaceMovesThere)
+{
+    grid.settings().EnableDragReorder = true;
+    grid.setRowTag(4, Variant(QStringLiteral("last")));
+    std::vector<std::pair<int, int>> moves;
+    grid.onRowMoved = [&](int from, int to) { moves.emplace_back(from, to); };
+    int changes = 0;
+    grid.onChange = [&] { ++changes; };
+    const QPoint from = grid.RectFromCell(4, 1).center();
+    const QPoint to = grid.RectFromCell(1, 1).center();
+    testing_support::sendMouse(grid, QEvent::MouseButtonPress, from);
+    testing_support::sendMouse(grid, QEvent::MouseMove, (from + to) / 2);
+    testing_support::sendMouse(grid, QEvent::MouseMove, to);
+    testing_support::sendMouse(grid, QEvent::MouseButtonRelease, to);
+    EXPECT_EQ(grid.Cell(1, 0), "a4");
+    EXPECT_EQ(grid.Cell(2, 0), "a1");
+    EXPECT_EQ(grid.RowTag(1).toString(), "last");
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int>({ 1 }));
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>> { { 4, 1 } }));
+    EXPECT_GE(changes, 1);
+    // Without the setting a drag selects the rows it passes.
+    grid.settings().EnableDragReorder = false;
+    testing_support::sendMouse(grid, QEvent::MouseButtonPress, to);
+    testing_support::sendMouse(grid, QEvent::MouseMove, from);
+    testing_support::sendMouse(grid, QEvent::MouseButtonRelease, from);
+    EXPECT_EQ(grid.Cell(1, 0), "a4");
+    EXPECT_EQ(grid.SelectedRows().size(), 4u);
+}
+
+TEST_F(DataViewTest, AOneRowListTakesEveryClickAsAPlainOne)
+{
+    grid.settings().SelectionType = 0;
+    clickCell(grid, 1, 0);
+    clickCell(grid, 3, 0, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int>({ 3 }));
+    clickCell(grid, 1, 0, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(grid.SelectedRows(), std::vector<int>({ 1 }));
+}

@@ -6,10 +6,22 @@ namespace testing_support {
 
 platform::Answer ScriptedPresenter::ask(const QString& title,
     const QString& text,
-    const QList<platform::Answer>&,
+    const QList<platform::Answer>& buttons,
     platform::Answer defaultAnswer)
 {
-    shown.push_back({"ask", title, text});
+    platform::Question question;
+    question.title = title;
+    question.text = text;
+    question.buttons = buttons;
+    question.defaultAnswer = defaultAnswer;
+    return ask(question);
+}
+
+platform::Answer ScriptedPresenter::ask(const platform::Question& question)
+{
+    shown.push_back(
+        {"ask", question.title, question.text, question.explanation, question.icon, question.buttons, question.captions});
+    const platform::Answer defaultAnswer = question.defaultAnswer;
     if (m_answers.empty())
         return defaultAnswer;
     const auto a = m_answers.front();

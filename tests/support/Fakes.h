@@ -32,6 +32,11 @@ public:
         QString kind; // "msgbox", "alert", "ask", "askText", "chooseFolder", "chooseOpenFile", "chooseSaveFile"
         QString title;
         QString text;
+        // Questions asked in full: the explanation line, the icon and the buttons' captions.
+        QString explanation = {};
+        platform::Icon icon = platform::Icon::Question;
+        QList<platform::Answer> buttons = {};
+        QList<QPair<platform::Answer, QString>> captions = {};
     };
 
     void setNextAnswer(platform::Answer answer) { m_answers.push_back(answer); }
@@ -40,10 +45,12 @@ public:
 
     void newMsgBox(const QString& title, const QString& text) override { shown.push_back({"msgbox", title, text}); }
     void alert(const QString& text) override { shown.push_back({"alert", QString(), text}); }
+    using platform::Presenter::ask;
     platform::Answer ask(const QString& title,
         const QString& text,
-        const QList<platform::Answer>&,
+        const QList<platform::Answer>& buttons,
         platform::Answer defaultAnswer) override;
+    platform::Answer ask(const platform::Question& question) override;
     bool askText(const QString& title, const QString& prompt, bool secret, QString* text) override;
     QString chooseFolder(const QString& title, const QString& startIn) override;
     QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) override;

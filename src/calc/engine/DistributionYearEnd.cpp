@@ -29,25 +29,25 @@ void WorksheetCalc::distributionRowRates(std::int64_t row)
 
     // Before the person's own retirement age the pre-retirement returns and
     // tax rate apply; from that age on the retirement ones.
-    for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
+    const double taxesBefore = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
+    const double taxesAfter = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
+    for (int p = 0; p < (m_run.couple ? 2 : 1); ++p) {
         const auto i = static_cast<std::size_t>(p);
-        const PersonInputs& in = m_in.person[i];
-        const bool working = in.retAge > cell(row, p == 0 ? Col::age0 : Col::age1);
-        const auto& returns = working ? in.preReturn : in.retReturn;
-        const double tax = working ? m_in.taxesBefore : m_in.taxesAfter;
-        const auto ret = [&](Holdings h) { return returns[static_cast<std::size_t>(h)] / 100.0; };
+        const double retAge = in(p == 0 ? PlanRecord::gClient : PlanRecord::gSpouse, RunField::RetAge).toDouble();
+        const bool working = retAge > cell(row, p == 0 ? Col::age0 : Col::age1);
+        const HoldingInput returns = working ? HoldingInput::PreReturn : HoldingInput::RetReturn;
+        const double tax = working ? taxesBefore : taxesAfter;
+        const auto ret = [&](Holdings h) { return input(h, p, returns) / 100.0; };
         rateTaxable[i] = (1.0 - tax / 100.0) * ret(Holdings::Taxable);
         rateTaxDeferredQ[i] = ret(Holdings::TaxDeferredQ);
         rateTaxDeferredNQ[i] = ret(Holdings::TaxDeferredNQ);
         rateTaxFree[i] = ret(Holdings::TaxFree);
     }
     // The tax on taxable balances always counts at the retirement return and rate.
-    const auto taxableTax = [&](int p) {
-        const auto taxable = static_cast<std::size_t>(Holdings::Taxable);
-        return (m_in.taxesAfter / 100.0) * (m_in.person[static_cast<std::size_t>(p)].retReturn[taxable] / 100.0);
-    };
+    const auto taxableTax
+        = [&](int p) { return (taxesAfter / 100.0) * (input(Holdings::Taxable, p, HoldingInput::RetReturn) / 100.0); };
     rateTaxableTax[0] = taxableTax(0);
-    rateTaxableTax[1] = m_in.couple ? taxableTax(1) : 0.0;
+    rateTaxableTax[1] = m_run.couple ? taxableTax(1) : 0.0;
 }
 
 // One year's growth of a person's four groups, on the running balances and in
@@ -61,14 +61,14 @@ void WorksheetCalc::distributionRowGrowth(std::int64_t row, int person)
     // tax-deferred balance is first set to 0. `before` receives the balance
     // the growth was worked on.
     const auto grow = [&](Holdings h, double rate, bool resetNegative, double* before = nullptr) {
-        if (resetNegative && static_cast<std::int64_t>(held(h, person).toDouble()) < 0)
-            setHeld(h, person, Variant(std::int64_t { 0 }));
-        const Variant& balanceHeld = held(h, person);
+        HeldBalance& balanceHeld = held(h, person);
+        if (resetNegative && overdrawn(balanceHeld.toDouble()))
+            balanceHeld.setZero();
         const double balance = balanceHeld.toDouble();
         if (before)
             *before = balance;
         const Currency g = Currency::fromDouble(rate * balance);
-        setHeld(h, person, Variant(balanceHeld.toCurrency() + g));
+        balanceHeld.set(balanceHeld.toCurrency() + g);
         return g;
     };
     const auto book = [&](Col c, Currency g) { setCell(row, c, cell(row, c) + g.toDouble()); };
@@ -78,7 +78,8 @@ void WorksheetCalc::distributionRowGrowth(std::int64_t row, int person)
     double nqBefore = 0.0;
     Currency nq = grow(Holdings::TaxDeferredNQ, rateTaxDeferredNQ[i], true, &nqBefore);
     book(Col::tdNQGrowth_PreCap, nq);
-    capTaxDeferredNQ[i] = Currency::fromDouble(nqBefore * (m_in.person[i].maxWithdrawalNQ / 100.0));
+    const double maxWithdrawal = input(Holdings::TaxDeferredNQ, person, HoldingInput::MaxWithdrawal);
+    capTaxDeferredNQ[i] = Currency::fromDouble(nqBefore * (maxWithdrawal / 100.0));
     book(Col::tdNQGrowth_MaxCap, capTaxDeferredNQ[i]);
     if (capTaxDeferredNQ[i] < nq)
         nq = capTaxDeferredNQ[i];
@@ -93,7 +94,7 @@ void WorksheetCalc::distributionRowGrowth(std::int64_t row, int person)
 void WorksheetCalc::distributionRowTaxOnTaxable(std::int64_t row)
 {
     const auto taxable = [&](int p) { return held(Holdings::Taxable, p).toDouble(); };
-    if (!m_in.couple)
+    if (!m_run.couple)
         setCell(row, Col::taxBal2_Tax, rateTaxableTax[0] * taxable(0));
     else
         setCell(row, Col::taxBal2_Tax, rateTaxableTax[1] * taxable(1) + rateTaxableTax[0] * taxable(0));
@@ -105,12 +106,13 @@ void WorksheetCalc::distributionRowContributions(std::int64_t row)
 {
     setCell(row, Col::tdNQContrib, 0.0);
     const auto add = [&](Holdings h, int p, double amount, Col column) {
-        setHeld(h, p, Variant(held(h, p).toDouble() + amount));
+        held(h, p).set(held(h, p).toDouble() + amount);
         setCell(row, column, cell(row, column) + amount);
     };
-    for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
+    for (int p = 0; p < (m_run.couple ? 2 : 1); ++p) {
         const auto i = static_cast<std::size_t>(p);
-        if (!(m_in.person[i].retAge > cell(row, p == 0 ? Col::age0 : Col::age1)))
+        const double retAge = in(p == 0 ? PlanRecord::gClient : PlanRecord::gSpouse, RunField::RetAge).toDouble();
+        if (!(retAge > cell(row, p == 0 ? Col::age0 : Col::age1)))
             continue;
         add(Holdings::TaxDeferredQ, p, tdQContrib[i], Col::tdQContrib);
         add(Holdings::TaxDeferredNQ, p, contribTaxDeferredNQ[i], Col::tdNQContrib);
@@ -130,8 +132,8 @@ void WorksheetCalc::distributionRowIncomeSplit(std::int64_t row)
     // Tax-deferred growth counts as income only once the client may draw on
     // it: before the client's year of age 59½ with early distributions refused
     // it is held back.
-    const bool heldBack = m_host->menuMarks().menDisableEarlyDist
-        && static_cast<double>(m_plan->NoPenaltyYear(0)) > cell(row, Col::year);
+    const bool heldBack
+        = m_run.marks.menDisableEarlyDist && static_cast<double>(m_run.noPenaltyYear[0]) > cell(row, Col::year);
     setCell(row,
         Col::incGen,
         heldBack ? cell(row, Col::totalGrowth) - cell(row, Col::tdGrowth) : cell(row, Col::totalGrowth));
@@ -172,7 +174,7 @@ void WorksheetCalc::distributionRowClose(std::int64_t row)
 // withdrawals give a new need, split again.
 void WorksheetCalc::distributionRowRetax(std::int64_t row)
 {
-    const bool taxed = m_taxSettings->EnableTaxes == 1;
+    const bool taxed = m_taxSettings.EnableTaxes == 1;
     const bool shortfall = cell(row, Col::deficit) > 0.0 && taxed;
     const bool taxFree = !shortfall && taxFreeRothWithdrawals > Currency() && taxed;
     if (!shortfall && !taxFree)
@@ -182,17 +184,17 @@ void WorksheetCalc::distributionRowRetax(std::int64_t row)
     const double benefits = cell(row, Col::socsec2);
     const double deficit = cell(row, Col::deficit);
     const double previous = cell(row, Col::socsec3);
-    taxableSSPercent = m_taxation->GetSocSecTaxablePercentage(row, benefits, cell(row, Col::rigoal2), deficit);
+    taxableSSPercent = m_taxation.GetSocSecTaxablePercentage(row, benefits, cell(row, Col::rigoal2), deficit);
     setCell(row, Col::socsecTaxPercent, taxableSSPercent);
     if (shortfall) {
-        socsecNet = m_taxation->GetSocSecAfterTaxes(
+        socsecNet = m_taxation.GetSocSecAfterTaxes(
             row, benefits, cell(row, Col::rigoal2) + cell(row, Col::expenses2), deficit, seniorDeduction);
     } else {
-        socsecNet = m_taxation->GetSocSecAfterTaxes(row, benefits, cell(row, Col::rigoal2), 0.0, seniorDeduction);
+        socsecNet = m_taxation.GetSocSecAfterTaxes(row, benefits, cell(row, Col::rigoal2), 0.0, seniorDeduction);
     }
     setCell(row, Col::socsecTax, taxableSSPercent > 0.0 ? benefits - socsecNet : 0.0);
     setCell(row, Col::socsec3, socsecNet);
-    m_taxation->taxableSSPercent = taxableSSPercent;
+    m_taxation.taxableSSPercent = taxableSSPercent;
 
     if (shortfall) {
         setCell(row, Col::deficit, deficit - (cell(row, Col::socsec3) - previous));
@@ -220,7 +222,7 @@ void WorksheetCalc::distributionRowTotalTaxes(std::int64_t row)
     double total = 0.0;
     for (Col c : kTaxes)
         total += cell(row, c);
-    if (m_in.couple)
+    if (m_run.couple)
         total += cell(row, Col::rmd1_Tax);
     setCell(row, Col::totalTaxes, total);
 }

@@ -16,8 +16,6 @@ namespace calc {
 
 namespace {
 
-const QString kBalanceProjected = QStringLiteral("BalanceProjected");
-
 Currency money(double value)
 {
     return value == 0.0 ? Currency() : Currency::fromDouble(value);
@@ -25,30 +23,16 @@ Currency money(double value)
 
 } // namespace
 
-const Variant& WorksheetCalc::held(Holdings holdings, int person)
-{
-    std::optional<Variant>& slot = m_held[static_cast<std::size_t>(holdings) * 2 + static_cast<std::size_t>(person)];
-    if (!slot)
-        slot = m_plan->holdingField(holdings, person, kBalanceProjected);
-    return *slot;
-}
-
-void WorksheetCalc::setHeld(Holdings holdings, int person, const Variant& value)
-{
-    m_plan->setHoldingField(holdings, person, kBalanceProjected, value);
-    m_held[static_cast<std::size_t>(holdings) * 2 + static_cast<std::size_t>(person)] = value;
-}
-
 std::int64_t WorksheetCalc::distributionLastRow(std::int64_t lastRow) const
 {
     // Never past the table: a person of age 0 would otherwise reach one row beyond it.
-    return std::min({ m_in.endIllustrationAge - m_plan->MinAge() + 1, lastRow, sVal.lastRow() });
+    const std::int64_t endAge = in(PlanRecord::gPlan, RunField::EndIllustrationAge).toInt64();
+    return std::min({ endAge - m_run.minAge + 1, lastRow, sVal.lastRow() });
 }
 
 void WorksheetCalc::distributionYears(std::int64_t firstRow, std::int64_t lastRow)
 {
     curSocSec3 = Currency();
-    forgetHeld();
     for (std::int64_t row = std::max<std::int64_t>(firstRow, 1); row <= distributionLastRow(lastRow); ++row) {
         distributionRowOpening(row);
         distributionRowRMDs(row);
@@ -59,7 +43,7 @@ void WorksheetCalc::distributionYears(std::int64_t firstRow, std::int64_t lastRo
             distributionRowWithdrawals(row);
         distributionRowRates(row);
         contribTaxDeferredNQ = {};
-        for (int p = 0; p < (m_in.couple ? 2 : 1); ++p) {
+        for (int p = 0; p < (m_run.couple ? 2 : 1); ++p) {
             distributionRowGrowth(row, p);
             workingRowContributionAmounts(row, p);
         }
@@ -90,7 +74,7 @@ void WorksheetCalc::distributionRowOpening(std::int64_t row)
     setCell(row, Col::tdBalA, bp(Holdings::TaxDeferredQ, 0) + bp(Holdings::TaxDeferredNQ, 0));
     setCell(row, Col::tdBalA_Q, std::max(bp(Holdings::TaxDeferredQ, 0), 0.0));
     setCell(row, Col::tdBalA_NQ, bp(Holdings::TaxDeferredNQ, 0));
-    if (m_in.couple) {
+    if (m_run.couple) {
         setCell(row, Col::tdBalB, bp(Holdings::TaxDeferredQ, 1) + bp(Holdings::TaxDeferredNQ, 1));
         setCell(row, Col::tdBalB_Q, std::max(bp(Holdings::TaxDeferredQ, 1), 0.0));
         setCell(row, Col::tdBalB_NQ, bp(Holdings::TaxDeferredNQ, 1));
@@ -104,9 +88,8 @@ void WorksheetCalc::distributionRowRMDs(std::int64_t row)
 {
     if (row > 1) {
         rmdStep(row, 0, clientBirthDate, Col::tdBalQ0, Col::taxBal0);
-        if (m_in.couple)
+        if (m_run.couple)
             rmdStep(row, 1, spouseBirthDate, Col::tdBalQ0, Col::taxBal0);
-        forgetHeld();
     }
     setCell(row, Col::tdBal0, cell(row, Col::tdBalQ0) + cell(row, Col::tdBalNQ0));
     setCell(row, Col::totalBal0, (cell(row, Col::tdBal0) + cell(row, Col::taxBal0)) + cell(row, Col::tfBal0));
@@ -147,30 +130,30 @@ void WorksheetCalc::distributionRowAmounts(std::int64_t row)
 
 void WorksheetCalc::syncTaxation()
 {
-    m_taxSettings->household.cashInfusionIncome = cashInfusionIncome;
-    m_taxSettings->household.taxFreeRothWithdrawals = taxFreeRothWithdrawals;
-    m_taxation->taxableSSPercent = taxableSSPercent;
-    m_taxation->priorTaxableSSPercent = priorTaxableSSPercent;
+    m_taxSettings.household.cashInfusionIncome = cashInfusionIncome;
+    m_taxSettings.household.taxFreeRothWithdrawals = taxFreeRothWithdrawals;
+    m_taxation.taxableSSPercent = taxableSSPercent;
+    m_taxation.priorTaxableSSPercent = priorTaxableSSPercent;
 }
 
 // The first taxation of the year's benefits, before the withdrawals.
 void WorksheetCalc::distributionRowSocialSecurity(std::int64_t row)
 {
     const double benefits = cell(row, Col::socsec2);
-    if (m_taxSettings->EnableTaxes != 1) {
+    if (m_taxSettings.EnableTaxes != 1) {
         taxableSSPercent = 0.0;
         setCell(row, Col::socsecTax, 0.0);
         setCell(row, Col::socsec3, benefits);
     } else {
         syncTaxation();
-        taxableSSPercent = m_taxation->GetSocSecTaxablePercentage(row, benefits, cell(row, Col::rigoal2), 0.0);
+        taxableSSPercent = m_taxation.GetSocSecTaxablePercentage(row, benefits, cell(row, Col::rigoal2), 0.0);
         setCell(row, Col::socsecTaxPercent, taxableSSPercent);
         seniorDeduction
-            = m_taxation->Calc_SocSec_Deduction(row, static_cast<std::int64_t>(cell(row, Col::year)), m_in.couple);
+            = m_taxation.Calc_SocSec_Deduction(row, static_cast<std::int64_t>(cell(row, Col::year)), m_run.couple);
         setCell(row, Col::socsecSeniorDeduction, seniorDeduction);
         if (taxableSSPercent > 0.0) {
             const double goal = cell(row, Col::expenses2) + cell(row, Col::rigoal);
-            socsecNet = m_taxation->GetSocSecAfterTaxes(row, benefits, goal, 0.0, seniorDeduction);
+            socsecNet = m_taxation.GetSocSecAfterTaxes(row, benefits, goal, 0.0, seniorDeduction);
             setCell(row, Col::socsecTax, benefits - socsecNet);
         } else {
             socsecNet = benefits;
@@ -194,7 +177,6 @@ Currency WorksheetCalc::withdrawKeepingRowTotals(bool qualified, double amount, 
     const Currency rest = qualified ? dipintoQTaxDeferred(amount, row, rate) : dipintoNQTaxDeferred(amount, row, rate);
     setCell(row, Col::penalty, penaltyBefore + cell(row, Col::penalty));
     setCell(row, Col::tdBalNQ2_Tax, taxBefore + cell(row, Col::tdBalNQ2_Tax));
-    forgetHeld();
     return rest;
 }
 
@@ -208,7 +190,7 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
         const double amount = cell(row, c);
         if (amount == 0.0)
             return;
-        setHeld(h, 0, Variant(held(h, 0).toDouble() + amount));
+        held(h, 0).set(held(h, 0).toDouble() + amount);
     };
     deposit(Holdings::TaxDeferredQ, Col::infusions0);
     deposit(Holdings::TaxDeferredNQ, Col::infusions3);
@@ -220,7 +202,7 @@ void WorksheetCalc::distributionRowInfusions(std::int64_t row)
     setCell(row, Col::tdBal0, cell(row, Col::tdBalQ0) + cell(row, Col::tdBalNQ0));
     setCell(row, Col::totalBal0, (cell(row, Col::tdBal0) + cell(row, Col::taxBal0)) + cell(row, Col::tfBal0));
 
-    const double rate = m_in.taxesAfter;
+    const double rate = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
     curExpenseRest = Currency();
     if (tmpExpense0 > Currency())
         curExpenseRest = withdrawKeepingRowTotals(false, tmpExpense0.toDouble(), row, rate);
@@ -258,8 +240,8 @@ bool WorksheetCalc::distributionRowIncomeTest(std::int64_t row)
             Col::taxBal1,
             cell(row, Col::taxBal0) + curPension3.toDouble() + curSocSec3.toDouble() + curSalary3.toDouble()
                 + tmpInfusion1.toDouble() - need.toDouble());
-        const Currency taxable = held(Holdings::Taxable, 0).toCurrency();
-        setHeld(Holdings::Taxable, 0, Variant(taxable + curPension3 + curSocSec3 + curSalary3 + tmpInfusion1 - need));
+        HeldBalance& taxable = held(Holdings::Taxable, 0);
+        taxable.set(taxable.toCurrency() + curPension3 + curSocSec3 + curSalary3 + tmpInfusion1 - need);
         if (fixed > need) {
             cashInfusionIncome = Currency();
             const Currency benefits = curPension3 + curSocSec3;
@@ -285,20 +267,26 @@ bool WorksheetCalc::distributionRowIncomeTest(std::int64_t row)
 // below zero that was not: a negative balance is netted against the other.
 Currency WorksheetCalc::drawFromPair(Holdings holdings, Currency need)
 {
-    forgetHeld();
-    const Currency client = held(holdings, 0).toCurrency();
-    const Currency spouse = held(holdings, 1).toCurrency();
+    return onRunPlan([&] { return pairDraw(holdings, need); });
+}
+
+Currency WorksheetCalc::pairDraw(Holdings holdings, Currency need)
+{
+    HeldBalance& clientHeld = held(holdings, 0);
+    HeldBalance& spouseHeld = held(holdings, 1);
+    const Currency client = clientHeld.toCurrency();
+    const Currency spouse = spouseHeld.toCurrency();
     if (!(client + spouse >= need)) {
         // Both holdings are emptied; what they held together goes to the need.
-        setHeld(holdings, 0, Variant(std::int64_t { 0 }));
-        setHeld(holdings, 1, Variant(std::int64_t { 0 }));
+        clientHeld.setZero();
+        spouseHeld.setZero();
         return need - (client + spouse);
     }
     if (need <= client) {
-        setHeld(holdings, 0, Variant(client - need));
+        clientHeld.set(client - need);
     } else {
-        setHeld(holdings, 0, Variant(std::int64_t { 0 }));
-        setHeld(holdings, 1, Variant(spouse - (need - client)));
+        clientHeld.setZero();
+        spouseHeld.set(spouse - (need - client));
     }
     return Currency();
 }
@@ -315,7 +303,7 @@ void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
         setCell(row, Col::deficit, 0.0);
     };
 
-    Currency shortfall = drawFromPair(Holdings::Taxable, curIncomeNeed);
+    Currency shortfall = pairDraw(Holdings::Taxable, curIncomeNeed);
     setCell(row, Col::taxBal1, both(Holdings::Taxable));
     if (shortfall == Currency()) {
         keepTaxDeferred();
@@ -323,7 +311,7 @@ void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
         return;
     }
 
-    const Currency taxFreeRest = drawFromPair(Holdings::TaxFree, shortfall);
+    const Currency taxFreeRest = pairDraw(Holdings::TaxFree, shortfall);
     taxFreeRothWithdrawals = taxFreeRothWithdrawals + (shortfall - taxFreeRest);
     setCell(row, Col::tfBal1, both(Holdings::TaxFree));
     if (taxFreeRest == Currency()) {
@@ -332,7 +320,7 @@ void WorksheetCalc::distributionRowWithdrawals(std::int64_t row)
     }
     shortfall = taxFreeRest;
 
-    distributionRowTaxDeferred(row, shortfall, m_in.taxesAfter);
+    distributionRowTaxDeferred(row, shortfall, in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble());
 }
 
 void WorksheetCalc::distributionRowTaxDeferred(std::int64_t row, Currency shortfall, double rate)
@@ -357,8 +345,8 @@ void WorksheetCalc::distributionRowTaxDeferred(std::int64_t row, Currency shortf
     }
     for (Holdings h : { Holdings::TaxDeferredQ, Holdings::TaxDeferredNQ }) {
         for (int p = 0; p < 2; ++p) {
-            if (static_cast<std::int64_t>(held(h, p).toDouble()) < 0)
-                setHeld(h, p, Variant(std::int64_t { 0 }));
+            if (overdrawn(held(h, p).toDouble()))
+                held(h, p).setZero();
         }
     }
 }

@@ -20,24 +20,21 @@ double asDouble(Currency v)
 {
     return v.toDouble();
 }
-template <typename T>
-T fromDouble(double v)
+template <typename T> T fromDouble(double v)
 {
     if constexpr (std::is_same_v<T, Currency>)
         return Currency::fromDouble(v);
     else
         return v;
 }
-template <typename T>
-Currency toCurrency(T v)
+template <typename T> Currency toCurrency(T v)
 {
     if constexpr (std::is_same_v<T, Currency>)
         return v;
     else
         return Currency::fromDouble(v);
 }
-template <typename T>
-T fromCurrency(Currency v)
+template <typename T> T fromCurrency(Currency v)
 {
     if constexpr (std::is_same_v<T, Currency>)
         return v;
@@ -46,7 +43,8 @@ T fromCurrency(Currency v)
 }
 
 // Which holdings a call draws, in which order, and with which net factor.
-enum class NQCase {
+enum class NQCase
+{
     NoneOfAge = 1, // early withdrawals not allowed, nobody of age
     ClientOnly = 2,
     SpouseOnly = 3,
@@ -59,8 +57,11 @@ enum class NQCase {
 class NQWithdrawal
 {
 public:
-    NQWithdrawal(WorksheetCalc& calc, std::int64_t row, double rate)
-        : m_calc(calc), m_plan(calc.plan()), m_row(row), m_rate(rate)
+    NQWithdrawal(WorksheetCalc& calc, RunPlan& plan, std::int64_t row, double rate)
+        : m_calc(calc)
+        , m_plan(plan)
+        , m_row(row)
+        , m_rate(rate)
     {
     }
 
@@ -77,15 +78,14 @@ private:
         bool hasGain = false;
     };
 
-    double balance(int p) const { return holding(p, m_balance).toDouble(); }
-    Currency balanceCurrency(int p) const { return holding(p, m_balance).toCurrency(); }
-    std::int64_t balanceWhole(int p) const { return holding(p, m_balance).toInt64(); }
-    double costBasis(int p) const { return holding(p, m_costBasis).toDouble(); }
-    Variant holding(int p, const QString& name) const
+    HeldBalance& held(int p) const { return m_plan.balance(Holdings::TaxDeferredNQ, p); }
+    double balance(int p) const { return held(p).toDouble(); }
+    Currency balanceCurrency(int p) const { return held(p).toCurrency(); }
+    std::int64_t balanceWhole(int p) const { return held(p).toInt64(); }
+    double costBasis(int p) const
     {
-        return m_plan.holdingField(Holdings::TaxDeferredNQ, p, name);
+        return m_plan.holding(Holdings::TaxDeferredNQ, p, HoldingInput::CostBasis).toDouble();
     }
-    void setBalance(int p, const Variant& value) { m_plan.setHoldingField(Holdings::TaxDeferredNQ, p, m_balance, value); }
 
     double netFactor(bool withPenalty) const
     {
@@ -94,15 +94,12 @@ private:
     Currency combinedGain() const;
     NQCase selectCase() const;
 
-    template <typename T>
-    T split(int p, T need, double factor, bool keepTaxableRemainder);
-    template <typename T>
-    T limited(int p, T draw) const
+    template <typename T> T split(int p, T need, double factor, bool keepTaxableRemainder);
+    template <typename T> T limited(int p, T draw) const
     {
         return asDouble(draw) > m_people[p].cap.toDouble() ? fromCurrency<T>(m_people[p].cap) : draw;
     }
-    template <typename T>
-    T shortfall(int p, T draw, double factor);
+    template <typename T> T shortfall(int p, T draw, double factor);
 
     Currency onePerson(int p, int other, double amount);
     Currency twoPersons(NQCase nqCase, int first, double firstFactor, int second, double secondFactor, double amount);
@@ -111,12 +108,10 @@ private:
     double cell(Col col) const { return m_calc.cell(m_row, col); }
 
     WorksheetCalc& m_calc;
-    PlanAccess& m_plan;
+    RunPlan& m_plan;
     std::int64_t m_row;
     double m_rate;
     Person m_people[2];
-    const QString m_balance = QStringLiteral("BalanceProjected");
-    const QString m_costBasis = QStringLiteral("CostBasis");
 };
 
 Currency NQWithdrawal::combinedGain() const
@@ -129,9 +124,9 @@ Currency NQWithdrawal::combinedGain() const
 NQCase NQWithdrawal::selectCase() const
 {
     const double year = cell(Col::year);
-    const bool clientOfAge = year >= static_cast<double>(m_plan.NoPenaltyYear(0));
-    const bool spouseOfAge = year >= static_cast<double>(m_plan.NoPenaltyYear(1));
-    const std::int64_t option = m_plan.field(PlanRecord::gSettings, QStringLiteral("DisableEarlyDist")).toInt64();
+    const bool clientOfAge = year >= static_cast<double>(m_plan.noPenaltyYear[0]);
+    const bool spouseOfAge = year >= static_cast<double>(m_plan.noPenaltyYear[1]);
+    const std::int64_t option = m_plan.field(PlanRecord::gSettings, RunField::DisableEarlyDist).toInt64();
     if (option == 2 || (clientOfAge && spouseOfAge))
         return NQCase::BothFree;
     if (option == 1) {
@@ -147,8 +142,7 @@ NQCase NQWithdrawal::selectCase() const
 // Splits a net need into the gross draw from person p: the holding's gain
 // comes out first and is grossed up for tax (and penalty); cost basis comes
 // out tax-free. Records the parts and what the person's cap keeps back.
-template <typename T>
-T NQWithdrawal::split(int p, T need, double factor, bool keepTaxableRemainder)
+template <typename T> T NQWithdrawal::split(int p, T need, double factor, bool keepTaxableRemainder)
 {
     Person& w = m_people[p];
     const double bal = balance(p);
@@ -208,8 +202,7 @@ T NQWithdrawal::split(int p, T need, double factor, bool keepTaxableRemainder)
 }
 
 // The net part of a draw the holding cannot pay; empties the holding.
-template <typename T>
-T NQWithdrawal::shortfall(int p, T draw, double factor)
+template <typename T> T NQWithdrawal::shortfall(int p, T draw, double factor)
 {
     Person& w = m_people[p];
     const double bal = balance(p);
@@ -227,7 +220,7 @@ T NQWithdrawal::shortfall(int p, T draw, double factor)
     } else {
         missing = draw - fromDouble<T>(bal);
     }
-    setBalance(p, Variant(std::int64_t { 0 }));
+    held(p).setZero();
     return missing;
 }
 
@@ -238,7 +231,7 @@ Currency NQWithdrawal::onePerson(int p, int other, double amount)
     if (balance(p) >= draw) {
         setCell(Col::tdBalNQ1, cell(Col::tdBalNQ0) - draw);
         setCell(Col::deficit, 0.0);
-        setBalance(p, Variant(balance(p) - draw));
+        held(p).set(balance(p) - draw);
         return m_people[p].overCap;
     }
     const double missing = shortfall(p, draw, factor);
@@ -268,8 +261,8 @@ Currency NQWithdrawal::twoPersons(
             // emptied at once.
             Currency rest = Currency::fromDouble(draw1 - opening);
             setCell(Col::tdBalNQ1, 0.0);
-            setBalance(0, Variant(std::int64_t { 0 }));
-            setBalance(1, Variant(std::int64_t { 0 }));
+            held(0).setZero();
+            held(1).setZero();
             if (!(opening >= w1.taxableRemainder.toDouble())) {
                 w1.taxableRemainder = Currency::fromDouble(opening - w1.taxFreePart.toDouble());
                 rest = w1.overCap + Currency::fromDouble(w1.taxableRemainder.toDouble() * firstFactor);
@@ -287,20 +280,20 @@ Currency NQWithdrawal::twoPersons(
     if (covers) {
         setCell(Col::tdBalNQ1, cell(Col::tdBalNQ0) - draw1);
         setCell(Col::deficit, 0.0);
-        setBalance(first, Variant(balance(first) - draw1));
+        held(first).set(balance(first) - draw1);
         // The part kept back by the cap goes back to the caller, not to the other person.
         return w1.overCap;
     }
 
     const double missing1 = shortfall(first, draw1, firstFactor);
     const Currency need2 = Currency::fromDouble(missing1 + w1.overCap.toDouble());
-    if (nqCase == NQCase::BothFree && !m_plan.hasSpouse())
+    if (nqCase == NQCase::BothFree && !m_plan.couple)
         return need2;
 
     Person& w2 = m_people[second];
     const Currency draw2 = limited(second, split(second, need2, secondFactor, true));
     if (balanceCurrency(second) >= draw2) {
-        setBalance(second, Variant(balanceCurrency(second) - draw2));
+        held(second).set(balanceCurrency(second) - draw2);
         setCell(Col::tdBalNQ1, balance(second));
         setCell(Col::deficit, 0.0);
         return w2.overCap;
@@ -314,13 +307,13 @@ Currency NQWithdrawal::twoPersons(
 
 Currency NQWithdrawal::run(double amount)
 {
-    if (balanceWhole(0) == 0 && (!m_plan.hasSpouse() || balanceWhole(1) == 0))
+    if (balanceWhole(0) == 0 && (!m_plan.couple || balanceWhole(1) == 0))
         return Currency::fromDouble(amount);
 
     const Currency gainBefore = combinedGain();
     const NQCase nqCase = selectCase();
     for (int p = 0; p < 2; ++p) {
-        const double maxWithdrawal = holding(p, QStringLiteral("MaxWithdrawal")).toDouble();
+        const double maxWithdrawal = m_plan.holding(Holdings::TaxDeferredNQ, p, HoldingInput::MaxWithdrawal).toDouble();
         m_people[p].cap = Currency::fromDouble(balance(p) * (maxWithdrawal / 100.0));
         m_people[p].overCap = Currency();
     }
@@ -364,7 +357,7 @@ Currency NQWithdrawal::run(double amount)
 
 Currency WorksheetCalc::dipintoNQTaxDeferred(double amount, std::int64_t row, double rate)
 {
-    return NQWithdrawal(*this, row, rate).run(amount);
+    return onRunPlan([&] { return NQWithdrawal(*this, m_run, row, rate).run(amount); });
 }
 
 } // namespace calc

@@ -104,5 +104,7 @@ public:
 // the calendar. The date is never formed as text, so the user's locale plays
 // no part.
 QDate birthDateOf(const PlanAccess& plan, PlanRecord client);
+// The same from the three numbers.
+QDate birthDateFrom(std::int64_t year, std::int64_t month, std::int64_t day);
 
 } // namespace calc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,8 @@ namespace calc {
 // to an upper bound (an upper bound of -1 means none). A fresh or resized
 // table holds 0 wherever nothing was written. Reading or writing outside the
 // bounds raises OutOfBoundsException; nothing is ever read or written there.
+// Every cell holds a finite number: writing an infinity or a NaN raises
+// AmountRangeException and leaves the cell as it was.
 class ProjectionTable
 {
 public:
@@ -30,7 +33,24 @@ public:
     }
 
     double value(std::int64_t row, std::int64_t column) const { return m_cells[index(row, column)]; }
-    void set(std::int64_t row, std::int64_t column, double v) { m_cells[index(row, column)] = v; }
+    void set(std::int64_t row, std::int64_t column, double v)
+    {
+        const std::size_t i = index(row, column);
+        if (!std::isfinite(v)) [[unlikely]]
+            throwNotFinite(row, column, v);
+        m_cells[i] = v;
+    }
+    // The same for a cell the caller has found inside the table (contains).
+    double valueInside(std::int64_t row, std::int64_t column) const
+    {
+        return m_cells[static_cast<std::size_t>(row * m_columns + column)];
+    }
+    void setInside(std::int64_t row, std::int64_t column, double v)
+    {
+        if (!std::isfinite(v)) [[unlikely]]
+            throwNotFinite(row, column, v);
+        m_cells[static_cast<std::size_t>(row * m_columns + column)] = v;
+    }
 
 private:
     std::size_t index(std::int64_t row, std::int64_t column) const
@@ -40,6 +60,7 @@ private:
         return static_cast<std::size_t>(row * m_columns + column);
     }
     [[noreturn]] void throwOutOfBounds(std::int64_t row, std::int64_t column) const;
+    [[noreturn]] static void throwNotFinite(std::int64_t row, std::int64_t column, double v);
 
     std::int64_t m_rows = 0;
     std::int64_t m_columns = 0;

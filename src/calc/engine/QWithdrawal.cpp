@@ -1,8 +1,9 @@
 #include "calc/engine/WorksheetCalc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <initializer_list>
 
 // The withdrawal from the qualified tax-deferred holdings of the client and
 // the spouse. The net amount is grossed up for income tax; a person before
@@ -22,38 +23,56 @@ struct Draw
 };
 
 // The persons that may be drawn, in order, and whether the penalty applies.
-// `writesPenalty` is false where early distributions are refused.
-std::vector<Draw> drawOrder(std::int64_t option, bool early0, bool early1, bool* writesPenalty)
+struct DrawOrder
 {
-    *writesPenalty = true;
+    std::array<Draw, 2> draws {};
+    int count = 0;
+    bool writesPenalty = true; // false where early distributions are refused
+
+    DrawOrder(std::initializer_list<Draw> order, bool penalty)
+        : writesPenalty(penalty)
+    {
+        for (const Draw& d : order)
+            draws[static_cast<std::size_t>(count++)] = d;
+    }
+    const Draw* begin() const { return draws.data(); }
+    const Draw* end() const { return draws.data() + count; }
+};
+
+DrawOrder drawOrder(std::int64_t option, bool early0, bool early1)
+{
     if (option == 2 || (!early0 && !early1))
-        return { { 0, false }, { 1, false } };
+        return { { { 0, false }, { 1, false } }, true };
     if (option == 1) {
-        *writesPenalty = false;
         if (early0 && early1)
-            return {};
-        return early1 ? std::vector<Draw> { { 0, false } } : std::vector<Draw> { { 1, false } };
+            return { {}, false };
+        return early1 ? DrawOrder { { { 0, false } }, false } : DrawOrder { { { 1, false } }, false };
     }
     if (early0 && early1)
-        return { { 0, true }, { 1, true } };
-    return early1 ? std::vector<Draw> { { 0, false }, { 1, true } } : std::vector<Draw> { { 1, false }, { 0, true } };
+        return { { { 0, true }, { 1, true } }, true };
+    return early1 ? DrawOrder { { { 0, false }, { 1, true } }, true }
+                  : DrawOrder { { { 1, false }, { 0, true } }, true };
 }
 
 } // namespace
 
 Currency WorksheetCalc::dipintoQTaxDeferred(double amount, std::int64_t row, double rate)
 {
-    const QString balanceName = QStringLiteral("BalanceProjected");
-    const std::int64_t option = m_plan->field(PlanRecord::gSettings, QStringLiteral("DisableEarlyDist")).toInt64();
+    return onRunPlan([&] { return qualifiedWithdrawal(amount, row, rate); });
+}
+
+Currency WorksheetCalc::qualifiedWithdrawal(double amount, std::int64_t row, double rate)
+{
+    const std::int64_t option = in(PlanRecord::gSettings, RunField::DisableEarlyDist).toInt64();
     const double year = cell(row, Col::year);
-    const bool early0 = year < static_cast<double>(m_plan->NoPenaltyYear(0));
-    const bool early1 = year < static_cast<double>(m_plan->NoPenaltyYear(1));
-    bool writesPenalty = true;
-    const std::vector<Draw> order = drawOrder(option, early0, early1, &writesPenalty);
+    const bool early0 = year < static_cast<double>(m_run.noPenaltyYear[0]);
+    const bool early1 = year < static_cast<double>(m_run.noPenaltyYear[1]);
+    const DrawOrder order = drawOrder(option, early0, early1);
+    const bool writesPenalty = order.writesPenalty;
 
     std::array<Currency, 2> balance {
-        m_plan->holdingField(Holdings::TaxDeferredQ, 0, balanceName).toCurrency(),
-        m_plan->holdingField(Holdings::TaxDeferredQ, 1, balanceName).toCurrency(),
+        held(Holdings::TaxDeferredQ, 0).toCurrency(),
+        held(Holdings::TaxDeferredQ, 1).toCurrency(),
     };
 
     // A rate of 100 or more leaves nothing after tax: nothing can be raised.
@@ -84,7 +103,7 @@ Currency WorksheetCalc::dipintoQTaxDeferred(double amount, std::int64_t row, dou
     }
 
     for (int p = 0; p < 2; ++p)
-        m_plan->setHoldingField(Holdings::TaxDeferredQ, p, balanceName, Variant(balance[static_cast<std::size_t>(p)]));
+        held(Holdings::TaxDeferredQ, p).set(balance[static_cast<std::size_t>(p)]);
     const Currency shortfall = drawable ? needGross * netFactor : Currency::fromDoubleOr(std::max(amount, 0.0), {});
     if (writesPenalty)
         setCell(row, Col::penalty, penalty.toDouble());

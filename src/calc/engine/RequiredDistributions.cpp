@@ -15,7 +15,7 @@ void WorksheetCalc::rmdStep(std::int64_t row, int person, const QDate& birth, Co
     const Col rt = person == 0 ? Col::rmd0_Tax : Col::rmd1_Tax;
 
     const double year = cell(row, Col::year);
-    if (!(year >= static_cast<double>(m_plan->RBDYear(person)) && m_host->menuMarks().menEnableRMDs)) {
+    if (!(year >= static_cast<double>(m_run.rbdYear[static_cast<std::size_t>(person)]) && m_run.marks.menEnableRMDs)) {
         setCell(row, rm, 0.0);
         return;
     }
@@ -28,8 +28,8 @@ void WorksheetCalc::rmdStep(std::int64_t row, int person, const QDate& birth, Co
         return;
     }
 
-    const QString balanceName = QStringLiteral("BalanceProjected");
-    const double qualified = m_plan->holdingField(Holdings::TaxDeferredQ, person, balanceName).toDouble();
+    HeldBalance& qualifiedHeld = held(Holdings::TaxDeferredQ, person);
+    const double qualified = qualifiedHeld.toDouble();
     // A balance of 0 or below has nothing to distribute.
     const double distribution = year == 2020.0 || !(qualified > 0.0) ? 0.0 : qualified / divisor;
     setCell(row, rm, distribution);
@@ -37,25 +37,30 @@ void WorksheetCalc::rmdStep(std::int64_t row, int person, const QDate& birth, Co
 
     const double remaining = qualified - r;
     if (remaining < 0.0) {
-        m_plan->setHoldingField(Holdings::TaxDeferredQ, person, balanceName, Variant(std::int64_t { 0 }));
+        qualifiedHeld.setZero();
     } else {
-        m_plan->setHoldingField(Holdings::TaxDeferredQ, person, balanceName, Variant(remaining));
+        qualifiedHeld.set(remaining);
         const double td2 = cell(row, td) - r;
         setCell(row, td, td2 < 0.0 ? 0.0 : td2);
     }
 
-    const double rate = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
+    const double rate = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
     const double net = (1.0 - rate / 100.0) * r;
-    const double taxable = m_plan->holdingField(Holdings::Taxable, person, balanceName).toDouble();
-    m_plan->setHoldingField(Holdings::Taxable, person, balanceName, Variant(net + taxable));
+    HeldBalance& taxable = held(Holdings::Taxable, person);
+    taxable.set(net + taxable.toDouble());
     setCell(row, tx, net + cell(row, tx));
     setCell(row, rt, rate / 100.0 * r);
 }
 
 void WorksheetCalc::CalcRMDs(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth)
 {
+    onRunPlan([&] { rmds(row, clientBirth, spouseBirth); });
+}
+
+void WorksheetCalc::rmds(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth)
+{
     rmdStep(row, 0, clientBirth, Col::tdBal0, Col::taxBal0);
-    if (m_plan->hasSpouse())
+    if (m_run.couple)
         rmdStep(row, 1, spouseBirth, Col::tdBal1, Col::taxBal1);
 }
 

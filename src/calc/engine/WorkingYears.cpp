@@ -12,22 +12,10 @@
 
 namespace calc {
 
-namespace {
-
-const QString kBalanceProjected = QStringLiteral("BalanceProjected");
-
-// A record balance counts as overdrawn when its whole-dollar value is below 0.
-bool overdrawn(double balance)
-{
-    return static_cast<std::int64_t>(balance) < 0;
-}
-
-} // namespace
-
 void WorksheetCalc::workingYears(std::int64_t lastRow)
 {
-    const std::int64_t firstRetireRow = m_plan->first2RetireRow();
-    const std::int64_t firstRetireYear = m_plan->first2RetireYear();
+    const std::int64_t firstRetireRow = m_run.first2RetireRow;
+    const std::int64_t firstRetireYear = m_run.first2RetireYear;
     // A first retirement beyond the last row leaves every row of the table a
     // working year; the rows' year tests use the year that retirement falls in.
     m_workingUntilYear = static_cast<double>(firstRetireYear);
@@ -38,7 +26,7 @@ void WorksheetCalc::workingYears(std::int64_t lastRow)
     for (std::int64_t row = 1; row <= lastWorkingRow; ++row) {
         workingRowOpening(row);
         workingRowWithdrawals(row);
-        for (int p = 0; p < (m_plan->hasSpouse() ? 2 : 1); ++p) {
+        for (int p = 0; p < (m_run.couple ? 2 : 1); ++p) {
             workingRowGrowth(row, p);
             workingRowContributionAmounts(row, p);
         }
@@ -55,11 +43,11 @@ void WorksheetCalc::workingRowOpening(std::int64_t row)
         for (const auto& c : kOpeningColumns)
             setCell(row, c.startOfYear, cell(row - 1, c.closing));
     }
-    const auto bp = [&](Holdings h, int p) { return m_plan->holdingField(h, p, kBalanceProjected).toDouble(); };
+    const auto bp = [&](Holdings h, int p) { return held(h, p).toDouble(); };
     setCell(row, Col::tdBalA, bp(Holdings::TaxDeferredQ, 0) + bp(Holdings::TaxDeferredNQ, 0));
     setCell(row, Col::tdBalA_Q, std::max(bp(Holdings::TaxDeferredQ, 0), 0.0));
     setCell(row, Col::tdBalA_NQ, bp(Holdings::TaxDeferredNQ, 0));
-    if (m_plan->hasSpouse()) {
+    if (m_run.couple) {
         setCell(row, Col::tdBalB, bp(Holdings::TaxDeferredQ, 1) + bp(Holdings::TaxDeferredNQ, 1));
         setCell(row, Col::tdBalB_Q, std::max(bp(Holdings::TaxDeferredQ, 1), 0.0));
         setCell(row, Col::tdBalB_NQ, bp(Holdings::TaxDeferredNQ, 1));
@@ -68,8 +56,8 @@ void WorksheetCalc::workingRowOpening(std::int64_t row)
     if (row > 1) {
         const double spouseTd = cell(row, Col::tdBal1);
         const double spouseTax = cell(row, Col::taxBal1);
-        CalcRMDs(row, clientBirthDate, spouseBirthDate);
-        if (m_plan->hasSpouse()) {
+        rmds(row, clientBirthDate, spouseBirthDate);
+        if (m_run.couple) {
             // CalcRMDs books the spouse's distribution in the later-stage
             // columns; the household's opening balances carry it here, so the
             // year's taxable balance keeps the spouse's net distribution.
@@ -89,16 +77,15 @@ void WorksheetCalc::workingRowWithdrawals(std::int64_t row)
     contribTaxDeferredNQ = {};
     if (!(cell(row, Col::year) < m_workingUntilYear))
         return;
-    const auto bp = [&](Holdings h, int p) { return m_plan->holdingField(h, p, kBalanceProjected).toDouble(); };
-    const auto setBp
-        = [&](Holdings h, int p, double v) { m_plan->setHoldingField(h, p, kBalanceProjected, Variant(v)); };
+    const auto bp = [&](Holdings h, int p) { return held(h, p).toDouble(); };
+    const auto setBp = [&](Holdings h, int p, double v) { held(h, p).set(v); };
     const auto addTo = [&](Holdings h, Col c) { setBp(h, 0, bp(h, 0) + cell(row, c)); };
     addTo(Holdings::TaxDeferredQ, Col::infusions0);
     addTo(Holdings::Taxable, Col::infusions1);
     addTo(Holdings::TaxFree, Col::infusions2);
     addTo(Holdings::TaxDeferredNQ, Col::infusions3);
 
-    const double ta = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective")).toDouble();
+    const double ta = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
     tmpExpense0 = Currency::fromDouble(cell(row, Col::expenses0));
     if (tmpExpense0 > Currency())
         withdrawTaxDeferred(tmpExpense0.toDouble(), row, ta);
@@ -139,8 +126,7 @@ void WorksheetCalc::workingRowWithdrawals(std::int64_t row)
                     rest = Currency::fromDouble(std::fabs(bp(Holdings::TaxFree, 1)));
                     setBp(Holdings::TaxFree, 1, 0.0);
                     setCell(row, Col::tfBal1, 0.0);
-                    const double tb
-                        = m_plan->field(PlanRecord::gPlan, QStringLiteral("TaxesBefore_Effective")).toDouble();
+                    const double tb = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
                     withdrawTaxDeferred(rest.toDouble(), row, tb);
                 }
             }
@@ -158,15 +144,15 @@ void WorksheetCalc::workingRowGrowth(std::int64_t row, int person)
         return;
     const auto i = static_cast<std::size_t>(person);
     const auto grow = [&](Holdings h, double rate, Col growthCol) {
-        const Variant held = m_plan->holdingField(h, person, kBalanceProjected);
-        const Currency g = Currency::fromDouble(rate * held.toDouble());
-        m_plan->setHoldingField(h, person, kBalanceProjected, Variant(held.toCurrency() + g));
+        HeldBalance& balance = held(h, person);
+        const Currency g = Currency::fromDouble(rate * balance.toDouble());
+        balance.set(balance.toCurrency() + g);
         setCell(row, growthCol, cell(row, growthCol) + g.toDouble());
     };
     grow(Holdings::TaxDeferredQ, rateTaxDeferredQ[i], Col::tdQGrowth);
     grow(Holdings::TaxDeferredNQ, rateTaxDeferredNQ[i], Col::tdNQGrowth);
     setCell(row, Col::tdGrowth, cell(row, Col::tdQGrowth) + cell(row, Col::tdNQGrowth));
-    const double taxable = m_plan->holdingField(Holdings::Taxable, person, kBalanceProjected).toDouble();
+    const double taxable = held(Holdings::Taxable, person).toDouble();
     setCell(row, Col::taxBal2_Tax, rateTaxableTax[i] * taxable + cell(row, Col::taxBal2_Tax));
     grow(Holdings::Taxable, rateTaxable[i], Col::taxGrowth);
     grow(Holdings::TaxFree, rateTaxFree[i], Col::tfGrowth);
@@ -177,9 +163,9 @@ void WorksheetCalc::workingRowContributionAmounts(std::int64_t row, int person)
 {
     const auto i = static_cast<std::size_t>(person);
     const double s = cell(row, person == 0 ? Col::salary0 : Col::salary1);
-    const MenuMarks marks = m_host->menuMarks();
+    const MenuMarks& marks = m_run.marks;
     const auto contrib = [&](Holdings h, bool dollars) {
-        const double c = m_in.person[i].contrib[static_cast<std::size_t>(h)];
+        const double c = input(h, person, HoldingInput::Contrib);
         return dollars ? c : (c * s) / 100.0;
     };
     tdQContrib[i] = matchOf(person, s);
@@ -192,14 +178,14 @@ void WorksheetCalc::workingRowContributionAmounts(std::int64_t row, int person)
 void WorksheetCalc::workingRowContributions(std::int64_t row)
 {
     setCell(row, Col::tdNQContrib, 0.0);
-    const double clientRetAge = m_plan->field(PlanRecord::gClient, QStringLiteral("RetAge")).toDouble();
+    const double clientRetAge = in(PlanRecord::gClient, RunField::RetAge).toDouble();
     if (!(cell(row, Col::year) < m_workingUntilYear && clientRetAge > cell(row, Col::age0)))
         return;
     const auto add = [&](Holdings h, int p, double amount) {
-        const double held = m_plan->holdingField(h, p, kBalanceProjected).toDouble();
-        m_plan->setHoldingField(h, p, kBalanceProjected, Variant(amount + held));
+        HeldBalance& balance = held(h, p);
+        balance.set(amount + balance.toDouble());
     };
-    for (int p = 0; p < (m_plan->hasSpouse() ? 2 : 1); ++p) {
+    for (int p = 0; p < (m_run.couple ? 2 : 1); ++p) {
         const auto i = static_cast<std::size_t>(p);
         add(Holdings::TaxDeferredQ, p, tdQContrib[i]);
         add(Holdings::TaxDeferredNQ, p, contribTaxDeferredNQ[i]);
@@ -216,10 +202,7 @@ void WorksheetCalc::workingRowContributions(std::int64_t row)
 void WorksheetCalc::workingRowClose(std::int64_t row)
 {
     const bool working = cell(row, Col::year) < m_workingUntilYear;
-    const auto both = [&](Holdings h) {
-        return m_plan->holdingField(h, 0, kBalanceProjected).toDouble()
-            + m_plan->holdingField(h, 1, kBalanceProjected).toDouble();
-    };
+    const auto both = [&](Holdings h) { return held(h, 0).toDouble() + held(h, 1).toDouble(); };
     if (working) {
         setCell(row, Col::tdBalQ1, both(Holdings::TaxDeferredQ));
         setCell(row, Col::tdBalNQ1, both(Holdings::TaxDeferredNQ));
@@ -236,7 +219,7 @@ void WorksheetCalc::workingRowClose(std::int64_t row)
         setCell(row, Col::tfBal2, cell(row, Col::tfGrowth) + (cell(row, Col::tfContrib) + cell(row, Col::tfBal1)));
         setCell(row, Col::totalBal2, cell(row, Col::tfBal2) + (cell(row, Col::taxBal2) + cell(row, Col::tdBal2)));
     }
-    m_taxation->Calc_SocSec_Taxes_Snip(row);
+    m_taxation.Calc_SocSec_Taxes_Snip(row);
 }
 
 } // namespace calc

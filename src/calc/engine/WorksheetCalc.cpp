@@ -1,16 +1,19 @@
 #include "calc/engine/WorksheetCalc.h"
 
+#include "calc/engine/RunTrace.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace calc {
 
 WorksheetCalc::WorksheetCalc(PlanAccess& plan, WorksheetHost& host)
-    : m_plan(&plan)
+    : m_taxation(*this, m_taxSettings)
+    , m_plan(&plan)
     , m_host(&host)
 {
     m_colIndex.fill(-1);
@@ -156,6 +159,58 @@ double WorksheetCalc::GetOrZero(std::int64_t row, Col col) const noexcept
     return sVal.value(row, column);
 }
 
+namespace {
+
+constexpr Col kTaxColumns[] = {
+    Col::rmd0,
+    Col::rmd1,
+    Col::infusionsGross4,
+    Col::infusionsTaxFree,
+    Col::salary2,
+    Col::pension2,
+    Col::age0,
+    Col::age1,
+    Col::incGrowth,
+    Col::incPrinc,
+    Col::socsec2,
+    Col::socsec3,
+    Col::socsecTaxPercent,
+    Col::socsecTax,
+    Col::expenses2,
+    Col::rigoal,
+    Col::Line19,
+    Col::Line19b,
+};
+static_assert(std::size(kTaxColumns) == static_cast<std::size_t>(socsec::TaxCell::Count));
+
+Col columnOfTaxCell(socsec::TaxCell c)
+{
+    return kTaxColumns[static_cast<std::size_t>(c)];
+}
+
+} // namespace
+
+double WorksheetCalc::taxCell(std::int64_t row, socsec::TaxCell c) const
+{
+    const std::int64_t column = sCol ? columnOf(columnOfTaxCell(c)) : -1;
+    return column >= 0 ? sVal.value(row, column) : cell(row, socsec::taxCellKey(c));
+}
+
+double WorksheetCalc::taxCellOrZero(std::int64_t row, socsec::TaxCell c) const
+{
+    const std::int64_t column = sCol ? columnOf(columnOfTaxCell(c)) : -1;
+    return column >= 0 ? GetOrZero(row, columnOfTaxCell(c)) : GetOrZero(row, socsec::taxCellKey(c));
+}
+
+void WorksheetCalc::setTaxCell(std::int64_t row, socsec::TaxCell c, double value)
+{
+    const std::int64_t column = sCol ? columnOf(columnOfTaxCell(c)) : -1;
+    if (column >= 0)
+        sVal.set(row, column, value);
+    else
+        setCell(row, socsec::taxCellKey(c), value);
+}
+
 void WorksheetCalc::Calculate_Social_Security(std::int64_t person)
 {
     if (m_socialSecurity)
@@ -164,7 +219,7 @@ void WorksheetCalc::Calculate_Social_Security(std::int64_t person)
 
 void WorksheetCalc::CalcFuture_End()
 {
-    platform::log(QStringLiteral("##CalcFuture_End enter"));
+    qCDebug(lcProjectionTrace) << "##CalcFuture_End enter";
     m_host->LoadGrid();
     m_host->setGridLockDrawing(false);
     m_host->LoadIncomeGraph();
@@ -179,13 +234,33 @@ void WorksheetCalc::CalcFuture_End()
 
 void WorksheetCalc::CalcSalary2(std::int64_t row)
 {
-    const double clientRetAge = runField(PlanRecord::gClient, RunField::RetAge).toDouble();
+    onRunPlan([&] { salary2(row); });
+}
+
+void WorksheetCalc::salary2(std::int64_t row)
+{
+    const double clientRetAge = in(PlanRecord::gClient, RunField::RetAge).toDouble();
     setCell(row, Col::salary2, cell(row, Col::age0) < clientRetAge ? cell(row, Col::salary0) : 0.0);
-    if (!m_plan->hasSpouse())
+    if (!m_run.couple)
         return;
-    const double spouseRetAge = runField(PlanRecord::gSpouse, RunField::RetAge).toDouble();
+    const double spouseRetAge = in(PlanRecord::gSpouse, RunField::RetAge).toDouble();
     if (cell(row, Col::age1) < spouseRetAge)
         setCell(row, Col::salary2, cell(row, Col::salary1) + cell(row, Col::salary2));
+}
+
+// --- The run's copy of the plan -------------------------------------------------
+
+void WorksheetCalc::enterRunPlan(RunPlan::Balances balances)
+{
+    m_run.read(*m_plan, m_host->menuMarks(), balances);
+    m_run.currentYear = platform::clock().today().year();
+    m_planLive = true;
+}
+
+void WorksheetCalc::leaveRunPlan()
+{
+    m_planLive = false;
+    m_run.writeBalances(*m_plan);
 }
 
 } // namespace calc

@@ -2,6 +2,7 @@
 
 #include "calc/engine/PlanAccess.h"
 #include "calc/engine/ProjectionTable.h"
+#include "calc/engine/RunPlan.h"
 #include "calc/engine/StandardColumns.h"
 #include "calc/engine/WorksheetHost.h"
 #include "calc/socsec/BenefitTaxation.h"
@@ -15,6 +16,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+
+class RuntimeException;
 
 namespace calc {
 
@@ -31,20 +35,25 @@ enum class RunOutcome
     EndedEarly, // the run stopped after the working years (no distribution years)
     OutOfBounds, // an index outside the table or one of the run's arrays
     NilObject, // a record, holding or schedule the run needed was nil
+    ValueOutOfRange, // a plan value the run cannot hold, or one that took it out of range
 };
 
 struct RunResult
 {
     RunOutcome outcome = RunOutcome::Completed;
     QString message; // the failure's own message, for the error report
+    QString value; // for ValueOutOfRange: the plan value by its captions (empty when none stands out)
     std::int64_t lastRow = 0; // the last row the run fills
     std::int64_t distributionStartRow = 0; // 0 when no distribution year follows
 };
 
 // The messages of a run that stopped on a failure: the error report of an
-// out-of-bounds failure, the message box of a nil-object failure. Nothing for
-// a run that completed or ended early.
+// out-of-bounds failure, the message box of a nil-object failure, the message
+// box naming a plan value out of range. Nothing for a run that completed or
+// ended early.
 void showRunFailure(const RunResult& result);
+// The message box of a plan value out of range, named by its captions.
+void showValueOutOfRange(const QString& value);
 
 class WorksheetCalc : public socsec::ProjectionCells
 {
@@ -72,8 +81,21 @@ public:
     std::int64_t columnOf(Col col) const { return m_colIndex[static_cast<std::size_t>(col)]; }
     // A cell by column; a column the layout lacks raises KeyNotFoundException,
     // a cell outside the table OutOfBoundsException.
-    double cell(std::int64_t row, Col col) const { return sVal.value(row, checkedColumn(col)); }
-    void setCell(std::int64_t row, Col col, double value) { sVal.set(row, checkedColumn(col), value); }
+    double cell(std::int64_t row, Col col) const
+    {
+        const std::int64_t column = m_colIndex[static_cast<std::size_t>(col)];
+        if (sVal.contains(row, column)) [[likely]]
+            return sVal.valueInside(row, column);
+        return sVal.value(row, checkedColumn(col));
+    }
+    void setCell(std::int64_t row, Col col, double value)
+    {
+        const std::int64_t column = m_colIndex[static_cast<std::size_t>(col)];
+        if (sVal.contains(row, column)) [[likely]]
+            sVal.setInside(row, column, value);
+        else
+            sVal.set(row, checkedColumn(col), value);
+    }
 
     // A cell by key: a nil `sCol` raises NilObjectException, a key it lacks
     // KeyNotFoundException, a cell outside the table OutOfBoundsException.
@@ -84,6 +106,10 @@ public:
     // row or column outside the table). Never raises.
     double GetOrZero(std::int64_t row, const QString& key) const noexcept override;
     double GetOrZero(std::int64_t row, Col col) const noexcept;
+    // The taxation's cells by their resolved columns, as by key otherwise.
+    double taxCell(std::int64_t row, socsec::TaxCell c) const override;
+    double taxCellOrZero(std::int64_t row, socsec::TaxCell c) const override;
+    void setTaxCell(std::int64_t row, socsec::TaxCell c, double value) override;
 
     // --- Working values of a run ----------------------------------------------
     std::array<double, 2> tdQContrib {};
@@ -252,66 +278,57 @@ private:
     double matchOf(int person, double salary) const;
     double yearOfRow(std::int64_t row) const;
 
-    // The record values the yearly passes read in every row, read once per
-    // run after the first row: nothing changes them while the run goes on
-    // (only the holdings' running balances move).
-    struct PersonInputs
+    // The run's copy of the plan (RunPlan.h). A run reads it when it starts
+    // and writes the holdings' balances back when it ends; a step called on
+    // its own does the same around itself, so that it reads the records as
+    // they are now.
+    template <typename Step> auto onRunPlan(Step&& step)
     {
-        double retAge = 0;
-        // By group: TaxDeferredQ, TaxDeferredNQ, Taxable, TaxFree.
-        std::array<double, 4> preReturn {};
-        std::array<double, 4> retReturn {};
-        std::array<double, 4> contrib {};
-        double maxWithdrawalNQ = 0;
-    };
-    struct RunInputs
+        if (m_planLive)
+            return step();
+        enterRunPlan(RunPlan::Balances::Read);
+        try {
+            if constexpr (std::is_void_v<decltype(step())>) {
+                step();
+                leaveRunPlan();
+            } else {
+                auto result = step();
+                leaveRunPlan();
+                return result;
+            }
+        } catch (...) {
+            leaveRunPlan();
+            throw;
+        }
+    }
+    void enterRunPlan(RunPlan::Balances balances);
+    // Raises AmountRangeException for a plan value the run has read and cannot
+    // hold: one that is not a number, or an amount beyond what Currency holds.
+    void checkPlanValues() const;
+    // The plan value of the run that lies furthest beyond the size of its kind,
+    // by its captions; empty when the run read none.
+    QString outOfRangeValue() const;
+    template <typename Visit> void eachPlanValue(Visit&& visit) const;
+    void valueOutOfRange(RunResult& result, const RuntimeException& e) const;
+    void leaveRunPlan();
+    const PlanNumber& in(PlanRecord record, RunField field) const { return m_run.field(record, field); }
+    double input(Holdings holdings, int person, HoldingInput what) const
     {
-        bool couple = false;
-        double taxesBefore = 0;
-        double taxesAfter = 0;
-        std::int64_t endIllustrationAge = 0;
-        std::array<PersonInputs, 2> person {};
-    };
-    void readRunInputs();
-    RunInputs m_in;
+        return m_run.holding(holdings, person, what).toDouble();
+    }
+    HeldBalance& held(Holdings holdings, int person) { return m_run.balance(holdings, person); }
+    RunPlan m_run;
+    bool m_planLive = false;
 
-    // The holdings' running balances ("BalanceProjected") as the distribution
-    // years read them: each read once from its holding and kept until the
-    // engine writes it (written through to the holding at once) or until
-    // code that changes holdings directly has run (forgetHeld).
-    const Variant& held(Holdings holdings, int person);
-    void setHeld(Holdings holdings, int person, const Variant& value);
-    void forgetHeld() { m_held.fill(std::nullopt); }
-    std::array<std::optional<Variant>, 8> m_held;
+    // The steps behind the public ones, on the run's copy of the plan.
+    void year1();
+    void salary2(std::int64_t row);
+    void rmds(std::int64_t row, const QDate& clientBirth, const QDate& spouseBirth);
+    Currency qualifiedWithdrawal(double amount, std::int64_t row, double rate);
+    Currency pairDraw(Holdings holdings, Currency need);
 
-    // The plan-record fields the yearly passes read row after row, each read
-    // from its record on its first use in a run and kept for the rest of it;
-    // a nil record or a missing field fails at that first use, as a direct
-    // read would.
-    enum class RunField : std::uint8_t
-    {
-        RetAge,
-        RaisePercent,
-        JobIncome,
-        StartAge,
-        StopAge,
-        COLA_Before,
-        COLA_After,
-        COLA,
-        EnableTaxes,
-        SSNPercent,
-        Inflation,
-        TaxesBefore_Effective,
-        TaxesAfter_Effective,
-        Count,
-    };
-    const Variant& runField(PlanRecord record, RunField field);
-    static constexpr std::size_t kRecordCount = 8;
-    std::array<std::array<std::optional<Variant>, static_cast<std::size_t>(RunField::Count)>, kRecordCount> m_runFields;
-    bool m_inRun = false;
-
-    std::unique_ptr<socsec::TaxSettings> m_taxSettings;
-    std::unique_ptr<socsec::SocSecTaxation> m_taxation;
+    socsec::TaxSettings m_taxSettings;
+    socsec::SocSecTaxation m_taxation;
     // The calendar year before which a row counts as a working year.
     double m_workingUntilYear = 0;
 

@@ -72,22 +72,23 @@ constexpr ScheduleColumn kGrossInfusions[] = {
 
 double WorksheetCalc::matchOf(int person, double salary) const
 {
-    return m_host->menuMarks().menMatchDollar ? m_plan->Match(person) : salary * (m_plan->Match(person) / 100.0);
+    const double match = m_run.match[static_cast<std::size_t>(person)].toDouble();
+    return m_run.marks.menMatchDollar ? match : salary * (match / 100.0);
 }
 
 void WorksheetCalc::yearlyInputs(std::int64_t lastRow)
 {
-    const bool couple = m_plan->hasSpouse();
+    const bool couple = m_run.couple;
     for (std::int64_t r = 2; r <= lastRow; ++r) {
         setCell(r, Col::year, cell(r - 1, Col::year) + 1.0);
-        const double inflation = runField(PlanRecord::gPlan, RunField::Inflation).toDouble();
+        const double inflation = in(PlanRecord::gPlan, RunField::Inflation).toDouble();
         setCell(r, Col::rigoal, (1.0 + inflation / 100.0) * cell(r - 1, Col::rigoal));
 
         double ownSum = 0.0;
         yearlyPerson(r, 0, ownSum);
         if (couple)
             yearlyPerson(r, 1, ownSum);
-        CalcSalary2(r);
+        salary2(r);
         yearlyPay(r, ownSum);
         yearlyPensions(r);
         yearlySchedules(r);
@@ -102,36 +103,34 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
 {
     const PersonColumns& c = kPersons[person];
     const auto i = static_cast<std::size_t>(person);
-    const std::int64_t age = m_plan->gAge(person);
+    const std::int64_t age = m_run.age[i];
     setCell(r, c.age, cell(r - 1, c.age) + 1.0);
     setCell(r, c.ageMax, cell(r - 1, c.ageMax) + 1.0);
 
-    const double retAge = runField(c.client, RunField::RetAge).toDouble();
+    const double retAge = in(c.client, RunField::RetAge).toDouble();
     if (static_cast<double>(r) < retAge - static_cast<double>(age) + 1.0) {
-        const double raise = runField(c.client, RunField::RaisePercent).toDouble();
+        const double raise = in(c.client, RunField::RaisePercent).toDouble();
         setCell(r, c.salary, (1.0 + raise / 100.0) * cell(r - 1, c.salary));
     } else {
         setCell(r, c.salary, 0.0);
     }
 
-    const std::int64_t pensionStartRow = runField(c.pension, RunField::StartAge).toInt64() - age + 1;
-    const double cola
-        = runField(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After).toDouble();
+    const std::int64_t pensionStartRow = in(c.pension, RunField::StartAge).toInt64() - age + 1;
+    const double cola = in(c.pension, r <= pensionStartRow ? RunField::COLA_Before : RunField::COLA_After).toDouble();
     setCell(r, c.pensionAmount, (1.0 + cola / 100.0) * cell(r - 1, c.pensionAmount));
 
-    const std::int64_t benefitStartRow = runField(c.socsec, RunField::StartAge).toInt64() - age + 1;
+    const std::int64_t benefitStartRow = in(c.socsec, RunField::StartAge).toInt64() - age + 1;
     if (r <= benefitStartRow) {
         setCell(r, c.benefit, cell(r - 1, c.benefit));
     } else {
-        const double benefitCola = runField(c.socsec, RunField::COLA).toDouble();
+        const double benefitCola = in(c.socsec, RunField::COLA).toDouble();
         setCell(r, c.benefit, (1.0 + benefitCola / 100.0) * cell(r - 1, c.benefit));
     }
 
     const double pay = cell(r, c.salary);
     tdQContrib[i] = matchOf(person, pay);
-    const double contrib = m_plan->holdingField(Holdings::TaxDeferredQ, person, QStringLiteral("Contrib")).toDouble();
-    tdQContrib[i]
-        = m_host->menuMarks().menContribDollar ? contrib + tdQContrib[i] : (contrib * pay) / 100.0 + tdQContrib[i];
+    const double contrib = input(Holdings::TaxDeferredQ, person, HoldingInput::Contrib);
+    tdQContrib[i] = m_run.marks.menContribDollar ? contrib + tdQContrib[i] : (contrib * pay) / 100.0 + tdQContrib[i];
     if (retAge > cell(r, c.age))
         ownSum = ownSum + tdQContrib[i] - matchOf(person, pay);
 }
@@ -139,20 +138,20 @@ void WorksheetCalc::yearlyPerson(std::int64_t r, int person, double& ownSum)
 // Tax on pay, payroll taxes and take-home pay of the household.
 void WorksheetCalc::yearlyPay(std::int64_t r, double ownSum)
 {
-    const double tb = runField(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
+    const double tb = in(PlanRecord::gPlan, RunField::TaxesBefore_Effective).toDouble();
     const double tax = (tb / 100.0) * (cell(r, Col::salary2) - ownSum);
     setCell(r, Col::salaryTax, tax);
     setCell(r, Col::salaryQualContribs, ownSum);
 
     const auto payroll = [&](int person) {
         const PersonColumns& c = kPersons[person];
-        if (!(runField(c.client, RunField::RetAge).toDouble() > cell(r, c.age)))
+        if (!(in(c.client, RunField::RetAge).toDouble() > cell(r, c.age)))
             return 0.0;
-        const double income = runField(c.client, RunField::JobIncome).toDouble();
+        const double income = in(c.client, RunField::JobIncome).toDouble();
         return kSocialSecurityRate * std::min(income, kSocialSecurityWageBase);
     };
     const double s0 = payroll(0);
-    const double s1 = m_plan->hasSpouse() ? payroll(1) : 0.0;
+    const double s1 = m_run.couple ? payroll(1) : 0.0;
     const double medicare = kMedicareRate * cell(r, Col::salary2);
     const double takeHome = cell(r, Col::salary2) - ownSum - s0 - s1 - medicare - tax;
     setCell(r, Col::salary3, takeHome < 0.0 ? 0.0 : takeHome);
@@ -161,17 +160,16 @@ void WorksheetCalc::yearlyPay(std::int64_t r, double ownSum)
 void WorksheetCalc::yearlyPensions(std::int64_t r)
 {
     const auto paid = [&](PlanRecord rec, double age) {
-        return age >= runField(rec, RunField::StartAge).toDouble()
-            && runField(rec, RunField::StopAge).toDouble() >= age;
+        return age >= in(rec, RunField::StartAge).toDouble() && in(rec, RunField::StopAge).toDouble() >= age;
     };
     setCell(r, Col::pension2, 0.0);
     if (paid(PlanRecord::gPension0, cell(r, Col::age0)))
         setCell(r, Col::pension2, cell(r, Col::pension0));
-    if (m_plan->hasSpouse() && paid(PlanRecord::gPension1, cell(r, Col::age1)))
+    if (m_run.couple && paid(PlanRecord::gPension1, cell(r, Col::age1)))
         setCell(r, Col::pension2, cell(r, Col::pension1) + cell(r, Col::pension2));
 
-    if (runField(PlanRecord::gPension0, RunField::EnableTaxes).toInt64() == 1) {
-        const double ta = runField(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
+    if (in(PlanRecord::gPension0, RunField::EnableTaxes).toInt64() == 1) {
+        const double ta = in(PlanRecord::gPlan, RunField::TaxesAfter_Effective).toDouble();
         setCell(r, Col::pension3, (1.0 - ta / 100.0) * cell(r, Col::pension2));
         setCell(r, Col::pension2_Tax, (ta / 100.0) * cell(r, Col::pension2));
     } else {
@@ -207,13 +205,12 @@ void WorksheetCalc::yearlySchedules(std::int64_t r)
 // Benefits from the estimate tables, and the benefits paid.
 void WorksheetCalc::yearlySocialSecurity(std::int64_t r)
 {
-    const bool couple = m_plan->hasSpouse();
+    const bool couple = m_run.couple;
     const auto within = [&](PlanRecord rec, double age) {
-        return age >= runField(rec, RunField::StartAge).toDouble()
-            && runField(rec, RunField::StopAge).toDouble() >= age;
+        return age >= in(rec, RunField::StartAge).toDouble() && in(rec, RunField::StopAge).toDouble() >= age;
     };
     setCell(r, Col::socsec2, 0.0);
-    if (runField(PlanRecord::gSocSec0, RunField::SSNPercent).toInt64() > 0) {
+    if (in(PlanRecord::gSocSec0, RunField::SSNPercent).toInt64() > 0) {
         for (int p = 0; p < (couple ? 2 : 1); ++p) {
             const PersonColumns& c = kPersons[p];
             const double age = cell(r, c.age);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace calc {
 
@@ -11,7 +12,7 @@ namespace calc {
 // blank is not skipped.
 inline bool isDollarEntryMode(const QString& mode)
 {
-    return mode.left(2).compare(QLatin1String("DO"), Qt::CaseInsensitive) == 0;
+    return QStringView(mode).left(2).compare(QLatin1String("DO"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace calc

@@ -4,7 +4,7 @@
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanValues.h"
 #include "data/qvGlobals.h"
-#include "platform/Exceptions.h"
+#include "platform/AmountRangeException.h"
 
 #include <QDate>
 
@@ -278,7 +278,15 @@ void PlanLoader::fillAggregate(int person)
     Client& record = need(personRecord(person), "person record");
     mainRec& aggregate = need(qv::QVRec, "aggregate record");
     const auto p = static_cast<std::size_t>(person);
-    aggregate.JobIncome[p] = record.GetColumn(col("JobIncome")).toCurrency();
+    // A stored income no amount can hold leaves the aggregate's at 0: the plan
+    // still opens, and the projection names the value so it can be corrected.
+    try {
+        aggregate.JobIncome[p] = record.GetColumn(col("JobIncome")).toCurrency();
+    } catch (const AmountRangeException&) {
+        aggregate.JobIncome[p] = Currency();
+    } catch (const UnsupportedFormatException&) {
+        aggregate.JobIncome[p] = Currency();
+    }
     aggregate.Match[p] = record.GetColumn(col("TaxDeferredQ_Match")).toDouble();
     for (const auto& row : kAggregate) {
         Investment& target = need((aggregate.*row.group)[p], "account record");

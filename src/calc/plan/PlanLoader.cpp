@@ -228,6 +228,12 @@ void PlanLoader::loadLists(int& step)
     step = 24;
     qv::gInfusions = rowsOf<Infusion>(QStringLiteral("Infusions"));
     qv::gNotes = rowsOf<UserNote>(QStringLiteral("UserNotes"));
+    // Newest first, as the notes list keeps them: a new note goes to the top
+    // and is saved after the ones below it, so it comes back at the top.
+    std::stable_sort(qv::gNotes.begin(), qv::gNotes.end(), [](const auto& a, const auto& b) {
+        const auto id = [](const auto& note) { return note ? note->GetColumn(QStringLiteral("ID")).toInt64() : 0; };
+        return id(a) > id(b);
+    });
     LoadNotesList();
     step = 25;
     qv::gExpenses = rowsOf<Expense>(QStringLiteral("Expenses"));

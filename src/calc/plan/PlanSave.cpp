@@ -124,6 +124,13 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i)
             save(deref(list[i], "A record of the plan's lists is missing."));
     }
+    // The notes list is newest first: saving from the bottom up gives a new
+    // note at the top the highest row number, so it loads back at the top.
+    template <typename List> void saveAllBottomUp(const List& list)
+    {
+        for (std::size_t i = list.size(); i-- > 0;)
+            save(deref(list[i], "A record of the plan's lists is missing."));
+    }
     bool writeFile();
 
     PlanSaveWindow& m_window;
@@ -178,7 +185,7 @@ bool Saver::run()
     saveAll(qv::gInvestments);
     saveAll(qv::gInfusions);
     saveAll(qv::gExpenses);
-    saveAll(qv::gNotes);
+    saveAllBottomUp(qv::gNotes);
 
     if (!writeFile()) {
         // The changed flag stays set: the work is not in the file.

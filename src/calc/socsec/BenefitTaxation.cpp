@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace socsec {
 
@@ -24,6 +25,32 @@ double distributionsOf(const SocSecRow& row, bool withSpouse)
 }
 
 } // namespace
+
+const QString& taxCellKey(TaxCell cell)
+{
+    static const QString keys[] = {
+        QStringLiteral("rmd0"),
+        QStringLiteral("rmd1"),
+        QStringLiteral("infusionsGross4"),
+        QStringLiteral("infusionsTaxFree"),
+        QStringLiteral("salary2"),
+        QStringLiteral("pension2"),
+        QStringLiteral("age0"),
+        QStringLiteral("age1"),
+        QStringLiteral("incGrowth"),
+        QStringLiteral("incPrinc"),
+        QStringLiteral("socsec2"),
+        QStringLiteral("socsec3"),
+        QStringLiteral("socsecTaxPercent"),
+        QStringLiteral("socsecTax"),
+        QStringLiteral("expenses2"),
+        QStringLiteral("rigoal"),
+        QStringLiteral("Line19"),
+        QStringLiteral("Line19b"),
+    };
+    static_assert(std::size(keys) == static_cast<std::size_t>(TaxCell::Count));
+    return keys[static_cast<std::size_t>(cell)];
+}
 
 const Thresholds& thresholdsFor(bool couple)
 {
@@ -119,30 +146,30 @@ double seniorDeduction(const SocSecRow& row, std::int64_t year, bool couple)
 SocSecRow SocSecTaxation::provisionalRow(std::int64_t row) const
 {
     SocSecRow r;
-    r.rmd0 = m_cells.cell(row, QStringLiteral("rmd0"));
+    r.rmd0 = m_cells.taxCell(row, TaxCell::rmd0);
     if (m_settings.household.hasSpouse)
-        r.rmd1 = m_cells.cell(row, QStringLiteral("rmd1"));
-    r.infusionsGross4 = m_cells.cell(row, QStringLiteral("infusionsGross4"));
-    r.infusionsTaxFree = m_cells.cell(row, QStringLiteral("infusionsTaxFree"));
-    r.salary2 = m_cells.cell(row, QStringLiteral("salary2"));
-    r.pension2 = m_cells.cell(row, QStringLiteral("pension2"));
+        r.rmd1 = m_cells.taxCell(row, TaxCell::rmd1);
+    r.infusionsGross4 = m_cells.taxCell(row, TaxCell::infusionsGross4);
+    r.infusionsTaxFree = m_cells.taxCell(row, TaxCell::infusionsTaxFree);
+    r.salary2 = m_cells.taxCell(row, TaxCell::salary2);
+    r.pension2 = m_cells.taxCell(row, TaxCell::pension2);
     return r;
 }
 
 SocSecRow SocSecTaxation::deductionRow(std::int64_t row, bool couple) const
 {
-    const auto get = [&](const char* key) { return m_cells.GetOrZero(row, QLatin1String(key)); };
+    const auto get = [&](TaxCell c) { return m_cells.taxCellOrZero(row, c); };
     SocSecRow r;
-    r.age0 = get("age0");
-    r.age1 = couple ? get("age1") : 0.0;
-    r.rmd0 = get("rmd0");
-    r.rmd1 = couple ? get("rmd1") : 0.0;
-    r.salary2 = get("salary2");
-    r.pension2 = get("pension2");
-    r.infusionsGross4 = get("infusionsGross4");
-    r.infusionsTaxFree = get("infusionsTaxFree");
-    r.incGrowth = get("incGrowth");
-    r.incPrinc = get("incPrinc");
+    r.age0 = get(TaxCell::age0);
+    r.age1 = couple ? get(TaxCell::age1) : 0.0;
+    r.rmd0 = get(TaxCell::rmd0);
+    r.rmd1 = couple ? get(TaxCell::rmd1) : 0.0;
+    r.salary2 = get(TaxCell::salary2);
+    r.pension2 = get(TaxCell::pension2);
+    r.infusionsGross4 = get(TaxCell::infusionsGross4);
+    r.infusionsTaxFree = get(TaxCell::infusionsTaxFree);
+    r.incGrowth = get(TaxCell::incGrowth);
+    r.incPrinc = get(TaxCell::incPrinc);
     return r;
 }
 
@@ -161,27 +188,27 @@ double SocSecTaxation::GetSocSecAfterTaxes(
     const AfterTax r = afterTaxes(
         provisionalRow(row), m_settings.household, benefit, need, unmet, deduction, m_settings.TaxesAfter_Effective);
     if (r.Line19)
-        m_cells.setCell(row, QStringLiteral("Line19"), *r.Line19);
+        m_cells.setTaxCell(row, TaxCell::Line19, *r.Line19);
     if (r.Line19b)
-        m_cells.setCell(row, QStringLiteral("Line19b"), *r.Line19b);
+        m_cells.setTaxCell(row, TaxCell::Line19b, *r.Line19b);
     return r.result;
 }
 
 void SocSecTaxation::Calc_SocSec_Taxes_Snip(std::int64_t row)
 {
-    const double benefit = m_cells.cell(row, QStringLiteral("socsec2"));
+    const double benefit = m_cells.taxCell(row, TaxCell::socsec2);
     if (m_settings.EnableTaxes != 1) {
         taxableSSPercent = 0;
-        m_cells.setCell(row, QStringLiteral("socsec3"), benefit);
+        m_cells.setTaxCell(row, TaxCell::socsec3, benefit);
         priorTaxableSSPercent = 0;
         return;
     }
-    m_cells.setCell(row, QStringLiteral("socsecTaxPercent"), taxableSSPercent);
-    const double need = m_cells.cell(row, QStringLiteral("expenses2")) + m_cells.cell(row, QStringLiteral("rigoal"));
+    m_cells.setTaxCell(row, TaxCell::socsecTaxPercent, taxableSSPercent);
+    const double need = m_cells.taxCell(row, TaxCell::expenses2) + m_cells.taxCell(row, TaxCell::rigoal);
     // Working-year rows get no senior deduction.
     const double after = GetSocSecAfterTaxes(row, benefit, need, 0, 0);
-    m_cells.setCell(row, QStringLiteral("socsecTax"), benefit - after);
-    m_cells.setCell(row, QStringLiteral("socsec3"), after);
+    m_cells.setTaxCell(row, TaxCell::socsecTax, benefit - after);
+    m_cells.setTaxCell(row, TaxCell::socsec3, after);
     priorTaxableSSPercent = taxableSSPercent;
 }
 
@@ -194,8 +221,7 @@ double SocSecTaxation::Calc_SocSec_Deduction(std::int64_t row, std::int64_t year
 
 double SocSecTaxation::SumRMDs(std::int64_t row, bool couple) const
 {
-    return m_cells.GetOrZero(row, QStringLiteral("rmd0"))
-        + (couple ? m_cells.GetOrZero(row, QStringLiteral("rmd1")) : 0.0);
+    return m_cells.taxCellOrZero(row, TaxCell::rmd0) + (couple ? m_cells.taxCellOrZero(row, TaxCell::rmd1) : 0.0);
 }
 
 double SocSecTaxation::PhaseOutIncome(std::int64_t row, double distributions) const

@@ -85,6 +85,34 @@ double phaseOutIncome(const SocSecRow& row, double distributions);
 // The senior deduction of the row's year, phased out linearly over the band.
 double seniorDeduction(const SocSecRow& row, std::int64_t year, bool couple);
 
+// The cells of a projection row that the taxation reads and writes, named
+// as the table's keys.
+enum class TaxCell : std::uint8_t
+{
+    rmd0,
+    rmd1,
+    infusionsGross4,
+    infusionsTaxFree,
+    salary2,
+    pension2,
+    age0,
+    age1,
+    incGrowth,
+    incPrinc,
+    socsec2,
+    socsec3,
+    socsecTaxPercent,
+    socsecTax,
+    expenses2,
+    rigoal,
+    Line19,
+    Line19b,
+    Count,
+};
+
+// The table key of a cell ("rmd0", "Line19b", ...).
+const QString& taxCellKey(TaxCell cell);
+
 // The projection table as the taxation sees it.
 class ProjectionCells
 {
@@ -95,6 +123,13 @@ public:
     // The cell, or 0 when it cannot be read.
     virtual double GetOrZero(std::int64_t row, const QString& key) const = 0;
     virtual void setCell(std::int64_t row, const QString& key, double value) = 0;
+
+    // The same for the taxation's own cells. A table that knows them by
+    // column gives them without looking their keys up; by default they go
+    // through the keys.
+    virtual double taxCell(std::int64_t row, TaxCell c) const { return cell(row, taxCellKey(c)); }
+    virtual double taxCellOrZero(std::int64_t row, TaxCell c) const { return GetOrZero(row, taxCellKey(c)); }
+    virtual void setTaxCell(std::int64_t row, TaxCell c, double value) { setCell(row, taxCellKey(c), value); }
 };
 
 // The plan settings the taxation reads at each call.

@@ -1,6 +1,11 @@
 #include "data/records/Updater.h"
 
+#include "data/storm/DBConnection.h"
+#include "platform/CIDictionary.h"
+
 #include <QStringList>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -73,7 +78,43 @@ QString version1Script()
     return script;
 }
 
+// The tables and columns that the schema history makes, read from a scratch
+// database that the scripts are run on, so the list can never disagree with them.
+CIDictionary<QStringList> ownSchema()
+{
+    CIDictionary<QStringList> schema;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return schema;
+    }
+    for (qint64 version = 0; version < Updater::NewestVersion; ++version)
+        Storm::execDirect(db, Updater::ScriptAfter(version));
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+        "WHERE m.type = 'table' ORDER BY m.rowid, c.cid",
+        -1,
+        &stmt,
+        nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString table = Storm::columnValue(stmt, 0).toString();
+        QStringList columns = schema.valueOr(table, QStringList());
+        columns << Storm::columnValue(stmt, 1).toString();
+        schema.insert(table, columns);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return schema;
+}
+
 } // namespace
+
+QStringList Updater::OwnColumns(const QString& table) const
+{
+    static const CIDictionary<QStringList> schema = ownSchema();
+    return schema.valueOr(table, QStringList());
+}
 
 QString Updater::ScriptAfter(qint64 version)
 {

@@ -18,6 +18,9 @@ public:
     // text at the newest version or beyond.
     static QString ScriptAfter(qint64 version);
 
+    std::optional<qint64> NewestSchemaVersion() const override { return NewestVersion; }
+    QStringList OwnColumns(const QString& table) const override;
+
 protected:
     bool HandlesUpdate() const override { return true; }
     void Update(Storm::DBConnection& connection, qint64 version) override;

@@ -14,9 +14,11 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class App
 {
@@ -46,6 +48,9 @@ public:
     std::array<QString, 8> iniDisclaimerFont;
     std::array<QString, 8> iniDisclaimerFontSize; // sizes kept as text
     QString iniRigDisclaimer; // the graph pages' disclaimer
+    // The adviser's own first and last name: entry 0 of each list, which is always there.
+    QStringList regFirstName { QString() };
+    QStringList regLastName { QString() };
 
     // Report options from "Plan.ini", section "Printing": flags 1 (yes) or 0 (no).
     qint64 prtIncludeCover = 0, prtIncludeAssumptions = 0, prtIncludeClientNotes = 0, prtIncludeDisclaimers = 0;

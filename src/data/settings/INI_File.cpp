@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 const QString INI_File::SupportEmail = QStringLiteral("support@quorvex.com");
 
@@ -60,15 +61,16 @@ QString unescapeValue(const QString& text)
     return out.replace(QLatin1String("\\;"), QLatin1String(";"));
 }
 
-// Only the first line of a value is read for a comment; later lines are taken whole.
-QString escapeValue(const QString& value)
+// A value as its key line holds it and the lines that continue it (from the
+// first line break on). Only the key line is read for a comment, so only its
+// ";" are escaped; the continuation lines are taken whole.
+std::pair<QString, QString> splitValue(const QString& value)
 {
     const auto end = std::find_if(
         value.begin(), value.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
-    const qsizetype lineEnd = end == value.end() ? -1 : end - value.begin();
-    QString first = lineEnd < 0 ? value : value.left(lineEnd);
-    const QString rest = lineEnd < 0 ? QString() : value.mid(lineEnd);
-    return first.replace(QLatin1String(";"), QLatin1String("\\;")) + rest;
+    const qsizetype lineEnd = end - value.begin();
+    QString first = value.left(lineEnd);
+    return { first.replace(QLatin1String(";"), QLatin1String("\\;")), value.mid(lineEnd) };
 }
 
 void appendCommentLines(QByteArray& out, const QStringList& entries, const char* prefix)
@@ -246,10 +248,13 @@ QByteArray INI_File::toText() const
         out += '\n';
         appendCommentLines(out, section->PostComments, "; ");
         for (const auto& [key, property] : section->Properties) {
-            out += key.trimmed().toUtf8() + " = " + escapeValue(property->Value.toString()).toUtf8();
+            // The line comment stands on the key line, before any continuation
+            // line, so that it is read back as a comment and not as value text.
+            const auto [keyLine, continuation] = splitValue(property->Value.toString());
+            out += key.trimmed().toUtf8() + " = " + keyLine.toUtf8();
             if (!property->LineComment.isEmpty())
                 out += " ; " + property->LineComment.toUtf8();
-            out += '\n';
+            out += continuation.toUtf8() + '\n';
             appendCommentLines(out, property->PostComments, ": ");
         }
     }
@@ -258,10 +263,15 @@ QByteArray INI_File::toText() const
 
 std::shared_ptr<RuntimeException> INI_File::doSave()
 {
+    const bool created = !QFileInfo::exists(File);
     QSaveFile file(File);
     if (!file.open(QIODevice::WriteOnly))
         return std::make_shared<IOException>(
             withFileDetails(IOException(QStringLiteral("Unable to write the settings file.")), file.error()));
+    // Settings files hold the password digest and the adviser's details: one
+    // the program creates is its owner's only (an existing one keeps its mode).
+    if (created)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray text = toText();
     if (file.write(text) != text.size() || !file.commit())
         return std::make_shared<IOException>(

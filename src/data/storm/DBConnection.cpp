@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -18,6 +19,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Storm {
@@ -48,7 +51,83 @@ sqlite3* openDatabase(const QString& path, int* rc)
 {
     sqlite3* db = nullptr;
     *rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    guardStatements(db);
     return db;
+}
+
+// The first column of the first row of a query, or nothing when the query
+// fails in any way: while a file is probed, a failure means it is not ours.
+std::optional<qint64> probeNumber(sqlite3* db, const char* query)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
+    std::optional<qint64> value;
+    if (stepBounded(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
+        value = sqlite3_column_int64(stmt, 0);
+    if (sqlite3_finalize(stmt) != SQLITE_OK)
+        value.reset();
+    return value;
+}
+
+QString displayName(const QString& file)
+{
+    return file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
+}
+
+// The file a write replaces: a link is followed, so the file it names is
+// replaced and the link stays.
+QString resolvedTarget(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+}
+
+// A save writes ".NAME.XXXXXX" beside the file and renames it over the file;
+// a save cut short (a crash, a power cut) leaves that copy behind, holding the
+// client's data. Only such copies of this very file, made by this user, are
+// removed; nothing else in the folder is touched.
+void removeStrayCopies(const QString& target)
+{
+    const QFileInfo info(target);
+    const QRegularExpression ours(
+        QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const auto entries = info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (ours.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid())
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+// A file whose owner may not write it is locked: the program never replaces
+// it, although the folder would let a rename do so.
+bool isLocked(const QFileInfo& file)
+{
+    return file.exists() && (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable());
+}
+
+// The permission bits a new copy of the file takes: the file's own, or owner
+// only for a file the program creates.
+mode_t keptMode(const QString& target)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        return st.st_mode & 0777;
+    return S_IRUSR | S_IWUSR;
+}
+
+// A rename is durable only once the folder that holds the name is flushed.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // Copies the whole of one database into another in one blocking pass; the
@@ -83,11 +162,18 @@ void report(const RuntimeException& e)
 
 } // namespace
 
+QString QuoteName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
 int execDirect(sqlite3* db, const QString& statement)
 {
     if (!db)
         return SQLITE_MISUSE;
-    return sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+    return execBounded(db, statement.toUtf8());
 }
 
 Variant queryScalar(sqlite3* db, const QString& statement)
@@ -96,7 +182,7 @@ Variant queryScalar(sqlite3* db, const QString& statement)
     if (!db || sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
         return Variant();
     Variant v;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
+    if (stepBounded(stmt) == SQLITE_ROW)
         v = columnValue(stmt, 0);
     sqlite3_finalize(stmt);
     return v;
@@ -171,6 +257,15 @@ void DBConnection::reportOpenFailure(const QString& file, sqlite3* db, int rc)
 
 bool DBConnection::connectFile(const QString& file)
 {
+    const QFileInfo info(file);
+    // A folder, a pipe or a device is never a client file, whatever its name;
+    // opening a pipe would even wait for a writer for ever.
+    if (info.exists() && !info.isFile())
+        return refuse(QStringLiteral("The item \"%1\" is not a client data file: it is not a regular file. It has been "
+                                     "left unchanged.")
+                          .arg(info.fileName()));
+    if (info.exists())
+        removeStrayCopies(resolvedTarget(file));
     if (!QFileInfo::exists(file) && !createPrivateFile(file)) {
         reportOpenFailure(file, nullptr, SQLITE_CANTOPEN);
         return false;
@@ -204,6 +299,12 @@ bool DBConnection::connectWithoutFile()
             }
             mIsConnected = true;
             execDirect(source, QStringLiteral("PRAGMA page_size = 4096"));
+            // Only a file that is ours is changed in place.
+            const QString refused = refusal(source, displayName(path));
+            if (!refused.isEmpty()) {
+                sqlite3_close_v2(source);
+                return refuse(refused);
+            }
             // The defaults file opened without a file reference is brought up to date in place.
             sqlite3* saved = std::exchange(mDatabase, source);
             try {
@@ -245,32 +346,26 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
         return false;
     }
     rc = backupWhole(source, memory);
-    QString problem;
+    sqlite3_close_v2(source);
+    const QString name = displayName(file);
+    QString refused;
     if (rc != SQLITE_DONE) {
-        problem = engineMessage(memory);
+        QString problem = engineMessage(memory);
         if (rc == SQLITE_NOTADB || problem.isEmpty() || problem == QLatin1String("not an error"))
             problem = QString::fromUtf8(sqlite3_errstr(rc));
+        // A file that is no database is not ours; any other failure (a locked
+        // or unreadable file) says so instead.
+        const bool foreign = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+        refused
+            = (foreign ? QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
+                       : QStringLiteral("The file \"%1\" could not be read: %2. It has been left unchanged."))
+                  .arg(name, problem);
     } else {
-        // A database of another program holds tables but has never had the
-        // first version of our schema.
-        const qint64 version = queryScalar(memory, QStringLiteral("PRAGMA user_version")).toInt64();
-        const qint64 tables = queryScalar(memory, QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt64();
-        if (version <= 0 && tables > 0)
-            problem = QStringLiteral("it holds tables of another program");
+        refused = refusal(memory, name);
     }
-    sqlite3_close_v2(source);
-    if (!problem.isEmpty()) {
+    if (!refused.isEmpty()) {
         sqlite3_close_v2(memory);
-        mIsConnected = false;
-        const QString name = file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
-        // A file that is no database, or a database of another program, is not
-        // ours; any other failure (a locked or unreadable file) says so instead.
-        const bool foreign = rc == SQLITE_DONE || rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-        const QString text = foreign
-            ? QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
-            : QStringLiteral("The file \"%1\" could not be read: %2. It has been left unchanged.");
-        report(RuntimeException(text.arg(name, problem), rc == SQLITE_DONE ? 0 : rc));
-        return false;
+        return refuse(refused, rc == SQLITE_DONE ? 0 : rc);
     }
     if (mDatabase)
         sqlite3_close_v2(mDatabase);
@@ -279,6 +374,42 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
     if (Updater)
         Updater->UpdateDatabase(*this);
     return true;
+}
+
+QString DBConnection::refusal(sqlite3* db, const QString& name) const
+{
+    const auto version = probeNumber(db, "PRAGMA user_version");
+    const auto tables = probeNumber(db, "SELECT count(*) FROM sqlite_master");
+    // Triggers and views run SQL of the file's own whenever the program
+    // touches a table; the program's schema has none.
+    const auto code = probeNumber(db, "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    const QString notOurs
+        = QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.");
+    if (!version || !tables || !code) {
+        QString problem = engineMessage(db);
+        if (problem.isEmpty() || problem == QLatin1String("not an error"))
+            problem = QStringLiteral("it cannot be read as a database");
+        return notOurs.arg(name, problem);
+    }
+    if (*code > 0)
+        return notOurs.arg(name, QStringLiteral("it holds triggers or views, which client files never have"));
+    const auto newest = Updater ? Updater->NewestSchemaVersion() : std::nullopt;
+    if (newest && *version > *newest)
+        return QStringLiteral("The file \"%1\" was made by a newer version of Ambervale and cannot be opened by this "
+                              "one. It has been left unchanged.")
+            .arg(name);
+    // A database of another program holds tables but has never had the first
+    // version of our schema.
+    if (*version <= 0 && *tables > 0)
+        return notOurs.arg(name, QStringLiteral("it holds tables of another program"));
+    return QString();
+}
+
+bool DBConnection::refuse(const QString& why, int code)
+{
+    mIsConnected = false;
+    report(RuntimeException(why, code));
+    return false;
 }
 
 void DBConnection::CloseDBConnection()
@@ -307,9 +438,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     }
     try {
-        // A link is followed, so the file it names is replaced and the link stays.
-        const QFileInfo target(DataBaseFile);
-        return writeChecked(target.isSymLink() ? target.symLinkTarget() : target.absoluteFilePath());
+        return writeChecked(resolvedTarget(DataBaseFile));
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -326,6 +455,14 @@ bool DBConnection::WriteDBtoFile(const QString& file)
 bool DBConnection::writeChecked(const QString& target)
 {
     const QFileInfo info(target);
+    if (isLocked(info)) {
+        platform::presenter().alert(QStringLiteral("The file \"%1\" is locked, so it cannot be saved. Select a new "
+                                                   "location to save the file.")
+                                        .arg(info.fileName()));
+        return false;
+    }
+    removeStrayCopies(target);
+    const mode_t mode = keptMode(target);
     QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     temporary.setAutoRemove(false);
     if (!stepAllowed(WriteStep::CreateTemporary) || !temporary.open()) {
@@ -362,6 +499,8 @@ bool DBConnection::writeChecked(const QString& target)
     }
     if (problem.isEmpty() && !syncFile(tempPath))
         problem = QStringLiteral("the copy could not be flushed to disk");
+    if (problem.isEmpty() && ::chmod(QFile::encodeName(tempPath).constData(), mode) != 0)
+        problem = QStringLiteral("the copy could not be given the file's permissions");
     if (problem.isEmpty() && !stepAllowed(WriteStep::Rename))
         problem = QStringLiteral("the copy could not replace the file");
     if (problem.isEmpty()
@@ -373,6 +512,7 @@ bool DBConnection::writeChecked(const QString& target)
                                     .arg(info.fileName(), problem)));
         return false;
     }
+    syncFolder(info.absolutePath());
     return true;
 }
 
@@ -527,8 +667,13 @@ std::vector<ColumnInfo> DBConnection::TableSchema(const QString& table) const
         return out;
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
-    while (sqlite3_step(raw) == SQLITE_ROW)
-        out.push_back({ columnValue(raw, 0).toString(), columnValue(raw, 1).toString() });
+    // Of a table the program makes, a column it does not make is never used.
+    const QStringList own = Updater ? Updater->OwnColumns(table) : QStringList();
+    while (stepBounded(raw) == SQLITE_ROW) {
+        ColumnInfo column { columnValue(raw, 0).toString(), columnValue(raw, 1).toString() };
+        if (own.isEmpty() || own.contains(column.name, Qt::CaseInsensitive))
+            out.push_back(std::move(column));
+    }
     return out;
 }
 
@@ -545,7 +690,7 @@ QString DBConnection::SchemaTableName(const QString& table) const
         return QString();
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
-    return sqlite3_step(raw) == SQLITE_ROW ? columnValue(raw, 0).toString() : QString();
+    return stepBounded(raw) == SQLITE_ROW ? columnValue(raw, 0).toString() : QString();
 }
 
 // ---- SQL log --------------------------------------------------------------------
@@ -584,7 +729,7 @@ void DBConnection::LogTables()
             != SQLITE_OK)
         return;
     Statement stmt(mDatabase, raw);
-    while (sqlite3_step(raw) == SQLITE_ROW) {
+    while (stepBounded(raw) == SQLITE_ROW) {
         QStringList parts;
         for (int i = 0; i < sqlite3_column_count(raw); ++i)
             parts << columnValue(raw, i).toString();

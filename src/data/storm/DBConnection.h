@@ -104,6 +104,9 @@ private:
     bool connectFile(const QString& file);
     bool connectWithoutFile();
     bool copyIntoWorkingCopy(sqlite3* source, const QString& file);
+    // Why a database cannot be taken for a client file, or empty text when it can.
+    QString refusal(sqlite3* db, const QString& name) const;
+    bool refuse(const QString& why, int code = 0);
     void reportOpenFailure(const QString& file, sqlite3* db, int rc);
     bool writeChecked(const QString& target);
     bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
@@ -141,6 +144,10 @@ private:
     bool m_owned = false;
     bool m_done = false;
 };
+
+// A table or column name as an SQL identifier: in double quotes, a quote
+// inside doubled, so no name can change what a statement does.
+QString QuoteName(const QString& name);
 
 // Runs one statement directly on a database (not logged); its result code.
 int execDirect(sqlite3* db, const QString& statement);

@@ -1,6 +1,5 @@
 #include "data/storm/DBObject.h"
 
-#include "data/qvGlobals.h"
 #include "data/storm/DBObjectFactory.h"
 #include "data/storm/StormExceptions.h"
 #include "platform/Seams.h"
@@ -66,10 +65,16 @@ QString unstorable(const Variant& value)
     return QString();
 }
 
-QString clientFileName()
+// The query of a table's rows whose column holds the bound value, naming
+// each column of the table as the schema gives it (never "*", which would
+// also bring columns that are not the program's own).
+QString rowQuery(const QString& table, const std::vector<ColumnInfo>& schema, const QString& column)
 {
-    const QString file = qvGlobalFunctions::ClientFile;
-    return file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
+    QStringList names;
+    for (const auto& c : schema)
+        names << QuoteName(c.name);
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + QuoteName(table)
+        + QStringLiteral(" WHERE ") + QuoteName(column) + QStringLiteral(" = ?");
 }
 
 const QStringList kUnencodedNames = { QStringLiteral("timestamp"),
@@ -127,27 +132,31 @@ void DBObject::ConstructNew(DBConnectionPtr connection)
 {
     Initialize(connection);
     mIsNew = true;
+    // The working copy is in memory: a table without columns is missing from
+    // the file, which is no matter of access rights. The caller names the
+    // table and the file.
     const auto schema = connection->TableSchema(TableName());
-    if (schema.empty()) {
-        platform::presenter().alert(QStringLiteral("An error occured reading the file: ") + clientFileName()
-            + QStringLiteral(". Please check that you have read and write access."));
+    if (schema.empty())
         throw TableNotFoundException(*this);
-    }
     for (const auto& column : schema)
         mColumn.insert(column.name, Variant(QString()));
-    SetColumnTypes();
+    SetColumnTypes(schema);
 }
 
-void DBObject::loadFirstRow(const std::shared_ptr<Statement>& statement, const std::optional<Variant>& keyIfMissing)
+void DBObject::loadWhere(const QString& column,
+    const Variant& value,
+    const std::vector<ColumnInfo>& schema,
+    const std::optional<Variant>& keyIfMissing)
 {
-    if (!statement)
+    auto statement = mDatabaseConnection->Prepare(rowQuery(TableName(), schema, column));
+    if (!statement || !statement->Bind(1, value))
         throw TableNotFoundException(*this);
     RecordSet result(statement);
     if (result.Failed())
         throw TableNotFoundException(*this);
     if (!result.AtEnd()) {
-        for (int i = 0; i < result.FieldCount(); ++i)
-            mColumn.insert(result.FieldName(i), result.Field(i));
+        for (int i = 0; i < result.FieldCount() && i < static_cast<int>(schema.size()); ++i)
+            mColumn.insert(schema[static_cast<std::size_t>(i)].name, result.Field(i));
         mIsDirty = false;
     } else {
         mIsNew = true;
@@ -157,31 +166,26 @@ void DBObject::loadFirstRow(const std::shared_ptr<Statement>& statement, const s
             SetColumn(PrimaryKey(), *keyIfMissing);
     }
     result.Close();
-    SetColumnTypes();
+    SetColumnTypes(schema);
 }
 
 void DBObject::ConstructById(qint64 id, DBConnectionPtr connection)
 {
     Initialize(connection);
-    if (connection->SchemaTableName(TableName()).isEmpty())
+    const auto schema = connection->TableSchema(TableName());
+    if (schema.empty())
         throw TableNotFoundException(*this);
-    auto statement = connection->Prepare(QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ")
-        + PrimaryKey() + QStringLiteral(" = ?"));
-    if (statement)
-        statement->Bind(1, Variant(static_cast<std::int64_t>(id)));
-    loadFirstRow(statement, Variant(static_cast<std::int64_t>(id)));
+    const Variant key(static_cast<std::int64_t>(id));
+    loadWhere(PrimaryKey(), key, schema, key);
 }
 
 void DBObject::ConstructByKey(const QString& key, DBConnectionPtr connection)
 {
     Initialize(connection);
-    if (connection->SchemaTableName(TableName()).isEmpty())
+    const auto schema = connection->TableSchema(TableName());
+    if (schema.empty())
         throw TableNotFoundException(*this);
-    auto statement = connection->Prepare(QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ")
-        + PrimaryKey() + QStringLiteral(" = ?"));
-    if (statement)
-        statement->Bind(1, Variant(key));
-    loadFirstRow(statement, Variant(key));
+    loadWhere(PrimaryKey(), Variant(key), schema, Variant(key));
 }
 
 void DBObject::ConstructByColumn(const QString& column, const Variant& value, DBConnectionPtr connection)
@@ -200,11 +204,7 @@ void DBObject::ConstructByColumn(const QString& column, const Variant& value, DB
     const QString why = unstorable(value);
     if (!why.isEmpty())
         throw InvalidArgumentException(why);
-    auto statement = connection->Prepare(
-        QStringLiteral("SELECT * FROM ") + TableName() + QStringLiteral(" WHERE ") + checked + QStringLiteral(" = ?"));
-    if (statement)
-        statement->Bind(1, value);
-    loadFirstRow(statement, std::nullopt);
+    loadWhere(checked, value, schema, std::nullopt);
 }
 
 void DBObject::PopulateDictionary(const RecordSet& result)
@@ -216,9 +216,13 @@ void DBObject::PopulateDictionary(const RecordSet& result)
 
 void DBObject::SetColumnTypes()
 {
-    if (!mDatabaseConnection)
-        return;
-    for (const auto& column : mDatabaseConnection->TableSchema(TableName()))
+    if (mDatabaseConnection)
+        SetColumnTypes(mDatabaseConnection->TableSchema(TableName()));
+}
+
+void DBObject::SetColumnTypes(const std::vector<ColumnInfo>& schema)
+{
+    for (const auto& column : schema)
         mColumnType.insert(column.name, typeCode(column.declaredType));
 }
 
@@ -381,8 +385,8 @@ bool DBObject::Delete(const QString& table, const QString& keyColumn, qint64 id,
         if (sameName(c.name, keyColumn))
             checkedKey = c.name;
     }
-    const QString statement = QStringLiteral("DELETE FROM ") + (checkedTable.isEmpty() ? table : checkedTable)
-        + QStringLiteral(" WHERE ") + (checkedKey.isEmpty() ? keyColumn : checkedKey) + QStringLiteral(" = ?");
+    const QString statement = QStringLiteral("DELETE FROM ") + QuoteName(checkedTable.isEmpty() ? table : checkedTable)
+        + QStringLiteral(" WHERE ") + QuoteName(checkedKey.isEmpty() ? keyColumn : checkedKey) + QStringLiteral(" = ?");
     QString error;
     if (checkedTable.isEmpty())
         error = QStringLiteral("no such table: ") + table;
@@ -424,8 +428,9 @@ std::optional<RecordList> DBObject::Children(const QString& name)
     const Variant id = GetColumn(QStringLiteral("ID"));
     if (id.isNil() || (id.kind() == Variant::Kind::Text && id.toString().isEmpty()))
         return list;
-    auto rows = mDatabaseConnection->SQLSelect(QStringLiteral("SELECT ID FROM ") + prototype->TableName()
-            + QStringLiteral(" WHERE ") + prototype->mColumn.storedKey(link) + QStringLiteral(" = ?"),
+    auto rows = mDatabaseConnection->SQLSelect(QStringLiteral("SELECT ") + QuoteName(prototype->PrimaryKey())
+            + QStringLiteral(" FROM ") + QuoteName(prototype->TableName()) + QStringLiteral(" WHERE ")
+            + QuoteName(prototype->mColumn.storedKey(link)) + QStringLiteral(" = ?"),
         { id });
     if (!rows)
         return list;
@@ -437,19 +442,23 @@ std::optional<RecordList> DBObject::Children(const QString& name)
 
 RecordList DBObject::GetAll(const QString& condition, const QString& order, const Params& params)
 {
-    QString statement = QStringLiteral("SELECT ") + PrimaryKey() + QStringLiteral(" FROM ") + TableName();
+    QString statement
+        = QStringLiteral("SELECT ") + QuoteName(PrimaryKey()) + QStringLiteral(" FROM ") + QuoteName(TableName());
     if (!condition.isEmpty())
         statement += QStringLiteral(" WHERE ") + condition;
     if (!order.isEmpty()) {
         // The order is a list of this table's columns, each with an optional direction.
         static const QRegularExpression term(
             QStringLiteral("^\\s*(\\w+)(\\s+(ASC|DESC))?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+        QStringList terms;
         for (const QString& part : order.split(QLatin1Char(','))) {
             const auto m = term.match(part);
             if (!m.hasMatch() || !HasColumn(m.captured(1)))
                 throw InvalidSQLException(statement);
+            terms << QuoteName(mColumn.storedKey(m.captured(1)))
+                    + (m.captured(3).isEmpty() ? QString() : QLatin1Char(' ') + m.captured(3).toUpper());
         }
-        statement += QStringLiteral(" ORDER BY ") + order;
+        statement += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     }
     auto rows = mDatabaseConnection->SQLSelect(statement, params);
     if (!rows)
@@ -524,7 +533,7 @@ bool DBObject::saveRecord(QString* failure)
             = sameName(name, TimeStamp()) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : value;
         if (problem.isEmpty() && !unstorable(v).isEmpty())
             problem = unstorable(v) + QStringLiteral(" (column ") + name + QLatin1Char(')');
-        names << name;
+        names << QuoteName(name);
         values.push_back(v);
     }
     QString statement;
@@ -532,14 +541,16 @@ bool DBObject::saveRecord(QString* failure)
         QStringList marks;
         for (qsizetype i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?");
-        statement = QStringLiteral("INSERT INTO ") + TableName() + QStringLiteral(" (") + names.join(QLatin1Char(','))
-            + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+        statement = QStringLiteral("INSERT INTO ") + QuoteName(TableName()) + QStringLiteral(" (")
+            + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(','))
+            + QStringLiteral(")");
     } else {
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
-        statement = QStringLiteral("UPDATE ") + TableName() + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
-            + QStringLiteral(" WHERE ") + PrimaryKey() + QStringLiteral(" = ?");
+        statement = QStringLiteral("UPDATE ") + QuoteName(TableName()) + QStringLiteral(" SET ")
+            + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + QuoteName(PrimaryKey())
+            + QStringLiteral(" = ?");
         values.push_back(GetColumn(PrimaryKey()));
     }
     if (!problem.isEmpty())

@@ -178,7 +178,13 @@ private:
     void Initialize(DBConnectionPtr& connection);
     void PopulateDictionary(const RecordSet& result);
     void SetColumnTypes();
-    void loadFirstRow(const std::shared_ptr<Statement>& statement, const std::optional<Variant>& keyIfMissing);
+    void SetColumnTypes(const std::vector<ColumnInfo>& schema);
+    // Fills the record from the first row whose column holds the value; a
+    // record whose row is missing is new (and takes the key, when one is given).
+    void loadWhere(const QString& column,
+        const Variant& value,
+        const std::vector<ColumnInfo>& schema,
+        const std::optional<Variant>& keyIfMissing);
     DBObjectFactory& factory() const;
     bool saveRecord(QString* failure);
     bool saveFailed(const QString& error, const QString& statement, QString* failure);

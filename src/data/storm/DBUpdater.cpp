@@ -33,7 +33,7 @@ qint64 DBUpdater::GetPragmaDBVersion()
     if (!db || sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &raw, nullptr) != SQLITE_OK)
         throw RuntimeException(QStringLiteral("The schema version could not be read."));
     Statement stmt(db, raw);
-    return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+    return stepBounded(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
 }
 
 void DBUpdater::UpdatePragmaDBVersion(qint64 version)

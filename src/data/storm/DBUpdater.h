@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Storm {
 
@@ -25,6 +26,19 @@ public:
     // Binds the updater to the connection and asks for the step after the
     // database's version.
     virtual void UpdateDatabase(DBConnection& connection);
+
+    // The newest schema version the updater knows. A database beyond it was
+    // written by a newer program, whose data this one would lose by writing
+    // it back: the connection refuses it. Empty: no limit.
+    virtual std::optional<qint64> NewestSchemaVersion() const { return std::nullopt; }
+    // The columns the schema history gives a table, or an empty list for a
+    // table it does not make. Of a table it makes, only these columns are
+    // ever named in a statement; others that a file may hold are left alone.
+    virtual QStringList OwnColumns(const QString& table) const
+    {
+        Q_UNUSED(table);
+        return {};
+    }
 
 protected:
     // Runs one script and, when it succeeded, asks for the next step.

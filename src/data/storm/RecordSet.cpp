@@ -10,6 +10,17 @@ namespace Storm {
 
 namespace {
 
+// The engine calls the progress handler every so many instructions; the
+// budget counts those calls since the current step began. All SQL of a
+// thread runs one step at a time, so one counter a thread suffices.
+constexpr int kInstructionsPerTick = 1000;
+thread_local qint64 t_ticks = 0;
+
+int progressGuard(void*)
+{
+    return ++t_ticks > StatementStepLimit.load() / kInstructionsPerTick ? 1 : 0;
+}
+
 bool bindText(sqlite3_stmt* stmt, int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -28,6 +39,24 @@ bool bindFraction(sqlite3_stmt* stmt, int index, double value, QString* why)
 }
 
 } // namespace
+
+void guardStatements(sqlite3* db)
+{
+    if (db)
+        sqlite3_progress_handler(db, kInstructionsPerTick, &progressGuard, nullptr);
+}
+
+int stepBounded(sqlite3_stmt* stmt)
+{
+    t_ticks = 0;
+    return sqlite3_step(stmt);
+}
+
+int execBounded(sqlite3* db, const QByteArray& sql)
+{
+    t_ticks = 0;
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
 
 Statement::~Statement()
 {
@@ -76,7 +105,7 @@ int Statement::Run()
 {
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW)
-        rc = sqlite3_step(m_stmt);
+        rc = stepBounded(m_stmt);
     return rc;
 }
 
@@ -108,7 +137,7 @@ void RecordSet::step()
         m_atEnd = true;
         return;
     }
-    m_rc = sqlite3_step(m_statement->handle());
+    m_rc = stepBounded(m_statement->handle());
     m_atEnd = m_rc != SQLITE_ROW;
 }
 

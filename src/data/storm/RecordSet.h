@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,19 @@ struct sqlite3_stmt;
 namespace Storm {
 
 using Params = std::vector<Variant>;
+
+// The most virtual-machine instructions (roughly) that one call into the
+// engine may take before it is interrupted. A client file is small: no
+// statement of the program comes near the limit, while a recursive query
+// planted in a crafted file would otherwise run for ever.
+inline std::atomic<qint64> StatementStepLimit { 100'000'000 };
+
+// Installs the limit on a database; every statement of the data layer then
+// runs through stepBounded or execBounded.
+void guardStatements(sqlite3* db);
+// One step of a statement, or one run of SQL text, with a fresh budget.
+int stepBounded(sqlite3_stmt* stmt);
+int execBounded(sqlite3* db, const QByteArray& sql);
 
 // One prepared statement of a database. Values reach it only as bound
 // parameters, never as SQL text.

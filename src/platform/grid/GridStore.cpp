@@ -147,27 +147,31 @@ void GridStore::RemoveRow(int row)
     notify(Change::Layout);
 }
 
-void GridStore::MoveRow(int from, int to)
+void GridStore::moveRow(int from, int to)
 {
-    if (!validRow(from) || !validRow(to) || from == to)
+    if (!validRow(from))
         return;
-    const bool selected = m_selectedRows.count(from) > 0;
-    std::vector<int> selectedColumns;
-    for (const auto& [r, c] : m_selectedCells)
-        if (r == from)
-            selectedColumns.push_back(c);
-    RowData moved = std::move(m_rows[static_cast<std::size_t>(from)]);
+    to = std::clamp(to, 0, ListCount() - 1);
+    if (to == from)
+        return;
+    const bool selected = m_selectedRows.erase(from) > 0;
+    std::set<std::pair<int, int>> movedCells;
+    for (auto it = m_selectedCells.begin(); it != m_selectedCells.end();) {
+        if (it->first == from) {
+            movedCells.insert({ to, it->second });
+            it = m_selectedCells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    RowData row = std::move(m_rows[static_cast<std::size_t>(from)]);
     m_rows.erase(m_rows.begin() + from);
-    m_selectedRows.erase(from);
-    std::erase_if(m_selectedCells, [from](const auto& c) { return c.first == from; });
     shiftSelectionRows(from + 1, -1);
-    m_rows.insert(m_rows.begin() + to, std::move(moved));
+    m_rows.insert(m_rows.begin() + to, std::move(row));
     shiftSelectionRows(to, 1);
     if (selected)
         m_selectedRows.insert(to);
-    for (int c : selectedColumns)
-        m_selectedCells.insert({ to, c });
-    m_lastIndex = to;
+    m_selectedCells.insert(movedCells.begin(), movedCells.end());
     notify(Change::Layout);
 }
 
@@ -298,11 +302,31 @@ int GridStore::AddColumn(const QString& widthExpression, const QString& heading,
     return ColumnCount() - 1;
 }
 
+int GridStore::AddColumn(const ListColumn& column, int position)
+{
+    ListColumn copy = column;
+    // The copy is a column of its own: its option list is not shared.
+    if (copy.Options)
+        copy.Options = std::make_shared<OptionList>(*copy.Options);
+    if (position < 0 || position >= ColumnCount()) {
+        m_columns.push_back(std::move(copy));
+        structureChanged();
+        notify(Change::Layout);
+        return ColumnCount() - 1;
+    }
+    insertColumnAt(position, std::move(copy));
+    return position;
+}
+
 void GridStore::InsertColumn(int position, const QString& heading)
 {
-    position = std::clamp(position, 0, ColumnCount());
     ListColumn column = m_columnDefaults;
     column.Heading = heading;
+    insertColumnAt(std::clamp(position, 0, ColumnCount()), std::move(column));
+}
+
+void GridStore::insertColumnAt(int position, ListColumn column)
+{
     m_columns.insert(m_columns.begin() + position, std::move(column));
     for (RowData& row : m_rows)
         if (static_cast<int>(row.cells.size()) > position)
@@ -785,7 +809,12 @@ std::vector<std::pair<int, int>> GridStore::SelectedCells() const
 
 std::vector<int> GridStore::SelectedRows() const
 {
-    return { m_selectedRows.begin(), m_selectedRows.end() };
+    std::vector<int> rows;
+    rows.reserve(m_selectedRows.size());
+    for (int r : m_selectedRows)
+        if (!RowHidden(r))
+            rows.push_back(r);
+    return rows;
 }
 
 void GridStore::ClearSelections()
@@ -794,7 +823,7 @@ void GridStore::ClearSelections()
         return;
     m_selectedCells.clear();
     m_selectedRows.clear();
-    notify(Change::Selection);
+    notify(Change::SelectionCleared);
 }
 
 bool GridStore::Selected(int row, int column) const

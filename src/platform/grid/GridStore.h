@@ -28,6 +28,7 @@ public:
         Content,
         Layout,
         Selection,
+        SelectionCleared, // every selection was cleared
     };
 
     // ---- rows
@@ -42,10 +43,10 @@ public:
     // Inserts a row at position (clamped into 0..ListCount) with text in its first cell.
     void InsertRow(int position, const QString& text, int indent = -1);
     virtual void RemoveRow(int row);
+    // Moves the row, with its cells, height, flags, tag and selection, so that
+    // it stands at position `to` (counted after it was taken out).
+    void moveRow(int from, int to);
     void DeleteAllRows();
-    // Moves the row at from so that it stands at to (both 0-based, in the
-    // order before the move); the selection moves with it. Out of range: nothing.
-    void MoveRow(int from, int to);
 
     int RowHeight(int row) const;
     virtual void setRowHeight(int row, int height);
@@ -63,6 +64,11 @@ public:
     void setColumnCount(int count);
     // Adds a column from the column defaults; returns its index.
     int AddColumn(const QString& widthExpression, const QString& heading, const QString& fieldName);
+    // Adds a copy of the column (its heading, width, format, colours, hidden
+    // state and the rest; an option list of its own) before position, or at
+    // the end for -1 or a position past the last column; returns its index.
+    // Every row's cells move with the columns after it.
+    int AddColumn(const ListColumn& column, int position);
     // Inserts a column before position (clamped); every row's cells move with it.
     void InsertColumn(int position, const QString& heading);
     void RemoveColumn(int column);
@@ -147,7 +153,7 @@ public:
     void setCellSelectionMode(bool cells);
     // The selected cells as (row, column) pairs, row by row.
     std::vector<std::pair<int, int>> SelectedCells() const;
-    // The selected rows, ascending.
+    // The selected rows, ascending; a hidden row is never among them.
     std::vector<int> SelectedRows() const;
     void ClearSelections();
     bool Selected(int row, int column) const;
@@ -204,6 +210,7 @@ private:
     RowData* writableRow(int row);
     void notify(Change change);
     void shiftSelectionRows(int from, int by);
+    void insertColumnAt(int position, ListColumn column);
     int widthFromExpression(const QString& expression, double available, int fallback) const;
 
     std::vector<RowData> m_rows;

@@ -188,8 +188,9 @@ struct GridSettings
     QString CopyLineBreak = QStringLiteral("\n");
     int HeadingTextPadding = -1; // -1: the cell padding
 
+    // 0: the user selects one row at a time; any other value: several.
+    int SelectionType = 1;
     // Stored only: the windows' layouts set them; this grid has no behaviour of its own for them.
-    int SelectionType = 0;
     bool RequiresSelection = false;
     bool AreaSelection = false;
     int ColumnResizingMode = 0;

@@ -86,7 +86,22 @@ enum class Shown : std::uint8_t
 void frmWorksheet2011::LoadGrid()
 {
     LoadGridORIG();
+    LoadGridCustom();
     UpdateSpreadsheetView(true, false);
+}
+
+// --- A custom view -------------------------------------------------------------------------
+
+// Its figures are the standard grid's: whole columns copied by key, the
+// hidden first row and the totals row included, nothing formatted again.
+void frmWorksheet2011::LoadGridCustom()
+{
+    const StyleGrid& standard = *sGrid1();
+    StyleGrid& grid = *sGrid2();
+    grid.setListCount(standard.ListCount());
+    for (int i = 0; i < grid.ColumnCount(); ++i)
+        grid.setColumnData(i, standard.ColumnData(standard.ColumnByFieldName(grid.Column(i)->FieldName)));
+    grid.setRowBold(grid.ListCount() - 1, true);
 }
 
 // --- The standard grid ---------------------------------------------------------------------

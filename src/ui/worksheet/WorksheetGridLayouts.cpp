@@ -290,6 +290,33 @@ void frmWorksheet2011::SetupGridCols2()
     grid.ColumnsChanged();
 }
 
+// --- A custom view ---------------------------------------------------------------------------
+
+void frmWorksheet2011::SetupGridColsCustom(const QStringList& keys)
+{
+    QStringList working = keys.isEmpty() ? DefaultCustomKeys.split(QLatin1Char(',')) : keys;
+    if (!sCol2)
+        sCol2 = std::make_shared<ColumnNumbers>();
+    StyleGrid& grid = *sGrid2();
+    emptyLayoutGrid(grid);
+    worksheet::applyGridSettings(grid, secondGridLayoutSettings());
+    if (qv::gSpouse) {
+        working.prepend(QStringLiteral("age1"));
+        grid.LockColumns(3);
+    } else {
+        grid.LockColumns(2);
+    }
+    working.prepend(QStringLiteral("age0"));
+    working.prepend(QStringLiteral("year"));
+    // Each column is a copy of the standard column as its last build left it;
+    // a key without one (misspelt, or a spouse's in a single plan) adds nothing.
+    const StyleGrid& standard = *sGrid1();
+    for (const QString& key : working) {
+        if (const ListColumn* column = standard.Column(standard.ColumnByFieldName(key)))
+            grid.AddColumn(*column, -1);
+    }
+}
+
 // --- The opening's settings -----------------------------------------------------------------
 
 void frmWorksheet2011::applyOpeningGridSettings(int& step)

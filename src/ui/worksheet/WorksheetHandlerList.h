@@ -431,8 +431,6 @@
     X(Plain, ::perTextField, txtEffTaxRateRet_LostFocus) \
     X(Plain, ::perTextField, txtEffTaxRateRet_myMouseDown) \
     X(Plain, ::perTextField, txtStateTaxRateRet_LostFocus) \
-    X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
-    X(Plain, worksheet::BevelButton, pbDeleteNote_Action) \
-    X(Plain, worksheet::BevelButton, pbNewNote_Action)
+    X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown)
 
 // clang-format on

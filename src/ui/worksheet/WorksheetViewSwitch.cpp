@@ -6,6 +6,8 @@
 #include "data/settings/App.h"
 #include "data/settings/INI_File.h"
 #include "ui/common/grid/CustomViewItem.h"
+#include "ui/common/utility/ModalRunner.h"
+#include "ui/worksheet/frmCustomViews.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 namespace {
@@ -22,8 +24,7 @@ void frmWorksheet2011::UpdateSpreadsheetView(bool reload, bool showPage)
     CustomViewsState& views = customViewsState();
     // A window built without the shared menu bar, or with a bar without the
     // View items, has no items to mark.
-    const menu::MenuItemPtr standard
-        = m_menuBar ? m_menuBar->find(QStringLiteral("ViewShowStandardSpreadsheet")) : nullptr;
+    const menu::MenuItemPtr standard = standardViewItem();
     const menu::MenuItemPtr simple = m_menuBar ? m_menuBar->find(QStringLiteral("ViewShowSimpleSpreadSheet")) : nullptr;
     // Nothing chosen yet is the standard view the program starts in.
     if (!views.SelectedViewMenu)
@@ -59,6 +60,8 @@ void frmWorksheet2011::UpdateSpreadsheetView(bool reload, bool showPage)
                 LoadGrid2();
                 shown = QStringLiteral("YES");
             } else if (auto custom = std::dynamic_pointer_cast<CustomViewItem>(selected)) {
+                SetupGridColsCustom(custom->Columns);
+                LoadGridCustom();
                 shown = custom->Text();
             }
         }
@@ -69,6 +72,18 @@ void frmWorksheet2011::UpdateSpreadsheetView(bool reload, bool showPage)
         PagePanel1()->setValue(0);
     if (app().PlanIni)
         app().PlanIni->Section(kSection)->Attribute(kShowSimple)->Value = Variant(shown);
+}
+
+menu::MenuItemPtr frmWorksheet2011::standardViewItem() const
+{
+    return m_menuBar ? m_menuBar->find(QStringLiteral("ViewShowStandardSpreadsheet")) : nullptr;
+}
+
+bool frmWorksheet2011::_ViewEditCustomViews_Action()
+{
+    frmCustomViews* views = frmCustomViews::instance();
+    utility::runModal(*views);
+    return true;
 }
 
 bool frmWorksheet2011::_ViewShowStandardSpreadsheet_Action()

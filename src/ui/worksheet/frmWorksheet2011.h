@@ -61,6 +61,7 @@
     X(menTaxFreeDollar) \
     X(menTaxFreePercent) \
     X(menTaxPercent) \
+    X(ViewEditCustomViews) \
     X(ViewShowSimpleSpreadSheet) \
     X(ViewShowStandardSpreadsheet)
 
@@ -86,8 +87,7 @@
     X(mnuReferaFriend) \
     X(mnuSearch) \
     X(mnuServices) \
-    X(mnuUpdateCheck) \
-    X(ViewEditCustomViews)
+    X(mnuUpdateCheck)
 
 #define AMB_WORKSHEET_MENU_HANDLERS(X) \
     AMB_WORKSHEET_BUILT_MENU_HANDLERS(X) \
@@ -294,7 +294,11 @@ public:
     void LoadGrid2();
     void LoadColumnTotals();
     void LoadColumnTotals2();
-    void UpdateSpreadsheetView(bool reload, bool showPage);
+    void UpdateSpreadsheetView(bool reload, bool showPage) override;
+    void SetupGridColsCustom(const QStringList& keys);
+    void LoadGridCustom();
+    // The standard view's item of the window's menu bar; nothing without one.
+    menu::MenuItemPtr standardViewItem() const;
 
     // --- Plan loading and saving (PlanWindow, PlanSaveWindow) ------------------------------
     // Each forwards by control name to the registered control; an unknown
@@ -345,6 +349,11 @@ public:
     bool ContentsChanged() const override;
     void BackupFile() override;
     bool HandleSaveAs() override;
+    // Rebuilds the notes list from gNotes (a plan without a note gets a new
+    // blank one) and selects the first row.
+    void LoadNotesList();
+    // The note of the selected row of the notes list; none without a selection.
+    std::shared_ptr<UserNote> selectedNote() const;
     // The note each row of dvNotesList stands for, by row.
     const std::vector<std::shared_ptr<UserNote>>& notesListTags() const
     {
@@ -467,6 +476,8 @@ private:
     bool m_onceOnLoad = false;
     bool m_initDone = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
+    // While a note's text is put into the text area: that is no edit of the note.
+    bool m_showingNote = false;
     calc::inputs::RetiredValues m_retiredValues;
     mutable std::unique_ptr<ExportGrid> m_standardExport; // made on first use
 };

@@ -8,6 +8,7 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include "calc/engine/PlanAccess.h"
+#include "calc/engine/RunTrace.h"
 #include "data/settings/INI_File.h"
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
@@ -362,7 +363,7 @@ void frmWorksheet2011::iGraph_Activate(Canvas*) { }
 
 void frmWorksheet2011::iGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)
 {
-    platform::log(QStringLiteral("Paint igraph"));
+    qCDebug(lcProjectionTrace) << "Paint igraph";
     if (!graph::pictureFits(iGraphBuffer.get(), c->size(), graphScaleFactor()))
         LoadIncomeGraph();
     std::int64_t x = qvLastIncMouseX;
@@ -380,7 +381,7 @@ void frmWorksheet2011::iGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>
 
 void frmWorksheet2011::sGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)
 {
-    platform::log(QStringLiteral("Paint sgraph"));
+    qCDebug(lcProjectionTrace) << "Paint sgraph";
     if (!graph::pictureFits(sGraphBuffer.get(), c->size(), graphScaleFactor()))
         LoadSavingsGraph();
     auto x = static_cast<double>(graph::wholeUnits(qvLastBalMouseX));

@@ -304,18 +304,6 @@ private:
 };
 
 // The date part of a stored "yyyy-MM-dd HH:mm:ss" time.
-QString datePart(const QString& stored)
-{
-    return stored.section(QLatin1Char(' '), 0, 0);
-}
-
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 // --- Helpers ----------------------------------------------------------------------------
@@ -328,6 +316,18 @@ QString noteListText(const QString& content)
     text.replace(QLatin1String("\r\n"), QLatin1String("    "));
     text.replace(QLatin1Char('\r'), QLatin1String("    ")).replace(QLatin1Char('\n'), QLatin1String("    "));
     return text;
+}
+
+void bindGridEditMenu(DataView* grid, bool cutCopiesOnly)
+{
+    if (cutCopiesOnly)
+        new ProjectionCutGuard(grid);
+    using menu::MenuRouter;
+    MenuRouter::addMenuHandler(grid, QStringLiteral("EditCopy"), [grid] { return grid->Copy(); });
+    MenuRouter::addMenuHandler(
+        grid, QStringLiteral("EditCut"), [grid, cutCopiesOnly] { return cutCopiesOnly ? grid->Copy() : grid->Cut(); });
+    MenuRouter::addMenuHandler(grid, QStringLiteral("EditPaste"), [grid] { return grid->Paste(); });
+    MenuRouter::addMenuHandler(grid, QStringLiteral("EditSelectAll"), [grid] { return grid->SelectAll(); });
 }
 
 void applyGridSettings(DataView& grid, std::span<const DesignValue> settings)
@@ -447,6 +447,7 @@ void frmWorksheet2011::unhookGrid(QWidget* control)
     grid->onPaintScrollingLayer = nullptr;
     grid->onCellKeyDown = nullptr;
     grid->onCellTextPaint = nullptr;
+    grid->onRowMoved = nullptr;
 }
 
 // The grid's own copy, cut, paste and select-all answer the Edit menu while
@@ -454,17 +455,7 @@ void frmWorksheet2011::unhookGrid(QWidget* control)
 // application's handlers, and its enabling pass sees them.
 void frmWorksheet2011::bindEditMenu(QWidget*, const ControlRow& row)
 {
-    const QString name = QString::fromLatin1(row.name);
-    DataView* grid = control<DataView>(name);
-    const bool projection = row.kind == Kind::StyleGrid;
-    if (projection)
-        new ProjectionCutGuard(grid);
-    using menu::MenuRouter;
-    MenuRouter::addMenuHandler(grid, QStringLiteral("EditCopy"), [grid] { return grid->Copy(); });
-    MenuRouter::addMenuHandler(
-        grid, QStringLiteral("EditCut"), [grid, projection] { return projection ? grid->Copy() : grid->Cut(); });
-    MenuRouter::addMenuHandler(grid, QStringLiteral("EditPaste"), [grid] { return grid->Paste(); });
-    MenuRouter::addMenuHandler(grid, QStringLiteral("EditSelectAll"), [grid] { return grid->SelectAll(); });
+    worksheet::bindGridEditMenu(control<DataView>(QString::fromLatin1(row.name)), row.kind == Kind::StyleGrid);
 }
 
 // --- The standard grid for the engine and the export ---------------------------------------
@@ -611,6 +602,15 @@ bool frmWorksheet2011::sGrid2_PaintScrollingLayer(StyleGrid*, QPainter&, const Q
 
 void frmWorksheet2011::dvNotesList_Open(DataView* list)
 {
+    // A row dragged to another place takes its note with it.
+    list->onRowMoved = [this](int from, int to) {
+        if (from < 0 || to < 0 || from >= static_cast<int>(m_notesTags.size())
+            || to >= static_cast<int>(m_notesTags.size()))
+            return;
+        auto note = std::move(m_notesTags[static_cast<std::size_t>(from)]);
+        m_notesTags.erase(m_notesTags.begin() + from);
+        m_notesTags.insert(m_notesTags.begin() + to, std::move(note));
+    };
     list->settings().ZoomScalesColumnWidths = true;
     list->settings().BackgroundColor = 0x00FFFFFF;
     list->settings().ListDisabledHighlightColor = 0x00888888;
@@ -629,52 +629,4 @@ void frmWorksheet2011::dvNotesList_Resizing(DataView* list)
 void frmWorksheet2011::dvNotesList_Resized(DataView* list)
 {
     dvNotesList_Resizing(list);
-}
-
-void frmWorksheet2011::dvNotesList_Change(DataView* list)
-{
-    const int row = list->ListIndex();
-    pbDeleteNote()->setEnabled(row >= 0);
-    const UserNote* note = row >= 0 && row < static_cast<int>(m_notesTags.size())
-        ? m_notesTags[static_cast<std::size_t>(row)].get()
-        : nullptr;
-    if (!note) {
-        taNotes()->setPlainText(QString());
-        lblNoteCreatedOn()->setText(QString());
-        lblNoteModifiedOn()->setText(QString());
-        return;
-    }
-    taNotes()->setPlainText(note->Content());
-    lblNoteCreatedOn()->setText(QStringLiteral("Created: ") + note->CreatedOn());
-    lblNoteModifiedOn()->setText(QStringLiteral("Modified: ") + note->ModifiedOn());
-}
-
-// A note's row: its creation date at the right, its text shortened to the room left of it.
-bool frmWorksheet2011::dvNotesList_CellTextPaint(
-    DataView* list, QPainter& g, int row, int, double& x, int y, double& width)
-{
-    if (row < 0 || row >= static_cast<int>(m_notesTags.size()) || !m_notesTags[static_cast<std::size_t>(row)])
-        return false;
-    const UserNote& note = *m_notesTags[static_cast<std::size_t>(row)];
-    const GridSettings& s = list->settings();
-    g.save();
-    const QFont font = list->gridFont();
-    g.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double height = metrics.height();
-    const double top = y - height / 2;
-    const QColor text = piDogDataView::toQColor(list->RowSelected(row) ? s.ListHighlightedTextColor : s.TextColor);
-    const QString date = datePart(note.CreatedOn());
-    const double dateWidth = metrics.horizontalAdvance(date);
-    g.setPen(text);
-    g.drawText(QRectF(x + width - dateWidth, top, dateWidth, height), Qt::AlignRight | Qt::AlignVCenter, date);
-    const double room = std::max(0.0, width - dateWidth - 10);
-    const QString content = oneLine(note.Content().trimmed().left(100));
-    if (content.isEmpty())
-        g.setPen(QColor(0xAA, 0xAA, 0xAA));
-    const QString shown
-        = metrics.elidedText(content.isEmpty() ? QStringLiteral("Blank Note") : content, Qt::ElideRight, room);
-    g.drawText(QRectF(x, top, room, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    g.restore();
-    return true;
 }

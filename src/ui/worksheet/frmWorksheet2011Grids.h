@@ -11,6 +11,11 @@
 
 namespace worksheet {
 
+// Binds the Edit menu's Copy, Cut, Paste and Select All to the grid's own
+// commands while it has the focus; with cutCopiesOnly Cut copies and leaves
+// the cells (a grid that shows figures nobody edits).
+void bindGridEditMenu(piDogDataView::DataView* grid, bool cutCopiesOnly);
+
 // Sets the grid's properties named in the list, in order, and lets the view
 // follow. KeyNotFoundException for a property the grid has not,
 // InvalidArgumentException for a value it cannot take.

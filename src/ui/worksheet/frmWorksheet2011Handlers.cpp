@@ -191,8 +191,6 @@ QStringList frmWorksheet2011::incompleteHandlers()
         return event == QLatin1String("myMouseDown")
             || (event == QLatin1String("MouseDown") && notApplicableMessages().contains(control));
     });
-    // Built as far as this window goes; the rest of their work comes later.
-    names << QStringLiteral("taNotes_TextChange");
     names.sort();
     return names;
 }
@@ -357,29 +355,6 @@ void frmWorksheet2011::txtEffTaxRateRet_TextChange(::perTextField* field)
             QStringLiteral("Invalid Post-Retirement Tax Rates detected. Please review the entered values."));
         txtFedTaxRateRet()->setFocus();
     }
-}
-
-// --- Notes -------------------------------------------------------------------------------
-
-void frmWorksheet2011::taNotes_TextChange(TextArea* area)
-{
-    lblNotes()->setVisible(area->toPlainText().isEmpty());
-}
-
-void frmWorksheet2011::taNotes_GotFocus(TextArea*)
-{
-    lblNotes()->setVisible(false);
-}
-
-void frmWorksheet2011::taNotes_LostFocus(TextArea* area)
-{
-    lblNotes()->setVisible(area->toPlainText().isEmpty());
-}
-
-bool frmWorksheet2011::lblNotes_MouseDown(Label*, int, int)
-{
-    taNotes()->setFocus();
-    return false;
 }
 
 // --- Display area ------------------------------------------------------------------------

@@ -181,6 +181,12 @@ void frmWorksheet2011::LoadPlans()
     calc::plan::PlanLoader(*this, chooser).LoadPlans();
 }
 
+void frmWorksheet2011::LoadNotesList()
+{
+    SpouseRecordChooser chooser(this);
+    calc::plan::PlanLoader(*this, chooser).LoadNotesList();
+}
+
 void frmWorksheet2011::showPlanAgain()
 {
     SpouseRecordChooser chooser(this);

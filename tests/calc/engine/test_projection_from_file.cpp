@@ -1,3 +1,5 @@
+#include "couple_file_fixture.h"
+
 #include "calc/engine/GlobalPlanAccess.h"
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/plan/RecordFactories.h"
@@ -85,20 +87,6 @@ protected:
         EXPECT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(QString()));
         return file;
     }
-
-    // The window's check marks and age fields as the loader gave them.
-    void showLoadedPlanOn(calc::HeadlessWorksheetHost& host) const
-    {
-        const auto checked = [&](const char* item) { return m_window.checks.value(QString::fromLatin1(item)); };
-        host.marks.menMatchDollar = checked("menMatchDollar");
-        host.marks.menContribDollar = checked("menContribDollar");
-        host.marks.menTaxDollar = checked("menTaxDollar");
-        host.marks.menTaxFreeDollar = checked("menTaxFreeDollar");
-        host.marks.menEnableRMDs = checked("menEnableRMDs");
-        host.marks.menDisableEarlyDist = checked("menDisableEarlyDist");
-        host.fields[calc::WorksheetField::txtAge] = m_window.values.value(QStringLiteral("txtAge"));
-        host.fields[calc::WorksheetField::txtRetAge] = m_window.values.value(QStringLiteral("txtRetAge"));
-    }
 };
 
 } // namespace
@@ -114,7 +102,7 @@ TEST_F(ProjectionFromFileTest, AClientFileProjectsToItsEndAge)
 
     calc::GlobalPlanAccess plan;
     calc::HeadlessWorksheetHost host;
-    showLoadedPlanOn(host);
+    couple_file::showLoadedPlanOn(m_window.checks, m_window.values, host);
     calc::WorksheetCalc engine(plan, host);
     const calc::RunResult result = engine.CalcFuture();
     ASSERT_EQ(result.outcome, calc::RunOutcome::Completed) << result.message.toStdString();

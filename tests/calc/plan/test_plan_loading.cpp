@@ -147,8 +147,9 @@ TEST_F(LoadingTest, ACoupleFileFillsTheGlobalsAndTheAggregateRecord)
     EXPECT_EQ(qv::gInfusions.size(), 1u);
     EXPECT_EQ(qv::gExpenses.size(), 1u);
     EXPECT_EQ(qv::gLiabilities.size(), 1u);
+    // Newest first, as the notes list keeps them.
     ASSERT_EQ(m_window.notes.size(), 2u);
-    EXPECT_EQ(m_window.notes[0]->Content(), QStringLiteral("Couple note one"));
+    EXPECT_EQ(m_window.notes[0]->Content(), QStringLiteral("Couple note two"));
 
     EXPECT_EQ(qv::gAge[0], 62);
     EXPECT_EQ(qv::gAge[1], 55);

@@ -154,6 +154,42 @@ TEST_F(IniFileTest, OnlyTheFirstLineOfAValueIsEscaped)
     EXPECT_EQ(again.Section("S")->Attribute("j")->Value.toString(), "e\r\nf;g");
 }
 
+TEST_F(IniFileTest, ALineCommentStaysACommentOfAValueOfSeveralLines)
+{
+    INI_File ini(write("Multi.ini", "[A]\nk = v ; lc\nx\n\n"));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.Section("A")->Attribute("k")->Value.toString(), "v\r\nx\r\n");
+    EXPECT_EQ(ini.Section("A")->Attribute("k")->LineComment, "lc");
+    EXPECT_EQ(ini.toText(), QByteArray("[A]\nk = v ; lc\r\nx\r\n\n"));
+
+    // Round trips change nothing more.
+    for (int round = 0; round < 2; ++round) {
+        ini.Save();
+        INI_File again(ini.File);
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.Section("A")->Attribute("k")->Value.toString(), "v\r\nx\r\n");
+        EXPECT_EQ(again.Section("A")->Attribute("k")->LineComment, "lc");
+        EXPECT_EQ(again.toText(), ini.toText());
+    }
+}
+
+TEST_F(IniFileTest, ANewSettingsFileIsItsOwnersOnlyAndAnOldOneKeepsItsMode)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mask = ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    INI_File fresh(path("Registry.ini"));
+    fresh.Section("Kex")->Attribute("PW")->Value = QString("digest");
+    fresh.Save();
+    EXPECT_EQ(QFile::permissions(fresh.File) & mask, ownerOnly);
+
+    const auto shared = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    INI_File old(write("Plan.ini", PlanIniText));
+    ASSERT_TRUE(QFile::setPermissions(old.File, shared));
+    ASSERT_TRUE(old.Load());
+    old.Save();
+    EXPECT_EQ(QFile::permissions(old.File) & mask, shared);
+}
+
 TEST_F(IniFileTest, AFailedWriteIsRetriedThenReported)
 {
     INI_File ini(write("Plan.ini", PlanIniText));

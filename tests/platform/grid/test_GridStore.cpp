@@ -283,3 +283,73 @@ TEST(GridStore, AnAutomaticHeaderIsAsTallAsItsTallestShownHeading)
     g.settingsChanged();
     EXPECT_EQ(g.headerHeight(), 30);
 }
+
+TEST(GridStore, AColumnCopyIsIndependentAndCanBePlaced)
+{
+    GridStore source;
+    source.AddColumn(QStringLiteral("90"), QStringLiteral("TOTAL\nInvestments"), QStringLiteral("totalBalSOY"));
+    ListColumn& original = *source.Column(0);
+    original.BGColor = 0x00FFFFFF;
+    original.HeadingBGColor = 0x00008000;
+    original.HeadingTextColor = 0x00FFFFFF;
+    original.FormatString = QStringLiteral("-#.0%");
+    original.Hidden = true;
+    original.Options = std::make_shared<OptionList>(0, QStringList { "a", "b" });
+
+    GridStore target;
+    filled(target, 2, 2);
+    EXPECT_EQ(target.AddColumn(original, -1), 2);
+    EXPECT_EQ(target.AddColumn(original, 0), 0) << "placed before the first column";
+    EXPECT_EQ(target.AddColumn(original, 9), 4) << "past the last: appended";
+    EXPECT_EQ(target.Cell(1, 1), "r1c0") << "the cells move with their columns";
+    EXPECT_EQ(target.Cell(1, 0), "");
+    const ListColumn& copy = *target.Column(3);
+    EXPECT_EQ(copy.Heading, original.Heading);
+    EXPECT_EQ(copy.FieldName, "totalBalSOY");
+    EXPECT_EQ(copy.WidthExpression, "90");
+    EXPECT_EQ(copy.HeadingBGColor, 0x00008000u);
+    EXPECT_EQ(copy.FormatString, "-#.0%");
+    EXPECT_TRUE(copy.Hidden);
+    // Later changes to the source, even its rebuilding, do not reach the copy.
+    original.Heading = QStringLiteral("changed");
+    original.Options->Entries << "c";
+    source.setColumnCount(0);
+    EXPECT_EQ(target.Column(3)->Heading, "TOTAL\nInvestments");
+    EXPECT_EQ(target.Column(3)->Options->Entries.size(), 2);
+}
+
+TEST(GridStore, AMovedRowTakesItsTagColoursHeightAndSelection)
+{
+    GridStore g;
+    filled(g, 4, 2);
+    g.setRowTag(3, Variant(QStringLiteral("tag")));
+    g.setCellBackgroundColor(3, 1, 0x00FF0000);
+    g.setRowHeight(3, 40);
+    g.setRowSelected(3, true);
+    g.setRowSelected(1, true);
+    g.moveRow(3, 0);
+    EXPECT_EQ(g.Cell(0, 0), "r3c0");
+    EXPECT_EQ(g.Cell(1, 0), "r0c0");
+    EXPECT_EQ(g.RowTag(0).toString(), "tag");
+    EXPECT_EQ(g.CellBackgroundColor(0, 1), 0x00FF0000u);
+    EXPECT_EQ(g.RowHeight(0), 40);
+    EXPECT_EQ(g.SelectedRows(), std::vector<int>({ 0, 2 }));
+    g.moveRow(0, 3);
+    EXPECT_EQ(g.Cell(3, 0), "r3c0");
+    EXPECT_EQ(g.SelectedRows(), std::vector<int>({ 1, 3 }));
+    g.moveRow(7, 0); // outside: nothing
+    EXPECT_EQ(g.Cell(0, 0), "r0c0");
+}
+
+TEST(GridStore, SelectedRowsNeverListAHiddenRow)
+{
+    GridStore g;
+    filled(g, 4, 1);
+    g.setRowSelected(1, true);
+    g.setRowSelected(2, true);
+    g.setRowHidden(2, true);
+    g.selectAllCells();
+    EXPECT_EQ(g.SelectedRows(), std::vector<int>({ 0, 1, 3 }));
+    g.setRowSelected(2, true);
+    EXPECT_EQ(g.SelectedRows(), std::vector<int>({ 0, 1, 3 }));
+}

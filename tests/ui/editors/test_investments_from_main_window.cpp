@@ -67,9 +67,9 @@ protected:
         bool shown = false;
         utility::setWindowRunner([&](QWidget& w) {
             shown = true;
-            auto* window = dynamic_cast<frmAsset2*>(&w);
-            ASSERT_NE(window, nullptr);
-            user(*window);
+            auto* assets = dynamic_cast<frmAsset2*>(&w);
+            ASSERT_NE(assets, nullptr);
+            user(*assets);
         });
         window->cmdInvest_Action(window->cmdInvest());
         EXPECT_TRUE(shown);

@@ -346,6 +346,8 @@ TEST(WorksheetHandlers, IncompleteHandlersAreListed)
     EXPECT_TRUE(incomplete.contains("txtJobIncome_LostFocus"));
     EXPECT_FALSE(incomplete.contains("cmdInvest_Action"));
     EXPECT_FALSE(incomplete.contains("cmdHelp_Action"));
+    for (const char* notes : { "taNotes_TextChange", "pbNewNote_Action", "pbDeleteNote_Action" })
+        EXPECT_FALSE(incomplete.contains(QString::fromLatin1(notes))) << notes;
     EXPECT_FALSE(incomplete.contains("txtJobIncome_myMouseDown"));
     EXPECT_FALSE(incomplete.contains("jobNA_MouseDown"));
     EXPECT_FALSE(incomplete.contains("canvQual_Paint"));

@@ -1,5 +1,6 @@
 #include "plan_window_fixture.h"
 
+#include "calc/engine/RunTrace.h"
 #include "calc/inputs/EntryModeSwitch.h"
 #include "calc/plan/PlanSave.h"
 #include "support/ScalingFakes.h"
@@ -17,6 +18,37 @@ namespace qv = qvGlobalFunctions;
 using calc::inputs::entryModeRow;
 using calc::inputs::EntryPair;
 using calc::inputs::personField;
+
+// Projections are counted by the run's trace lines. Their category is off by
+// default: it is switched on for the life of the capture, which keeps that
+// category's lines only.
+class ProjectionTrace
+{
+public:
+    ProjectionTrace()
+    {
+        category().setEnabled(QtDebugMsg, true);
+        s_current = this;
+        m_previous = qInstallMessageHandler(&ProjectionTrace::handler);
+    }
+    ~ProjectionTrace()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+        category().setEnabled(QtDebugMsg, false);
+    }
+    QStringList lines;
+
+private:
+    static QLoggingCategory& category() { return const_cast<QLoggingCategory&>(lcProjectionTrace()); }
+    static void handler(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_current && context.category && qstrcmp(context.category, category().categoryName()) == 0)
+            s_current->lines.append(message);
+    }
+    static inline ProjectionTrace* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
 
 constexpr double kClientPay = 48123;
 constexpr double kSpousePay = 30000;
@@ -86,7 +118,7 @@ protected:
                 EXPECT_EQ(dual(personField(amount.field, p))->isDollars(), dollars) << amount.field << p;
     }
 
-    testing_support::LogCapture projections;
+    ProjectionTrace projections;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QLocale>
 
 using DataView_StyleGrid_Bridge::StyleGrid;
 using piDogDataView::DataView;
@@ -320,8 +321,10 @@ TEST_F(WindowGridsTest, TheNotesListShowsTheNotesAndTheSelectedOnesText)
     EXPECT_EQ(list->RowTag(1).toObjectOf<UserNote>(), notes[1]);
     EXPECT_EQ(list->ListIndex(), 0);
     EXPECT_EQ(window->taNotes()->toPlainText(), notes[0]->Content());
-    EXPECT_EQ(window->lblNoteCreatedOn()->text(), "Created: 2026-03-14 09:30:00");
-    EXPECT_EQ(window->lblNoteModifiedOn()->text(), "Modified: 2026-03-14 09:30:00");
+    // Shown in the locale's short form.
+    const QString shown = QLocale().toString(QDateTime(QDate(2026, 3, 14), QTime(9, 30)), QLocale::ShortFormat);
+    EXPECT_EQ(window->lblNoteCreatedOn()->text(), "Created: " + shown);
+    EXPECT_EQ(window->lblNoteModifiedOn()->text(), "Modified: " + shown);
     EXPECT_TRUE(window->pbDeleteNote()->isEnabled());
 
     list->setListIndex(-1);

@@ -275,8 +275,9 @@ TEST_F(WindowPlanDisplayTest, ACoupleFileShowsEveryFieldCheckMarkAndEntryMode)
              static_cast<QWidget*>(window->panSpouseAgeBalance()),
              static_cast<QWidget*>(window->lblSpouseAgeBalance()) })
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    // Newest first, as the notes list keeps them.
     ASSERT_EQ(window->notesListTags().size(), 2u);
-    EXPECT_EQ(window->notesListTags()[1]->Content(), QStringLiteral("Marsh note two"));
+    EXPECT_EQ(window->notesListTags()[1]->Content(), QStringLiteral("Marsh note one"));
 }
 
 TEST_F(WindowPlanDisplayTest, ASecondSingleFileShowsNothingOfTheFirstAndHidesTheSpouse)

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -141,9 +143,21 @@ void DataView::gridChanged(Change change)
 {
     if (change == Change::Layout)
         m_layoutDirty = true;
-    if (change == Change::Selection)
-        selectionWasChanged();
+    if ((change == Change::Selection || change == Change::SelectionCleared) && !m_inSelectionChange) {
+        if (!DeferCodeSelectionChange)
+            selectionWasChanged();
+        else if (change == Change::Selection && !m_changePending) {
+            m_changePending = true;
+            QTimer::singleShot(0, this, [this] { raiseDeferredChange(); });
+        }
+    }
     viewport()->update();
+}
+
+void DataView::raiseDeferredChange()
+{
+    m_changePending = false;
+    selectionWasChanged();
 }
 
 // ---- layout
@@ -605,12 +619,12 @@ void DataView::mousePressEvent(QMouseEvent* event)
         endEdit(true);
     if (hit.row < 0 || hit.column < 0)
         return;
-    if (!contextual && settings().EnableDragReorder && hit.row >= FirstMovableRow
-        && CellType(hit.row, hit.column) == CellTypes::Normal && !RowHidden(hit.row)) {
-        // A press on a plain cell can start moving its row.
-        m_dragRow = hit.row;
-        m_dragging = false;
-    }
+    m_dragRow = !contextual && settings().EnableDragReorder && event->modifiers() == Qt::NoModifier
+            && holdsRow(hit.row, hit.column)
+        ? hit.row
+        : -1;
+    m_dragStart = pos;
+    m_dragging = false;
     if (contextual) {
         QMenu menu(this);
         if (onCellConstructContextualMenu && onCellConstructContextualMenu(&menu, hit.row, hit.column, pos.x(), pos.y())
@@ -631,13 +645,15 @@ void DataView::clickCell(const Hit& hit, Qt::KeyboardModifiers modifiers, QPoint
     const QRect cell = RectFromCell(hit.row, hit.column);
     if (raiseCellClick(hit.row, hit.column, pos.x() - cell.left(), pos.y() - cell.top()))
         return;
-    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) {
+    // A list that selects one row at a time takes every click as a plain one.
+    const bool several = settings().SelectionType != 0 || CellSelectionMode();
+    if (several && modifiers & (Qt::ControlModifier | Qt::MetaModifier)) {
         const bool was = Selected(hit.row, hit.column);
-        setSelected(hit.row, hit.column, !was);
+        userSelection([&] { setSelected(hit.row, hit.column, !was); });
         m_currentRow = hit.row;
         m_currentColumn = hit.column;
     } else {
-        setCurrentCell(hit.row, hit.column, modifiers & Qt::ShiftModifier);
+        setCurrentCell(hit.row, hit.column, several && (modifiers & Qt::ShiftModifier));
     }
     const int type = CellType(hit.row, hit.column);
     if (type == CellTypes::CheckBox && settings().AutomaticCheckBoxes)
@@ -667,28 +683,70 @@ void DataView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const Hit hit = hitTest(pos);
-    if (m_dragRow >= 0 && (event->buttons() & Qt::LeftButton)) {
-        if (hit.row >= FirstMovableRow && hit.row != m_dragRow && !RowHidden(hit.row)) {
-            const int from = m_dragRow;
-            endEdit(true);
-            MoveRow(from, hit.row);
-            m_dragRow = hit.row;
+    viewport()->setCursor(hit.resizeColumn >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (m_dragRow >= 0 && event->buttons() & Qt::LeftButton) {
+        // A row of a list that reorders by dragging follows the pointer.
+        if (!m_dragging && (pos - m_dragStart).manhattanLength() >= QApplication::startDragDistance())
             m_dragging = true;
-            m_currentRow = hit.row;
-            if (onRowMoved)
-                onRowMoved(from, hit.row);
-        }
+        if (m_dragging)
+            viewport()->setCursor(Qt::ClosedHandCursor);
         return;
     }
-    viewport()->setCursor(hit.resizeColumn >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
-    if (event->buttons() & Qt::LeftButton && hit.row >= 0 && hit.column >= 0
+    const bool several = settings().SelectionType != 0 || CellSelectionMode();
+    if (several && event->buttons() & Qt::LeftButton && hit.row >= 0 && hit.column >= 0
         && (hit.row != m_currentRow || hit.column != m_currentColumn))
         setCurrentCell(hit.row, hit.column, true);
 }
 
-void DataView::mouseReleaseEvent(QMouseEvent*)
+bool DataView::holdsRow(int row, int column) const
+{
+    if (row < FirstMovableRow || RowHidden(row))
+        return false;
+    // Cells that take no input are the row's handles; editable cells hold the
+    // row only where it has none, and check boxes and pop-ups never do.
+    const auto plain = [this, row](int c) {
+        const int type = CellType(row, c);
+        return type == CellTypes::Normal || type == CellTypes::ProgressBar;
+    };
+    if (plain(column))
+        return true;
+    if (CellType(row, column) != CellTypes::Editable)
+        return false;
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (columnShown(c) && plain(c))
+            return false;
+    return true;
+}
+
+int DataView::dropRowAt(QPoint pos)
+{
+    // Nothing is dropped above the first row that moves.
+    const double y = pos.y() / m_zoom - headerHeight() + ScrollPositionY() / m_zoom;
+    if (y < 0)
+        return FirstMovableRow;
+    const int row = rowAt(static_cast<int>(y));
+    return std::max(row < 0 ? ListCount() - 1 : row, FirstMovableRow);
+}
+
+void DataView::mouseReleaseEvent(QMouseEvent* event)
 {
     m_resizingColumn = -1;
+    if (m_dragging && m_dragRow >= FirstMovableRow && m_dragRow < ListCount()) {
+        const int to = dropRowAt(event->position().toPoint());
+        // An edit in progress ends before its row moves; one kept open keeps the rows still.
+        endEdit(true);
+        if (to != m_dragRow && !isEditing()) {
+            const int from = m_dragRow;
+            userSelection([&] {
+                moveRow(from, to);
+                if (onRowMoved)
+                    onRowMoved(from, to);
+                GridStore::ClearSelections();
+                setRowSelected(to, true);
+            });
+            m_currentRow = to;
+        }
+    }
     m_dragRow = -1;
     m_dragging = false;
 }
@@ -799,7 +857,7 @@ void DataView::keyPressEvent(QKeyEvent* event)
         SelectAll();
         return;
     }
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier && (settings().SelectionType != 0 || CellSelectionMode());
     switch (event->key()) {
     case Qt::Key_Up:
         moveCurrent(-1, 0, shift);
@@ -894,14 +952,9 @@ void DataView::endEdit(bool commit)
     endEditWith(commit, EndReturn);
 }
 
-void DataView::endEditWith(bool commit, int endCode)
+void DataView::closeEditor()
 {
-    if (!m_editor)
-        return;
     QLineEdit* editor = m_editor;
-    const int row = m_editRow;
-    const int column = m_editColumn;
-    const QString text = editor->text();
     m_editor = nullptr;
     m_editRow = -1;
     m_editColumn = -1;
@@ -910,17 +963,50 @@ void DataView::endEditWith(bool commit, int endCode)
     editor->deleteLater();
     if (hasFocus() || !QApplication::focusWidget())
         setFocus(Qt::OtherFocusReason);
-    if (!commit)
+}
+
+void DataView::endEditWith(bool commit, int endCode)
+{
+    // An edit that its own CellDidEdit handler ends (by adding a row, say)
+    // ends once, when the handler returns.
+    if (!m_editor || m_inCellDidEdit)
         return;
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    const QString text = m_editor->text();
+    if (!commit) {
+        closeEditor();
+        return;
+    }
     commitText(row, column, text, endCode);
 }
 
 void DataView::commitText(int row, int column, const QString& text, int endCode)
 {
     Variant value(text);
-    bool moveNext = false;
+    bool editEnds = true;
     bool stop = false;
-    if (onCellDidEdit && onCellDidEdit(row, column, endCode, text, value, moveNext, stop))
+    bool refused = false;
+    if (onCellDidEdit) {
+        const bool outer = !m_inCellDidEdit;
+        m_inCellDidEdit = true;
+        const auto restore = qScopeGuard([this, outer] {
+            if (outer)
+                m_inCellDidEdit = false;
+        });
+        refused = onCellDidEdit(row, column, endCode, text, value, editEnds, stop);
+    }
+    if (m_editor && m_editRow == row && m_editColumn == column) {
+        if (refused && !editEnds && endCode != EndFocus) {
+            // The handler keeps the editor open, showing what it left.
+            m_editor->setText(value.toString());
+            m_editor->selectAll();
+            m_editor->setFocus();
+            return;
+        }
+        closeEditor();
+    }
+    if (refused)
         return;
     const QString before = Cell(row, column);
     const Variant valueBefore = CellValue(row, column);
@@ -1171,7 +1257,7 @@ bool DataView::SelectAll()
         m_editor->selectAll();
         return true;
     }
-    selectAllCells();
+    userSelection([this] { selectAllCells(); });
     return true;
 }
 

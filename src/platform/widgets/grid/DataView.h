@@ -94,6 +94,11 @@ public:
     // (27 Escape, 13 Return, 3 Enter, 9 Tab, 8 Backspace, 127 Delete, 28-31 arrows...).
     static QString keyText(int qtKey, const QString& text);
 
+    // With it set, a selection made from code raises Change once, after the
+    // code that made it has returned; clearing the selection from code raises
+    // none. The user's clicks and keys raise Change at once either way.
+    bool DeferCodeSelectionChange = false;
+
     // ---- events
     std::function<void()> onOpen;
     std::function<void()> onResizing;
@@ -101,8 +106,13 @@ public:
     std::function<void()> onChange;
     std::function<void()> onSelectionChanged;
     std::function<bool(int row, int column, const Variant& value, QString& text)> onCellWillEdit;
+    // An edit ended by Return, Tab or the loss of focus (Escape cancels and
+    // raises nothing): the editor's text, also as the value. Answering false
+    // stores the value in the cell; true keeps the cell as it was. editEnds is
+    // true when raised; a handler that clears it (and answers true) keeps the
+    // editor open showing the value it left, except when the focus went.
     std::function<bool(
-        int row, int column, int endCode, const QString& text, Variant& value, bool& moveNext, bool& stop)>
+        int row, int column, int endCode, const QString& text, Variant& value, bool& editEnds, bool& stop)>
         onCellDidEdit;
     std::function<void(int row, int column)> onCellTextChange;
     std::function<bool(QMenu* base, int row, int column, int x, int y)> onCellConstructContextualMenu;
@@ -126,7 +136,9 @@ public:
     std::function<void()> onMouseExit;
     std::function<bool(int x, int y, bool contextual)> onMouseDown;
     std::function<bool(const QString& key)> onKeyDown;
-    // A row dragged to another place (EnableDragReorder), 0-based, after the move.
+    // A row the user dragged to another place (EnableDragReorder), 0-based:
+    // raised once, on the drop, after the move. The row is held by its plain
+    // cells; a row without any is held by any cell but a check box or pop-up.
     std::function<void(int from, int to)> onRowMoved;
     // Rows above this one never move and nothing is dropped above it (a
     // window's hidden leading rows).
@@ -190,11 +202,29 @@ private:
     void paintHeader(QPainter& p, int firstColumn, int lastColumn, double xOffset);
     void placeEditor();
     void endEditWith(bool commit, int endCode);
+    void closeEditor();
     // Stores typed, pasted or cut text as an edit does: through CellDidEdit,
-    // then the content change when the shown text changed.
+    // then the content change when the cell's text or value changed. The
+    // editor of that cell, if open, closes unless the handler keeps it open.
     void commitText(int row, int column, const QString& text, int endCode);
     // The next cell Tab reaches, or (-1, -1).
     std::pair<int, int> tabTarget(int row, int column, int step) const;
+    // A selection change the user made: Change is raised when it is done.
+    template <class F> void userSelection(F&& change)
+    {
+        const bool outer = !m_inSelectionChange;
+        m_inSelectionChange = true;
+        change();
+        if (outer) {
+            m_inSelectionChange = false;
+            selectionWasChanged();
+        }
+    }
+    void raiseDeferredChange();
+    // Whether a press on the cell can start dragging its row (EnableDragReorder).
+    bool holdsRow(int row, int column) const;
+    // The row a dragged row is dropped on.
+    int dropRowAt(QPoint pos);
 
     double m_zoom = 1.0;
     QPoint m_zoomPoint;
@@ -211,11 +241,14 @@ private:
     double m_resizeStartX = 0;
     int m_resizeStartWidth = 0;
     bool m_inSelectionChange = false;
+    bool m_changePending = false;
+    int m_dragRow = -1; // the row pressed in a list that reorders by dragging
+    QPoint m_dragStart;
+    bool m_dragging = false;
     bool m_opened = false;
     int m_commandsRun = 0; // Copy, Cut, Paste and Select All run so far
     bool m_inEditCellPaste = false;
-    int m_dragRow = -1; // the row being dragged to another place
-    bool m_dragging = false;
+    bool m_inCellDidEdit = false; // an edit's CellDidEdit is running
     QPointer<QLineEdit> m_editor;
     QFont m_gridFont; // the grid's font during a paint
     QFontMetricsF m_gridMetrics { QFont() };

@@ -1,13 +1,33 @@
 #include "ui/common/fields/perTextField.h"
 
+#include "platform/Currency.h"
 #include "platform/NumberFormat.h"
 
 #include <QKeyEvent>
+
+#include <cmath>
 
 namespace {
 
 const QString kBare = QStringLiteral("-#0.0#");
 const QString kTyped = QStringLiteral("-0.0#");
+
+// A rate the projection can hold: a finite number no larger than the largest
+// amount. Typed digits too many to read as a number (they read as 0) count by
+// their whole part, which may have at most the 15 digits of that amount.
+bool holdableRate(const QString& typed, double percent)
+{
+    if (!std::isfinite(percent) || std::abs(percent) > Currency::MaxMagnitude)
+        return false;
+    int digits = 0;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('.'))
+            break;
+        if (c.isDigit() && (digits > 0 || c != QLatin1Char('0')))
+            ++digits;
+    }
+    return digits <= 15;
+}
 
 } // namespace
 
@@ -43,7 +63,9 @@ void perTextField::Event_LostFocus()
     const double number = readNumber(typed);
     // Compared as numbers at two decimals: 5.5 and 5.50% are the same rate.
     bool changed = NumberFormat::format(readNumber(mUserEnteredValue), kTyped) != NumberFormat::format(number, kTyped);
-    const bool refused = ValidateNewValue && ValidateNewValue(number);
+    // A rate the projection cannot hold (not a number, or beyond the range of
+    // amounts) is refused here, before any record or run sees it.
+    const bool refused = !holdableRate(typed, number) || (ValidateNewValue && ValidateNewValue(number));
     if (refused) {
         // The old value stays, so nothing has changed.
         setText(mUserEnteredValue);

@@ -1,5 +1,6 @@
 #include "ui/common/grid/CustomViewItem.h"
 
+#include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -46,7 +47,13 @@ std::unique_ptr<CustomViewsState>& stateHolder()
 
 } // namespace
 
+CustomViewItem::CustomViewItem()
+{
+    setCheckGroup(QStringLiteral("views"));
+}
+
 CustomViewItem::CustomViewItem(const QJsonObject& view)
+    : CustomViewItem()
 {
     setText(asText(view.value(QLatin1String("Title"))));
     const QJsonValue columns = view.value(QLatin1String("Columns"));
@@ -66,10 +73,9 @@ QJsonObject CustomViewItem::asJSON() const
 
 bool CustomViewItem::Event_Action()
 {
-    CustomViewsState& state = customViewsState();
-    state.SelectedViewMenu = shared_from_this();
-    if (state.UpdateSpreadsheetView)
-        state.UpdateSpreadsheetView();
+    customViewsState().SelectedViewMenu = shared_from_this();
+    if (qvGlobalFunctions::MainWindowHandle* worksheet = qvGlobalFunctions::theWorksheet2011)
+        worksheet->UpdateSpreadsheetView(true, true);
     return false;
 }
 

@@ -15,7 +15,8 @@
 class CustomViewItem : public menu::MenuItem, public std::enable_shared_from_this<CustomViewItem>
 {
 public:
-    CustomViewItem() = default;
+    // A view shows its check mark among the View menu's layout items.
+    CustomViewItem();
     // Builds the item from one stored view object ("Title", "Columns"). Raises
     // UnsupportedFormatException when "Columns" is not an array.
     explicit CustomViewItem(const QJsonObject& view);
@@ -35,8 +36,8 @@ public:
 };
 using CustomViewItemPtr = std::shared_ptr<CustomViewItem>;
 
-// What the saved views need of the application. The application layer fills
-// in the menu lookup; the worksheet installs its view update while it exists.
+// The application's saved views and the view in force. The application layer
+// fills in the menu lookup.
 struct CustomViewsState
 {
     // The installed views in menu order.
@@ -47,8 +48,6 @@ struct CustomViewsState
     menu::MenuItemPtr SelectedViewMenu;
     // The "Custom Spreadsheet Views" submenu; nothing when the menu bar has none.
     std::function<menu::MenuItemPtr()> ViewCustonSpreadsheetViews;
-    // The main window's UpdateSpreadsheetView(True, True); empty while there is no main window.
-    std::function<void()> UpdateSpreadsheetView;
 };
 
 // The application's saved-views state.

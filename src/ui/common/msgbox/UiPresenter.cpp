@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -40,6 +41,21 @@ platform::Answer toAnswer(int button, platform::Answer fallback)
     }
 }
 
+QMessageBox::Icon iconOf(platform::Icon icon)
+{
+    switch (icon) {
+    case platform::Icon::Note:
+        return QMessageBox::Information;
+    case platform::Icon::Caution:
+        return QMessageBox::Warning;
+    case platform::Icon::Question:
+        return QMessageBox::Question;
+    case platform::Icon::Stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::Question;
+}
+
 } // namespace
 
 void UiPresenter::newMsgBox(const QString& title, const QString& text)
@@ -62,19 +78,32 @@ platform::Answer UiPresenter::ask(
 {
     // A box whose only answer is OK is a notice: it carries the stop icon.
     const bool notice = buttons.isEmpty() || (buttons.size() == 1 && buttons.front() == platform::Answer::Ok);
-    QMessageBox box(notice ? QMessageBox::Critical : QMessageBox::Question,
-        title,
-        text,
-        QMessageBox::NoButton,
-        QApplication::activeWindow());
-    if (buttons.isEmpty())
+    platform::Question question;
+    question.title = title;
+    question.text = text;
+    question.icon = notice ? platform::Icon::Stop : platform::Icon::Question;
+    question.buttons = buttons;
+    question.defaultAnswer = defaultAnswer;
+    return ask(question);
+}
+
+platform::Answer UiPresenter::ask(const platform::Question& question)
+{
+    QMessageBox box(
+        iconOf(question.icon), question.title, question.text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setInformativeText(question.explanation);
+    if (question.buttons.isEmpty())
         box.addButton(QMessageBox::Ok);
-    for (platform::Answer answer : buttons)
-        box.addButton(toButton(answer));
-    box.setDefaultButton(toButton(defaultAnswer));
+    for (platform::Answer answer : question.buttons) {
+        QPushButton* button = box.addButton(toButton(answer));
+        const QString caption = question.captionOf(answer);
+        if (!caption.isEmpty())
+            button->setText(caption);
+    }
+    box.setDefaultButton(toButton(question.defaultAnswer));
     const int pressed = box.exec();
     // Closing the box without a button (Escape with no Cancel) counts as the default answer.
-    return toAnswer(pressed, defaultAnswer);
+    return toAnswer(pressed, question.defaultAnswer);
 }
 
 bool UiPresenter::askText(const QString& title, const QString& prompt, bool secret, QString* text)

@@ -9,12 +9,14 @@
 class UiPresenter : public platform::Presenter
 {
 public:
+    using platform::Presenter::ask;
     void newMsgBox(const QString& title, const QString& text) override;
     void alert(const QString& text) override;
     platform::Answer ask(const QString& title,
         const QString& text,
         const QList<platform::Answer>& buttons,
         platform::Answer defaultAnswer) override;
+    platform::Answer ask(const platform::Question& question) override;
     bool askText(const QString& title, const QString& prompt, bool secret, QString* text) override;
     QString chooseFolder(const QString& title, const QString& startIn) override;
     QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) override;

@@ -338,6 +338,31 @@ TEST_F(FieldWindowTest, RefusedPercentLeavesValueAndMarkAlone)
     EXPECT_TRUE(window->isWindowModified());
 }
 
+// A rate beyond the range of amounts, or so long it is no finite number, is
+// refused before the window is asked: no record or projection sees it.
+TEST_F(FieldWindowTest, ARateThatCannotBeHeldIsRefusedWhereItIsTyped)
+{
+    open(per, QStringLiteral("6"));
+    std::vector<double> offered;
+    per->ValidateNewValue = [&](double value) {
+        offered.push_back(value);
+        return false;
+    };
+    resetMark();
+    for (const QString& typed : { QStringLiteral("1000000000000000000"),
+             QString(400, QLatin1Char('9')),
+             QStringLiteral("-") + QString(400, QLatin1Char('9')) }) {
+        enter(per, typed);
+        EXPECT_EQ(per->mUserEnteredValue, QStringLiteral("6"));
+        EXPECT_FALSE(window->isWindowModified());
+    }
+    EXPECT_TRUE(offered.empty());
+    // The largest rate the range holds is taken.
+    enter(per, QStringLiteral("922337203685477"));
+    EXPECT_EQ(offered, std::vector<double> { 922337203685477.0 });
+    EXPECT_TRUE(window->isWindowModified());
+}
+
 TEST_F(FieldWindowTest, SetValueOnAFocusedDollarFieldTakesUpTheTypedTextFirst)
 {
     open(dol, QStringLiteral("100"));

@@ -1,5 +1,6 @@
 #include "ui/common/grid/CustomViewItem.h"
 
+#include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
@@ -173,10 +174,25 @@ TEST_F(CustomViewsTest, ChoosingAViewSelectsItAndUpdatesTheWorksheet)
     auto item = view(QStringLiteral("A"), { "age0" });
     EXPECT_FALSE(item->Event_Action());
     EXPECT_EQ(customViewsState().SelectedViewMenu, item) << "without a main window only the choice is kept";
-    int updates = 0;
-    customViewsState().UpdateSpreadsheetView = [&] { ++updates; };
+    struct Worksheet : qvGlobalFunctions::MainWindowHandle
+    {
+        int updates = 0;
+        bool reload = false;
+        bool showPage = false;
+        void UpdateSpreadsheetView(bool r, bool p) override
+        {
+            ++updates;
+            reload = r;
+            showPage = p;
+        }
+    } worksheet;
+    qvGlobalFunctions::theWorksheet2011 = &worksheet;
     item->Event_Action();
-    EXPECT_EQ(updates, 1);
+    qvGlobalFunctions::theWorksheet2011 = nullptr;
+    EXPECT_EQ(worksheet.updates, 1);
+    EXPECT_TRUE(worksheet.reload && worksheet.showPage);
+    // Its check mark shows among the View menu's layout items.
+    EXPECT_EQ(item->checkGroup(), "views");
     // The item acts by itself, and its caption shows an "&" of the title.
     EXPECT_TRUE(item->hasOwnAction());
     EXPECT_FALSE(item->captionHasMnemonic());

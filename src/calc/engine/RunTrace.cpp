@@ -1,0 +1,3 @@
+#include "calc/engine/RunTrace.h"
+
+Q_LOGGING_CATEGORY(lcProjectionTrace, "ambervale.projection.trace", QtWarningMsg)
