@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace ui::layout {
 
 namespace {
@@ -183,6 +185,37 @@ QWidget* LayoutForm::lookUp(const QString& name, std::int64_t index) const
     if (found == m_byName.constEnd())
         throw KeyNotFoundException(QStringLiteral("The window has no control %1.").arg(keyOf(name, index)));
     return *found;
+}
+
+QList<QWidget*> LayoutForm::focusChain(std::span<const ControlRow> rows) const
+{
+    QList<QWidget*> chain;
+    std::function<void(const char*)> walk = [&](const char* parent) {
+        std::vector<const ControlRow*> children;
+        for (const ControlRow& row : rows)
+            if (qstrcmp(row.parent, parent) == 0)
+                children.push_back(&row);
+        std::stable_sort(children.begin(), children.end(), [](const ControlRow* a, const ControlRow* b) {
+            return a->tabIndex < b->tabIndex;
+        });
+        for (const ControlRow* row : children) {
+            QWidget* w = lookUp(QString::fromLatin1(row->name), row->index);
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain.append(w);
+            // A control set's members hold no controls.
+            if (row->index == NoIndex)
+                walk(row->name);
+        }
+    };
+    walk("");
+    return chain;
+}
+
+void LayoutForm::setFocusOrder(std::span<const ControlRow> rows) const
+{
+    const QList<QWidget*> chain = focusChain(rows);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 bool LayoutForm::has(const QString& name, std::int64_t index) const

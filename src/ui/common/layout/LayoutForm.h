@@ -58,6 +58,12 @@ public:
     const std::vector<QWidget*>& controls() const { return m_order; }
     // The handler names bound so far, in binding order.
     const QStringList& boundHandlers() const { return m_bound; }
+    // The keyboard-focus order the rows' tab indexes give: the window's own
+    // controls by tab index (creation order breaks ties), each followed by
+    // the controls inside it, depth first; only controls that take the focus
+    // by Tab. setFocusOrder makes it the window's Tab order.
+    QList<QWidget*> focusChain(std::span<const ControlRow> rows) const;
+    void setFocusOrder(std::span<const ControlRow> rows) const;
 
 private:
     QWidget* make(const ControlRow& row, QWidget* parent) const;
