@@ -199,7 +199,10 @@ bool frmPrint::exists()
 
 void frmPrint::showModal()
 {
-    utility::runModal(instance());
+    frmPrint& window = instance();
+    // Shown again after Print, it comes in front of the report windows it opened.
+    window.raise();
+    utility::runModal(window);
 }
 
 frmPrint::frmPrint(QWidget* parent)
