@@ -29,6 +29,9 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmComply.h"
 #include "ui/dialogs/frmCustom.h"
+#include "ui/editors/frmPension.h"
+#include "ui/editors/frmSSN.h"
+#include "ui/editors/frmTaxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -117,6 +120,9 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmComply = &frmComply::showModalFromMenu;
     windows.frmCustom = &frmCustom::showModalFromMenu;
     windows.frmAbout = &frmAbout::showFromMenu;
+    windows.frmPension = &frmPension::showModalFromMenu;
+    windows.frmSSN = &frmSSN::showModalFromMenu;
+    windows.frmTaxes = &frmTaxes::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {

@@ -5,6 +5,9 @@
 #include "ui/editors/frmExpenses.h"
 #include "ui/editors/frmInfusions.h"
 #include "ui/editors/frmLiabilities.h"
+#include "ui/editors/frmPension.h"
+#include "ui/editors/frmSSN.h"
+#include "ui/editors/frmTaxes.h"
 
 #include <QWidget>
 
@@ -21,6 +24,10 @@ void registerWindows()
     WindowFactories::add(QStringLiteral("frmExpenses"), [] { return std::make_unique<frmExpenses>(); });
     WindowFactories::add(QStringLiteral("frmInfusions"), [] { return std::make_unique<frmInfusions>(); });
     WindowFactories::add(QStringLiteral("frmLiabilities"), [] { return std::make_unique<frmLiabilities>(); });
+    // The option dialogs the Settings menu opens from the main window.
+    WindowFactories::add(QStringLiteral("frmPension"), [] { return std::make_unique<frmPension>(); });
+    WindowFactories::add(QStringLiteral("frmSSN"), [] { return std::make_unique<frmSSN>(); });
+    WindowFactories::add(QStringLiteral("frmTaxes"), [] { return std::make_unique<frmTaxes>(); });
 }
 
 } // namespace WindowRegistrations

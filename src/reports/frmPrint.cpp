@@ -61,11 +61,11 @@ const ControlRow kControls[] = {
     {"cboxIncludeLiabilities", NoIndex, K::CheckBox, "fraStyleSettings", 114, 393, 357, 25, 20, "Liabilities", "font=Verdana;size=11;bold;checked", "Action"},
     {"cboxIncludeNetWorth", NoIndex, K::CheckBox, "fraStyleSettings", 114, 415, 357, 25, 21, "Net Worth", "font=Verdana;size=11;bold;checked", "Action"},
     {"fraReportTitle", NoIndex, K::CustomGroupBox, "", 10, 8, 481, 56, 3, "Report Title", "nofocus", ""},
-    {"txtTitle", NoIndex, K::TextField, "fraReportTitle", 23, 31, 322, 22, 2, "Retirement Income Report", "font=Verdana;size=11;bold;max=40;back=#FFFFFF", ""},
+    {"txtTitle", NoIndex, K::TextField, "fraReportTitle", 23, 31, 322, 22, 2, "Retirement Income Report", "font=Verdana;size=11;bold;back=#FFFFFF", ""},
     {"fraAgeSettings", NoIndex, K::CustomGroupBox, "", 10, 69, 481, 148, 4, "Misc Settings", "nofocus", ""},
     {"cboxIncludePageNumbers", NoIndex, K::CheckBox, "fraAgeSettings", 30, 128, 193, 25, 0, "Print Page Numbers", "font=Verdana;size=11;bold;checked", "Action"},
-    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 1, "30", "font=Verdana;size=11;bold;max=2;back=#FFFFAA;align=3", "LostFocus"},
-    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 2, "100", "font=Verdana;size=11;bold;max=3;back=#FFFFAA;align=3", "LostFocus"},
+    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 1, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3", "LostFocus"},
+    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 2, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3", "LostFocus"},
     {"Label7", 2, K::Label, "fraAgeSettings", 30, 186, 297, 17, 4, "Select Report Design:", "font=Verdana;size=11;bold;multi", ""},
     {"Label2", NoIndex, K::Label, "fraAgeSettings", 254, 104, 41, 17, 5, "From:", "font=Verdana;size=11;multi", ""},
     {"Label3", NoIndex, K::Label, "fraAgeSettings", 357, 104, 32, 17, 6, "To:", "font=Verdana;size=11;multi", ""},
@@ -139,6 +139,18 @@ private:
 
     qsizetype m_limit;
 };
+
+// The fields' typing limits. They are kept out of the rows' extras: the
+// layout's limit there is a validator, which stops binding once the program
+// has shown a longer text (a stored title).
+qsizetype typingLimit(const char* field)
+{
+    const std::pair<const char*, qsizetype> limits[] = { { "txtTitle", 40 }, { "txtFrom", 2 }, { "txtTo", 3 } };
+    for (const auto& [name, limit] : limits)
+        if (qstrcmp(name, field) == 0)
+            return limit;
+    return 0;
+}
 
 void styleGroupBox(CustomGroupBox& box)
 {
@@ -217,7 +229,7 @@ frmPrint::frmPrint(QWidget* parent)
         paintBackground();
         addBinders();
         m_form.build(kControls);
-        m_form.setFocusOrder(kControls);
+        m_form.applyFocusOrder();
         for (const auto& open : m_openHandlers)
             open();
     });
@@ -244,7 +256,7 @@ void frmPrint::addBinders()
             return popup;
         }
         case K::TextField:
-            return new PlainField(parent, ui::layout::parseExtras(row.extras).maxChars);
+            return new PlainField(parent, typingLimit(row.name));
         default:
             return nullptr;
         }

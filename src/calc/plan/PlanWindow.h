@@ -39,6 +39,7 @@ public:
     // A dollar-or-percent field's SetDollars.
     virtual void setFieldDollars(const QString& control, bool dollars) = 0;
     virtual void setFieldEnabled(const QString& control, bool enabled) = 0;
+    virtual bool fieldEnabled(const QString& control) const = 0;
 
     // --- Menu check marks -------------------------------------------------------
     virtual void setMenuChecked(const QString& item, bool checked) = 0;

@@ -57,8 +57,11 @@
     X(menEnableRMDs) \
     X(menMatchDollar) \
     X(menMatchPercent) \
+    X(menPension) \
+    X(menSSN) \
     X(menTaxDollar) \
     X(menTaxFreeDollar) \
+    X(menTaxes) \
     X(menTaxFreePercent) \
     X(menTaxPercent) \
     X(ViewEditCustomViews) \
@@ -75,10 +78,7 @@
     X(FileSaveAs) \
     X(FileSaveDefaults) \
     X(menDataConvert) \
-    X(menPension) \
     X(menSetPassword) \
-    X(menSSN) \
-    X(menTaxes) \
     X(mnuClientNotes) \
     X(mnuCurrentClient) \
     X(mnuFAQ) \
@@ -227,6 +227,9 @@ public:
     // window (full screen while the window state is "MAX"), then closes it;
     // false when no such window is registered.
     bool openDataEntryWindow(const QString& name);
+    // Shows a new option dialog of that class name modally, without a parent
+    // window; false when no such dialog is registered.
+    bool openOptionDialog(const QString& name);
     // The opener buttons are enabled exactly when their windows are registered.
     void updateOpenerButtons();
 
@@ -308,6 +311,7 @@ public:
     QString fieldUserEnteredValue(const QString& control) const override;
     void setFieldDollars(const QString& control, bool dollars) override;
     void setFieldEnabled(const QString& control, bool enabled) override;
+    bool fieldEnabled(const QString& control) const override;
     void setMenuChecked(const QString& item, bool checked) override;
     void setZoomActive(const QString& scaleContainer, bool active) override;
     void setReadoutText(const QString& box, const QString& text) override;

@@ -21,6 +21,9 @@ const QString kContribAssistant = QStringLiteral("frmContribAssistant");
 const QString kInfusions = QStringLiteral("frmInfusions");
 const QString kExpenses = QStringLiteral("frmExpenses");
 const QString kLiabilities = QStringLiteral("frmLiabilities");
+const QString kPension = QStringLiteral("frmPension");
+const QString kSocialSecurity = QStringLiteral("frmSSN");
+const QString kTaxes = QStringLiteral("frmTaxes");
 
 } // namespace
 
@@ -64,6 +67,30 @@ bool frmWorksheet2011::openDataEntryWindow(const QString& name)
     utility::runModalWindow(*window);
     window->close();
     return true;
+}
+
+bool frmWorksheet2011::openOptionDialog(const QString& name)
+{
+    std::unique_ptr<QWidget> dialog = WindowFactories::create(name);
+    if (!dialog)
+        return false;
+    utility::runModalWindow(*dialog);
+    return true;
+}
+
+bool frmWorksheet2011::_menPension_Action()
+{
+    return openOptionDialog(kPension);
+}
+
+bool frmWorksheet2011::_menSSN_Action()
+{
+    return openOptionDialog(kSocialSecurity);
+}
+
+bool frmWorksheet2011::_menTaxes_Action()
+{
+    return openOptionDialog(kTaxes);
 }
 
 void frmWorksheet2011::cmdInvest_Action(::CustomButton*)

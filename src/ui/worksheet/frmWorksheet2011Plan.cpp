@@ -75,6 +75,12 @@ void frmWorksheet2011::setFieldEnabled(const QString& control, bool enabled)
     this->control<QWidget>(control)->setEnabled(enabled);
 }
 
+bool frmWorksheet2011::fieldEnabled(const QString& control) const
+{
+    // The field's own setting, whatever its page or the window are.
+    return !this->control<QWidget>(control)->testAttribute(Qt::WA_ForceDisabled);
+}
+
 void frmWorksheet2011::setMenuChecked(const QString& item, bool checked)
 {
     // A window built without the shared bar keeps no marks (its menuMarks are all off).

@@ -149,6 +149,7 @@ public:
     QString fieldUserEnteredValue(const QString& c) const override { return values.value(c); }
     void setFieldDollars(const QString&, bool) override { }
     void setFieldEnabled(const QString&, bool) override { }
+    bool fieldEnabled(const QString&) const override { return true; }
     void setMenuChecked(const QString& item, bool checked) override { checks[item] = checked; }
     void setZoomActive(const QString&, bool) override { }
     void setReadoutText(const QString&, const QString&) override { }

@@ -43,6 +43,7 @@ public:
     QString fieldUserEnteredValue(const QString& c) const override { return values.value(c); }
     void setFieldDollars(const QString& c, bool d) override { dollars[c] = d; }
     void setFieldEnabled(const QString& c, bool e) override { enabled[c] = e; }
+    bool fieldEnabled(const QString& c) const override { return enabled.value(c, true); }
     void setMenuChecked(const QString& item, bool checked) override { checks[item] = checked; }
     void setZoomActive(const QString& c, bool active) override { zoom[c] = active; }
     void setReadoutText(const QString& box, const QString& text) override { readouts[box] = text; }

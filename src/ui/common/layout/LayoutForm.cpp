@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -72,6 +73,22 @@ void setBackColour(QWidget* w, const QColor& colour)
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+
+// A limit on what is typed: text the program sets is never cut, unlike
+// QLineEdit::setMaxLength, so a stored value longer than the limit shows whole.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(int limit, QObject* parent)
+        : QValidator(parent)
+        , m_limit(limit)
+    {
+    }
+    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
+
+private:
+    int m_limit;
+};
 
 QFont rowFont(const Extras& extras)
 {
@@ -163,6 +180,7 @@ void LayoutForm::build(std::span<const ControlRow> rows, int top)
         w->setObjectName(name);
         m_byName.insert(key, w);
         m_order.push_back(w);
+        m_tabIndex.insert(w, row.tabIndex);
         if (row.index == NoIndex)
             m_origin.insert(name, QPoint(row.left, row.top));
         const QPoint origin = parent == m_window ? QPoint(0, -top) : m_origin.value(QString::fromLatin1(row.parent));
@@ -187,35 +205,32 @@ QWidget* LayoutForm::lookUp(const QString& name, std::int64_t index) const
     return *found;
 }
 
-QList<QWidget*> LayoutForm::focusChain(std::span<const ControlRow> rows) const
+QList<QWidget*> LayoutForm::focusOrder() const
 {
     QList<QWidget*> chain;
-    std::function<void(const char*)> walk = [&](const char* parent) {
-        std::vector<const ControlRow*> children;
-        for (const ControlRow& row : rows)
-            if (qstrcmp(row.parent, parent) == 0)
-                children.push_back(&row);
-        std::stable_sort(children.begin(), children.end(), [](const ControlRow* a, const ControlRow* b) {
-            return a->tabIndex < b->tabIndex;
+    const std::function<void(const QWidget*)> walk = [&](const QWidget* parent) {
+        std::vector<QWidget*> children;
+        for (QWidget* w : m_order)
+            if (w->parentWidget() == parent)
+                children.push_back(w);
+        std::stable_sort(children.begin(), children.end(), [this](const QWidget* a, const QWidget* b) {
+            return m_tabIndex.value(a) < m_tabIndex.value(b);
         });
-        for (const ControlRow* row : children) {
-            QWidget* w = lookUp(QString::fromLatin1(row->name), row->index);
+        for (QWidget* w : children) {
             if (w->focusPolicy() & Qt::TabFocus)
-                chain.append(w);
-            // A control set's members hold no controls.
-            if (row->index == NoIndex)
-                walk(row->name);
+                chain << w;
+            walk(w);
         }
     };
-    walk("");
+    walk(m_window);
     return chain;
 }
 
-void LayoutForm::setFocusOrder(std::span<const ControlRow> rows) const
+void LayoutForm::applyFocusOrder() const
 {
-    const QList<QWidget*> chain = focusChain(rows);
+    const QList<QWidget*> chain = focusOrder();
     for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 bool LayoutForm::has(const QString& name, std::int64_t index) const
@@ -250,6 +265,8 @@ void applyDesign(QWidget* w, const ControlRow& row, const Extras& extras)
         line->setText(text);
         line->setReadOnly(extras.readOnly);
         line->setAlignment(horizontalAlignment(extras.align, Qt::AlignLeft) | Qt::AlignVCenter);
+        if (extras.maxChars > 0)
+            line->setValidator(new TypingLimit(extras.maxChars, line));
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
         area->setPlainText(text);
         area->setReadOnly(extras.readOnly);

@@ -58,12 +58,12 @@ public:
     const std::vector<QWidget*>& controls() const { return m_order; }
     // The handler names bound so far, in binding order.
     const QStringList& boundHandlers() const { return m_bound; }
-    // The keyboard-focus order the rows' tab indexes give: the window's own
-    // controls by tab index (creation order breaks ties), each followed by
-    // the controls inside it, depth first; only controls that take the focus
-    // by Tab. setFocusOrder makes it the window's Tab order.
-    QList<QWidget*> focusChain(std::span<const ControlRow> rows) const;
-    void setFocusOrder(std::span<const ControlRow> rows) const;
+    // The controls that take the focus by Tab, in the order the tab indexes
+    // give: each parent's controls by their index, a container followed by
+    // its own controls, depth first.
+    QList<QWidget*> focusOrder() const;
+    // Makes that order the window's Tab order.
+    void applyFocusOrder() const;
 
 private:
     QWidget* make(const ControlRow& row, QWidget* parent) const;
@@ -75,6 +75,7 @@ private:
     QHash<QString, QWidget*> m_byName;
     QHash<QString, QPoint> m_origin;
     std::vector<QWidget*> m_order;
+    QHash<const QWidget*, int> m_tabIndex;
     QStringList m_bound;
 };
 

@@ -1,0 +1,179 @@
+#include "ui/editors/LaidOutDialog.h"
+
+#include "calc/plan/PlanWindow.h"
+#include "data/qvGlobals.h"
+#include "platform/Exceptions.h"
+#include "ui/common/fields/CustomGroupBox.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace editors {
+
+namespace {
+
+// Raises a control's mouse presses and focus losses to the window's handlers.
+class ControlEvents : public QObject
+{
+public:
+    ControlEvents(QWidget* control, QEvent::Type type, std::function<bool(QEvent*)> handler)
+        : QObject(control)
+        , m_type(type)
+        , m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            return m_handler(event);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<bool(QEvent*)> m_handler;
+};
+
+} // namespace
+
+LaidOutDialog::LaidOutDialog(const QString& objectName, int designWidth, int designHeight)
+    : StretchWindow(designWidth, designHeight)
+    , m_form(this)
+{
+    setObjectName(objectName);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    // The modal-panel level: kept above the program's other windows while shown.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+LaidOutDialog::~LaidOutDialog() = default;
+
+void LaidOutDialog::buildControls(std::span<const ui::layout::ControlRow> rows, int top)
+{
+    m_form.build(rows, top);
+    for (QWidget* w : m_form.controls())
+        if (auto* box = dynamic_cast<CustomGroupBox*>(w))
+            applyHeaderLook(*box);
+    m_form.applyFocusOrder();
+}
+
+void LaidOutDialog::bindAction(const QString& handler, std::function<void(QWidget*)> action)
+{
+    m_form.addBinder(
+        handler, [action = std::move(action)](QWidget* w) { ui::layout::onAction(w, [w, action] { action(w); }); });
+}
+
+void LaidOutDialog::bindOpen(const QString& handler, std::function<void(QWidget*)> open)
+{
+    m_form.addBinder(handler, [this, open = std::move(open)](QWidget* w) {
+        m_controlOpens.push_back([w, open] { ui::layout::runHandler([&] { open(w); }); });
+    });
+}
+
+void LaidOutDialog::bindMouseDown(const QString& handler, std::function<bool(QWidget*, QMouseEvent*)> press)
+{
+    m_form.addBinder(handler, [press = std::move(press)](QWidget* w) {
+        new ControlEvents(w, QEvent::MouseButtonPress, [w, press](QEvent* event) {
+            bool handled = false;
+            ui::layout::runHandler([&] { handled = press(w, static_cast<QMouseEvent*>(event)); });
+            return handled;
+        });
+    });
+}
+
+void LaidOutDialog::bindLostFocus(const QString& handler, std::function<void(QWidget*)> lost)
+{
+    m_form.addBinder(handler, [lost = std::move(lost)](QWidget* w) {
+        new ControlEvents(w, QEvent::FocusOut, [w, lost](QEvent*) {
+            ui::layout::runHandler([&] { lost(w); });
+            return false;
+        });
+    });
+}
+
+void LaidOutDialog::openControls()
+{
+    if (m_controlsOpened)
+        return;
+    m_controlsOpened = true;
+    for (const auto& open : m_controlOpens)
+        open();
+}
+
+void LaidOutDialog::openWindow()
+{
+    openControls();
+    Event_Open();
+}
+
+void LaidOutDialog::setVisible(bool visible)
+{
+    // The controls open before the window records their design bounds, so
+    // what their open handlers change is kept by later rescaling.
+    if (visible)
+        openControls();
+    StretchWindow::setVisible(visible);
+}
+
+void LaidOutDialog::closeDialog()
+{
+    hide();
+    close();
+}
+
+void LaidOutDialog::fixSize()
+{
+    setFixedSize(size());
+}
+
+void LaidOutDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    StretchWindow::keyPressEvent(event);
+}
+
+qvGlobalFunctions::MainWindowHandle& mainWindow()
+{
+    if (!qvGlobalFunctions::theWorksheet2011)
+        throw NilObjectException(QStringLiteral("The main window is not open."));
+    return *qvGlobalFunctions::theWorksheet2011;
+}
+
+calc::plan::PlanWindow& planWindow()
+{
+    auto* window = dynamic_cast<calc::plan::PlanWindow*>(&mainWindow());
+    if (!window)
+        throw NilObjectException(QStringLiteral("The main window shows no plan."));
+    return *window;
+}
+
+void applyHeaderLook(CustomGroupBox& box)
+{
+    const QColor green(0, 102, 0);
+    box.HasHeader = true;
+    box.HeaderFullWidth = true;
+    box.HeaderColour = green;
+    box.BoxColour = green;
+    box.TextColour = Qt::white;
+    box.Bold = true;
+    box.Italic = false;
+    box.Underline = false;
+    box.TextFont = QStringLiteral("System");
+    box.TextSize = 0;
+    box.TextAlign = 0;
+    box.Style = 1;
+    box.RoundedCorners = false;
+    box.setFocusPolicy(Qt::NoFocus);
+    box.update();
+}
+
+} // namespace editors
