@@ -29,7 +29,9 @@
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmComply.h"
 #include "ui/dialogs/frmCustom.h"
+#include "ui/editors/frmAppPassword.h"
 #include "ui/editors/frmPension.h"
+#include "ui/editors/frmPrefs.h"
 #include "ui/editors/frmSSN.h"
 #include "ui/editors/frmTaxes.h"
 
@@ -123,6 +125,8 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmPension = &frmPension::showModalFromMenu;
     windows.frmSSN = &frmSSN::showModalFromMenu;
     windows.frmTaxes = &frmTaxes::showModalFromMenu;
+    windows.frmAppPassword = &frmAppPassword::showModalFromMenu;
+    windows.frmPrefs = &frmPrefs::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {

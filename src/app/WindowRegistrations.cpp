@@ -4,6 +4,8 @@
 #include "ui/editors/frmAsset2.h"
 #include "ui/editors/frmExpenses.h"
 #include "ui/editors/frmInfusions.h"
+#include "ui/editors/frmAppPassword.h"
+#include "ui/editors/frmClientNotes.h"
 #include "ui/editors/frmLiabilities.h"
 #include "ui/editors/frmPension.h"
 #include "ui/editors/frmSSN.h"
@@ -28,6 +30,8 @@ void registerWindows()
     WindowFactories::add(QStringLiteral("frmPension"), [] { return std::make_unique<frmPension>(); });
     WindowFactories::add(QStringLiteral("frmSSN"), [] { return std::make_unique<frmSSN>(); });
     WindowFactories::add(QStringLiteral("frmTaxes"), [] { return std::make_unique<frmTaxes>(); });
+    WindowFactories::add(QStringLiteral("frmAppPassword"), [] { return std::make_unique<frmAppPassword>(); });
+    WindowFactories::add(QStringLiteral("frmClientNotes"), [] { return std::make_unique<frmClientNotes>(); });
 }
 
 } // namespace WindowRegistrations

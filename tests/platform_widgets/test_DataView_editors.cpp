@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 // What the grid editors rely on: pop-up choices stored as indexes, pasted and
@@ -163,4 +165,65 @@ TEST_F(EditorGridTest, DraggingMovesDataRowsOnlyBelowTheFixedRows)
     sendMouse(grid, QEvent::MouseMove, grid.RectFromCell(2, 1).center());
     sendMouse(grid, QEvent::MouseButtonRelease, grid.RectFromCell(2, 1).center());
     EXPECT_EQ(grid.Cell(3, 1), "b2");
+}
+
+TEST_F(EditorGridTest, AnEditEndedFromItsOwnHandlerIsStoredOnce)
+{
+    int raised = 0;
+    grid.onCellDidEdit = [&](int, int, int, const QString&, Variant&, bool&, bool&) {
+        ++raised;
+        grid.EditCell(-1, -1); // a handler that ends the edit, as adding a row does
+        grid.EditCell(3, 3); // and opens another cell
+        return false;
+    };
+    grid.EditCell(2, 1);
+    grid.cellEditor()->setText("typed");
+    pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(grid.Cell(2, 1), "typed");
+    ASSERT_TRUE(grid.isEditing());
+    EXPECT_EQ(grid.cellEditor()->text(), "d3") << "the other cell's editor is the one left open";
+    const auto editors = grid.viewport()->findChildren<QLineEdit*>();
+    EXPECT_EQ(std::count_if(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); }), 1);
+}
+
+TEST_F(EditorGridTest, CopyAndCutWhileEditingActOnTheEditorsText)
+{
+    grid.setCellSelectionMode(true);
+    grid.setSelected(1, 1, true);
+    grid.setSelected(1, 3, true);
+    grid.EditCell(2, 1);
+    grid.cellEditor()->setText("abc");
+    grid.cellEditor()->setSelection(1, 2);
+    ASSERT_TRUE(grid.Copy());
+    EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+    ASSERT_TRUE(grid.Cut());
+    EXPECT_EQ(grid.cellEditor()->text(), "a");
+    EXPECT_EQ(grid.Cell(1, 1), "b1") << "the selected cells keep their text";
+    EXPECT_EQ(grid.Cell(1, 3), "d1");
+}
+
+TEST_F(EditorGridTest, APastedOrCutBlockReportsEachCellThenTheBlockOnce)
+{
+    std::vector<QString> seen;
+    grid.onCellTextChange = [&](int r, int c) {
+        seen.push_back(QStringLiteral("%1,%2%3").arg(r).arg(c).arg(grid.blockEditing() ? " in block" : ""));
+    };
+    grid.onBlockEdited = [&] { seen.push_back(grid.blockEditing() ? "block (still in)" : "block"); };
+    grid.setCellSelectionMode(true);
+    grid.setSelected(1, 1, true);
+    grid.pasteText(QStringLiteral("x\ty\tz\nb2"));
+    EXPECT_EQ(seen, (std::vector<QString> { "1,1 in block", "1,3 in block", "block" }))
+        << "the pop-up cell takes nothing and b2 is unchanged";
+    seen.clear();
+    grid.pasteText(QStringLiteral("x"));
+    EXPECT_TRUE(seen.empty()) << "nothing changed: no block either";
+    ASSERT_TRUE(grid.Cut());
+    EXPECT_EQ(seen, (std::vector<QString> { "1,1 in block", "block" }));
+    // A single edit is no block.
+    seen.clear();
+    grid.EditCell(2, 1);
+    grid.cellEditor()->setText("typed");
+    pressKey(*grid.cellEditor(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(seen, (std::vector<QString> { "2,1" }));
 }

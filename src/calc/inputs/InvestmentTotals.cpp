@@ -86,17 +86,44 @@ bool countsForRetirement(const InvestmentRow& row)
     return row.useIt && row.useFor != 1;
 }
 
-void reset(mainRec& totals)
+// The totals are summed in plain numbers and written to the records once:
+// the same operations, in the same order, as on the records' fields. A field
+// never written, or last written as a zero share, holds the whole number 0.
+struct Field
 {
-    for (int k = 0; k <= kBoth; ++k)
-        for (const QString& column : { kBalance, kPreReturn, kRetReturn, kContrib })
-            for (auto group : kAllGroups)
-                (totals.*group)[k]->SetColumn(column, Variant(std::int64_t { 0 }));
+    double value = 0.0;
+    bool written = false;
+    Variant variant() const { return written ? Variant(value) : Variant(std::int64_t { 0 }); }
+    void set(double v)
+    {
+        value = v;
+        written = true;
+    }
+    void setZero()
+    {
+        value = 0.0;
+        written = false;
+    }
+};
+
+struct Element
+{
+    Field balance, contrib, preReturn, retReturn;
+};
+
+using Elements = std::array<std::array<Element, kBoth + 1>, kAllGroups.size()>;
+
+std::size_t groupIndex(mainRec::Group mainRec::*group)
+{
+    for (std::size_t g = 0; g < kAllGroups.size(); ++g)
+        if (kAllGroups[g] == group)
+            return g;
+    throw OutOfBoundsException(QStringLiteral("An investment group the totals do not hold."));
 }
 
 // Start balances: exact sums of the enabled retirement holdings with a
 // positive balance, per group and owner; slot 2 holds both owners.
-void sumBalances(mainRec& totals, const std::vector<InvestmentRow>& rows, bool hasSpouse)
+void sumBalances(Elements& elements, const std::vector<InvestmentRow>& rows, bool hasSpouse)
 {
     std::array<std::array<Currency, 2>, kAllGroups.size()> sums {};
     std::array<std::array<bool, 2>, kAllGroups.size()> added {};
@@ -108,56 +135,70 @@ void sumBalances(mainRec& totals, const std::vector<InvestmentRow>& rows, bool h
             continue;
         const int s = slotOf(row, hasSpouse);
         for (auto group : branch->groups) {
-            for (std::size_t g = 0; g < kAllGroups.size(); ++g) {
-                if (kAllGroups[g] == group) {
-                    sums[g][s] = sums[g][s] + row.balance;
-                    added[g][s] = true;
-                }
-            }
+            const std::size_t g = groupIndex(group);
+            sums[g][s] = sums[g][s] + row.balance;
+            added[g][s] = true;
         }
     }
     for (std::size_t g = 0; g < kAllGroups.size(); ++g) {
-        auto& group = totals.*kAllGroups[g];
         for (int s = 0; s < 2; ++s)
             if (added[g][s])
-                group[s]->SetColumn(kBalance, Variant(sums[g][s].toDouble()));
+                elements[g][s].balance.set(sums[g][s].toDouble());
         if (added[g][0] || added[g][1])
-            group[kBoth]->SetColumn(kBalance, Variant((sums[g][0] + sums[g][1]).toDouble()));
+            elements[g][kBoth].balance.set((sums[g][0] + sums[g][1]).toDouble());
     }
 }
 
-void addContribution(Investment& element, double contrib)
+void addContribution(Element& element, double contrib)
 {
-    element.SetColumn(kContrib, Variant(element.GetColumn(kContrib).toDouble() + contrib));
+    element.contrib.set(element.contrib.value + contrib);
 }
 
 // Adds the row's share of the return to the element: the return weighted by
 // the row's balance over the element's start balance.
-void addReturnShare(Investment& element, const QString& field, double r, const InvestmentRow& row)
+void addReturnShare(Element& element, Field Element::*field, double r, const InvestmentRow& row)
 {
-    const double old = element.GetColumn(field).toDouble();
-    const double b = element.GetColumn(kBalance).toDouble();
+    const double old = (element.*field).value;
+    const double b = element.balance.value;
     if (b == 0.0) {
-        element.SetColumn(field, Variant(std::int64_t { 0 }));
+        (element.*field).setZero();
         return;
     }
-    element.SetColumn(field, Variant(r * (row.balance.toDouble() / b) + old));
+    (element.*field).set(r * (row.balance.toDouble() / b) + old);
 }
 
-void addRow(mainRec& totals, const TaxClassBranch& branch, const InvestmentRow& row, int s)
+void addRow(Elements& elements, const TaxClassBranch& branch, const InvestmentRow& row, int s)
 {
     for (auto group : branch.groups) {
-        addContribution(*(totals.*group)[s], row.contrib);
-        addContribution(*(totals.*group)[kBoth], row.contrib);
+        const std::size_t g = groupIndex(group);
+        addContribution(elements[g][s], row.contrib);
+        addContribution(elements[g][kBoth], row.contrib);
     }
     for (const auto& block : branch.returns) {
         const double r = block.retirement ? row.retReturn : row.preReturn;
         const bool runs = block.guard == Guard::Positive ? r > 0.0 : (r < 0.0 || r > 0.0);
         if (!runs)
             continue;
-        const QString& field = block.retirement ? kRetReturn : kPreReturn;
-        addReturnShare(*(totals.*block.group)[s], field, r, row);
-        addReturnShare(*(totals.*block.group)[kBoth], field, r, row);
+        Field Element::*field = block.retirement ? &Element::retReturn : &Element::preReturn;
+        const std::size_t g = groupIndex(block.group);
+        addReturnShare(elements[g][s], field, r, row);
+        addReturnShare(elements[g][kBoth], field, r, row);
+    }
+}
+
+void store(mainRec& totals, const Elements& elements)
+{
+    for (std::size_t g = 0; g < kAllGroups.size(); ++g) {
+        for (int k = 0; k <= kBoth; ++k) {
+            const auto& record = (totals.*kAllGroups[g])[k];
+            if (!record)
+                throw NilObjectException(QStringLiteral("The totals lack an element."));
+            const Element& e = elements[g][k];
+            record->SetColumn(kBalance, e.balance.variant());
+            record->SetColumn(kPreReturn, e.preReturn.variant());
+            record->SetColumn(kRetReturn, e.retReturn.variant());
+            record->SetColumn(kContrib, e.contrib.variant());
+        }
     }
 }
 
@@ -182,8 +223,14 @@ InvestmentRow investmentRow(const Investment& record)
 std::shared_ptr<mainRec> PerformCalcs(const std::vector<InvestmentRow>& rows, bool hasSpouse)
 {
     auto totals = std::make_shared<mainRec>();
-    reset(*totals);
-    sumBalances(*totals, rows, hasSpouse);
+    PerformCalcs(*totals, rows, hasSpouse);
+    return totals;
+}
+
+void PerformCalcs(mainRec& totals, const std::vector<InvestmentRow>& rows, bool hasSpouse)
+{
+    Elements elements {};
+    sumBalances(elements, rows, hasSpouse);
     Currency netWorth;
     for (const auto& row : rows) {
         if (!row.useIt)
@@ -193,11 +240,11 @@ std::shared_ptr<mainRec> PerformCalcs(const std::vector<InvestmentRow>& rows, bo
             continue;
         }
         if (const TaxClassBranch* branch = branchFor(row.taxType))
-            addRow(*totals, *branch, row, slotOf(row, hasSpouse));
+            addRow(elements, *branch, row, slotOf(row, hasSpouse));
     }
+    store(totals, elements);
     // The net worth is whole dollars: the exact sum, its cents cut off.
-    totals->NetWorth = netWorth.raw() / Currency::Scale;
-    return totals;
+    totals.NetWorth = netWorth.raw() / Currency::Scale;
 }
 
 std::shared_ptr<mainRec> PerformCalcs(const std::vector<std::shared_ptr<Investment>>& records, bool hasSpouse)

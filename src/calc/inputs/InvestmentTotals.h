@@ -43,6 +43,9 @@ InvestmentRow investmentRow(const Investment& record);
 // element they are written to; a row with a balance of 0 or below counts its
 // contribution and weights its returns by its balance.
 std::shared_ptr<mainRec> PerformCalcs(const std::vector<InvestmentRow>& rows, bool hasSpouse);
+// The same into totals made before (every field it writes is reset first), so
+// that a window recomputing on every edit does not make new records each time.
+void PerformCalcs(mainRec& totals, const std::vector<InvestmentRow>& rows, bool hasSpouse);
 std::shared_ptr<mainRec> PerformCalcs(const std::vector<std::shared_ptr<Investment>>& records, bool hasSpouse);
 
 } // namespace calc::inputs

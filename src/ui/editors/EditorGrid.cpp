@@ -127,6 +127,7 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
             return answer;
         };
         g.onRowMoved = [this](int from, int to) { runHandler([&] { sGrid1_RowMoved(from, to); }); };
+        g.onBlockEdited = [this] { runHandler([&] { sGrid1_BlockEdited(); }); };
         // The Edit menu's grid commands, while the grid has the focus.
         menu::MenuRouter::addMenuHandler(&g, QStringLiteral("EditCopy"), [this] { return m_grid->Copy(); });
         menu::MenuRouter::addMenuHandler(&g, QStringLiteral("EditCut"), [this] { return m_grid->Cut(); });
@@ -336,7 +337,7 @@ bool EditorGridWindow::runSave(const QString& title, const std::function<void()>
 
 // ---- grid handlers
 
-bool EditorGridWindow::sGrid1_CellWillEdit(int, int, const Variant& value, QString& text)
+bool EditorGridWindow::sGrid1_CellWillEdit(int row, int column, const Variant& value, QString& text)
 {
     // A number starts its editor bare: no "$", "%" or ",".
     if (value.isNumeric() && value.kind() == Variant::Kind::Double) {
@@ -344,12 +345,19 @@ bool EditorGridWindow::sGrid1_CellWillEdit(int, int, const Variant& value, QStri
         text.remove(QLatin1Char('%'));
         text.remove(QLatin1Char(','));
     }
+    m_opened = { row, column, text, value };
     return false;
 }
 
-bool EditorGridWindow::sGrid1_CellDidEdit(int, int column, int, const QString& text, Variant& value, bool&, bool&)
+bool EditorGridWindow::sGrid1_CellDidEdit(int row, int column, int, const QString& text, Variant& value, bool&, bool&)
 {
-    if (const ColumnSpec* s = spec(column); s && s->entry != Entry::Text)
+    // The editor shows a number as its column rounds it ($12,346 for
+    // 12345.67): an edit that leaves that text as it was keeps the exact value.
+    const bool unchanged = m_grid->isEditing() && m_opened.row == row && m_opened.column == column
+        && m_opened.text == text && m_opened.value.isNumeric();
+    if (unchanged)
+        value = m_opened.value;
+    else if (const ColumnSpec* s = spec(column); s && s->entry != Entry::Text)
         value = readEntry(s->entry, text);
     m_contentsChanged = true;
     return false;
@@ -357,8 +365,22 @@ bool EditorGridWindow::sGrid1_CellDidEdit(int, int column, int, const QString& t
 
 void EditorGridWindow::sGrid1_CellTextChange(int, int column)
 {
-    if (hasColumn(QStringLiteral("description")) && column + 1 == sCol[QStringLiteral("description")])
+    const bool description
+        = hasColumn(QStringLiteral("description")) && column + 1 == sCol[QStringLiteral("description")];
+    if (m_grid->blockEditing()) {
+        m_blockDescriptions = m_blockDescriptions || description;
+        return;
+    }
+    if (description)
         fitDescriptions();
+    cellsChanged();
+}
+
+void EditorGridWindow::sGrid1_BlockEdited()
+{
+    if (m_blockDescriptions)
+        fitDescriptions();
+    m_blockDescriptions = false;
     cellsChanged();
 }
 
@@ -562,19 +584,22 @@ QImage buttonPicture(const QString& name)
     return drawn;
 }
 
+void dressCommandButton(::CustomButton& button, const QString& picture)
+{
+    button.Backdrop = theme::picture(QStringLiteral("i2020bgmetal"));
+    button.Image = buttonPicture(picture);
+    button.ClickColor = 0x00AA00;
+    button.HoverColor = 0x999999;
+    button.TextColor = 0x646464;
+    button.mBorderColor = 0xCC000000;
+}
+
 void dressCommandButtons(EditorGridWindow& window)
 {
     for (const auto& [name, picture] : { std::pair { "cmdEnter", "i2020Add" },
              std::pair { "cmdCancel", "i2020cancel" },
-             std::pair { "cmdHelp", "i2020help" } }) {
-        auto* button = window.control<::CustomButton>(QString::fromLatin1(name));
-        button->Backdrop = theme::picture(QStringLiteral("i2020bgmetal"));
-        button->Image = buttonPicture(QString::fromLatin1(picture));
-        button->ClickColor = 0x00AA00;
-        button->HoverColor = 0x999999;
-        button->TextColor = 0x646464;
-        button->mBorderColor = 0xCC000000;
-    }
+             std::pair { "cmdHelp", "i2020help" } })
+        dressCommandButton(*window.control<::CustomButton>(QString::fromLatin1(name)), QString::fromLatin1(picture));
 }
 
 void paintPicture(QPainter& g, const QString& name)

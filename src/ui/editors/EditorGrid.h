@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+class CustomButton;
 class QMenu;
 class QPainter;
 class ZoomControl_Other;
@@ -170,6 +171,8 @@ protected:
     void sGrid1_Resized();
     void sGrid1_ColumnResize(int column);
     void sGrid1_RowMoved(int from, int to);
+    // A pasted or cut block: the descriptions and totals follow once.
+    void sGrid1_BlockEdited();
     void GridZoomControl1_ZoomChange(double factor);
 
     void Paint(QPainter& painter, const QVector<QRect>& areas) override;
@@ -188,12 +191,24 @@ private:
     ZoomControl_Other* m_zoom = nullptr;
     std::vector<ColumnSpec> m_specs; // by grid column
     bool m_contentsChanged = false;
+    bool m_blockDescriptions = false; // a pasted or cut block changed a description
+    // The cell whose editor is open, the text it opened with and the value it held.
+    struct OpenedEdit
+    {
+        int row = -1;
+        int column = -1;
+        QString text;
+        Variant value;
+    };
+    OpenedEdit m_opened;
     QMenuBar* m_menuBar = nullptr;
 };
 
 // The pictures of the editors' command buttons: the artwork's own, or for
 // "i2020Add" and "i2020cancel" a drawing of ours.
 QImage buttonPicture(const QString& name);
+// Gives a command button the editors' backdrop, its picture and colours.
+void dressCommandButton(::CustomButton& button, const QString& picture);
 // Gives cmdEnter, cmdCancel and cmdHelp their backdrop and pictures.
 void dressCommandButtons(EditorGridWindow& window);
 // Draws the artwork's picture of that name over the whole painted area.

@@ -4,10 +4,16 @@
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
 #include "ui/common/fields/CustomGroupBox.h"
+#include "ui/common/menu/MenuRouter.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace editors {
 
@@ -54,9 +60,19 @@ LaidOutDialog::LaidOutDialog(const QString& objectName, int designWidth, int des
 
 LaidOutDialog::~LaidOutDialog() = default;
 
-void LaidOutDialog::buildControls(std::span<const ui::layout::ControlRow> rows, int top)
+void LaidOutDialog::installMenuBar(QMenuBar* bar, std::function<void()> close)
 {
-    m_form.build(rows, top);
+    setMenuBar(bar);
+    menu::MenuRouter::addMenuHandler(this, QStringLiteral("FileCloseWindow"), [close = std::move(close)] {
+        close();
+        return true;
+    });
+}
+
+void LaidOutDialog::buildControls(std::span<const ui::layout::ControlRow> rows)
+{
+    QMenuBar* bar = menuBar();
+    m_form.build(rows, bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0);
     for (QWidget* w : m_form.controls())
         if (auto* box = dynamic_cast<CustomGroupBox*>(w))
             applyHeaderLook(*box);
@@ -154,6 +170,38 @@ calc::plan::PlanWindow& planWindow()
     if (!window)
         throw NilObjectException(QStringLiteral("The main window shows no plan."));
     return *window;
+}
+
+namespace {
+// The last text of a limited area within its limit, or set by the program.
+const char* const kKeptText = "typingLimitKept";
+} // namespace
+
+void limitTyping(QPlainTextEdit& area, int limit)
+{
+    area.setProperty(kKeptText, area.toPlainText());
+    QObject::connect(&area, &QPlainTextEdit::textChanged, &area, [&area, limit] {
+        const QString kept = area.property(kKeptText).toString();
+        const QString now = area.toPlainText();
+        if (now.size() > limit && now.size() > kept.size()) {
+            // The edit that went past the limit is taken back whole.
+            const int cursor = area.textCursor().position() - static_cast<int>(now.size() - kept.size());
+            const QSignalBlocker quiet(&area);
+            area.setPlainText(kept);
+            QTextCursor back = area.textCursor();
+            back.setPosition(std::clamp(cursor, 0, static_cast<int>(kept.size())));
+            area.setTextCursor(back);
+            return;
+        }
+        area.setProperty(kKeptText, now);
+    });
+}
+
+void setLimitedText(QPlainTextEdit& area, const QString& text)
+{
+    const QSignalBlocker quiet(&area);
+    area.setPlainText(text);
+    area.setProperty(kKeptText, text);
 }
 
 void applyHeaderLook(CustomGroupBox& box)

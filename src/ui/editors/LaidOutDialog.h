@@ -11,6 +11,7 @@
 
 class CustomGroupBox;
 class QMouseEvent;
+class QPlainTextEdit;
 
 namespace qvGlobalFunctions {
 class MainWindowHandle;
@@ -65,8 +66,11 @@ public:
 protected:
     ui::layout::LayoutForm& form() { return m_form; }
     // Builds the controls, gives the group boxes the dialogs' header look and
-    // sets the focus order from the tab indexes.
-    void buildControls(std::span<const ui::layout::ControlRow> rows, int top = 0);
+    // sets the focus order from the tab indexes; below the menu bar when the
+    // window has one.
+    void buildControls(std::span<const ui::layout::ControlRow> rows);
+    // A menu bar across the top (the dialogs' shared one); "Close Window" runs close.
+    void installMenuBar(QMenuBar* bar, std::function<void()> close);
 
     // Binders of the handler "<control>_<event>" for the events the standard
     // controls raise through a hook rather than a signal.
@@ -92,6 +96,11 @@ private:
 // The main window as the dialogs reach it; NilObjectException while there is none.
 qvGlobalFunctions::MainWindowHandle& mainWindow();
 calc::plan::PlanWindow& planWindow();
+
+// Refuses typing or pasting beyond limit characters into a text area. Text
+// the program sets through setLimitedText is never cut.
+void limitTyping(QPlainTextEdit& area, int limit);
+void setLimitedText(QPlainTextEdit& area, const QString& text);
 
 // The dialogs' group-box look: the caption white and bold in a dark green
 // header band across the whole box, a two-tone dark green frame, square corners.

@@ -396,7 +396,9 @@ void frmAsset2::PerformCalcs()
     rows.reserve(static_cast<std::size_t>(dataRowCount()));
     for (int row = 1; row < sGrid1()->ListCount(); ++row)
         rows.push_back(rowValues(row));
-    AssetRec = calc::inputs::PerformCalcs(rows, qv::gSpouse != nullptr);
+    if (!AssetRec)
+        AssetRec = std::make_shared<mainRec>();
+    calc::inputs::PerformCalcs(*AssetRec, rows, qv::gSpouse != nullptr);
     loadTabs(personOfTab());
 }
 

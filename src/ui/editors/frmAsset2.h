@@ -23,7 +23,7 @@ public:
     explicit frmAsset2(QWidget* parent = nullptr);
     ~frmAsset2() override;
 
-    // The totals of the grid's rows, rebuilt by every PerformCalcs.
+    // The totals of the grid's rows, recomputed in place by every PerformCalcs.
     std::shared_ptr<mainRec> AssetRec;
 
     // The pop-up columns' option texts and the stored codes, one table for

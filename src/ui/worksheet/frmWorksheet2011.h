@@ -58,12 +58,14 @@
     X(menMatchDollar) \
     X(menMatchPercent) \
     X(menPension) \
+    X(menSetPassword) \
     X(menSSN) \
     X(menTaxDollar) \
     X(menTaxFreeDollar) \
     X(menTaxes) \
     X(menTaxFreePercent) \
     X(menTaxPercent) \
+    X(mnuClientNotes) \
     X(ViewEditCustomViews) \
     X(ViewShowSimpleSpreadSheet) \
     X(ViewShowStandardSpreadsheet)
@@ -78,8 +80,6 @@
     X(FileSaveAs) \
     X(FileSaveDefaults) \
     X(menDataConvert) \
-    X(menSetPassword) \
-    X(mnuClientNotes) \
     X(mnuCurrentClient) \
     X(mnuFAQ) \
     X(mnuHelpContents) \
@@ -227,7 +227,7 @@ public:
     // window (full screen while the window state is "MAX"), then closes it;
     // false when no such window is registered.
     bool openDataEntryWindow(const QString& name);
-    // Shows a new option dialog of that class name modally, without a parent
+    // Shows a new dialog of that class name modally, without a parent
     // window; false when no such dialog is registered.
     bool openOptionDialog(const QString& name);
     // The opener buttons are enabled exactly when their windows are registered.

@@ -21,6 +21,8 @@ const QString kContribAssistant = QStringLiteral("frmContribAssistant");
 const QString kInfusions = QStringLiteral("frmInfusions");
 const QString kExpenses = QStringLiteral("frmExpenses");
 const QString kLiabilities = QStringLiteral("frmLiabilities");
+const QString kNotes = QStringLiteral("frmClientNotes");
+const QString kPassword = QStringLiteral("frmAppPassword");
 const QString kPension = QStringLiteral("frmPension");
 const QString kSocialSecurity = QStringLiteral("frmSSN");
 const QString kTaxes = QStringLiteral("frmTaxes");
@@ -91,6 +93,16 @@ bool frmWorksheet2011::_menSSN_Action()
 bool frmWorksheet2011::_menTaxes_Action()
 {
     return openOptionDialog(kTaxes);
+}
+
+bool frmWorksheet2011::_menSetPassword_Action()
+{
+    return openOptionDialog(kPassword);
+}
+
+bool frmWorksheet2011::_mnuClientNotes_Action()
+{
+    return openOptionDialog(kNotes);
 }
 
 void frmWorksheet2011::cmdInvest_Action(::CustomButton*)

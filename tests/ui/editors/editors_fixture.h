@@ -33,6 +33,24 @@ namespace qv = qvGlobalFunctions;
 
 using Columns = std::initializer_list<std::pair<const char*, Variant>>;
 
+// The rows of a query on the working database, each column as text, read through the C API.
+inline std::vector<QStringList> queryRows(const char* sql)
+{
+    std::vector<QStringList> out;
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(Storm::DBConnection::Default->Database(), sql, -1, &s, nullptr), SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            row << (text ? QString::fromUtf8(text) : QString());
+        }
+        out.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
 // The main window as the editors see it: its changed mark, its projection,
 // its investment fields and its entry-mode check marks, all recorded.
 class FakeMainWindow : public qv::MainWindowHandle,
@@ -113,23 +131,7 @@ protected:
         return record;
     }
     static Storm::DBConnection& conn() { return *Storm::DBConnection::Default; }
-    // The rows of a table, each column as text with its SQLite type, read through the C API.
-    static std::vector<QStringList> rows(const char* sql)
-    {
-        std::vector<QStringList> out;
-        sqlite3_stmt* s = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(conn().Database(), sql, -1, &s, nullptr), SQLITE_OK);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            QStringList row;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                row << (text ? QString::fromUtf8(text) : QString());
-            }
-            out.push_back(row);
-        }
-        sqlite3_finalize(s);
-        return out;
-    }
+    static std::vector<QStringList> rows(const char* sql) { return queryRows(sql); }
 
     // Types into a cell through the grid's editor, committing with Return.
     static void typeInto(DataView_StyleGrid_Bridge::StyleGrid& grid, int row, int column, const QString& text)

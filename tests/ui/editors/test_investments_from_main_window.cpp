@@ -1,11 +1,10 @@
-#include "ui/worksheet/plan_window_fixture.h"
+#include "main_window_fixture.h"
 
-#include "diagnostics/dialog_menu_fixture.h"
-#include "ui/common/utility/ModalRunner.h"
-#include "ui/common/utility/WindowFactories.h"
-#include "ui/editors/frmAsset2.h"
+#include "calc/plan/PlanSave.h"
 
-#include <sqlite3.h>
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QMessageBox>
 
 // The investments window opened by the main window's button on a couple's
 // client file: edits, "Add to Plan" and "Cancel" as the user gives them.
@@ -17,7 +16,7 @@ using plan_window::num;
 using plan_window::text;
 using plan_window::whole;
 
-class InvestmentsFromMainWindow : public PlanWindowTest
+class InvestmentsFromMainWindow : public EditorsFromMainWindowTest
 {
 protected:
     std::vector<std::pair<const char*, testing_support::ClientFilePlan>> clientFiles() const override
@@ -48,31 +47,10 @@ protected:
         };
         return { { "Couple.kx8", plan } };
     }
-    void SetUp() override
-    {
-        installDialogMenuBar();
-        PlanWindowTest::SetUp();
-        utility::WindowFactories::add(QStringLiteral("frmAsset2"), [] { return std::make_unique<frmAsset2>(); });
-        open("Couple.kx8");
-    }
-    void TearDown() override
-    {
-        utility::setWindowRunner(nullptr);
-        utility::WindowFactories::clear();
-        PlanWindowTest::TearDown();
-    }
     // Opens the investments window from the button; the user acts in it.
     void useInvestments(const std::function<void(frmAsset2&)>& user)
     {
-        bool shown = false;
-        utility::setWindowRunner([&](QWidget& w) {
-            shown = true;
-            auto* assets = dynamic_cast<frmAsset2*>(&w);
-            ASSERT_NE(assets, nullptr);
-            user(*assets);
-        });
-        window->cmdInvest_Action(window->cmdInvest());
-        EXPECT_TRUE(shown);
+        use<frmAsset2>(&frmWorksheet2011::cmdInvest_Action, user);
     }
     static QStringList stored()
     {
@@ -140,4 +118,46 @@ TEST_F(InvestmentsFromMainWindow, CancelLeavesRecordsAggregateAndChangedFlag)
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(qv::QVRec->TaxDeferredQ[0]->GetColumn("BalanceStart").toDouble(), balance);
     EXPECT_FALSE(window->ContentsChanged());
+}
+
+TEST_F(InvestmentsFromMainWindow, PastedDeletedAndRetypedRowsSurviveReopeningTheFile)
+{
+    // The delete question is answered "Delete".
+    utility::setModalRunner([](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
+    });
+    useInvestments([](frmAsset2& w) {
+        auto& g = *w.sGrid1();
+        // The IRA's value and contribution pasted, the Roth deleted, the IRA made taxable.
+        g.ClearSelections();
+        g.setSelected(1, w.column("value"), true);
+        QApplication::clipboard()->setText(QStringLiteral("$120,500\t$1,500"));
+        ASSERT_TRUE(g.Paste());
+        g.ClearSelections();
+        g.setSelected(2, w.column("description"), true);
+        w.cmdDeleteRow_Action();
+        ASSERT_EQ(g.ListCount(), 2);
+        g.choosePopupOption(1, w.column("taxtype"), 0);
+        w.cmdEnter_Action();
+    });
+    EXPECT_EQ(stored(), QStringList({ "IRA 120500 0 1" }));
+
+    // Saved, the file opened again shows the row and the worksheet its totals.
+    ASSERT_TRUE(calc::plan::SavePlanData(*window));
+    open("Couple.kx8");
+    EXPECT_EQ(qv::QVRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), 120500.0);
+    EXPECT_EQ(qv::QVRec->TaxFree[1]->GetColumn("BalanceStart").toDouble(), 0.0);
+    useInvestments([](frmAsset2& w) {
+        auto& g = *w.sGrid1();
+        ASSERT_EQ(g.ListCount(), 2);
+        EXPECT_EQ(g.Cell(1, w.column("description")), "IRA");
+        EXPECT_EQ(g.Cell(1, w.column("value")), "$120,500");
+        EXPECT_EQ(g.Cell(1, w.column("contrib")), "$1,500");
+        EXPECT_EQ(g.Cell(1, w.column("taxtype")), "Taxable");
+        w.cmdCancel_Action();
+    });
 }

@@ -2,9 +2,12 @@
 
 #include "calc/plan/OptionChoices.h"
 #include "data/settings/App.h"
+#include "diagnostics/dialog_menu_fixture.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
+#include "ui/editors/frmAppPassword.h"
+#include "ui/editors/frmClientNotes.h"
 #include "ui/editors/frmPension.h"
 #include "ui/editors/frmSSN.h"
 #include "ui/editors/frmTaxes.h"
@@ -66,12 +69,15 @@ protected:
     }
     void SetUp() override
     {
+        installDialogMenuBar();
         PlanWindowTest::SetUp();
         app().PlanIni = std::make_shared<INI_File>(QStringLiteral("Plan.ini"));
         using utility::WindowFactories;
         WindowFactories::add(QStringLiteral("frmPension"), [] { return std::make_unique<frmPension>(); });
         WindowFactories::add(QStringLiteral("frmSSN"), [] { return std::make_unique<frmSSN>(); });
         WindowFactories::add(QStringLiteral("frmTaxes"), [] { return std::make_unique<frmTaxes>(); });
+        WindowFactories::add(QStringLiteral("frmClientNotes"), [] { return std::make_unique<frmClientNotes>(); });
+        WindowFactories::add(QStringLiteral("frmAppPassword"), [] { return std::make_unique<frmAppPassword>(); });
         platform::setOpener(opener);
         open("Couple.kx8");
     }
@@ -442,4 +448,17 @@ TEST_F(OptionDialogsTest, TaxesWithoutTheClientsPensionSayWhyAndClose)
     EXPECT_EQ(column(qv::gSocSec0, "EnableTaxes"), Variant(std::int64_t { 1 }));
     EXPECT_EQ(key("SSNEnableTaxes"), QStringLiteral("YES"));
     EXPECT_EQ(key("PensionEnableTaxes"), QStringLiteral("(none)"));
+}
+
+TEST_F(OptionDialogsTest, NotesAndPasswordFromTheMainWindow)
+{
+    use<frmClientNotes>([this] { EXPECT_TRUE(window->_mnuClientNotes_Action()); },
+        [](frmClientNotes& d) {
+            d.txtNotes()->setPlainText(QStringLiteral("Bo retires first."));
+            d.cmdEnter_Action();
+        });
+    EXPECT_EQ(column(qv::gPlan, "ClientNotes").toString(), QStringLiteral("Bo retires first."));
+    EXPECT_TRUE(window->ContentsChanged());
+    use<frmAppPassword>(
+        [this] { EXPECT_TRUE(window->_menSetPassword_Action()); }, [](frmAppPassword& d) { d.cmdCancel_Action(); });
 }

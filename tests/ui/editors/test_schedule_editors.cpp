@@ -174,3 +174,81 @@ TEST_F(ScheduleEditorTest, TheInfusionExampleEnteredThroughTheWindow)
     }
     EXPECT_DOUBLE_EQ(qv::infusionFV1[68], 0.0);
 }
+
+TEST_F(ScheduleEditorTest, TypedTextBecomesTheColumnsValueAndAnUnchangedEditKeepsIt)
+{
+    storedExpense({ { "Description", Variant(QStringLiteral("Roof")) },
+        { "Value", Variant(1234.56) },
+        { "Return1", Variant(6.25) },
+        { "StartAge", Variant(70) } });
+    frmExpenses w;
+    auto& g = *w.sGrid1();
+    g.ClearSelections();
+    w.cmdAddRow_Action();
+    ASSERT_EQ(g.ListCount(), 3);
+    struct Case
+    {
+        const char* key;
+        const char* typed;
+        const char* shown;
+        double stored;
+    };
+    const Case cases[] = {
+        { "value", "$1,234.50", "$1,235", 1234.5 },
+        { "value", "letters", "$0", 0 },
+        { "value", "1,500", "$1,500", 1500 },
+        { "return1", "5%", "5.0%", 5 },
+        { "return2", "-2.5", "-2.5%", -2.5 },
+        { "startage", "70", "70", 70 },
+    };
+    for (const Case& c : cases) {
+        typeInto(g, 1, w.column(c.key), QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(w, 1, c.key), c.shown) << c.typed;
+        EXPECT_TRUE(g.CellValue(1, w.column(c.key)).isNumeric()) << c.typed;
+        EXPECT_DOUBLE_EQ(g.CellValue(1, w.column(c.key)).toDouble(), c.stored) << c.typed;
+    }
+    // The loaded row opens bare and rounded; left as it opened, it keeps its exact values.
+    w.setContentsChanged(false);
+    for (const auto& [key, opened, exact] :
+        { std::tuple { "value", "1235", 1234.56 }, std::tuple { "return1", "6.3", 6.25 } }) {
+        g.EditCell(2, w.column(key));
+        ASSERT_NE(g.cellEditor(), nullptr);
+        EXPECT_EQ(g.cellEditor()->text(), opened);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(g.cellEditor(), &enter);
+        EXPECT_DOUBLE_EQ(g.CellValue(2, w.column(key)).toDouble(), exact) << key;
+    }
+    EXPECT_TRUE(w.ContentsChanged()) << "every completed edit marks the window";
+    w.cmdEnter_Action();
+    EXPECT_EQ(rows("SELECT Value, Return1 FROM Expense WHERE Description = 'Roof'"),
+        (std::vector<QStringList> { { "1234.56", "6.25" } }));
+}
+
+TEST_F(ScheduleEditorTest, SelectAllAndDeleteLeavesOnlyTheHiddenRow)
+{
+    frmInfusions w;
+    auto& g = *w.sGrid1();
+    const int dataRows = g.ListCount() - 1;
+    ASSERT_GT(dataRows, 1);
+    g.SelectAll();
+    w.cmdDeleteRow_Action();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Do you really want to delete the %1 selected rows?").arg(dataRows)))
+        << asked[0].toStdString();
+    EXPECT_EQ(g.ListCount(), 1);
+    EXPECT_TRUE(g.RowHidden(0));
+    // Adding again gives one numbered data row.
+    w.cmdAddRow_Action();
+    ASSERT_EQ(g.ListCount(), 2);
+    EXPECT_EQ(text(w, 1, "num"), "1");
+}
+
+TEST_F(ScheduleEditorTest, TheZoomScalesTheGridByTheLevelAndTheWindowsWidth)
+{
+    frmExpenses w;
+    for (const auto& [factor, widthRatio, zoom] : { std::tuple { 1.25, 1.0, 1.25 }, std::tuple { 1.25, 1.5, 1.875 } }) {
+        w.resize(static_cast<int>(w.sgrid1BaseWidth * widthRatio), w.height());
+        w.GridZoomControl1()->onZoomChange(factor);
+        EXPECT_NEAR(w.sGrid1()->Zoom(), zoom, 0.002) << factor << " " << widthRatio;
+    }
+}

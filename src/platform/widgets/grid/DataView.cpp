@@ -967,10 +967,15 @@ void DataView::closeEditor()
 
 void DataView::endEditWith(bool commit, int endCode)
 {
-    // An edit that its own CellDidEdit handler ends (by adding a row, say)
-    // ends once, when the handler returns.
-    if (!m_editor || m_inCellDidEdit)
+    if (!m_editor)
         return;
+    if (m_editCommitting) {
+        // Ended from inside the CellDidEdit of its own commit (a handler that
+        // adds a row or opens another cell, say): its text is on its way
+        // into the cell already.
+        closeEditor();
+        return;
+    }
     const int row = m_editRow;
     const int column = m_editColumn;
     const QString text = m_editor->text();
@@ -988,12 +993,9 @@ void DataView::commitText(int row, int column, const QString& text, int endCode)
     bool stop = false;
     bool refused = false;
     if (onCellDidEdit) {
-        const bool outer = !m_inCellDidEdit;
-        m_inCellDidEdit = true;
-        const auto restore = qScopeGuard([this, outer] {
-            if (outer)
-                m_inCellDidEdit = false;
-        });
+        const bool before = m_editCommitting;
+        m_editCommitting = before || (m_editor && m_editRow == row && m_editColumn == column);
+        const auto restore = qScopeGuard([this, before] { m_editCommitting = before; });
         refused = onCellDidEdit(row, column, endCode, text, value, editEnds, stop);
     }
     if (m_editor && m_editRow == row && m_editColumn == column) {
@@ -1011,8 +1013,11 @@ void DataView::commitText(int row, int column, const QString& text, int endCode)
     const QString before = Cell(row, column);
     const Variant valueBefore = CellValue(row, column);
     setCellValue(row, column, value);
-    if ((Cell(row, column) != before || CellValue(row, column).toString() != valueBefore.toString())
-        && onCellTextChange)
+    if (Cell(row, column) == before && CellValue(row, column).toString() == valueBefore.toString())
+        return;
+    if (m_blockEditDepth > 0)
+        m_blockChanged = true;
+    if (onCellTextChange)
         onCellTextChange(row, column);
 }
 
@@ -1176,6 +1181,11 @@ QString DataView::selectionAsText() const
 bool DataView::Copy()
 {
     ++m_commandsRun;
+    // While a cell is edited the commands act on the editor's text.
+    if (m_editor) {
+        m_editor->copy();
+        return true;
+    }
     const QString text = selectionAsText();
     if (text.isEmpty())
         return false;
@@ -1185,13 +1195,37 @@ bool DataView::Copy()
 
 bool DataView::Cut()
 {
+    if (m_editor) {
+        ++m_commandsRun;
+        m_editor->cut();
+        return true;
+    }
     if (!Copy())
         return false;
     // Emptied as an edit to empty text would empty them.
-    for (const auto& [r, c] : SelectedCells())
-        if (isEditable(r, c))
-            commitText(r, c, QString(), EndReturn);
+    blockEdit([this] {
+        for (const auto& [r, c] : SelectedCells())
+            if (isEditable(r, c))
+                commitText(r, c, QString(), EndReturn);
+    });
     return true;
+}
+
+void DataView::blockEdit(const std::function<void()>& edit)
+{
+    const bool outer = m_blockEditDepth == 0;
+    if (outer)
+        m_blockChanged = false;
+    ++m_blockEditDepth;
+    {
+        const auto done = qScopeGuard([this] { --m_blockEditDepth; });
+        edit();
+    }
+    if (outer && m_blockChanged) {
+        m_blockChanged = false;
+        if (onBlockEdited)
+            onBlockEdited();
+    }
 }
 
 bool DataView::Paste()
@@ -1238,16 +1272,18 @@ void DataView::pasteText(const QString& text)
     if (normalized.endsWith(QLatin1Char('\n')))
         normalized.chop(1);
     const QStringList lines = normalized.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
-        for (int j = 0; j < fields.size(); ++j) {
-            const int r = row + i;
-            const int c = column + j;
-            if (r >= ListCount() || c >= ColumnCount() || !isEditable(r, c))
-                continue;
-            commitText(r, c, fields.at(j), EndReturn);
+    blockEdit([&] {
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+            for (int j = 0; j < fields.size(); ++j) {
+                const int r = row + i;
+                const int c = column + j;
+                if (r >= ListCount() || c >= ColumnCount() || !isEditable(r, c))
+                    continue;
+                commitText(r, c, fields.at(j), EndReturn);
+            }
         }
-    }
+    });
 }
 
 bool DataView::SelectAll()

@@ -61,6 +61,8 @@ public:
     // Opens the editor on a cell; (-1, -1) ends the edit in progress, keeping what was typed.
     void EditCell(int row, int column);
     bool isEditing() const { return m_editRow >= 0; }
+    // Whether a Paste or Cut is storing its cells (see onBlockEdited).
+    bool blockEditing() const { return m_blockEditDepth > 0; }
     QLineEdit* cellEditor() const { return m_editor; }
     // Closes the editor; with commit the typed text goes through CellDidEdit into the cell.
     void endEdit(bool commit);
@@ -130,6 +132,10 @@ public:
     // the edit and pastes into the cells.
     std::function<bool()> onEditCellPaste;
     std::function<bool()> onEditPasteHandler;
+    // Paste and Cut store many cells: CellTextChange is raised for each, with
+    // blockEditing() true; then BlockEdited once, when any of them changed, so
+    // that work every change calls for can be done once for the block.
+    std::function<void()> onBlockEdited;
     std::function<bool(QPainter& g, const QRectF& area, double zoom, double scrollX, double scrollY)>
         onPaintScrollingLayer;
     std::function<bool(QPainter& g)> onPaintOverlayLayer;
@@ -207,6 +213,8 @@ private:
     // then the content change when the cell's text or value changed. The
     // editor of that cell, if open, closes unless the handler keeps it open.
     void commitText(int row, int column, const QString& text, int endCode);
+    // Runs a Paste's or Cut's stores, then raises BlockEdited if any changed a cell.
+    void blockEdit(const std::function<void()>& edit);
     // The next cell Tab reaches, or (-1, -1).
     std::pair<int, int> tabTarget(int row, int column, int step) const;
     // A selection change the user made: Change is raised when it is done.
@@ -248,7 +256,9 @@ private:
     bool m_opened = false;
     int m_commandsRun = 0; // Copy, Cut, Paste and Select All run so far
     bool m_inEditCellPaste = false;
-    bool m_inCellDidEdit = false; // an edit's CellDidEdit is running
+    bool m_editCommitting = false; // the open editor's CellDidEdit is running
+    int m_blockEditDepth = 0;
+    bool m_blockChanged = false; // a cell of the running block changed
     QPointer<QLineEdit> m_editor;
     QFont m_gridFont; // the grid's font during a paint
     QFontMetricsF m_gridMetrics { QFont() };

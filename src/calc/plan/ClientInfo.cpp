@@ -1,0 +1,154 @@
+#include "calc/plan/ClientInfo.h"
+
+#include "data/settings/TextHelpers.h"
+#include "platform/NumberFormat.h"
+
+namespace calc::plan {
+
+namespace {
+
+const QString kInvalidTitle = QStringLiteral("Invalid Birthdate");
+const QString kInvalidText = QStringLiteral("You entered an invalid birthdate. Please re-enter.");
+const QString kInvalidSpouseText = QStringLiteral("You entered an invalid spouse birthdate. Please re-enter.");
+
+QString trimmedText(const Client& record, const char* column)
+{
+    return record.GetColumn(QLatin1String(column)).toString().trimmed();
+}
+
+bool yearOutside(const QString& year, std::int64_t currentYear)
+{
+    const double value = NumberFormat::val(year);
+    return value < 1900 || value >= static_cast<double>(currentYear);
+}
+
+std::int64_t monthNumber(const QString& name)
+{
+    for (std::int64_t month = 1; month <= 12; ++month)
+        if (qvGlobalFunctions::GetMonthStr(month).compare(name, Qt::CaseInsensitive) == 0)
+            return month;
+    return 0;
+}
+
+ClientInfoRefusal invalidDate(bool spouse)
+{
+    return { kInvalidTitle,
+        spouse ? kInvalidSpouseText : kInvalidText,
+        spouse ? ClientInfoFocus::SpouseYear : ClientInfoFocus::ClientYear };
+}
+
+} // namespace
+
+PersonEntries shownPerson(const Client& record)
+{
+    PersonEntries shown;
+    shown.firstName = trimmedText(record, "FirstName");
+    shown.lastName = trimmedText(record, "LastName");
+    shown.company = trimmedText(record, "Company");
+    shown.id = trimmedText(record, "SSN");
+    shown.year = record.GetColumn(QStringLiteral("BirthYear")).toString();
+    shown.month = qvGlobalFunctions::GetMonthStr(record.GetColumn(QStringLiteral("Birthmonth")).toInt64());
+    shown.day = record.GetColumn(QStringLiteral("Birthday")).toString();
+    return shown;
+}
+
+ClientInfoEntries shownClientInfo(const Client* client, const Client* spouse)
+{
+    ClientInfoEntries shown;
+    if (client) {
+        shown.fullName = trimmedText(*client, "ClientFullName");
+        shown.email = trimmedText(*client, "Email");
+        shown.phone = trimmedText(*client, "Phone");
+        shown.address1 = trimmedText(*client, "Address1");
+        shown.address2 = trimmedText(*client, "Address2");
+        shown.city = trimmedText(*client, "City");
+        shown.state = trimmedText(*client, "State");
+        shown.zip = trimmedText(*client, "Zip");
+        shown.people[0] = shownPerson(*client);
+    }
+    if (spouse)
+        shown.people[1] = shownPerson(*spouse);
+    return shown;
+}
+
+std::optional<QDate> enteredBirthDate(const PersonEntries& person)
+{
+    const double day = NumberFormat::val(person.day);
+    const double year = NumberFormat::val(person.year);
+    const std::int64_t month = monthNumber(person.month);
+    if (day <= 0 || month == 0 || year <= 1900)
+        return std::nullopt;
+    return QDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+}
+
+bool entriesMakeCouple(const ClientInfoEntries& entries)
+{
+    return NumberFormat::val(entries.people[1].year) > 1900;
+}
+
+std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entries, std::int64_t currentYear)
+{
+    const PersonEntries& client = entries.people[0];
+    const PersonEntries& spouse = entries.people[1];
+    if (yearOutside(client.year, currentYear))
+        return invalidDate(false);
+    if (!spouse.year.isEmpty() && yearOutside(spouse.year, currentYear))
+        return ClientInfoRefusal { kInvalidTitle, kInvalidText, ClientInfoFocus::SpouseYear };
+    if (entries.fullName.size() < 2)
+        return ClientInfoRefusal { QStringLiteral("Enter Names to Print"),
+            QStringLiteral("You must enter a Name in the first box for the printed reports.") };
+    if (NumberFormat::val(client.day) < 1 || NumberFormat::val(client.year) < 1890 || monthNumber(client.month) < 1)
+        return ClientInfoRefusal { QStringLiteral("Enter Birthdate"),
+            QStringLiteral("You must enter at least a Birthdate for the Primary Client. ") };
+    if (client.firstName.size() < 2)
+        return ClientInfoRefusal { QStringLiteral("Enter Client Name"),
+            QStringLiteral("You must enter a name for the Primary Client. ") };
+    // A day the month lacks would be stored and give no age.
+    if (const auto born = enteredBirthDate(client); born && !born->isValid())
+        return invalidDate(false);
+    if (entriesMakeCouple(entries)) {
+        const auto born = enteredBirthDate(spouse);
+        if (!born || !born->isValid())
+            return invalidDate(true);
+    }
+    return std::nullopt;
+}
+
+void storePerson(Client& record, const PersonEntries& person)
+{
+    const auto set = [&record](const char* column, const QString& text) {
+        record.SetColumn(QLatin1String(column), Variant(text));
+    };
+    set("FirstName", person.firstName);
+    set("LastName", person.lastName);
+    set("Birthmonth", QString::number(monthNumber(person.month)));
+    set("Birthday", person.day);
+    set("BirthYear", person.year);
+    set("Company", person.company);
+    set("SSN", person.id);
+}
+
+void storeClient(Client& record, const ClientInfoEntries& entries)
+{
+    const auto set = [&record](const char* column, const QString& text) {
+        record.SetColumn(QLatin1String(column), Variant(text));
+    };
+    set("ClientFullName", entries.fullName);
+    storePerson(record, entries.people[0]);
+    set("Phone", entries.phone);
+    set("Email", entries.email);
+    set("Address1", entries.address1);
+    set("Address2", entries.address2);
+    set("City", entries.city);
+    set("State", entries.state);
+    set("Zip", entries.zip);
+}
+
+QString personTabCaption(const QString& firstName, bool spouse)
+{
+    const QString pad(25, QLatin1Char(' '));
+    const QString name = spouse && firstName.size() <= 1 ? QStringLiteral("Spouse") : firstName.trimmed();
+    return pad + name + pad;
+}
+
+} // namespace calc::plan

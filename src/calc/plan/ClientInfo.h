@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/records/PlanRecords.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// What the client window shows of the client's and the spouse's records and
+// how its Save checks and stores the entries, without a window: plain texts in
+// (month as its name, day and year as typed), a refusal or the records out.
+namespace calc::plan {
+
+// One person's fields: member 0 the client's, member 1 the spouse's.
+struct PersonEntries
+{
+    QString firstName;
+    QString lastName;
+    QString month; // "January" to "December"
+    QString day; // "1" to "31"
+    QString year;
+    QString company;
+    QString id;
+};
+
+struct ClientInfoEntries
+{
+    QString fullName;
+    std::array<PersonEntries, 2> people;
+    QString phone;
+    QString email;
+    QString address1;
+    QString address2;
+    QString city;
+    QString state;
+    QString zip;
+};
+
+// What the window shows at opening: the texts trimmed, the birth year as
+// stored (whatever the name), the month as its name ("January" for 0 or none)
+// and the day as its text. A stored month above 12 raises OutOfBoundsException.
+PersonEntries shownPerson(const Client& record);
+ClientInfoEntries shownClientInfo(const Client* client, const Client* spouse);
+
+// Where a refused Save puts the focus.
+enum class ClientInfoFocus
+{
+    Unchanged,
+    ClientYear,
+    SpouseYear,
+};
+
+struct ClientInfoRefusal
+{
+    QString title;
+    QString text;
+    ClientInfoFocus focus = ClientInfoFocus::Unchanged;
+};
+
+// Every check of Save, in its order, on the entries alone: the first that
+// fails, or none. A birth year counts from 1900 to the year before
+// currentYear; a birth date the calendar lacks (31 February) is refused.
+std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entries, std::int64_t currentYear);
+
+// The plan is a couple when the spouse's birth year is above 1900.
+bool entriesMakeCouple(const ClientInfoEntries& entries);
+
+// The birth date of a person's entries, or none when it is not usable (no
+// day, no month or a year of 1900 or before).
+std::optional<QDate> enteredBirthDate(const PersonEntries& person);
+
+// Stores a person's seven columns, all as text (the month as its number).
+void storePerson(Client& record, const PersonEntries& person);
+// Stores the printed name, the client's person columns and the contact columns.
+void storeClient(Client& record, const ClientInfoEntries& entries);
+
+// The main window's tab caption of a person: the first name padded with 25
+// blanks on each side; "Spouse" for a spouse named with fewer than 2 characters.
+QString personTabCaption(const QString& firstName, bool spouse);
+
+} // namespace calc::plan
