@@ -15,10 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QFocusEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +58,11 @@ const ControlRow kControls[] = {
     {"cboxIncludeLiabilities", NoIndex, K::CheckBox, "fraStyleSettings", 114, 393, 357, 25, 20, "Liabilities", "font=Verdana;size=11;bold;checked", "Action"},
     {"cboxIncludeNetWorth", NoIndex, K::CheckBox, "fraStyleSettings", 114, 415, 357, 25, 21, "Net Worth", "font=Verdana;size=11;bold;checked", "Action"},
     {"fraReportTitle", NoIndex, K::CustomGroupBox, "", 10, 8, 481, 56, 3, "Report Title", "nofocus", ""},
-    {"txtTitle", NoIndex, K::TextField, "fraReportTitle", 23, 31, 322, 22, 2, "Retirement Income Report", "font=Verdana;size=11;bold;back=#FFFFFF", ""},
+    {"txtTitle", NoIndex, K::TextField, "fraReportTitle", 23, 31, 322, 22, 2, "Retirement Income Report", "font=Verdana;size=11;bold;back=#FFFFFF;max=40", ""},
     {"fraAgeSettings", NoIndex, K::CustomGroupBox, "", 10, 69, 481, 148, 4, "Misc Settings", "nofocus", ""},
     {"cboxIncludePageNumbers", NoIndex, K::CheckBox, "fraAgeSettings", 30, 128, 193, 25, 0, "Print Page Numbers", "font=Verdana;size=11;bold;checked", "Action"},
-    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 1, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3", "LostFocus"},
-    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 2, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3", "LostFocus"},
+    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 1, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=2", "LostFocus"},
+    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 2, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=3", "LostFocus"},
     {"Label7", 2, K::Label, "fraAgeSettings", 30, 186, 297, 17, 4, "Select Report Design:", "font=Verdana;size=11;bold;multi", ""},
     {"Label2", NoIndex, K::Label, "fraAgeSettings", 254, 104, 41, 17, 5, "From:", "font=Verdana;size=11;multi", ""},
     {"Label3", NoIndex, K::Label, "fraAgeSettings", 357, 104, 32, 17, 6, "To:", "font=Verdana;size=11;multi", ""},
@@ -84,18 +81,11 @@ const QStringList kDesigns = { QStringLiteral("Classic - No Images"),
     QStringLiteral("Green - Images - Multi-Ethnic") };
 
 // The window's plain entry field: it tells the window when the user leaves
-// it (not when the window merely loses the front or a pop-up opens), and its
-// typing limit binds typing only: typing, pasting or dropping may not make the
-// text longer than the limit and longer than it was, so a longer text the
-// program shows (a stored title) is kept whole and can still be shortened.
+// it, not when the window merely loses the front or a pop-up opens.
 class PlainField : public QLineEdit
 {
 public:
-    PlainField(QWidget* parent, qsizetype limit)
-        : QLineEdit(parent)
-        , m_limit(limit)
-    {
-    }
+    using QLineEdit::QLineEdit;
 
     std::function<void()> LostFocus;
 
@@ -107,50 +97,7 @@ protected:
         if (LostFocus && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             LostFocus();
     }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        limited([&] { QLineEdit::keyPressEvent(event); });
-    }
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        limited([&] { QLineEdit::inputMethodEvent(event); });
-    }
-    void dropEvent(QDropEvent* event) override
-    {
-        limited([&] { QLineEdit::dropEvent(event); });
-    }
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        limited([&] { QLineEdit::contextMenuEvent(event); });
-    }
-
-private:
-    template <class Edit> void limited(Edit&& edit)
-    {
-        const QString before = text();
-        const int cursor = cursorPosition();
-        edit();
-        const qsizetype length = text().length();
-        if (m_limit > 0 && length > m_limit && length > before.length()) {
-            setText(before);
-            setCursorPosition(cursor);
-        }
-    }
-
-    qsizetype m_limit;
 };
-
-// The fields' typing limits. They are kept out of the rows' extras: the
-// layout's limit there is a validator, which stops binding once the program
-// has shown a longer text (a stored title).
-qsizetype typingLimit(const char* field)
-{
-    const std::pair<const char*, qsizetype> limits[] = { { "txtTitle", 40 }, { "txtFrom", 2 }, { "txtTo", 3 } };
-    for (const auto& [name, limit] : limits)
-        if (qstrcmp(name, field) == 0)
-            return limit;
-    return 0;
-}
 
 void styleGroupBox(CustomGroupBox& box)
 {
@@ -256,7 +203,7 @@ void frmPrint::addBinders()
             return popup;
         }
         case K::TextField:
-            return new PlainField(parent, typingLimit(row.name));
+            return new PlainField(parent);
         default:
             return nullptr;
         }
