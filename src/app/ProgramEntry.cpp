@@ -18,6 +18,8 @@
 #include "net/ui/frmHTMLView.h"
 #include "net/ui/update/dlgUpdateAvailable.h"
 #include "platform/Seams.h"
+#include "reports/ReportBuilders.h"
+#include "reports/frmPrint.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
@@ -131,6 +133,9 @@ AppCommands::Windows commandWindows(Application& application)
         QPrinter printer(QPrinter::HighResolution);
         return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);
     };
+    // The report options, once the report window can build the detailed report.
+    if (findReportBuilder(ReportKind::DetailedReport))
+        windows.printDetails = [] { return PrintCommands::printDetailedReport(&frmPrint::showModal); };
     return windows;
 }
 

@@ -47,6 +47,8 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     s.prtIncludeDisclaimers = a.prtIncludeDisclaimers;
     s.prtIncludeDisclaimersAlways = a.prtIncludeDisclaimersAlways;
     s.prtIncludePageNumbers = a.prtIncludePageNumbers;
+    s.prtIncludeLifeNeeds = a.prtIncludeLifeNeeds;
+    s.prtIncludeSavingsSolver = a.prtIncludeSavingsSolver;
     s.prtPrintClassic = a.prtPrintClassic;
     s.prtPrintClientName = a.prtPrintClientName;
     s.prtLifeNeeds = a.prtLifeNeeds;

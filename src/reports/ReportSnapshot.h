@@ -36,6 +36,7 @@ struct ReportSnapshot
     qint64 prtIncludeLiabilities = 0, prtIncludeNetWorth = 0, prtIncludeIncomeGraph = 0;
     qint64 prtIncludeSavingsGraph = 0, prtIncludeSpreadsheet = 0, prtIncludeRMDs = 0;
     qint64 prtIncludeDisclaimers = 0, prtIncludeDisclaimersAlways = 0, prtIncludePageNumbers = 0;
+    qint64 prtIncludeLifeNeeds = 0, prtIncludeSavingsSolver = 0; // kept with the options; no page reads them
     qint64 prtPrintClassic = 1; // 0: the design without pictures
     qint64 prtPrintClientName = 0;
     qint64 prtLifeNeeds = 0;
