@@ -15,6 +15,7 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +88,8 @@ protected:
         registry.close();
         app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
         AppMenus::installMenuBars();
+        // The client window that follows New and Open is left as it opened.
+        utility::setModalRunner([](QDialog&) {});
         start();
         clients = seams.folders->root() + QStringLiteral("/Clients");
         QDir().mkpath(clients);
@@ -96,6 +99,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        utility::setModalRunner(nullptr);
         menu::setRecentFileHost(nullptr);
         frmWorksheet2011::setPrintDialogsSource(nullptr);
         qv::resetGlobals();
@@ -401,6 +405,8 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
         { "FileClose", false, true },
         { "FileSave", false, true },
         { "FileSaveAs", true, true },
+        { "mnuCurrentClient", false, true },
+        { "mnuClientNotes", false, true },
         { "menBroker", true, true },
         { "menDodu", true, true },
         { "menComply", true, true },
@@ -417,7 +423,11 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
     seams.presenter->setNextPath(client("Lee"));
     ASSERT_TRUE(command("FileNew"));
     check(true);
-    EXPECT_TRUE(enabled("mnuCurrentClient"));
+    ASSERT_TRUE(command("FileClose"));
+    check(false);
+    seams.presenter->setNextPath(client("Lee.kx8"));
+    ASSERT_TRUE(command("FileOpen"));
+    check(true);
 }
 
 TEST_F(FileCommandsTest, PageSetupRestoresTheStoredLayoutAndIgnoresADamagedOne)
