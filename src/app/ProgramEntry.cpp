@@ -141,6 +141,14 @@ AppCommands::Windows commandWindows(Application& application)
 
 } // namespace
 
+void startUpAndOpen(Application& application, const std::function<QStringList()>& takeHandedOver)
+{
+    application.Event_Open();
+    for (const QString& file : takeHandedOver())
+        if (!application.quitting())
+            application.OpenDocument(file);
+}
+
 int run(int argc, char** argv)
 {
     GuardedApplication qtApp(argc, argv);
@@ -191,11 +199,10 @@ int run(int argc, char** argv)
 
     // Start-up runs inside the event loop, like every other handler.
     QTimer::singleShot(0, &application, [&] {
-        application.Event_Open();
-        started = true;
-        for (const QString& file : std::exchange(waitingFiles, {}))
-            if (!application.quitting())
-                application.OpenDocument(file);
+        startUpAndOpen(application, [&] {
+            started = true;
+            return std::exchange(waitingFiles, {});
+        });
     });
     const int loopCode = QApplication::exec();
     const int exitCode = application.quitting() ? application.exitCode() : loopCode;

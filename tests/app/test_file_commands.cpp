@@ -405,6 +405,8 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
         { "FileClose", false, true },
         { "FileSave", false, true },
         { "FileSaveAs", true, true },
+        { "mnuCurrentClient", false, true },
+        { "mnuClientNotes", false, true },
         { "menBroker", true, true },
         { "menDodu", true, true },
         { "menComply", true, true },
@@ -421,7 +423,11 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
     seams.presenter->setNextPath(client("Lee"));
     ASSERT_TRUE(command("FileNew"));
     check(true);
-    EXPECT_TRUE(enabled("mnuCurrentClient"));
+    ASSERT_TRUE(command("FileClose"));
+    check(false);
+    seams.presenter->setNextPath(client("Lee.kx8"));
+    ASSERT_TRUE(command("FileOpen"));
+    check(true);
 }
 
 TEST_F(FileCommandsTest, PageSetupRestoresTheStoredLayoutAndIgnoresADamagedOne)
