@@ -1,9 +1,17 @@
 #pragma once
 
+#include "calc/engine/ProjectionTable.h"
+#include "calc/engine/StandardColumns.h"
+
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 class App;
+namespace calc {
+class WorksheetCalc;
+}
 
 // The reports the report window builds.
 enum class ReportKind
@@ -53,6 +61,25 @@ struct ReportSnapshot
     QString appDataFolder; // where the adviser's logos are
     qint64 gridRows = 0; // rows of the main window's standard worksheet grid
     QString shortVersion = QStringLiteral("2026.1");
+
+    // --- The projection as the worksheet showed it, for the year-by-year
+    // spreadsheet and the minimum-distribution tables.
+    calc::ProjectionTable sVal;
+    // The key-to-column dictionary of `sVal` (a copy of the run's own); nil
+    // when there was no projection.
+    std::shared_ptr<const calc::ColumnDictionary> sCol;
+    // The plan's values those tables read beside the projection.
+    struct ProjectionPlan
+    {
+        bool hasSpouse = false;
+        QString clientFirstName;
+        QString spouseFirstName;
+        qint64 clientRetAge = 0; // "RetAge", whole years
+        double spouseRetAge = 0;
+        qint64 EndIllustrationAge = 0;
+        qint64 clientPensionEnableTaxes = 0; // the client's Pension "EnableTaxes"
+        qint64 clientSocSecEnableTaxes = 0; // the client's SocSec "EnableTaxes"
+    } projectionPlan;
 };
 
 // The report a new report window builds: the income graph when its request
@@ -62,3 +89,8 @@ ReportKind takeReportRequest(App& app);
 
 // A snapshot of the application's state for a report of the kind.
 ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge);
+
+// Copies the engine's projection table and columns (none without an engine)
+// and the open plan's values the year tables read, so that a later run or a
+// plan change never reaches the build.
+void copyProjection(ReportSnapshot& snapshot, const calc::WorksheetCalc* engine);

@@ -18,6 +18,7 @@
 #include "support/EventLoop.h"
 #include "support/PrintFakes.h"
 #include "support/StartupFakes.h"
+#include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -70,8 +71,10 @@ protected:
         harness->application->collaborators().createMainWindow = &WorksheetFactory::createMainWindow;
         clientFile = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Marsh.kx8"));
         QDir().mkpath(harness->seams.folders->documents());
-        testing_support::writeClientFile(clientFile, couplePlan());
+        testing_support::writeClientFile(clientFile, planToOpen());
         harness->application->collaborators().arguments = { clientFile };
+        // The client window that opens with a client file is left unshown.
+        utility::setWindowRunner([](QWidget&) {});
         ASSERT_FALSE(harness->open());
         ASSERT_NE(mainWindow(), nullptr);
         ASSERT_TRUE(harness->application->OpenDocument(clientFile));
@@ -84,10 +87,13 @@ protected:
             if (auto* report = qobject_cast<winReport*>(widget))
                 delete report;
         harness.reset();
+        utility::setWindowRunner(nullptr);
         frmWorksheet2011::setMenuBarSource(nullptr);
         resetData();
     }
     static void resetData() { testing_support::resetDataLayer(); }
+    // The plan of the client file the window opens.
+    virtual testing_support::ClientFilePlan planToOpen() const { return couplePlan(); }
 
     frmWorksheet2011* mainWindow() const { return dynamic_cast<frmWorksheet2011*>(harness->application->mainWindow()); }
     // The report windows open now, oldest first.
