@@ -18,7 +18,6 @@
 #include "support/EventLoop.h"
 #include "support/PrintFakes.h"
 #include "support/StartupFakes.h"
-#include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -73,8 +72,6 @@ protected:
         QDir().mkpath(harness->seams.folders->documents());
         testing_support::writeClientFile(clientFile, planToOpen());
         harness->application->collaborators().arguments = { clientFile };
-        // The client window that opens with a client file is left unshown.
-        utility::setWindowRunner([](QWidget&) {});
         ASSERT_FALSE(harness->open());
         ASSERT_NE(mainWindow(), nullptr);
         ASSERT_TRUE(harness->application->OpenDocument(clientFile));
@@ -87,7 +84,6 @@ protected:
             if (auto* report = qobject_cast<winReport*>(widget))
                 delete report;
         harness.reset();
-        utility::setWindowRunner(nullptr);
         frmWorksheet2011::setMenuBarSource(nullptr);
         resetData();
     }
