@@ -1,7 +1,13 @@
 #pragma once
 
+#include "reports/RecordCopy.h"
+
+#include <QDate>
 #include <QImage>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 class App;
 
@@ -53,6 +59,18 @@ struct ReportSnapshot
     QString appDataFolder; // where the adviser's logos are
     qint64 gridRows = 0; // rows of the main window's standard worksheet grid
     QString shortVersion = QStringLiteral("2026.1");
+
+    // The open plan's records as the report pages read them, and what the
+    // covers print of the adviser. An absent record reads as the empty record
+    // global does (NilObjectException).
+    RecordCopy plan, client, spouse, settings;
+    RecordCopy socSec0, socSec1, pension0, pension1;
+    std::array<qint64, 2> gAge { 0, 0 }; // each person's current age, from the birth dates
+    std::optional<std::array<qint64, 2>> qvAge; // the plan aggregate's ages; none without an aggregate
+    QDate today; // the date the covers print
+    QString iniTitle, iniCompany, iniStreet1, iniStreet2, iniCity, iniState, iniZip;
+    QString iniPhone, iniFax, iniEmail, iniWebsite;
+    QString iniDisclaimer0; // the cover disclaimer
 };
 
 // The report a new report window builds: the income graph when its request
