@@ -5,6 +5,7 @@
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
+#include "platform/Seams.h"
 
 #include <QCoreApplication>
 
@@ -72,6 +73,37 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     }
 }
 
+// The plan's records, the ages, today's date and the adviser's branding: every
+// report kind takes them, so any page can print the plan's inputs.
+void copyPlanAndBranding(const App& a, ReportSnapshot& s)
+{
+    using namespace qvGlobalFunctions;
+    s.plan = RecordCopy::of(gPlan);
+    s.client = RecordCopy::of(gClient);
+    s.spouse = RecordCopy::of(gSpouse);
+    s.settings = RecordCopy::of(gSettings());
+    s.socSec0 = RecordCopy::of(gSocSec0);
+    s.socSec1 = RecordCopy::of(gSocSec1);
+    s.pension0 = RecordCopy::of(gPension0);
+    s.pension1 = RecordCopy::of(gPension1);
+    s.gAge = { gAge[0], gAge[1] };
+    if (QVRec)
+        s.qvAge = { QVRec->Age[0], QVRec->Age[1] };
+    s.today = platform::clock().today();
+    s.iniTitle = a.iniTitle;
+    s.iniCompany = a.iniCompany;
+    s.iniStreet1 = a.iniStreet1;
+    s.iniStreet2 = a.iniStreet2;
+    s.iniCity = a.iniCity;
+    s.iniState = a.iniState;
+    s.iniZip = a.iniZip;
+    s.iniPhone = a.iniPhone;
+    s.iniFax = a.iniFax;
+    s.iniEmail = a.iniEmail;
+    s.iniWebsite = a.iniWebsite;
+    s.iniDisclaimer0 = a.iniDisclaimer[0];
+}
+
 qint64 wholeColumn(const std::shared_ptr<Storm::DBObject>& record, const char* column)
 {
     return record ? record->GetColumn(QLatin1String(column)).toInt64() : 0;
@@ -89,6 +121,7 @@ ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
     snapshot.copyIncomeGraph = a.copyIncomeGraph;
     snapshot.copySavingsGraph = a.copySavingsGraph;
     snapshot.iniRigDisclaimer = a.iniRigDisclaimer;
+    copyPlanAndBranding(a, snapshot);
     if (kind == ReportKind::DetailedReport) {
         copyDetailedReportState(a, snapshot);
         copyProjection(snapshot, dynamic_cast<const calc::WorksheetCalc*>(qvGlobalFunctions::theWorksheet2011));

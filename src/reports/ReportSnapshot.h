@@ -2,11 +2,15 @@
 
 #include "calc/engine/ProjectionTable.h"
 #include "calc/engine/StandardColumns.h"
+#include "reports/RecordCopy.h"
 
+#include <QDate>
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 class App;
 namespace calc {
@@ -61,6 +65,18 @@ struct ReportSnapshot
     QString appDataFolder; // where the adviser's logos are
     qint64 gridRows = 0; // rows of the main window's standard worksheet grid
     QString shortVersion = QStringLiteral("2026.1");
+
+    // The open plan's records as the report pages read them, and what the
+    // covers print of the adviser. An absent record reads as the empty record
+    // global does (NilObjectException).
+    RecordCopy plan, client, spouse, settings;
+    RecordCopy socSec0, socSec1, pension0, pension1;
+    std::array<qint64, 2> gAge { 0, 0 }; // each person's current age, from the birth dates
+    std::optional<std::array<qint64, 2>> qvAge; // the plan aggregate's ages; none without an aggregate
+    QDate today; // the date the covers print
+    QString iniTitle, iniCompany, iniStreet1, iniStreet2, iniCity, iniState, iniZip;
+    QString iniPhone, iniFax, iniEmail, iniWebsite;
+    QString iniDisclaimer0; // the cover disclaimer
 
     // --- The projection as the worksheet showed it, for the year-by-year
     // spreadsheet and the minimum-distribution tables.

@@ -28,7 +28,7 @@ const std::vector<DetailSection>& detailSections()
         { K::ClientNotes,
             [](const S& s) { return s.prtIncludeClientNotes == 1 && s.clientFileOpen; },
             [](rptDetailReport& report) { report.ClientNotes(*report.oDoc); } },
-        { K::Assumptions, &flagged<&S::prtIncludeAssumptions>, nullptr },
+        { K::Assumptions, &flagged<&S::prtIncludeAssumptions>, &onePage<&rptDetailReport::Assumptions> },
         { K::LifeNeeds, &flagged<&S::prtLifeNeeds>, nullptr },
         { K::Investments, &flagged<&S::prtIncludeInvestments>, nullptr },
         { K::CashInfusions, &flagged<&S::prtIncludeInfusions>, nullptr },

@@ -65,6 +65,11 @@ public:
     // The disclaimer text on as many disclaimer pages as it needs.
     void Disclaimers(BKS_Shorts::Document& document);
 
+    // --- Plan pages
+    // "Personal Information & Assumptions": the plan's inputs, in the couple
+    // layout when the plan has a spouse, else the single layout.
+    BKS_Shorts::PagePtr Assumptions();
+
     // --- Graph pages
     BKS_Shorts::PagePtr IncomeGraph();
     BKS_Shorts::PagePtr SavingsGraph();
