@@ -90,6 +90,9 @@ protected:
     }
     void serveClientWindows(const std::function<void(frmClientInfo&)>& user)
     {
+        // The client window runs as a dialog, through the modal runner below,
+        // not through the harness's runner that closes every window at once.
+        utility::setWindowRunner(nullptr);
         utility::setModalRunner([this, user](QDialog& d) {
             auto* w = dynamic_cast<frmClientInfo*>(&d);
             ASSERT_NE(w, nullptr);
