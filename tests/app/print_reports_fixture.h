@@ -18,12 +18,10 @@
 #include "support/EventLoop.h"
 #include "support/PrintFakes.h"
 #include "support/StartupFakes.h"
-#include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -70,8 +68,6 @@ protected:
         harness->writeMasterFiles();
         AppMenus::installMenuBars();
         harness->application->collaborators().createMainWindow = &WorksheetFactory::createMainWindow;
-        // The client window that follows the opened file is left as it opened.
-        utility::setModalRunner([](QDialog&) {});
         clientFile = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Marsh.kx8"));
         QDir().mkpath(harness->seams.folders->documents());
         testing_support::writeClientFile(clientFile, couplePlan());
@@ -87,7 +83,6 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* report = qobject_cast<winReport*>(widget))
                 delete report;
-        utility::setModalRunner(nullptr);
         harness.reset();
         frmWorksheet2011::setMenuBarSource(nullptr);
         resetData();

@@ -15,7 +15,6 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,8 +87,9 @@ protected:
         registry.close();
         app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
         AppMenus::installMenuBars();
-        // The client window that follows New and Open is left as it opened.
-        utility::setModalRunner([](QDialog&) {});
+        // The client window that follows an opened file closes at once, as
+        // if the user closed it.
+        utility::setWindowRunner([](QWidget&) {});
         start();
         clients = seams.folders->root() + QStringLiteral("/Clients");
         QDir().mkpath(clients);
@@ -98,8 +98,8 @@ protected:
     }
     void TearDown() override
     {
+        utility::setWindowRunner(nullptr);
         window.reset();
-        utility::setModalRunner(nullptr);
         menu::setRecentFileHost(nullptr);
         frmWorksheet2011::setPrintDialogsSource(nullptr);
         qv::resetGlobals();
