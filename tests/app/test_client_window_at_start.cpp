@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        utility::setModalRunner(nullptr);
+        utility::setWindowRunner(nullptr);
         h.application.reset();
         utility::WindowFactories::clear();
         menu::setRecentFileHost(nullptr);
@@ -90,14 +90,11 @@ protected:
     }
     void serveClientWindows(const std::function<void(frmClientInfo&)>& user)
     {
-        // The client window runs as a dialog, through the modal runner below,
-        // not through the harness's runner that closes every window at once.
-        utility::setWindowRunner(nullptr);
-        utility::setModalRunner([this, user](QDialog& d) {
-            auto* w = dynamic_cast<frmClientInfo*>(&d);
+        utility::setWindowRunner([this, user](QWidget& window) {
+            auto* w = dynamic_cast<frmClientInfo*>(&window);
             ASSERT_NE(w, nullptr);
             ++clientWindows;
-            d.show();
+            window.show();
             user(*w);
         });
     }

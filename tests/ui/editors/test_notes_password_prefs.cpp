@@ -4,6 +4,7 @@
 #include "calc/plan/ClientNotes.h"
 #include "data/AppFolders.h"
 #include "data/settings/RegistryStore.h"
+#include "support/CommandFakes.h"
 #include "ui/common/CustomButton.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/editors/frmAppPassword.h"
@@ -143,6 +144,15 @@ TEST_F(SmallWindowsTest, NotesCancelAndCloseWindowStoreNothing)
     });
     EXPECT_EQ(qv::gPlan->GetColumn("ClientNotes").toString(), "Stored");
     EXPECT_EQ(main.marked, 0);
+
+    // Help opens the help's start page and leaves the window as it is.
+    testing_support::OpenerGuard guard;
+    use<frmClientNotes>([&](frmClientNotes& w) {
+        w.cmdHelp()->onAction(*w.cmdHelp());
+        EXPECT_TRUE(w.isVisible());
+        w.cmdCancel_Action();
+    });
+    EXPECT_EQ(guard.opener->urls, QStringList { QStringLiteral("https://www.quorvex.com/help") });
 }
 
 TEST_F(SmallWindowsTest, NotesLimitsBindTypingOnly)
