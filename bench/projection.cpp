@@ -4,6 +4,7 @@
 // loaded as the program loads it, read through the module globals. Against a
 // bare loop writing the same number of cells. Each run benchmark also counts
 // the allocations a run makes once the plan has run once: there must be none.
+#include "bench_seams.h"
 #include "calc/engine/GlobalPlanAccess.h"
 #include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/couple_file_fixture.h" // tests/calc/engine
@@ -70,26 +71,8 @@ namespace {
 
 using Fields = QHash<QString, Variant>;
 
-class FixedClock : public platform::Clock
-{
-public:
-    QDateTime now() const override { return m_now; }
-
-private:
-    QDateTime m_now { QDate(2026, 6, 15), QTime(10, 0) };
-};
-
-class TempFolders : public platform::Folders
-{
-public:
-    QString appDataRoot() const override { return m_dir.filePath(QStringLiteral("appdata")); }
-    QString documents() const override { return m_dir.path(); }
-    QString masterFolder() const override { return m_dir.filePath(QStringLiteral("master")); }
-    QString temporary() const override { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using bench_seams::FixedClock;
+using bench_seams::TempFolders;
 
 // A couple's plan held in memory: the records and holdings as fields by
 // name, in arrays by record and by holding, and the module globals as plain
