@@ -233,6 +233,9 @@ void frmToolLifeNeeds::Open()
     tools::look::greenBoxes({ gbAssumptions(), gbInsNeed() });
     optClientDies(0)->setChecked(true);
     try {
+        // A main-window field left now runs its handlers on what the user
+        // typed, not later on the survivor scenario's values.
+        m_main.leaveFields();
         rememberKeys();
         bakupQVRec(0);
         bakupQVRec(1);

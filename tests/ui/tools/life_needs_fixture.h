@@ -133,4 +133,6 @@ protected:
         return out;
     }
     bool save() { return calc::plan::SavePlanData(*window); }
+    // One line per value, so that a difference shows which.
+    static std::string lines(const QStringList& state) { return state.join(QLatin1Char('\n')).toStdString(); }
 };

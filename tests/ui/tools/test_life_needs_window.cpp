@@ -63,7 +63,7 @@ TEST_F(LifeNeedsTest, OpensOnTheSurvivorScenarioAndCloseGivesThePlanBack)
         EXPECT_NE(w.txtLifeNeeds()->text(), need);
         w.cmdOK()->click();
     });
-    EXPECT_EQ(planState(), before);
+    EXPECT_EQ(lines(planState()), lines(before));
     for (QWidget* readout : { static_cast<QWidget*>(window->panAgeInc()),
              static_cast<QWidget*>(window->panSpouseAgeInc()),
              static_cast<QWidget*>(window->panAgeGr()),
@@ -112,12 +112,28 @@ TEST_F(LifeNeedsTest, TheCloseBoxAndEscapeGiveThePlanBackAsCloseDoes)
         });
         // Had the close box skipped the restore, the next save would write the
         // deceased's retirement age as today's and the cleared amounts as 0.
-        EXPECT_EQ(planState(), before);
+        EXPECT_EQ(lines(planState()), lines(before));
         EXPECT_EQ(key(LifeNeedsCalc::kWhoDies).toInt64(), 1);
         EXPECT_EQ(key(LifeNeedsCalc::kStopAge).toInt64(), 90);
         EXPECT_EQ(window->tTabStrip()->value(), 1);
         (*qv::gPlan)[LifeNeedsCalc::kWhoDies] = Variant(std::int64_t(0));
     }
+}
+
+TEST_F(LifeNeedsTest, AFieldHoldingTheFocusIsLeftBeforeTheScenario)
+{
+    // The retirement age holds the focus, as after opening a plan. Written
+    // with today's age while focused, its own handler would have put the
+    // client into the already-retired mode, which Close did not undo.
+    window->show();
+    tool_window::focus(window->txtRetAge());
+    ASSERT_TRUE(window->txtRetAge()->isFocusedField());
+    const QStringList before = planState();
+    use([](frmToolLifeNeeds& w) { w.cmdOK()->click(); });
+    EXPECT_EQ(lines(planState()), lines(before));
+    EXPECT_EQ(window->AlreadyRetired, 0);
+    EXPECT_FALSE(window->txtJobIncome()->isHidden());
+    EXPECT_EQ(window->txtJobIncome()->text(), QStringLiteral("$48,123"));
 }
 
 TEST_F(LifeNeedsTest, WhoDiesIsKeptByCloseAndNotByPrint)
@@ -172,10 +188,10 @@ TEST_F(LifeNeedsTest, PrintReportsTheSurvivorScenarioAndGivesThePlanBack)
     EXPECT_EQ(graphCopies, 1);
     EXPECT_EQ(atPrint.prtLifeNeeds, 1);
     EXPECT_EQ(atPrint.gridRows, window->sGrid1()->Rows());
-    EXPECT_EQ(stateAtPrint, survivor); // the survivor projection, not the real plan's
+    EXPECT_EQ(lines(stateAtPrint), lines(survivor)); // the survivor projection, not the real plan's
     EXPECT_EQ(returnAtPrint.kind(), Variant::Kind::Double);
     EXPECT_DOUBLE_EQ(returnAtPrint.toDouble(), 4.5);
-    EXPECT_EQ(planState(), before);
+    EXPECT_EQ(lines(planState()), lines(before));
     EXPECT_EQ(app().prtLifeNeeds, 0);
 }
 
@@ -185,6 +201,20 @@ TEST_F(LifeNeedsTest, WithoutReportOptionsPrintIsDisabled)
         EXPECT_FALSE(w.cmdPrint()->isEnabled());
         w.cmdOK()->click();
     });
+}
+
+TEST_F(LifeNeedsTest, SpouseItemsHiddenDisableSpouseDies)
+{
+    // The stored choice still opens selected.
+    (*qv::gPlan)[LifeNeedsCalc::kWhoDies] = Variant(std::int64_t(1));
+    qv::ShowSpouse = false;
+    use([](frmToolLifeNeeds& w) {
+        EXPECT_TRUE(w.optClientDies(1)->isChecked());
+        EXPECT_FALSE(w.optClientDies(1)->isEnabled());
+        EXPECT_TRUE(w.optClientDies(0)->isEnabled());
+        w.cmdOK()->click();
+    });
+    qv::ShowSpouse = true;
 }
 
 TEST_F(LifeNeedsTest, OpeningReadsTheKeysAndCalculatesWithTheStoredEntries)
@@ -280,6 +310,7 @@ public:
     {
         m_real.setFieldUserEnteredValue(f, v);
     }
+    void leaveFields() override { m_real.leaveFields(); }
     std::int64_t inputTab() const override { return m_real.inputTab(); }
     void setInputTab(std::int64_t tab) override { m_real.setInputTab(tab); }
     void focusInputTabs() override { m_real.focusInputTabs(); }
@@ -304,14 +335,14 @@ TEST_F(LifeNeedsTest, AFailedOpeningGivesBackWhatItChanged)
     // Before both persons were saved: nothing was changed and nothing is written back.
     failing.failField = QStringLiteral("txtRetAge1");
     use([](frmToolLifeNeeds&) {});
-    EXPECT_EQ(planState(), before);
+    EXPECT_EQ(lines(planState()), lines(before));
     EXPECT_EQ(failing.displayed, 0);
     EXPECT_EQ(window->txtTaxRet()->text(), QStringLiteral("5.8%"));
     // After the clear: the plan comes back at once and the tool closes.
     failing.failField.clear();
     failing.failRuns = 1;
     use([](frmToolLifeNeeds&) {});
-    EXPECT_EQ(planState(), before);
+    EXPECT_EQ(lines(planState()), lines(before));
     EXPECT_GT(failing.displayed, 0);
     qv::theWorksheet2011 = window.get();
 }
