@@ -131,17 +131,16 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmToolGoalSavings = &frmToolGoalSavings::showModalFromMenu;
     windows.frmToolLifeNeeds = &frmToolLifeNeeds::showModalFromMenu;
     windows.frmToolPaycheckTaxSavings = &frmToolPaycheckTaxSavings::showModalFromMenu;
-    frmToolLifeNeeds::setPrinting({ [] {
-                                       PrintCommands::UpdateIncomeGraphCopy();
-                                       PrintCommands::UpdateSavingsGraphCopy();
-                                   },
-        {} });
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {
         QPrinter printer(QPrinter::HighResolution);
         return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);
     };
+    // The life-insurance tool's "Print...": Print Detailed Report's graph
+    // pictures and report options; disabled while those are not there.
+    if (windows.printDetails)
+        frmToolLifeNeeds::setPrinting({ {}, [print = windows.printDetails] { print(); } });
     return windows;
 }
 
