@@ -34,6 +34,9 @@
 #include "ui/editors/frmPrefs.h"
 #include "ui/editors/frmSSN.h"
 #include "ui/editors/frmTaxes.h"
+#include "ui/tools/frmToolGoalSavings.h"
+#include "ui/tools/frmToolLifeNeeds.h"
+#include "ui/tools/frmToolPaycheckTaxSavings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,6 +130,9 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmTaxes = &frmTaxes::showModalFromMenu;
     windows.frmAppPassword = &frmAppPassword::showModalFromMenu;
     windows.frmPrefs = &frmPrefs::showModalFromMenu;
+    windows.frmToolGoalSavings = &frmToolGoalSavings::showModalFromMenu;
+    windows.frmToolLifeNeeds = &frmToolLifeNeeds::showModalFromMenu;
+    windows.frmToolPaycheckTaxSavings = &frmToolPaycheckTaxSavings::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {
@@ -136,6 +142,10 @@ AppCommands::Windows commandWindows(Application& application)
     // The report options, once the report window can build the detailed report.
     if (findReportBuilder(ReportKind::DetailedReport))
         windows.printDetails = [] { return PrintCommands::printDetailedReport(&frmPrint::showModal); };
+    // The life-insurance tool's "Print...": Print Detailed Report's graph
+    // pictures and report options; disabled while those are not there.
+    if (windows.printDetails)
+        frmToolLifeNeeds::setPrinting({ {}, [print = windows.printDetails] { print(); } });
     return windows;
 }
 
