@@ -3,11 +3,11 @@
 #include "platform/AmountRangeException.h"
 #include "platform/NumberFormat.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tools {
 
@@ -68,60 +68,92 @@ bool sameStored(const Variant& a, const Variant& b)
 // tax-deferred, taxable and tax-free entries of the aggregate record. Each is
 // cut to a whole number, shifted, and held between 0 and the highest return.
 // Everything else is read from the plan; whatever a run writes stays here.
+// A run writes a handful of values, so they are kept in short lists.
 class ShiftedReturnsPlan final : public calc::PlanAccess
 {
 public:
-    ShiftedReturnsPlan(const calc::PlanAccess& plan, int shift, std::int64_t maxReturn)
-        : m_plan(plan)
-        , m_shift(shift)
-        , m_maxReturn(maxReturn)
-        , m_spouse(plan.hasSpouse())
+    // The plan, the shift in whole points and the highest return of the run
+    // to come; what an earlier run wrote is forgotten.
+    void shift(const calc::PlanAccess& plan, int points, std::int64_t maxReturn)
     {
+        m_base = &plan;
+        m_shift = points;
+        m_maxReturn = maxReturn;
+        m_spouse = plan.hasSpouse();
+        m_fields.clear();
+        m_holdings.clear();
+        m_personYears = {};
+        m_minAge.reset();
+        m_retirement.reset();
     }
 
-    bool isNil(PlanRecord record) const override { return m_plan.isNil(record); }
+    bool isNil(PlanRecord record) const override { return base().isNil(record); }
     Variant field(PlanRecord record, const QString& name) const override
     {
-        if (const auto written = m_fields.constFind(fieldKey(record, name)); written != m_fields.constEnd())
+        if (const Variant* written = writtenField(record, name))
             return *written;
-        return m_plan.field(record, name);
+        return base().field(record, name);
+    }
+    Variant readField(PlanRecord record, const QString& name, qsizetype& position) const override
+    {
+        if (const Variant* written = writtenField(record, name))
+            return *written;
+        return base().readField(record, name, position);
     }
     void setField(PlanRecord record, const QString& name, const Variant& value) override
     {
-        m_fields.insert(fieldKey(record, name), value);
+        if (Variant* written = writtenField(record, name))
+            *written = value;
+        else
+            m_fields.push_back({ record, name, value });
     }
     Variant holdingField(Holdings holdings, int person, const QString& name) const override
     {
-        if (const auto written = m_holdings.constFind(holdingKey(holdings, person, name));
-            written != m_holdings.constEnd())
+        if (const Variant* written = writtenHolding(holdings, person, name))
             return *written;
         if (isShifted(holdings, person, name))
-            return shifted(m_plan.holdingField(holdings, person, name));
-        return m_plan.holdingField(holdings, person, name);
+            return shifted(base().holdingField(holdings, person, name));
+        return base().holdingField(holdings, person, name);
+    }
+    Variant readHoldingField(Holdings holdings, int person, const QString& name, qsizetype& position) const override
+    {
+        if (const Variant* written = writtenHolding(holdings, person, name))
+            return *written;
+        if (isShifted(holdings, person, name))
+            return shifted(base().readHoldingField(holdings, person, name, position));
+        return base().readHoldingField(holdings, person, name, position);
     }
     void setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value) override
     {
-        m_holdings.insert(holdingKey(holdings, person, name), value);
+        if (Variant* written = writtenHolding(holdings, person, name))
+            *written = value;
+        else
+            m_holdings.push_back({ holdings, person, name, value });
     }
-    double Match(int person) const override { return m_plan.Match(person); }
-    std::int64_t gAge(int person) const override { return m_plan.gAge(person); }
+    void writeHoldingField(
+        Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& /*position*/) override
+    {
+        setHoldingField(holdings, person, name, value);
+    }
+    double Match(int person) const override { return base().Match(person); }
+    std::int64_t gAge(int person) const override { return base().gAge(person); }
     std::int64_t NoPenaltyYear(int person) const override
     {
-        return m_personYears[index(person)] ? m_personYears[index(person)]->noPenalty : m_plan.NoPenaltyYear(person);
+        return m_personYears[index(person)] ? m_personYears[index(person)]->noPenalty : base().NoPenaltyYear(person);
     }
     std::int64_t RBDYear(int person) const override
     {
-        return m_personYears[index(person)] ? m_personYears[index(person)]->rbd : m_plan.RBDYear(person);
+        return m_personYears[index(person)] ? m_personYears[index(person)]->rbd : base().RBDYear(person);
     }
     std::int64_t first2RetireRow() const override
     {
-        return m_retirement ? m_retirement->first2RetireRow : m_plan.first2RetireRow();
+        return m_retirement ? m_retirement->first2RetireRow : base().first2RetireRow();
     }
     std::int64_t first2RetireYear() const override
     {
-        return m_retirement ? m_retirement->first2RetireYear : m_plan.first2RetireYear();
+        return m_retirement ? m_retirement->first2RetireYear : base().first2RetireYear();
     }
-    std::int64_t MinAge() const override { return m_minAge ? *m_minAge : m_plan.MinAge(); }
+    std::int64_t MinAge() const override { return m_minAge ? *m_minAge : base().MinAge(); }
     void setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear) override
     {
         m_personYears[index(person)] = PersonYears { rbdYear, noPenaltyYear };
@@ -129,8 +161,8 @@ public:
     void setMinAge(std::int64_t age) override { m_minAge = age; }
     void setRetirement(const calc::RetirementRows& rows) override { m_retirement = rows; }
     void setHelpIndex(int) override { }
-    double series(calc::AgeSeries series, std::int64_t age) const override { return m_plan.series(series, age); }
-    std::span<const double> seriesValues(calc::AgeSeries series) const override { return m_plan.seriesValues(series); }
+    double series(calc::AgeSeries series, std::int64_t age) const override { return base().series(series, age); }
+    std::span<const double> seriesValues(calc::AgeSeries series) const override { return base().seriesValues(series); }
 
 private:
     struct PersonYears
@@ -138,15 +170,42 @@ private:
         std::int64_t rbd = 0;
         std::int64_t noPenalty = 0;
     };
+    struct WrittenField
+    {
+        PlanRecord record;
+        QString name;
+        Variant value;
+    };
+    struct WrittenHolding
+    {
+        Holdings holdings;
+        int person;
+        QString name;
+        Variant value;
+    };
 
-    static QString fieldKey(PlanRecord record, const QString& name)
+    static bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    const Variant* writtenField(PlanRecord record, const QString& name) const
     {
-        return QString::number(static_cast<int>(record)) + QLatin1Char(':') + name.toLower();
+        for (const WrittenField& w : m_fields)
+            if (w.record == record && sameName(w.name, name))
+                return &w.value;
+        return nullptr;
     }
-    static QString holdingKey(Holdings holdings, int person, const QString& name)
+    Variant* writtenField(PlanRecord record, const QString& name)
     {
-        return QString::number(static_cast<int>(holdings)) + QLatin1Char(':') + QString::number(person)
-            + QLatin1Char(':') + name.toLower();
+        return const_cast<Variant*>(std::as_const(*this).writtenField(record, name));
+    }
+    const Variant* writtenHolding(Holdings holdings, int person, const QString& name) const
+    {
+        for (const WrittenHolding& w : m_holdings)
+            if (w.holdings == holdings && w.person == person && sameName(w.name, name))
+                return &w.value;
+        return nullptr;
+    }
+    Variant* writtenHolding(Holdings holdings, int person, const QString& name)
+    {
+        return const_cast<Variant*>(std::as_const(*this).writtenHolding(holdings, person, name));
     }
     // Person 1 only; an index outside the two persons is the plan's own to refuse.
     static std::size_t index(int person) { return person == 1 ? 1 : 0; }
@@ -157,7 +216,7 @@ private:
             return false;
         if (person != 0 && !(person == 1 && m_spouse))
             return false;
-        return name.compare(kPreReturn, Qt::CaseInsensitive) == 0 || name.compare(kRetReturn, Qt::CaseInsensitive) == 0;
+        return sameName(name, kPreReturn) || sameName(name, kRetReturn);
     }
     Variant shifted(const Variant& value) const
     {
@@ -169,12 +228,19 @@ private:
         return Variant(whole);
     }
 
-    const calc::PlanAccess& m_plan;
-    int m_shift;
-    std::int64_t m_maxReturn;
-    bool m_spouse;
-    QHash<QString, Variant> m_fields;
-    QHash<QString, Variant> m_holdings;
+    const calc::PlanAccess& base() const
+    {
+        if (!m_base)
+            throw NilObjectException(QStringLiteral("The solver has no plan to project."));
+        return *m_base;
+    }
+
+    const calc::PlanAccess* m_base = nullptr;
+    int m_shift = 0;
+    std::int64_t m_maxReturn = 0;
+    bool m_spouse = false;
+    std::vector<WrittenField> m_fields;
+    std::vector<WrittenHolding> m_holdings;
     std::array<std::optional<PersonYears>, 2> m_personYears {};
     std::optional<std::int64_t> m_minAge;
     std::optional<calc::RetirementRows> m_retirement;
@@ -182,17 +248,16 @@ private:
 
 // The main window's check marks and field texts for a run of the solver's
 // own; what the run writes into the fields goes nowhere.
-calc::HeadlessWorksheetHost runHostFor(const calc::WorksheetHost& window)
+void takeWindowState(const calc::WorksheetHost& window, calc::HeadlessWorksheetHost& host)
 {
-    calc::HeadlessWorksheetHost host;
     host.marks = window.menuMarks();
+    host.fields.clear();
     for (calc::WorksheetField field : { calc::WorksheetField::txtAge,
              calc::WorksheetField::txtRetAge,
              calc::WorksheetField::txtEndIllustrationAge,
              calc::WorksheetField::txtEffTaxRate,
              calc::WorksheetField::txtEffTaxRateRet })
         host.fields[field] = window.fieldText(field);
-    return host;
 }
 
 bool runFilledTable(const calc::RunResult& result)
@@ -201,6 +266,19 @@ bool runFilledTable(const calc::RunResult& result)
 }
 
 } // namespace
+
+// The solver's own projection engine for the shifted cases, kept from one
+// calculation to the next: the open plan with shifted returns, and the main
+// window's marks and field texts.
+struct ShortfallFixCalc::ShiftedRuns
+{
+    ShiftedReturnsPlan plan;
+    calc::HeadlessWorksheetHost host;
+    calc::WorksheetCalc engine { plan, host };
+};
+
+ShortfallFixCalc::ShortfallFixCalc() = default;
+ShortfallFixCalc::~ShortfallFixCalc() = default;
 
 // --- The opening ----------------------------------------------------------------------------
 
@@ -403,9 +481,11 @@ void ShortfallFixCalc::keepReturns(const calc::PlanAccess& plan)
 
 void ShortfallFixCalc::evaluateShifted(int row, int shift, const ShortfallSources& sources)
 {
-    ShiftedReturnsPlan plan(sources.plan, shift, sources.maxReturn);
-    calc::HeadlessWorksheetHost host = runHostFor(sources.window);
-    calc::WorksheetCalc run(plan, host);
+    if (!m_runs)
+        m_runs = std::make_unique<ShiftedRuns>();
+    m_runs->plan.shift(sources.plan, shift, sources.maxReturn);
+    takeWindowState(sources.window, m_runs->host);
+    calc::WorksheetCalc& run = m_runs->engine;
     const calc::RunResult result = run.CalcFuture();
     if (!runFilledTable(result) || !run.sCol) {
         m_cases[static_cast<std::size_t>(row - BetterRow)] = ShortfallCase();

@@ -91,8 +91,8 @@ public:
     static constexpr int BaseRow = 3;
     static constexpr int WorseRow = 4;
 
-    ShortfallFixCalc() = default;
-    virtual ~ShortfallFixCalc() = default;
+    ShortfallFixCalc();
+    virtual ~ShortfallFixCalc();
     ShortfallFixCalc(const ShortfallFixCalc&) = delete;
     ShortfallFixCalc& operator=(const ShortfallFixCalc&) = delete;
 
@@ -191,6 +191,8 @@ private:
 
     std::array<Variant, 5> m_storedBefore {};
     bool m_storedBeforeKnown = false;
+    struct ShiftedRuns;
+    std::unique_ptr<ShiftedRuns> m_runs;
 };
 
 } // namespace tools
