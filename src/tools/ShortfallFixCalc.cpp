@@ -39,6 +39,13 @@ const std::array<QString, 6> kReturnColumns = {
     QStringLiteral("TaxFree_RetReturn"),
 };
 
+// The client's retirement age held to three digits, as the projection holds
+// stored ages: a damaged file cannot overflow the solver's arithmetic.
+double heldAge(double age)
+{
+    return std::isfinite(age) ? std::clamp(age, -999.0, 999.0) : 0.0;
+}
+
 // A text's leading number, as the fields' numbers are read (0 when none).
 double number(const QString& text)
 {
@@ -297,7 +304,7 @@ void ShortfallFixCalc::rememberStoredInputs(const calc::PlanAccess& plan)
 QString ShortfallFixCalc::openPlanValues(calc::PlanAccess& plan)
 {
     raiseR = plan.field(PlanRecord::gClient, QStringLiteral("RaisePercent")).toDouble() / 100.0;
-    n = plan.field(PlanRecord::gClient, kRetAge).toInt64() - plan.gAge(0);
+    n = static_cast<std::int64_t>(heldAge(plan.field(PlanRecord::gClient, kRetAge).toDouble())) - plan.gAge(0);
     if (n == 0)
         n = 1;
     const Variant lifeExpectancy = plan.field(PlanRecord::gClient, QStringLiteral("LifeExpectancy"));
@@ -507,7 +514,7 @@ void ShortfallFixCalc::performCalc(const ShortfallInputs& inputs, const Shortfal
     m_stopAge = Variant(inputs.stopAge).toInt64();
     m_taxOnEarnings = number(inputs.taxOnEarnings);
     m_taxOnDistributions = number(inputs.taxOnDistributions);
-    m_clientRetAge = sources.plan.field(PlanRecord::gClient, kRetAge).toDouble();
+    m_clientRetAge = heldAge(sources.plan.field(PlanRecord::gClient, kRetAge).toDouble());
     m_cases = {};
     if (m_taxOnDistributions >= 100) {
         for (int row : { BaseRow, BetterRow, WorseRow })
