@@ -32,6 +32,9 @@
 #include "ui/editors/frmPrefs.h"
 #include "ui/editors/frmSSN.h"
 #include "ui/editors/frmTaxes.h"
+#include "ui/tools/frmToolGoalSavings.h"
+#include "ui/tools/frmToolLifeNeeds.h"
+#include "ui/tools/frmToolPaycheckTaxSavings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -125,6 +128,14 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmTaxes = &frmTaxes::showModalFromMenu;
     windows.frmAppPassword = &frmAppPassword::showModalFromMenu;
     windows.frmPrefs = &frmPrefs::showModalFromMenu;
+    windows.frmToolGoalSavings = &frmToolGoalSavings::showModalFromMenu;
+    windows.frmToolLifeNeeds = &frmToolLifeNeeds::showModalFromMenu;
+    windows.frmToolPaycheckTaxSavings = &frmToolPaycheckTaxSavings::showModalFromMenu;
+    frmToolLifeNeeds::setPrinting({ [] {
+                                       PrintCommands::UpdateIncomeGraphCopy();
+                                       PrintCommands::UpdateSavingsGraphCopy();
+                                   },
+        {} });
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {

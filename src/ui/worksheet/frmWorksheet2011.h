@@ -12,6 +12,7 @@
 #include "platform/CIDictionary.h"
 #include "platform/Exceptions.h"
 #include "platform/widgets/PrintDialogs.h"
+#include "tools/ToolsMainWindow.h"
 #include "ui/common/CustomButton.h"
 #include "ui/common/fields/ageTextField.h"
 #include "ui/common/fields/dolTextField.h"
@@ -114,7 +115,8 @@ class frmWorksheet2011 : public worksheet::WorksheetWindowBase,
                          public calc::plan::PlanWindow,
                          public calc::plan::PlanSaveWindow,
                          public Themeable,
-                         public calc::inputs::InvestmentTotalsWindow
+                         public calc::inputs::InvestmentTotalsWindow,
+                         public tools::ToolsMainWindow
 {
     Q_OBJECT
 
@@ -366,6 +368,16 @@ public:
     void setMenuChecked(const QString& item, bool checked) override;
     void setZoomActive(const QString& scaleContainer, bool active) override;
     void setReadoutText(const QString& box, const QString& text) override;
+    // --- The planning tools' view (frmWorksheet2011Tools.cpp) ------------------------------
+    const calc::ProjectionTable& projectionTable() const override;
+    const calc::ColumnDictionary& projectionColumns() const override;
+    std::int64_t projectionYears() const override;
+    void setFieldUserEnteredValue(const QString& field, const QString& value) override;
+    std::int64_t inputTab() const override;
+    void setInputTab(std::int64_t tab) override;
+    void focusInputTabs() override;
+    void setReadoutVisible(const QString& readout, bool visible) override;
+
     void setContentsChanged(bool changed) override;
     // The editors' handle (MainWindowHandle): setContentsChanged(true).
     void markPlanChanged() override

@@ -261,6 +261,8 @@ void applyDesign(QWidget* w, const ControlRow& row, const Extras& extras)
         if (!extras.userValue.isEmpty())
             field->mUserEnteredValue = extras.userValue;
         field->setReadOnly(extras.readOnly);
+        if (extras.maxChars > 0)
+            field->setValidator(new TypingLimit(extras.maxChars, field));
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(text);
         line->setReadOnly(extras.readOnly);

@@ -1,11 +1,15 @@
-#include "ui/editors/LaidOutDialog.h"
+#include "ui/common/layout/LaidOutDialog.h"
 
 #include "calc/plan/PlanWindow.h"
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
 #include "ui/common/fields/CustomGroupBox.h"
+#include "ui/common/fields/EntryField.h"
+#include "ui/common/fields/perTextField.h"
 #include "ui/common/menu/MenuRouter.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,7 +19,7 @@
 
 #include <algorithm>
 
-namespace editors {
+namespace ui::layout {
 
 namespace {
 
@@ -69,7 +73,7 @@ void LaidOutDialog::installMenuBar(QMenuBar* bar, std::function<void()> close)
     });
 }
 
-void LaidOutDialog::buildControls(std::span<const ui::layout::ControlRow> rows)
+void LaidOutDialog::buildControls(std::span<const ControlRow> rows)
 {
     QMenuBar* bar = menuBar();
     m_form.build(rows, bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0);
@@ -81,14 +85,13 @@ void LaidOutDialog::buildControls(std::span<const ui::layout::ControlRow> rows)
 
 void LaidOutDialog::bindAction(const QString& handler, std::function<void(QWidget*)> action)
 {
-    m_form.addBinder(
-        handler, [action = std::move(action)](QWidget* w) { ui::layout::onAction(w, [w, action] { action(w); }); });
+    m_form.addBinder(handler, [action = std::move(action)](QWidget* w) { onAction(w, [w, action] { action(w); }); });
 }
 
 void LaidOutDialog::bindOpen(const QString& handler, std::function<void(QWidget*)> open)
 {
     m_form.addBinder(handler, [this, open = std::move(open)](QWidget* w) {
-        m_controlOpens.push_back([w, open] { ui::layout::runHandler([&] { open(w); }); });
+        m_controlOpens.push_back([w, open] { runHandler([&] { open(w); }); });
     });
 }
 
@@ -97,7 +100,7 @@ void LaidOutDialog::bindMouseDown(const QString& handler, std::function<bool(QWi
     m_form.addBinder(handler, [press = std::move(press)](QWidget* w) {
         new ControlEvents(w, QEvent::MouseButtonPress, [w, press](QEvent* event) {
             bool handled = false;
-            ui::layout::runHandler([&] { handled = press(w, static_cast<QMouseEvent*>(event)); });
+            runHandler([&] { handled = press(w, static_cast<QMouseEvent*>(event)); });
             return handled;
         });
     });
@@ -106,10 +109,39 @@ void LaidOutDialog::bindMouseDown(const QString& handler, std::function<bool(QWi
 void LaidOutDialog::bindLostFocus(const QString& handler, std::function<void(QWidget*)> lost)
 {
     m_form.addBinder(handler, [lost = std::move(lost)](QWidget* w) {
+        if (auto* field = dynamic_cast<EntryField*>(w)) {
+            field->LostFocus = [w, lost] { runHandler([&] { lost(w); }); };
+            return;
+        }
         new ControlEvents(w, QEvent::FocusOut, [w, lost](QEvent*) {
-            ui::layout::runHandler([&] { lost(w); });
+            runHandler([&] { lost(w); });
             return false;
         });
+    });
+}
+
+void LaidOutDialog::bindValidate(const QString& handler, std::function<bool(QWidget*, double)> validate)
+{
+    m_form.addBinder(handler, [validate = std::move(validate)](QWidget* w) {
+        auto* field = dynamic_cast<perTextField*>(w);
+        if (!field)
+            throw TypeMismatchException(
+                QStringLiteral("The control %1 raises no ValidateNewValue.").arg(w->objectName()));
+        field->ValidateNewValue = [w, validate](double value) {
+            bool refused = false;
+            runHandler([&] { refused = validate(w, value); });
+            return refused;
+        };
+    });
+}
+
+void LaidOutDialog::bindChange(const QString& handler, std::function<void(QWidget*)> change)
+{
+    m_form.addBinder(handler, [change = std::move(change)](QWidget* w) {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        if (!combo)
+            throw TypeMismatchException(QStringLiteral("The control %1 raises no Change.").arg(w->objectName()));
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [w, change] { runHandler([&] { change(w); }); });
     });
 }
 
@@ -128,8 +160,24 @@ void LaidOutDialog::openWindow()
     Event_Open();
 }
 
+void LaidOutDialog::makeSheet()
+{
+    m_sheet = true;
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::ApplicationModal);
+    fixSize();
+}
+
 void LaidOutDialog::setVisible(bool visible)
 {
+    if (visible && m_sheet && !isVisible()) {
+        QWidget* front = QApplication::activeWindow();
+        if (!front || front == this)
+            front = dynamic_cast<QWidget*>(qvGlobalFunctions::theWorksheet2011);
+        if (front)
+            move(front->frameGeometry().center() - rect().center());
+    }
     // The controls open before the window records their design bounds, so
     // what their open handlers change is kept by later rescaling.
     if (visible)
@@ -152,6 +200,8 @@ void LaidOutDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (m_sheet)
+            close();
         return;
     }
     StretchWindow::keyPressEvent(event);
@@ -224,4 +274,4 @@ void applyHeaderLook(CustomGroupBox& box)
     box.update();
 }
 
-} // namespace editors
+} // namespace ui::layout

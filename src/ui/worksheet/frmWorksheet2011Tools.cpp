@@ -1,0 +1,48 @@
+#include "ui/worksheet/frmWorksheet2011.h"
+
+#include "platform/Exceptions.h"
+
+// The main window as the planning tools see it.
+
+const calc::ProjectionTable& frmWorksheet2011::projectionTable() const
+{
+    return sVal;
+}
+
+const calc::ColumnDictionary& frmWorksheet2011::projectionColumns() const
+{
+    if (!sCol)
+        throw NilObjectException(QStringLiteral("The plan has not been projected."));
+    return *sCol;
+}
+
+std::int64_t frmWorksheet2011::projectionYears() const
+{
+    // The standard grid holds one row per projection year, then a blank row and the totals row.
+    return std::max<std::int64_t>(0, gridRows() - 2);
+}
+
+void frmWorksheet2011::setFieldUserEnteredValue(const QString& field, const QString& value)
+{
+    control<::EntryField>(field)->mUserEnteredValue = value;
+}
+
+std::int64_t frmWorksheet2011::inputTab() const
+{
+    return tTabStrip()->value();
+}
+
+void frmWorksheet2011::setInputTab(std::int64_t tab)
+{
+    tTabStrip()->setValue(static_cast<int>(tab));
+}
+
+void frmWorksheet2011::focusInputTabs()
+{
+    tTabStrip()->setFocus(Qt::OtherFocusReason);
+}
+
+void frmWorksheet2011::setReadoutVisible(const QString& readout, bool visible)
+{
+    control<QWidget>(readout)->setVisible(visible);
+}
