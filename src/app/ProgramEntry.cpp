@@ -35,6 +35,7 @@
 #include "ui/tools/frmToolGoalSavings.h"
 #include "ui/tools/frmToolLifeNeeds.h"
 #include "ui/tools/frmToolPaycheckTaxSavings.h"
+#include "ui/tools/frmToolShortfallFix.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -136,6 +137,7 @@ AppCommands::Windows commandWindows(Application& application)
                                        PrintCommands::UpdateSavingsGraphCopy();
                                    },
         {} });
+    windows.frmToolShortfallFix = &frmToolShortfallFix::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {
