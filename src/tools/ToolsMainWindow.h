@@ -37,6 +37,10 @@ public:
     // The stored value mUserEnteredValue, which the plan save writes.
     virtual QString fieldUserEnteredValue(const QString& field) const = 0;
     virtual void setFieldUserEnteredValue(const QString& field, const QString& value) = 0;
+    // The field holding the focus takes up what was typed and gives up the
+    // focus (its own handlers run), so that values the tools write later
+    // raise no field's handlers.
+    virtual void leaveFields() = 0;
 
     // --- Input tab strip (0 the client's page, 1 the spouse's) -------------------------
     virtual std::int64_t inputTab() const = 0;

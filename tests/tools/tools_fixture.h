@@ -33,6 +33,7 @@ public:
     void setDisplayedText(const QString& field, const QString& text) override { shown[field] = text; }
     QString fieldUserEnteredValue(const QString& field) const override { return stored.value(field); }
     void setFieldUserEnteredValue(const QString& field, const QString& value) override { stored[field] = value; }
+    void leaveFields() override { }
     std::int64_t inputTab() const override { return tab; }
     void setInputTab(std::int64_t value) override { tab = value; }
     void focusInputTabs() override { tabsFocused = true; }

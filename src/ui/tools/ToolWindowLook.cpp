@@ -27,10 +27,11 @@ void fillList(QComboBox& combo, std::initializer_list<const char*> items)
     combo.setCurrentIndex(0);
 }
 
-void showAsResult(QLineEdit& field)
+void showAsResult(QLineEdit& field, bool takesTab)
 {
     field.setFrame(false);
-    field.setFocusPolicy(Qt::ClickFocus);
+    if (!takesTab)
+        field.setFocusPolicy(Qt::ClickFocus);
 }
 
 void buttonHeight(QPushButton& button)

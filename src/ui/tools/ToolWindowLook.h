@@ -19,8 +19,8 @@ void greenBoxes(std::initializer_list<CustomGroupBox*> boxes);
 // An editable combo box holding the items, the first selected, without completion of typed text.
 void fillList(QComboBox& combo, std::initializer_list<const char*> items);
 
-// A result box: no frame, kept out of the Tab order.
-void showAsResult(QLineEdit& field);
+// A result box: no frame; one that takes no Tab is reached by a click only.
+void showAsResult(QLineEdit& field, bool takesTab = false);
 
 // The buttons show 22 high whatever their layout says, their tops kept.
 void buttonHeight(QPushButton& button);

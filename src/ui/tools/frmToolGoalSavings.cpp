@@ -66,7 +66,8 @@ frmToolGoalSavings::frmToolGoalSavings()
     buildControls(kControls);
     tools::look::fillList(*comboSavingsFreq(), { "Weekly", "Semi-Monthly", "Monthly", "Annually" });
     tools::look::fillList(*comboTiming(), { "Beginning of Period", "End of Period" });
-    tools::look::showAsResult(*txtSavingsAmount());
+    tools::look::showAsResult(*txtSavingsAmount(), true);
+    txtGoal()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOK()->setDefault(true);
 }
 

@@ -23,6 +23,12 @@
 namespace qv = qvGlobalFunctions;
 using namespace ui::layout;
 
+// Outside any namespace: the resource's initialiser is a global function.
+static void initToolResources()
+{
+    Q_INIT_RESOURCE(tools);
+}
+
 namespace {
 
 constexpr std::int64_t NI = NoIndex;
@@ -136,7 +142,10 @@ void frmToolLifeNeeds::showModalFromMenu()
 
 const QImage& frmToolLifeNeeds::backdrop()
 {
-    static const QImage picture(QStringLiteral(":/tools/frmToolLifeNeeds10F65Image1.jpg"));
+    static const QImage picture = [] {
+        initToolResources();
+        return QImage(QStringLiteral(":/tools/frmToolLifeNeeds10F65Image1.jpg"));
+    }();
     return picture;
 }
 
@@ -224,6 +233,9 @@ void frmToolLifeNeeds::Open()
     tools::look::greenBoxes({ gbAssumptions(), gbInsNeed() });
     optClientDies(0)->setChecked(true);
     try {
+        // A main-window field left now runs its handlers on what the user
+        // typed, not later on the survivor scenario's values.
+        m_main.leaveFields();
         rememberKeys();
         bakupQVRec(0);
         bakupQVRec(1);
@@ -398,11 +410,9 @@ void frmToolLifeNeeds::cmdOK_Open()
 
 void frmToolLifeNeeds::closeEvent(QCloseEvent* event)
 {
-    // The close box and Escape leave as Close does.
-    if (m_opened && !m_finished) {
-        event->ignore();
+    // The close box and Escape leave as Close does; this close then goes on
+    // (Close's own close does nothing while this one runs).
+    if (m_opened && !m_finished)
         runHandler([this] { cmdOK_Action(); });
-        return;
-    }
     LaidOutDialog::closeEvent(event);
 }

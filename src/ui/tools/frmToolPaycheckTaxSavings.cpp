@@ -80,6 +80,9 @@ frmToolPaycheckTaxSavings::frmToolPaycheckTaxSavings()
     }
     for (QLineEdit* result : { txtPerPaycheckContribution(), txtAnnualTaxSavings(), txtPerPaycheckTaxSavings() })
         tools::look::showAsResult(*result);
+    for (QLineEdit* dollars :
+        { static_cast<QLineEdit*>(txtIncome()), static_cast<QLineEdit*>(txtAnnualContribution()) })
+        dollars->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOK()->setDefault(true);
 }
 

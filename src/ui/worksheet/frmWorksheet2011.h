@@ -373,6 +373,7 @@ public:
     const calc::ColumnDictionary& projectionColumns() const override;
     std::int64_t projectionYears() const override;
     void setFieldUserEnteredValue(const QString& field, const QString& value) override;
+    void leaveFields() override;
     std::int64_t inputTab() const override;
     void setInputTab(std::int64_t tab) override;
     void focusInputTabs() override;

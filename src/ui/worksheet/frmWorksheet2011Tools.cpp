@@ -27,6 +27,13 @@ void frmWorksheet2011::setFieldUserEnteredValue(const QString& field, const QStr
     control<::EntryField>(field)->mUserEnteredValue = value;
 }
 
+void frmWorksheet2011::leaveFields()
+{
+    for (QWidget* w : m_order)
+        if (auto* field = dynamic_cast<::EntryField*>(w); field && field->isFocusedField())
+            field->leaveField();
+}
+
 std::int64_t frmWorksheet2011::inputTab() const
 {
     return tTabStrip()->value();
