@@ -37,6 +37,7 @@
 #include "ui/tools/frmToolGoalSavings.h"
 #include "ui/tools/frmToolLifeNeeds.h"
 #include "ui/tools/frmToolPaycheckTaxSavings.h"
+#include "ui/tools/frmToolShortfallFix.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -133,6 +134,7 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmToolGoalSavings = &frmToolGoalSavings::showModalFromMenu;
     windows.frmToolLifeNeeds = &frmToolLifeNeeds::showModalFromMenu;
     windows.frmToolPaycheckTaxSavings = &frmToolPaycheckTaxSavings::showModalFromMenu;
+    windows.frmToolShortfallFix = &frmToolShortfallFix::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
     windows.printCurrentWindow = [] {

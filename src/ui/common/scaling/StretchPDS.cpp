@@ -1,6 +1,7 @@
 #include "ui/common/scaling/StretchPDS.h"
 
 #include "platform/Seams.h"
+#include "ui/common/fields/CustomGroupBox.h"
 #include "ui/common/scaling/StretchWindow.h"
 
 #include <QAbstractItemView>
@@ -39,12 +40,12 @@ bool isSkipped(QWidget* widget)
 }
 
 // Widgets whose children are laid out by the window's own design rather
-// than by the widget: plain panels and group boxes.
+// than by the widget: plain panels and group boxes, the painted ones too.
 bool isPlainContainer(QWidget* widget)
 {
     const QMetaObject* meta = widget->metaObject();
     return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject
-        || meta == &QGroupBox::staticMetaObject;
+        || meta == &QGroupBox::staticMetaObject || meta == &CustomGroupBox::staticMetaObject;
 }
 
 QList<QWidget*> pagesOf(QWidget* widget)

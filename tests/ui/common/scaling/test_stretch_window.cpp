@@ -1,4 +1,5 @@
 #include "support/ScalingFakes.h"
+#include "ui/common/fields/CustomGroupBox.h"
 #include "ui/common/scaling/StretchWindow.h"
 
 #include <QComboBox>
@@ -158,6 +159,18 @@ TEST(StretchWindowRescaleKinds, ScrollBarsCombosAndSegmentsKeepTheirFixedSide)
     EXPECT_EQ(popup->geometry(), QRect(20, 20, 200, 22));
     EXPECT_NEAR(popup->font().pointSizeF(), 11, 1e-4);
     EXPECT_EQ(segments->geometry(), QRect(20, 200, 120, 48));
+}
+
+TEST(StretchWindowRescaleKinds, ControlsInsideAPaintedGroupBoxFollowTheWindow)
+{
+    StretchWindow window(400, 200);
+    auto* box = place<CustomGroupBox>(window, QRect(20, 20, 300, 150));
+    auto* field = new QLineEdit(box);
+    field->setGeometry(QRect(10, 30, 100, 20));
+    window.Event_Open();
+    resizeTo(window, 800, 400);
+    EXPECT_EQ(box->geometry(), QRect(40, 40, 600, 300));
+    EXPECT_EQ(field->geometry(), QRect(20, 60, 200, 40));
 }
 
 TEST(StretchWindowRescaleKinds, ScalableControlGetsBaseTimesTextFactorWithAFloor)

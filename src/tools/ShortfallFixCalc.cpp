@@ -1,0 +1,556 @@
+#include "tools/ShortfallFixCalc.h"
+
+#include "platform/AmountRangeException.h"
+#include "platform/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tools {
+
+namespace {
+
+using calc::Holdings;
+using calc::PlanRecord;
+
+const QString kRetAge = QStringLiteral("RetAge");
+const QString kPreReturn = QStringLiteral("PreReturn");
+const QString kRetReturn = QStringLiteral("RetReturn");
+
+// The plan's columns the solver keeps its inputs in, in the order OK stores them.
+const std::array<QString, 5> kSolverColumns = {
+    QStringLiteral("SavingsSolverStopAge"),
+    QStringLiteral("SavingsSolverAmount"),
+    QStringLiteral("SavingsSolverReturn"),
+    QStringLiteral("SavingsSolverTax"),
+    QStringLiteral("SavingsSolverTaxDist"),
+};
+
+// The six return columns of a person's record, in the order of `storedReturns`.
+const std::array<QString, 6> kReturnColumns = {
+    QStringLiteral("TaxDeferredQ_Return"),
+    QStringLiteral("TaxDeferredQ_RetReturn"),
+    QStringLiteral("Taxable_Return"),
+    QStringLiteral("Taxable_RetReturn"),
+    QStringLiteral("TaxFree_Return"),
+    QStringLiteral("TaxFree_RetReturn"),
+};
+
+// The client's retirement age held to three digits, as the projection holds
+// stored ages: a damaged file cannot overflow the solver's arithmetic.
+double heldAge(double age)
+{
+    return std::isfinite(age) ? std::clamp(age, -999.0, 999.0) : 0.0;
+}
+
+// A text's leading number, as the fields' numbers are read (0 when none).
+double number(const QString& text)
+{
+    return NumberFormat::val(text);
+}
+
+// An amount the solver keeps. A quotient that is not finite (a divisor of 0)
+// or beyond what Currency holds is never converted: it fails the case.
+Currency amount(double value)
+{
+    if (!std::isfinite(value) || std::abs(value) > Currency::MaxMagnitude)
+        throw AmountRangeException(QStringLiteral("The solver cannot hold the amount %1").arg(value, 0, 'g', 17));
+    return Currency::fromDouble(value);
+}
+
+// Two stored values hold the same when they are the same number, whatever
+// their kinds, or the same value of one kind otherwise.
+bool sameStored(const Variant& a, const Variant& b)
+{
+    if (a.isNumeric() && b.isNumeric())
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+// The open plan with the returns the projection reads shifted by whole
+// points: "PreReturn" and "RetReturn" of both persons' qualified
+// tax-deferred, taxable and tax-free entries of the aggregate record. Each is
+// cut to a whole number, shifted, and held between 0 and the highest return.
+// Everything else is read from the plan; whatever a run writes stays here.
+// A run writes a handful of values, so they are kept in short lists.
+class ShiftedReturnsPlan final : public calc::PlanAccess
+{
+public:
+    // The plan, the shift in whole points and the highest return of the run
+    // to come; what an earlier run wrote is forgotten.
+    void shift(const calc::PlanAccess& plan, int points, std::int64_t maxReturn)
+    {
+        m_base = &plan;
+        m_shift = points;
+        m_maxReturn = maxReturn;
+        m_spouse = plan.hasSpouse();
+        m_fields.clear();
+        m_holdings.clear();
+        m_personYears = {};
+        m_minAge.reset();
+        m_retirement.reset();
+    }
+
+    bool isNil(PlanRecord record) const override { return base().isNil(record); }
+    Variant field(PlanRecord record, const QString& name) const override
+    {
+        if (const Variant* written = writtenField(record, name))
+            return *written;
+        return base().field(record, name);
+    }
+    Variant readField(PlanRecord record, const QString& name, qsizetype& position) const override
+    {
+        if (const Variant* written = writtenField(record, name))
+            return *written;
+        return base().readField(record, name, position);
+    }
+    void setField(PlanRecord record, const QString& name, const Variant& value) override
+    {
+        if (Variant* written = writtenField(record, name))
+            *written = value;
+        else
+            m_fields.push_back({ record, name, value });
+    }
+    Variant holdingField(Holdings holdings, int person, const QString& name) const override
+    {
+        if (const Variant* written = writtenHolding(holdings, person, name))
+            return *written;
+        if (isShifted(holdings, person, name))
+            return shifted(base().holdingField(holdings, person, name));
+        return base().holdingField(holdings, person, name);
+    }
+    Variant readHoldingField(Holdings holdings, int person, const QString& name, qsizetype& position) const override
+    {
+        if (const Variant* written = writtenHolding(holdings, person, name))
+            return *written;
+        if (isShifted(holdings, person, name))
+            return shifted(base().readHoldingField(holdings, person, name, position));
+        return base().readHoldingField(holdings, person, name, position);
+    }
+    void setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value) override
+    {
+        if (Variant* written = writtenHolding(holdings, person, name))
+            *written = value;
+        else
+            m_holdings.push_back({ holdings, person, name, value });
+    }
+    void writeHoldingField(
+        Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& /*position*/) override
+    {
+        setHoldingField(holdings, person, name, value);
+    }
+    double Match(int person) const override { return base().Match(person); }
+    std::int64_t gAge(int person) const override { return base().gAge(person); }
+    std::int64_t NoPenaltyYear(int person) const override
+    {
+        return m_personYears[index(person)] ? m_personYears[index(person)]->noPenalty : base().NoPenaltyYear(person);
+    }
+    std::int64_t RBDYear(int person) const override
+    {
+        return m_personYears[index(person)] ? m_personYears[index(person)]->rbd : base().RBDYear(person);
+    }
+    std::int64_t first2RetireRow() const override
+    {
+        return m_retirement ? m_retirement->first2RetireRow : base().first2RetireRow();
+    }
+    std::int64_t first2RetireYear() const override
+    {
+        return m_retirement ? m_retirement->first2RetireYear : base().first2RetireYear();
+    }
+    std::int64_t MinAge() const override { return m_minAge ? *m_minAge : base().MinAge(); }
+    void setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear) override
+    {
+        m_personYears[index(person)] = PersonYears { rbdYear, noPenaltyYear };
+    }
+    void setMinAge(std::int64_t age) override { m_minAge = age; }
+    void setRetirement(const calc::RetirementRows& rows) override { m_retirement = rows; }
+    void setHelpIndex(int) override { }
+    double series(calc::AgeSeries series, std::int64_t age) const override { return base().series(series, age); }
+    std::span<const double> seriesValues(calc::AgeSeries series) const override { return base().seriesValues(series); }
+
+private:
+    struct PersonYears
+    {
+        std::int64_t rbd = 0;
+        std::int64_t noPenalty = 0;
+    };
+    struct WrittenField
+    {
+        PlanRecord record;
+        QString name;
+        Variant value;
+    };
+    struct WrittenHolding
+    {
+        Holdings holdings;
+        int person;
+        QString name;
+        Variant value;
+    };
+
+    static bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    const Variant* writtenField(PlanRecord record, const QString& name) const
+    {
+        for (const WrittenField& w : m_fields)
+            if (w.record == record && sameName(w.name, name))
+                return &w.value;
+        return nullptr;
+    }
+    Variant* writtenField(PlanRecord record, const QString& name)
+    {
+        return const_cast<Variant*>(std::as_const(*this).writtenField(record, name));
+    }
+    const Variant* writtenHolding(Holdings holdings, int person, const QString& name) const
+    {
+        for (const WrittenHolding& w : m_holdings)
+            if (w.holdings == holdings && w.person == person && sameName(w.name, name))
+                return &w.value;
+        return nullptr;
+    }
+    Variant* writtenHolding(Holdings holdings, int person, const QString& name)
+    {
+        return const_cast<Variant*>(std::as_const(*this).writtenHolding(holdings, person, name));
+    }
+    // Person 1 only; an index outside the two persons is the plan's own to refuse.
+    static std::size_t index(int person) { return person == 1 ? 1 : 0; }
+
+    bool isShifted(Holdings holdings, int person, const QString& name) const
+    {
+        if (holdings == Holdings::TaxDeferredNQ)
+            return false;
+        if (person != 0 && !(person == 1 && m_spouse))
+            return false;
+        return sameName(name, kPreReturn) || sameName(name, kRetReturn);
+    }
+    Variant shifted(const Variant& value) const
+    {
+        std::int64_t whole = value.toInt64() + m_shift;
+        if (m_shift > 0 && whole > m_maxReturn)
+            whole = m_maxReturn;
+        if (m_shift < 0 && whole < 0)
+            whole = 0;
+        return Variant(whole);
+    }
+
+    const calc::PlanAccess& base() const
+    {
+        if (!m_base)
+            throw NilObjectException(QStringLiteral("The solver has no plan to project."));
+        return *m_base;
+    }
+
+    const calc::PlanAccess* m_base = nullptr;
+    int m_shift = 0;
+    std::int64_t m_maxReturn = 0;
+    bool m_spouse = false;
+    std::vector<WrittenField> m_fields;
+    std::vector<WrittenHolding> m_holdings;
+    std::array<std::optional<PersonYears>, 2> m_personYears {};
+    std::optional<std::int64_t> m_minAge;
+    std::optional<calc::RetirementRows> m_retirement;
+};
+
+// The main window's check marks and field texts for a run of the solver's
+// own; what the run writes into the fields goes nowhere.
+void takeWindowState(const calc::WorksheetHost& window, calc::HeadlessWorksheetHost& host)
+{
+    host.marks = window.menuMarks();
+    host.fields.clear();
+    for (calc::WorksheetField field : { calc::WorksheetField::txtAge,
+             calc::WorksheetField::txtRetAge,
+             calc::WorksheetField::txtEndIllustrationAge,
+             calc::WorksheetField::txtEffTaxRate,
+             calc::WorksheetField::txtEffTaxRateRet })
+        host.fields[field] = window.fieldText(field);
+}
+
+bool runFilledTable(const calc::RunResult& result)
+{
+    return result.outcome == calc::RunOutcome::Completed || result.outcome == calc::RunOutcome::EndedEarly;
+}
+
+} // namespace
+
+// The solver's own projection engine for the shifted cases, kept from one
+// calculation to the next: the open plan with shifted returns, and the main
+// window's marks and field texts.
+struct ShortfallFixCalc::ShiftedRuns
+{
+    ShiftedReturnsPlan plan;
+    calc::HeadlessWorksheetHost host;
+    calc::WorksheetCalc engine { plan, host };
+};
+
+ShortfallFixCalc::ShortfallFixCalc() = default;
+ShortfallFixCalc::~ShortfallFixCalc() = default;
+
+// --- The opening ----------------------------------------------------------------------------
+
+void ShortfallFixCalc::rememberStoredInputs(const calc::PlanAccess& plan)
+{
+    for (std::size_t i = 0; i < kSolverColumns.size(); ++i) {
+        try {
+            m_storedBefore[i] = plan.field(PlanRecord::gPlan, kSolverColumns[i]);
+        } catch (const RuntimeException&) {
+            m_storedBefore[i] = Variant(); // unknown: any value stored later counts as a change
+        }
+    }
+    m_storedBeforeKnown = true;
+}
+
+QString ShortfallFixCalc::openPlanValues(calc::PlanAccess& plan)
+{
+    raiseR = plan.field(PlanRecord::gClient, QStringLiteral("RaisePercent")).toDouble() / 100.0;
+    n = static_cast<std::int64_t>(heldAge(plan.field(PlanRecord::gClient, kRetAge).toDouble())) - plan.gAge(0);
+    if (n == 0)
+        n = 1;
+    const Variant lifeExpectancy = plan.field(PlanRecord::gClient, QStringLiteral("LifeExpectancy"));
+    plan.setField(PlanRecord::gPlan, kSolverColumns[0], lifeExpectancy);
+    return lifeExpectancy.toString();
+}
+
+void ShortfallFixCalc::openShiftedReturns(double blendBefore, double blendAfter, std::int64_t maxReturn)
+{
+    const auto cap = static_cast<double>(maxReturn);
+    retPlus3BEFORE = blendBefore + 3;
+    retPlus3AFTER = blendAfter + 3;
+    if (retPlus3BEFORE > cap)
+        retPlus3BEFORE = cap;
+    if (retPlus3AFTER > cap)
+        retPlus3AFTER = cap;
+    retMinus3BEFORE = blendBefore - 3;
+    retMinus3AFTER = blendAfter - 3;
+    if (retMinus3BEFORE < 0)
+        retMinus3BEFORE = 0;
+    if (retMinus3AFTER < 0)
+        retMinus3AFTER = 0;
+}
+
+ShortfallFixCalc::TaxTexts ShortfallFixCalc::openTaxRates(const calc::PlanAccess& plan)
+{
+    // A stored rate counts when its whole number is above 0; the opening
+    // reads it as OK stores it now (a number) and as it stored it before (a
+    // text such as "25.0%").
+    const auto rateOf = [&](const QString& column, double& member) {
+        Variant value = plan.field(PlanRecord::gPlan, column);
+        if (!(value.toInt64() > 0))
+            value = plan.field(PlanRecord::gPlan, QStringLiteral("TaxesAfter_Effective"));
+        member = value.toDouble();
+        return NumberFormat::str(member);
+    };
+    TaxTexts texts;
+    texts.earnings = rateOf(kSolverColumns[3], taxEarnings);
+    texts.distributions = rateOf(kSolverColumns[4], taxDist);
+    return texts;
+}
+
+QString ShortfallFixCalc::returnsNote(std::int64_t maxReturn)
+{
+    return QStringLiteral("* The returns are capped at a maximum return of ") + QString::number(maxReturn)
+        + QStringLiteral("% and a minimum of 0%.");
+}
+
+QString ShortfallFixCalc::caseLabel(int row, const QString& beforeShown, const QString& afterShown) const
+{
+    const QChar lineEnd = QLatin1Char('\n');
+    const auto shifted = [&](const char* name, double before, double after) {
+        return QLatin1String(name) + lineEnd + QLatin1Char('(') + NumberFormat::str(before) + QStringLiteral("%, ")
+            + NumberFormat::str(after) + QStringLiteral("%)") + lineEnd;
+    };
+    if (row == BetterRow)
+        return shifted("3% Better", retPlus3BEFORE, retPlus3AFTER);
+    if (row == WorseRow)
+        return shifted("3% Worse", retMinus3BEFORE, retMinus3AFTER);
+    return QStringLiteral("BASE ESTIMATE") + lineEnd + QLatin1Char('(') + beforeShown + QStringLiteral(", ")
+        + afterShown + QLatin1Char(')') + lineEnd;
+}
+
+// --- The three methods ------------------------------------------------------------------------
+
+Currency ShortfallFixCalc::GetTotalShortfallAtRetirement(std::int64_t stopAge, const ShortfallProjection& projection)
+{
+    pv_shortfall = Currency();
+    total_rigoals = Currency();
+    total_income = Currency();
+    total_surplus_investments = Currency();
+    const double t = m_taxOnDistributions;
+    // A rate of 100 or more leaves no after-tax part to gross up.
+    if (t >= 100)
+        throw AmountRangeException(QStringLiteral("The tax rate on distributions must be below 100%."));
+
+    const std::int64_t age0 = projection.sCol.value(QStringLiteral("age0"));
+    const std::int64_t deficit = projection.sCol.value(QStringLiteral("deficit"));
+    const std::int64_t rigoal = projection.sCol.value(QStringLiteral("rigoal"));
+    const std::int64_t totalBal2 = projection.sCol.value(QStringLiteral("totalBal2"));
+    const double retAge = m_clientRetAge;
+    const auto stop = static_cast<double>(stopAge);
+    const double grossUp = t > 0 ? 1.0 - t / 100.0 : 1.0;
+
+    for (std::int64_t i = 1; i <= projection.yearRows; ++i) {
+        const double a = projection.sVal.value(i, age0);
+        if (retAge <= a && a <= stop) {
+            years = static_cast<std::int64_t>(std::trunc(a - retAge));
+            const double f = std::pow(1.0 + rate, static_cast<double>(years));
+            const double d = projection.sVal.value(i, deficit) / f;
+            const double g = projection.sVal.value(i, rigoal) / f;
+            if (t > 0) {
+                pv_shortfall = amount(d / grossUp + pv_shortfall.toDouble());
+                total_rigoals = amount(g / grossUp + total_rigoals.toDouble());
+            } else {
+                pv_shortfall = amount(pv_shortfall.toDouble() + d);
+                total_rigoals = amount(total_rigoals.toDouble() + g);
+            }
+            total_surplus_investments = amount(projection.sVal.value(i, totalBal2));
+        }
+        // What is left invested pays the shortfall valued so far.
+        if (total_surplus_investments > Currency() && pv_shortfall > Currency()) {
+            if (total_surplus_investments < pv_shortfall) {
+                pv_shortfall -= total_surplus_investments;
+                total_surplus_investments = Currency();
+            } else {
+                total_surplus_investments -= pv_shortfall;
+                pv_shortfall = Currency();
+            }
+        }
+    }
+    return pv_shortfall;
+}
+
+Currency ShortfallFixCalc::GetPeriodicSavingsAmount(Currency amountNeeded) const
+{
+    const std::int64_t periods = n * freq;
+    Currency saving;
+    if (rate == 0.0)
+        saving = amount(amountNeeded.toDouble() / static_cast<double>(periods));
+    else
+        saving = amount(amountNeeded.toDouble() * rate / (std::pow(1.0 + rate, static_cast<double>(periods)) - 1.0));
+    if (timing == 1)
+        saving = amount(saving.toDouble() / (1.0 + rate));
+    return saving;
+}
+
+Currency ShortfallFixCalc::GetPV(double periodRate, std::int64_t periods, Currency value)
+{
+    return amount(value.toDouble() / std::pow(1.0 + periodRate, static_cast<double>(periods)));
+}
+
+// --- The calculation ---------------------------------------------------------------------------
+
+ShortfallCase ShortfallFixCalc::evaluateCase(double before, double after, const ShortfallProjection& projection)
+{
+    ShortfallCase result;
+    rate = after / 100.0;
+    total_shortfall = GetTotalShortfallAtRetirement(m_stopAge, projection);
+    result.atRetirement = total_shortfall;
+    const double afterTax = 1.0 - m_taxOnEarnings / 100.0;
+    for (const std::int64_t f : { 1, 12, 52 }) {
+        freq = f;
+        rate = before / (static_cast<double>(f) * 100.0) * afterTax;
+        annual_savings = GetPeriodicSavingsAmount(total_shortfall);
+        (f == 1 ? result.annual : f == 12 ? result.monthly : result.weekly) = annual_savings;
+    }
+    freq = 1;
+    rate = before / 100.0 * afterTax;
+    nper = n * freq;
+    result.goal = GetPV(rate, nper, total_rigoals);
+    result.surplus = GetPV(rate, nper, total_surplus_investments);
+    result.shortfall = GetPV(rate, nper, total_shortfall);
+    result.computed = true;
+    return result;
+}
+
+void ShortfallFixCalc::evaluateInto(int row, double before, double after, const ShortfallProjection& projection)
+{
+    ShortfallCase& result = m_cases[static_cast<std::size_t>(row - BetterRow)];
+    try {
+        result = evaluateCase(before, after, projection);
+    } catch (const AmountRangeException&) {
+        result = ShortfallCase();
+        showCase(row, result);
+        showProblem(ShortfallProblem::AmountOutOfRange);
+        return;
+    }
+    showCase(row, result);
+}
+
+void ShortfallFixCalc::keepReturns(const calc::PlanAccess& plan)
+{
+    for (std::size_t i = 0; i < kReturnColumns.size(); ++i)
+        storedReturns[i] = plan.field(PlanRecord::gClient, kReturnColumns[i]).toDouble();
+    if (plan.hasSpouse()) {
+        for (std::size_t i = 0; i < kReturnColumns.size(); ++i)
+            storedReturns[6 + i] = plan.field(PlanRecord::gSpouse, kReturnColumns[i]).toDouble();
+    }
+}
+
+void ShortfallFixCalc::evaluateShifted(int row, int shift, const ShortfallSources& sources)
+{
+    if (!m_runs)
+        m_runs = std::make_unique<ShiftedRuns>();
+    m_runs->plan.shift(sources.plan, shift, sources.maxReturn);
+    takeWindowState(sources.window, m_runs->host);
+    calc::WorksheetCalc& run = m_runs->engine;
+    const calc::RunResult result = run.CalcFuture();
+    if (!runFilledTable(result) || !run.sCol) {
+        m_cases[static_cast<std::size_t>(row - BetterRow)] = ShortfallCase();
+        showCase(row, ShortfallCase());
+        showRunFailure(result);
+        return;
+    }
+    // The shifted run has the ages of the main window's, and so its year rows.
+    const ShortfallProjection shifted { run.sVal, *run.sCol, sources.projection.yearRows };
+    if (shift > 0)
+        evaluateInto(row, retPlus3BEFORE, retPlus3AFTER, shifted);
+    else
+        evaluateInto(row, retMinus3BEFORE, retMinus3AFTER, shifted);
+}
+
+void ShortfallFixCalc::performCalc(const ShortfallInputs& inputs, const ShortfallSources& sources)
+{
+    timing = inputs.timing.trimmed().compare(QStringLiteral("End of Period"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    m_stopAge = Variant(inputs.stopAge).toInt64();
+    m_taxOnEarnings = number(inputs.taxOnEarnings);
+    m_taxOnDistributions = number(inputs.taxOnDistributions);
+    m_clientRetAge = heldAge(sources.plan.field(PlanRecord::gClient, kRetAge).toDouble());
+    m_cases = {};
+    if (m_taxOnDistributions >= 100) {
+        for (int row : { BaseRow, BetterRow, WorseRow })
+            showCase(row, ShortfallCase());
+        showProblem(ShortfallProblem::DistributionTaxTooHigh);
+        return;
+    }
+
+    evaluateInto(BaseRow, number(inputs.returnBefore), number(inputs.returnAfter), sources.projection);
+    keepReturns(sources.plan);
+    evaluateShifted(BetterRow, 3, sources);
+    keepReturns(sources.plan);
+    evaluateShifted(WorseRow, -3, sources);
+}
+
+// --- OK -------------------------------------------------------------------------------------------
+
+bool ShortfallFixCalc::storeInputs(calc::PlanAccess& plan, const ShortfallInputs& inputs) const
+{
+    std::array<std::optional<Variant>, 5> values;
+    values[0] = Variant(Variant(inputs.stopAge).toInt64());
+    if (caseOf(BaseRow).computed)
+        values[1] = Variant(caseOf(BaseRow).annual);
+    values[2] = Variant(number(inputs.returnBefore));
+    values[3] = Variant(number(inputs.taxOnEarnings));
+    values[4] = Variant(number(inputs.taxOnDistributions));
+
+    bool changed = false;
+    for (std::size_t i = 0; i < kSolverColumns.size(); ++i) {
+        if (!values[i])
+            continue;
+        plan.setField(PlanRecord::gPlan, kSolverColumns[i], *values[i]);
+        if (!m_storedBeforeKnown || !sameStored(m_storedBefore[i], *values[i]))
+            changed = true;
+    }
+    return changed;
+}
+
+} // namespace tools
