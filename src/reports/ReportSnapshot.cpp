@@ -71,6 +71,35 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     }
 }
 
+// The plan aggregate's account groups; none when there is no aggregate or a
+// slot of it has no record (the investments section then fails as it would
+// on the plan itself).
+std::optional<qvGlobalFunctions::BlendGroups> accountGroupsOf(const mainRec* rec)
+{
+    if (!rec)
+        return std::nullopt;
+    try {
+        return qvGlobalFunctions::blendGroupsOf(*rec);
+    } catch (const NilObjectException&) {
+        return std::nullopt;
+    }
+}
+
+// The lists and figures the table sections print, copied apart from the plan.
+void copyTableSectionState(ReportSnapshot& s)
+{
+    using namespace qvGlobalFunctions;
+    s.gInvestments = copyRecords(gInvestments);
+    s.gInfusions = copyRecords(gInfusions);
+    s.gExpenses = copyRecords(gExpenses);
+    s.gLiabilities = copyRecords(gLiabilities);
+    if (gClient)
+        s.clientRetirement = ReportSnapshot::RetirementAges { gAge[0], (*gClient)[QStringLiteral("RetAge")].toInt64() };
+    if (gSpouse)
+        s.spouseRetirement = ReportSnapshot::RetirementAges { gAge[1], (*gSpouse)[QStringLiteral("RetAge")].toInt64() };
+    s.accountGroups = accountGroupsOf(QVRec.get());
+}
+
 } // namespace
 
 ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
@@ -83,7 +112,9 @@ ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
     snapshot.copyIncomeGraph = a.copyIncomeGraph;
     snapshot.copySavingsGraph = a.copySavingsGraph;
     snapshot.iniRigDisclaimer = a.iniRigDisclaimer;
-    if (kind == ReportKind::DetailedReport)
+    if (kind == ReportKind::DetailedReport) {
         copyDetailedReportState(a, snapshot);
+        copyTableSectionState(snapshot);
+    }
     return snapshot;
 }

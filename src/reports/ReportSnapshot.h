@@ -1,7 +1,12 @@
 #pragma once
 
+#include "calc/helpers/BlendedReturns.h"
+#include "reports/ReportRecord.h"
+
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 class App;
 
@@ -53,6 +58,23 @@ struct ReportSnapshot
     QString appDataFolder; // where the adviser's logos are
     qint64 gridRows = 0; // rows of the main window's standard worksheet grid
     QString shortVersion = QStringLiteral("2026.1");
+
+    // --- The investments, cash infusions, special expenses, liabilities and
+    // net worth sections: copies of the plan's lists, the five account groups
+    // of the plan aggregate (none: no aggregate), and each person's current
+    // and retirement age (none: no client record, or a single plan).
+    ReportRecordList gInvestments;
+    ReportRecordList gInfusions;
+    ReportRecordList gExpenses;
+    ReportRecordList gLiabilities;
+    std::optional<qvGlobalFunctions::BlendGroups> accountGroups;
+    struct RetirementAges
+    {
+        qint64 age = 0;
+        qint64 retAge = 0;
+    };
+    std::optional<RetirementAges> clientRetirement;
+    std::optional<RetirementAges> spouseRetirement;
 };
 
 // The report a new report window builds: the income graph when its request
