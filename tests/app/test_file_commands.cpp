@@ -87,6 +87,9 @@ protected:
         registry.close();
         app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
         AppMenus::installMenuBars();
+        // The client window that follows an opened file closes at once, as
+        // if the user closed it.
+        utility::setWindowRunner([](QWidget&) {});
         start();
         clients = seams.folders->root() + QStringLiteral("/Clients");
         QDir().mkpath(clients);
@@ -95,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        utility::setWindowRunner(nullptr);
         window.reset();
         menu::setRecentFileHost(nullptr);
         frmWorksheet2011::setPrintDialogsSource(nullptr);
