@@ -103,6 +103,15 @@ class PrintDetailTablesTest : public PrintReportsTest
 protected:
     testing_support::ClientFilePlan clientPlan() const override { return householdPlan(); }
 
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        // The plan opened again with the investment totals worked out on opening.
+        app().CalcAssetsOnOpen = true;
+        ASSERT_TRUE(harness->application->OpenDocument(clientFile));
+        harness->seams.presenter->shown.clear();
+    }
+
     static void chooseSections()
     {
         App& a = app();

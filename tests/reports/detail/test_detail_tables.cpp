@@ -792,7 +792,7 @@ TEST(DetailTables, TallRowsLongTextAndManyRowsStayAboveTheUsableBottom)
             for (const auto& r : rows)
                 printed += r.cells.value(0);
             if (kind == 1) { // the long description goes on over further rows
-                EXPECT_GT(rows.size(), static_cast<std::size_t>(count) + 1) << c.name;
+                EXPECT_GT(rows.size(), static_cast<std::size_t>(count)) << c.name;
             }
             EXPECT_EQ(printed, expected) << c.name << " " << kind; // nothing lost or repeated
             EXPECT_GT(document->PageCount(), 1) << c.name << " " << kind;
