@@ -101,7 +101,7 @@ testing_support::ClientFilePlan householdPlan()
 class PrintDetailTablesTest : public PrintReportsTest
 {
 protected:
-    testing_support::ClientFilePlan clientPlan() const override { return householdPlan(); }
+    testing_support::ClientFilePlan plan() const override { return householdPlan(); }
 
     void SetUp() override
     {
