@@ -111,6 +111,35 @@ qint64 wholeColumn(const std::shared_ptr<Storm::DBObject>& record, const char* c
     return record ? record->GetColumn(QLatin1String(column)).toInt64() : 0;
 }
 
+// The plan aggregate's account groups; none when there is no aggregate or a
+// slot of it has no record (the investments section then fails as it would
+// on the plan itself).
+std::optional<qvGlobalFunctions::BlendGroups> accountGroupsOf(const mainRec* rec)
+{
+    if (!rec)
+        return std::nullopt;
+    try {
+        return qvGlobalFunctions::blendGroupsOf(*rec);
+    } catch (const NilObjectException&) {
+        return std::nullopt;
+    }
+}
+
+// The lists and figures the table sections print, copied apart from the plan.
+void copyTableSectionState(ReportSnapshot& s)
+{
+    using namespace qvGlobalFunctions;
+    s.gInvestments = copyRecords(gInvestments);
+    s.gInfusions = copyRecords(gInfusions);
+    s.gExpenses = copyRecords(gExpenses);
+    s.gLiabilities = copyRecords(gLiabilities);
+    if (gClient)
+        s.clientRetirement = ReportSnapshot::RetirementAges { gAge[0], (*gClient)[QStringLiteral("RetAge")].toInt64() };
+    if (gSpouse)
+        s.spouseRetirement = ReportSnapshot::RetirementAges { gAge[1], (*gSpouse)[QStringLiteral("RetAge")].toInt64() };
+    s.accountGroups = accountGroupsOf(QVRec.get());
+}
+
 } // namespace
 
 ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
@@ -127,6 +156,7 @@ ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
     if (kind == ReportKind::DetailedReport) {
         copyDetailedReportState(a, snapshot);
         copyProjection(snapshot, dynamic_cast<const calc::WorksheetCalc*>(qvGlobalFunctions::theWorksheet2011));
+        copyTableSectionState(snapshot);
     }
     return snapshot;
 }

@@ -2,7 +2,9 @@
 
 #include "calc/engine/ProjectionTable.h"
 #include "calc/engine/StandardColumns.h"
+#include "calc/helpers/BlendedReturns.h"
 #include "reports/RecordCopy.h"
+#include "reports/ReportRecord.h"
 
 #include <QDate>
 #include <QImage>
@@ -97,6 +99,23 @@ struct ReportSnapshot
         qint64 clientPensionEnableTaxes = 0; // the client's Pension "EnableTaxes"
         qint64 clientSocSecEnableTaxes = 0; // the client's SocSec "EnableTaxes"
     } projectionPlan;
+
+    // --- The investments, cash infusions, special expenses, liabilities and
+    // net worth sections: copies of the plan's lists, the five account groups
+    // of the plan aggregate (none: no aggregate), and each person's current
+    // and retirement age (none: no client record, or a single plan).
+    ReportRecordList gInvestments;
+    ReportRecordList gInfusions;
+    ReportRecordList gExpenses;
+    ReportRecordList gLiabilities;
+    std::optional<qvGlobalFunctions::BlendGroups> accountGroups;
+    struct RetirementAges
+    {
+        qint64 age = 0;
+        qint64 retAge = 0;
+    };
+    std::optional<RetirementAges> clientRetirement;
+    std::optional<RetirementAges> spouseRetirement;
 };
 
 // The report a new report window builds: the income graph when its request

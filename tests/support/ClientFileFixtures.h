@@ -31,6 +31,9 @@ struct ClientFilePlan
     Columns pension0;
     Columns pension1;
     std::vector<Columns> investments;
+    std::vector<Columns> liabilities;
+    std::vector<Columns> expenses;
+    std::vector<Columns> infusions;
     std::vector<QString> notes;
 };
 
@@ -76,6 +79,12 @@ inline void writeClientFile(const QString& path, const ClientFilePlan& plan)
     }
     for (const auto& investment : plan.investments)
         setColumns(*AppDb::NewInvestment(0), investment);
+    for (const auto& liability : plan.liabilities)
+        setColumns(*AppDb::UnsavedLiability(), liability);
+    for (const auto& expense : plan.expenses)
+        setColumns(*AppDb::NewExpense(), expense);
+    for (const auto& infusion : plan.infusions)
+        setColumns(*AppDb::NewInfusion(), infusion);
     for (const QString& text : plan.notes) {
         auto note = AppDb::NewUserNote();
         note->SetColumn(QStringLiteral("Content"), Variant(text));

@@ -43,9 +43,9 @@ const QString BalanceColumn = QStringLiteral("BalanceStart");
 const QString PreColumn = QStringLiteral("PreReturn");
 const QString RetColumn = QStringLiteral("RetReturn");
 
-using GroupPair = std::pair<mainRec::Group*, BlendGroup*>;
+using GroupPair = std::pair<const mainRec::Group*, BlendGroup*>;
 
-std::array<GroupPair, 5> pairsOf(mainRec& rec, BlendGroups& groups)
+std::array<GroupPair, 5> pairsOf(const mainRec& rec, BlendGroups& groups)
 {
     return { { { &rec.TaxDeferred, &groups.TaxDeferred },
         { &rec.TaxDeferredQ, &groups.TaxDeferredQ },
@@ -56,13 +56,10 @@ std::array<GroupPair, 5> pairsOf(mainRec& rec, BlendGroups& groups)
 
 } // namespace
 
-void calcBlendedReturns()
+BlendGroups blendGroupsOf(const mainRec& rec)
 {
-    if (!QVRec)
-        throw NilObjectException(QStringLiteral("calcBlendedReturns: no plan aggregate."));
     BlendGroups groups;
-    const auto pairs = pairsOf(*QVRec, groups);
-    for (const auto& [records, values] : pairs) {
+    for (const auto& [records, values] : pairsOf(rec, groups)) {
         for (std::size_t s = 0; s < 3; ++s) {
             const auto& record = (*records)[s];
             if (!record)
@@ -72,6 +69,15 @@ void calcBlendedReturns()
                 record->GetColumn(RetColumn).toDouble() };
         }
     }
+    return groups;
+}
+
+void calcBlendedReturns()
+{
+    if (!QVRec)
+        throw NilObjectException(QStringLiteral("calcBlendedReturns: no plan aggregate."));
+    BlendGroups groups = blendGroupsOf(*QVRec);
+    const auto pairs = pairsOf(*QVRec, groups);
     const BlendedReturns result = calcBlendedReturns(groups);
     for (const auto& [records, values] : pairs) {
         const auto& both = (*records)[2];

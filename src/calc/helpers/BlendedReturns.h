@@ -2,6 +2,8 @@
 
 #include <array>
 
+class mainRec;
+
 // The household's balance-weighted returns. The arithmetic works on plain
 // values ("BalanceStart", "PreReturn" and "RetReturn" of the aggregate's
 // Investment slots: 0 client, 1 spouse, 2 both); calcBlendedReturns() without
@@ -38,6 +40,10 @@ struct BlendedReturns
 // the blends over the four separate groups, computed in Currency and rounded
 // to hundredths of a percentage point. A total of 0 or less gives blends of 0.
 BlendedReturns calcBlendedReturns(BlendGroups& groups);
+
+// The five account groups of an aggregate as plain values. Raises
+// NilObjectException when a slot record is missing.
+BlendGroups blendGroupsOf(const mainRec& rec);
 
 // The same on the open plan's aggregate QVRec: rewrites the slot-2 fields of
 // its five account groups, then sets retBlendBeforeRet and retBlendAfterRet.

@@ -5,8 +5,13 @@
 namespace Storm {
 
 ColumnNotFoundException::ColumnNotFoundException(const DBObject& record, const QString& name)
-    : RuntimeException(QStringLiteral("There is no column named '") + name + QStringLiteral("' on table '")
-        + record.TableName() + QStringLiteral("'."))
+    : ColumnNotFoundException(record.TableName(), name)
+{
+}
+
+ColumnNotFoundException::ColumnNotFoundException(const QString& table, const QString& name)
+    : RuntimeException(QStringLiteral("There is no column named '") + name + QStringLiteral("' on table '") + table
+        + QStringLiteral("'."))
 {
 }
 

@@ -11,6 +11,8 @@ class ColumnNotFoundException : public RuntimeException
 {
 public:
     ColumnNotFoundException(const DBObject& record, const QString& name);
+    // The same for a copy of a record of the table.
+    ColumnNotFoundException(const QString& table, const QString& name);
     QString className() const override { return QStringLiteral("Storm.ColumnNotFoundException"); }
 
 protected:

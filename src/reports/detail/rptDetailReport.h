@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The detailed report: the long printed report of a plan, its sections picked
@@ -88,6 +89,37 @@ public:
     // The line of one projection row.
     std::shared_ptr<BKS_Shorts::GroupItem> RMD_row(qint64 row, bool shaded, const std::vector<double>& widths);
 
+    // --- Investments, cash infusions, special expenses, liabilities, net worth
+    // Each appends its section's pages to the document.
+    void PrintInvestments(BKS_Shorts::Document& document);
+    void printCashInfusions(BKS_Shorts::Document& document);
+    void PrintSpecialExpenses(BKS_Shorts::Document& document);
+    void printLiabilities(BKS_Shorts::Document& document);
+    void printNetWorth(BKS_Shorts::Document& document);
+    // The investments section on one page: the summary and up to 21
+    // portfolio rows; a full page sets idxInvest past the last row placed.
+    BKS_Shorts::PagePtr Investments();
+    // Rows of the tables, unplaced, for the record at the index of the
+    // snapshot's list.
+    std::shared_ptr<BKS_Shorts::GroupItem> Investment_row(
+        qint64 index, bool shaded, const std::vector<double>& widths) const;
+    std::shared_ptr<BKS_Shorts::GroupItem> CashInfusion_row(
+        qint64 index, bool shaded, const std::vector<double>& widths, qint64 contentWidth) const;
+    std::shared_ptr<BKS_Shorts::GroupItem> SpecialExpense_row(
+        qint64 index, bool shaded, const std::vector<double>& widths, qint64 contentWidth) const;
+    std::shared_ptr<BKS_Shorts::GroupItem> Liability_Row(
+        qint64 index, bool shaded, const std::vector<double>& widths, qint64 contentWidth) const;
+    // The liabilities' totals row over the listed debts.
+    std::shared_ptr<BKS_Shorts::GroupItem> Liability_Totals(const std::vector<double>& widths, qint64 contentWidth);
+    std::shared_ptr<BKS_Shorts::GroupItem> NetWorth_Row(
+        const QStringList& texts, bool shaded, const std::vector<double>& widths, qint64 contentWidth) const;
+    // A total row, placed at left and top.
+    std::shared_ptr<BKS_Shorts::GroupItem> NetWorth_Total(
+        const QStringList& texts, const std::vector<double>& widths, qint64 left, qint64 top) const;
+    // Where a one-page portfolio that filled its page stopped in the investments.
+    qint64 idxInvest = 0;
+    static const QString BlankPageText;
+
     // The sections the build walks (the report's table unless a test sets its own).
     std::vector<DetailSection> sections;
 
@@ -134,6 +166,13 @@ private:
     // The height a disclaimer paragraph takes on its page.
     double disclaimerHeight(const QString& paragraph) const;
     void loadFooterPicture();
+    // The aggregate investment summary on a new page; `top` comes back at the
+    // top of the TOTALS row, or of the already-retired note under it.
+    BKS_Shorts::PagePtr investmentSummaryPage(qint64& top);
+    bool alreadyRetired() const;
+    // The portfolio's title, rule, introduction and captions from `top`; the
+    // captions move the running top by `captionStep` (none: their own height).
+    void portfolioOpening(BKS_Shorts::Page& page, qint64& top, std::optional<qint64> captionStep);
 
     const ReportSnapshot& m_snapshot;
 };
