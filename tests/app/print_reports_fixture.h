@@ -88,9 +88,6 @@ protected:
         resetData();
     }
     static void resetData() { testing_support::resetDataLayer(); }
-    // The plan of the client file the window opens.
-    virtual testing_support::ClientFilePlan plan() const { return couplePlan(); }
-
     // The client file the test opens.
     virtual testing_support::ClientFilePlan plan() const { return couplePlan(); }
 
