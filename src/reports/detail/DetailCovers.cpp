@@ -94,13 +94,23 @@ std::shared_ptr<ImageItem> rptDetailReport::coverLogo() const
     return std::make_shared<ImageItem>(logo, 0, static_cast<double>(kTopMarginPt + 36), size.width(), size.height());
 }
 
-std::shared_ptr<TextItem> rptDetailReport::coverDisclaimer(double left, double top, double width) const
+double rptDetailReport::addCoverDisclaimer(Page& page, qint64 left, qint64 top, double& contentWidth) const
 {
-    auto item
-        = std::make_shared<TextItem>(m_snapshot.iniDisclaimer0.trimmed(), left, top, width, 20, oCoverDisclaimStyle);
+    // The disclaimer narrows the rest of the cover to the page's text width
+    // less half a margin.
+    contentWidth
+        = whole(static_cast<double>(kPageWidthPt - 2 * kLeftMarginPt) - static_cast<double>(kRightMarginPt) / 2);
+    auto item = std::make_shared<TextItem>(m_snapshot.iniDisclaimer0.trimmed(),
+        static_cast<double>(left),
+        static_cast<double>(top),
+        contentWidth,
+        20,
+        oCoverDisclaimStyle);
     item->AutoAdjustHeight = true;
     item->WrapLines = true;
-    return item;
+    page.Append(item);
+    // The first whole point at which the preparer block clears it.
+    return std::ceil(item->Bounds().Bottom() + DisclaimerClearance);
 }
 
 void rptDetailReport::addCoverClientLines(Page& page, qint64& y, double width, const QString& names)
@@ -192,11 +202,7 @@ PagePtr rptDetailReport::PrintCover2()
     double blockTop = static_cast<double>(kPageHeightPt - kTopMarginPt - kBottomMarginPt - 128);
     if (!m_snapshot.iniDisclaimer0.isEmpty()) {
         y += 72;
-        contentWidth
-            = whole(static_cast<double>(kPageWidthPt - 2 * kLeftMarginPt) - static_cast<double>(kRightMarginPt) / 2);
-        auto disclaimer = coverDisclaimer(static_cast<double>(x), static_cast<double>(y), contentWidth);
-        page->Append(disclaimer);
-        blockTop = std::max(blockTop, std::ceil(disclaimer->Bounds().Bottom() + DisclaimerClearance));
+        blockTop = std::max(blockTop, addCoverDisclaimer(*page, x, y, contentWidth));
     }
     addPreparerBlock(*page, static_cast<double>(x), static_cast<qint64>(blockTop), contentWidth / 1.333 + 1);
     return page;
@@ -243,12 +249,8 @@ PagePtr rptDetailReport::PrintCover()
     // The preparer block follows the disclaimer (or the date), never over it.
     if (!m_snapshot.iniDisclaimer0.isEmpty()) {
         y += 130;
-        contentWidth
-            = whole(static_cast<double>(kPageWidthPt - 2 * kLeftMarginPt) - static_cast<double>(kRightMarginPt) / 2);
-        auto disclaimer = coverDisclaimer(static_cast<double>(x), static_cast<double>(y), contentWidth);
-        page->Append(disclaimer);
-        y = static_cast<qint64>(whole(static_cast<double>(y) + 86.4));
-        y = std::max(y, static_cast<qint64>(std::ceil(disclaimer->Bounds().Bottom() + DisclaimerClearance)));
+        const double clear = addCoverDisclaimer(*page, x, y, contentWidth);
+        y = std::max(static_cast<qint64>(whole(static_cast<double>(y) + 86.4)), static_cast<qint64>(clear));
     } else {
         y += 180;
     }

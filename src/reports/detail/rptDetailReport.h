@@ -130,8 +130,9 @@ private:
     QImage adviserLogo(const QString& jpeg, const QString& png) const;
     // The cover logo sized, at the cover's logo top and left 0; null without a logo.
     std::shared_ptr<BKS_Shorts::ImageItem> coverLogo() const;
-    // The cover disclaimer, wrapped and as tall as its text.
-    std::shared_ptr<BKS_Shorts::TextItem> coverDisclaimer(double left, double top, double width) const;
+    // Appends the cover disclaimer, wrapped and as tall as its text, narrowing
+    // the content width; gives the top below which the preparer block clears it.
+    double addCoverDisclaimer(BKS_Shorts::Page& page, qint64 left, qint64 top, double& contentWidth) const;
     // The "for", name and date lines of a cover from `y`, left at the date line's top.
     void addCoverClientLines(BKS_Shorts::Page& page, qint64& y, double width, const QString& names);
     // The "Provided by:" block of both covers.
