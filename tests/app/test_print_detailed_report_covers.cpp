@@ -3,7 +3,6 @@
 #include "platform/widgets/report/BKS_ShortsViewer.h"
 #include "print_reports_fixture.h"
 #include "support/PdfTools.h"
-#include "ui/common/utility/ModalRunner.h"
 
 #include <QImage>
 
@@ -17,8 +16,6 @@ class PrintCoverReportTest : public PrintReportsTest
 protected:
     void SetUp() override
     {
-        // Opening the file would show the client window and wait for it to close.
-        utility::setWindowRunner([](QWidget&) {});
         PrintReportsTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -35,12 +32,6 @@ protected:
         logo.fill(QColor(20, 70, 140));
         ASSERT_TRUE(logo.save(folder.filePath(QStringLiteral("DefaultLogo.jpg")), "JPG"));
         ASSERT_TRUE(logo.scaled(150, 50).save(folder.filePath(QStringLiteral("DefaultLogoSmall.png")), "PNG"));
-    }
-
-    void TearDown() override
-    {
-        PrintReportsTest::TearDown();
-        utility::setWindowRunner(nullptr);
     }
 
     winReport* order()
