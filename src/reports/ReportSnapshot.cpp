@@ -1,5 +1,6 @@
 #include "reports/ReportSnapshot.h"
 
+#include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
@@ -48,6 +49,8 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     s.prtIncludeDisclaimers = a.prtIncludeDisclaimers;
     s.prtIncludeDisclaimersAlways = a.prtIncludeDisclaimersAlways;
     s.prtIncludePageNumbers = a.prtIncludePageNumbers;
+    s.prtIncludeLifeNeeds = a.prtIncludeLifeNeeds;
+    s.prtIncludeSavingsSolver = a.prtIncludeSavingsSolver;
     s.prtPrintClassic = a.prtPrintClassic;
     s.prtPrintClientName = a.prtPrintClientName;
     s.prtLifeNeeds = a.prtLifeNeeds;
@@ -103,6 +106,11 @@ void copyPlanAndBranding(const App& a, ReportSnapshot& s)
     s.iniDisclaimer0 = a.iniDisclaimer[0];
 }
 
+qint64 wholeColumn(const std::shared_ptr<Storm::DBObject>& record, const char* column)
+{
+    return record ? record->GetColumn(QLatin1String(column)).toInt64() : 0;
+}
+
 } // namespace
 
 ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
@@ -116,7 +124,32 @@ ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
     snapshot.copySavingsGraph = a.copySavingsGraph;
     snapshot.iniRigDisclaimer = a.iniRigDisclaimer;
     copyPlanAndBranding(a, snapshot);
-    if (kind == ReportKind::DetailedReport)
+    if (kind == ReportKind::DetailedReport) {
         copyDetailedReportState(a, snapshot);
+        copyProjection(snapshot, dynamic_cast<const calc::WorksheetCalc*>(qvGlobalFunctions::theWorksheet2011));
+    }
     return snapshot;
+}
+
+void copyProjection(ReportSnapshot& s, const calc::WorksheetCalc* engine)
+{
+    using namespace qvGlobalFunctions;
+    if (engine) {
+        s.sVal = engine->sVal;
+        if (engine->sCol)
+            s.sCol = std::make_shared<const calc::ColumnDictionary>(*engine->sCol);
+    }
+    ReportSnapshot::ProjectionPlan& p = s.projectionPlan;
+    p.hasSpouse = gSpouse != nullptr;
+    if (gClient) {
+        p.clientFirstName = gClient->GetColumn(QStringLiteral("FirstName")).toString();
+        p.clientRetAge = gClient->GetColumn(QStringLiteral("RetAge")).toInt64();
+    }
+    if (gSpouse) {
+        p.spouseFirstName = gSpouse->GetColumn(QStringLiteral("FirstName")).toString();
+        p.spouseRetAge = gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble();
+    }
+    p.EndIllustrationAge = wholeColumn(gPlan, "EndIllustrationAge");
+    p.clientPensionEnableTaxes = wholeColumn(gPension0, "EnableTaxes");
+    p.clientSocSecEnableTaxes = wholeColumn(gSocSec0, "EnableTaxes");
 }

@@ -71,7 +71,7 @@ protected:
         harness->application->collaborators().createMainWindow = &WorksheetFactory::createMainWindow;
         clientFile = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Marsh.kx8"));
         QDir().mkpath(harness->seams.folders->documents());
-        testing_support::writeClientFile(clientFile, couplePlan());
+        testing_support::writeClientFile(clientFile, plan());
         harness->application->collaborators().arguments = { clientFile };
         // Opening a file shows the client window; here it is not waited for.
         utility::setWindowRunner([](QWidget&) {});
@@ -93,6 +93,9 @@ protected:
         resetData();
     }
     static void resetData() { testing_support::resetDataLayer(); }
+
+    // The client file the test opens.
+    virtual testing_support::ClientFilePlan plan() const { return couplePlan(); }
 
     frmWorksheet2011* mainWindow() const { return dynamic_cast<frmWorksheet2011*>(harness->application->mainWindow()); }
     // The report windows open now, oldest first.

@@ -49,12 +49,17 @@ const std::vector<DetailSection>& detailSections()
         { K::NetWorth, &flagged<&S::prtIncludeNetWorth>, nullptr },
         { K::IncomeGraph, &flagged<&S::prtIncludeIncomeGraph>, &onePage<&rptDetailReport::IncomeGraph> },
         { K::SavingsGraph, &flagged<&S::prtIncludeSavingsGraph>, &onePage<&rptDetailReport::SavingsGraph> },
-        { K::Spreadsheet, &flagged<&S::prtIncludeSpreadsheet>, nullptr },
-        { K::MinimumDistributions, &flagged<&S::prtIncludeRMDs>, nullptr },
+        { K::Spreadsheet,
+            &flagged<&S::prtIncludeSpreadsheet>,
+            [](rptDetailReport& report) { report.PrintSpreadsheet(*report.oDoc); } },
+        { K::MinimumDistributions, &flagged<&S::prtIncludeRMDs>, &onePage<&rptDetailReport::RMDs> },
         // The second distribution page follows the first when the worksheet grid has more than 35 rows.
         { K::MinimumDistributionsSecondPage,
             [](const S& s) { return s.prtIncludeRMDs == 1 && s.gridRows > 35; },
-            nullptr },
+            [](rptDetailReport& report) {
+                for (const BKS_Shorts::PagePtr& page : report.RMDs2ndPage())
+                    report.oDoc->AppendPage(page);
+            } },
         { K::Disclaimers,
             [](const S& s) { return s.prtIncludeDisclaimers == 1 || s.prtIncludeDisclaimersAlways == 1; },
             [](rptDetailReport& report) { report.Disclaimers(*report.oDoc); } },
