@@ -18,7 +18,6 @@
 #include "support/EventLoop.h"
 #include "support/PrintFakes.h"
 #include "support/StartupFakes.h"
-#include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -73,12 +72,9 @@ protected:
         QDir().mkpath(harness->seams.folders->documents());
         testing_support::writeClientFile(clientFile, plan());
         harness->application->collaborators().arguments = { clientFile };
-        // Opening a file shows the client window; here it is not waited for.
-        utility::setWindowRunner([](QWidget&) {});
         ASSERT_FALSE(harness->open());
         ASSERT_NE(mainWindow(), nullptr);
         ASSERT_TRUE(harness->application->OpenDocument(clientFile));
-        utility::setWindowRunner(nullptr);
         ASSERT_EQ(qv::ClientFile, clientFile);
         harness->seams.presenter->shown.clear();
     }
@@ -88,7 +84,6 @@ protected:
             if (auto* report = qobject_cast<winReport*>(widget))
                 delete report;
         harness.reset();
-        utility::setWindowRunner(nullptr);
         frmWorksheet2011::setMenuBarSource(nullptr);
         resetData();
     }
