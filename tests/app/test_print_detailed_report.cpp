@@ -62,6 +62,7 @@ TEST_F(PrintDetailedReportTest, NotesGraphsAndDisclaimersPrintInOrderWithNumbere
     a.iniDisclaimer[7] = disclaimer.join('\n');
     a.regFirstName = { QStringLiteral("Sam") };
     a.regLastName = { QStringLiteral("Reyes") };
+    a.prtIncludeCover = 0; // the first page is then the notes, without a footer
     a.prtIncludeClientNotes = 1;
     a.prtIncludeIncomeGraph = 1;
     a.prtIncludeSavingsGraph = 1;

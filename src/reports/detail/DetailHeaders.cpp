@@ -9,7 +9,7 @@
 using namespace BKS_Shorts;
 
 // Outside any namespace: the resource's initialiser is a global function.
-static void initReportResources()
+void initReportResources()
 {
     Q_INIT_RESOURCE(reports);
 }

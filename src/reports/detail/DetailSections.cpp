@@ -17,6 +17,18 @@ template <BKS_Shorts::PagePtr (rptDetailReport::*Builder)()> void onePage(rptDet
     report.oDoc->AppendPage((report.*Builder)());
 }
 
+// The cover of the report's design. Design 0's cover is followed by pages
+// whose content starts higher, under its smaller header.
+void cover(rptDetailReport& report)
+{
+    if (report.snapshot().prtPrintClassic == 0) {
+        report.kRowStartPt = 66;
+        report.oDoc->AppendPage(report.PrintCover2());
+    } else {
+        report.oDoc->AppendPage(report.PrintCover());
+    }
+}
+
 } // namespace
 
 const std::vector<DetailSection>& detailSections()
@@ -24,12 +36,12 @@ const std::vector<DetailSection>& detailSections()
     using K = DetailSectionKind;
     using S = ReportSnapshot;
     static const std::vector<DetailSection> table = {
-        { K::Cover, &flagged<&S::prtIncludeCover>, nullptr },
+        { K::Cover, &flagged<&S::prtIncludeCover>, &cover },
         { K::ClientNotes,
             [](const S& s) { return s.prtIncludeClientNotes == 1 && s.clientFileOpen; },
             [](rptDetailReport& report) { report.ClientNotes(*report.oDoc); } },
         { K::Assumptions, &flagged<&S::prtIncludeAssumptions>, &onePage<&rptDetailReport::Assumptions> },
-        { K::LifeNeeds, &flagged<&S::prtLifeNeeds>, nullptr },
+        { K::LifeNeeds, &flagged<&S::prtLifeNeeds>, &onePage<&rptDetailReport::LifeNeeds> },
         { K::Investments,
             &flagged<&S::prtIncludeInvestments>,
             [](rptDetailReport& report) { report.PrintInvestments(*report.oDoc); } },

@@ -2,9 +2,6 @@
 
 #include "reports/ReportStyles.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 using namespace BKS_Shorts;
 
 namespace {
@@ -73,18 +70,7 @@ PagePtr rptDetailReport::newPage() const
 
 void rptDetailReport::loadFooterPicture()
 {
-    // The JPEG logo is taken before the PNG one; a file that gives no picture gives no logo.
-    footerPic = QImage();
-    if (m_snapshot.appDataFolder.isEmpty())
-        return;
-    const QDir folder(m_snapshot.appDataFolder);
-    for (const char* name : { "DefaultLogoSmall.jpg", "DefaultLogoSmall.png" }) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        if (QFileInfo::exists(path)) {
-            footerPic = QImage(path);
-            return;
-        }
-    }
+    footerPic = adviserLogo(QStringLiteral("DefaultLogoSmall.jpg"), QStringLiteral("DefaultLogoSmall.png"));
 }
 
 DocumentPtr rptDetailReport::CreateReport()

@@ -5,12 +5,18 @@
 #include "reports/cReportBase.h"
 #include "reports/detail/DetailSections.h"
 
+#include <QDate>
 #include <QImage>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
+
+// Makes the report's built-in pictures (":/reports/...") available; cheap to repeat.
+void initReportResources();
 
 // The detailed report: the long printed report of a plan, its sections picked
 // in the report options. One object serves one build, made on the report
@@ -66,10 +72,30 @@ public:
     // The disclaimer text on as many disclaimer pages as it needs.
     void Disclaimers(BKS_Shorts::Document& document);
 
+    // --- Covers
+    // The cover of design 0 ("Classic - No Images"): two frames, the logo at
+    // the upper left, the title over a double rule, the client's name, the
+    // date, the cover disclaimer and the preparer block near the foot.
+    BKS_Shorts::PagePtr PrintCover2();
+    // The cover of the green designs: the design's background picture, the
+    // logo at the upper right, the centred title, the client's names, the
+    // date, the cover disclaimer and the preparer block under them.
+    BKS_Shorts::PagePtr PrintCover();
+    // The report's title: the life-insurance title in a report ordered from that tool.
+    QString ReportTitle() const;
+    // The size in points a cover logo of the pixel size is drawn at.
+    static QSizeF CoverLogoSize(const QSize& pixels);
+    // The date as the covers print it ("March 5, 2026").
+    static QString CoverDate(const QDate& date);
+
     // --- Plan pages
     // "Personal Information & Assumptions": the plan's inputs, in the couple
     // layout when the plan has a spouse, else the single layout.
     BKS_Shorts::PagePtr Assumptions();
+
+    // "Life Insurance Needs": the life-insurance needs tool's assumptions and
+    // the need it estimated, in a report ordered from that tool.
+    BKS_Shorts::PagePtr LifeNeeds();
 
     // --- Graph pages
     BKS_Shorts::PagePtr IncomeGraph();
@@ -173,6 +199,17 @@ private:
     // The portfolio's title, rule, introduction and captions from `top`; the
     // captions move the running top by `captionStep` (none: their own height).
     void portfolioOpening(BKS_Shorts::Page& page, qint64& top, std::optional<qint64> captionStep);
+    // The adviser's logo from the application-data folder: the JPEG file before the PNG one.
+    QImage adviserLogo(const QString& jpeg, const QString& png) const;
+    // The cover logo sized, at the cover's logo top and left 0; null without a logo.
+    std::shared_ptr<BKS_Shorts::ImageItem> coverLogo() const;
+    // Appends the cover disclaimer, wrapped and as tall as its text, narrowing
+    // the content width; gives the top below which the preparer block clears it.
+    double addCoverDisclaimer(BKS_Shorts::Page& page, qint64 left, qint64 top, double& contentWidth) const;
+    // The "for", name and date lines of a cover from `y`, left at the date line's top.
+    void addCoverClientLines(BKS_Shorts::Page& page, qint64& y, double width, const QString& names);
+    // The "Provided by:" block of both covers.
+    void addPreparerBlock(BKS_Shorts::Page& page, double left, qint64 top, double width) const;
 
     const ReportSnapshot& m_snapshot;
 };

@@ -80,6 +80,21 @@ inline ReportSnapshot coupleSnapshot()
     return s;
 }
 
+// A report ready for its page builders: page geometry, a document and styles.
+struct PreparedReport
+{
+    explicit PreparedReport(ReportSnapshot s)
+        : snapshot(std::move(s))
+        , report(snapshot)
+    {
+        report.PageSetup();
+        report.oDoc = std::make_shared<BKS_Shorts::Document>();
+        report.SetupStyles();
+    }
+    ReportSnapshot snapshot;
+    rptDetailReport report;
+};
+
 // A text item of a page as the tests compare it.
 struct Placed
 {

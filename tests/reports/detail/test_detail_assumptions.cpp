@@ -13,26 +13,11 @@ using testing_support::MeasurerGuard;
 
 namespace {
 
-struct Built
-{
-    explicit Built(ReportSnapshot s)
-        : snapshot(std::move(s))
-        , report(snapshot)
-    {
-        report.PageSetup();
-        report.oDoc = std::make_shared<Document>();
-        report.SetupStyles();
-    }
-    PagePtr page() { return report.Assumptions(); }
-    ReportSnapshot snapshot;
-    rptDetailReport report;
-};
-
 TEST(DetailAssumptions, CoupleLayoutPlacesEveryLineAndValue)
 {
     MeasurerGuard fixed(5, 10);
-    Built built(coupleSnapshot());
-    const PagePtr page = built.page();
+    PreparedReport built(coupleSnapshot());
+    const PagePtr page = built.report.Assumptions();
 
     // The heading block: three items at 111 in the subtitle style.
     const QStringList heading { "Personal Information", "Ann", "Bob" };
@@ -118,8 +103,8 @@ TEST(DetailAssumptions, SingleLayoutUsesOneColumnAndKeepsTheTaxTable)
     s.spouse = RecordCopy();
     s.socSec1 = RecordCopy();
     s.pension1 = RecordCopy();
-    Built built(s);
-    const PagePtr page = built.page();
+    PreparedReport built(s);
+    const PagePtr page = built.report.Assumptions();
 
     EXPECT_EQ(lineAt(*page, 111), (QStringList { "Personal Information", "Ann" }));
     EXPECT_EQ(find(*page, "Ann")->left, 306);
@@ -209,8 +194,8 @@ TEST(DetailAssumptions, ModesAndTheRetirementTestFollowEachRowAndPerson)
     for (const Case& c : cases) {
         ReportSnapshot s = coupleSnapshot();
         c.set(s);
-        Built built(s);
-        EXPECT_EQ(lineAt(*built.page(), c.top), c.expected) << c.name;
+        PreparedReport built(s);
+        EXPECT_EQ(lineAt(*built.report.Assumptions(), c.top), c.expected) << c.name;
     }
 }
 
@@ -232,14 +217,14 @@ TEST(DetailAssumptions, AMissingRecordEndsThePage)
     for (const Case& c : cases) {
         ReportSnapshot s = coupleSnapshot();
         c.set(s);
-        Built built(s);
-        EXPECT_THROW(built.page(), NilObjectException) << c.name;
+        PreparedReport built(s);
+        EXPECT_THROW(built.report.Assumptions(), NilObjectException) << c.name;
     }
     ReportSnapshot s = coupleSnapshot();
     s.plan = RecordCopy().setTable("Plan").set("Inflation", 3.0);
-    Built built(s);
+    PreparedReport built(s);
     try {
-        built.page();
+        built.report.Assumptions();
         ADD_FAILURE() << "a plan without its goal column built a page";
     } catch (const RuntimeException& e) {
         EXPECT_EQ(e.className(), QStringLiteral("Storm.ColumnNotFoundException"));
@@ -253,8 +238,8 @@ TEST(DetailAssumptions, EachDesignHeadsThePageAndTheBlockStaysAt111)
     for (const qint64 design : { 0, 1, 2, -1 }) {
         ReportSnapshot s = coupleSnapshot();
         s.prtPrintClassic = design;
-        Built built(s);
-        const PagePtr page = built.page();
+        PreparedReport built(s);
+        const PagePtr page = built.report.Assumptions();
         const auto title = find(*page, "Personal Information & Assumptions");
         ASSERT_TRUE(title);
         EXPECT_EQ(title->top, design == 0 ? 36 : 42) << design;
