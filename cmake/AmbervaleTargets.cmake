@@ -33,6 +33,24 @@ function(amb_area_library name dir)
     endif()
 endfunction()
 
+# amb_load_tls_libraries_at_start(target)
+# Qt's JPEG image plugin, loaded when a picture is written into a PDF, brings
+# in libjpeg, whose SIMD flag is thread-local. A library opened at run time
+# gets its thread-local block from malloc. GCC 12's AddressSanitizer takes the
+# block's bounds from the 16 bytes before it whenever the block starts 16
+# bytes into a page (where C libraries before 2.34 put a header); today those
+# bytes are the allocator's own, the range is made up, and the leak check at
+# exit crashes reading it, in runs whose addresses happen to fall that way.
+# Loading libjpeg with the program puts its thread-local data in the static
+# block the checker knows; the plugin then finds the library already loaded.
+function(amb_load_tls_libraries_at_start target)
+    find_library(AMB_JPEG_RUNTIME NAMES jpeg libjpeg.so.62)
+    if(AMB_JPEG_RUNTIME)
+        target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" ${AMB_JPEG_RUNTIME}
+            "-Wl,--pop-state")
+    endif()
+endfunction()
+
 # add_unit_test(NAME name SOURCES ... LIBS ...)
 # One test executable; each GoogleTest case becomes a CTest test that runs
 # headless, in the C locale, under the sanitizers of the build.
@@ -44,6 +62,9 @@ function(add_unit_test)
     # Tests read fixtures from the checkout. Only the targets that need the
     # checkout's path get it, so the compiler cache serves other clones too.
     target_compile_definitions(${ARG_NAME} PRIVATE AMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    if(AMB_SANITIZE)
+        amb_load_tls_libraries_at_start(${ARG_NAME})
+    endif()
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -18,6 +18,8 @@
 #include "net/ui/frmHTMLView.h"
 #include "net/ui/update/dlgUpdateAvailable.h"
 #include "platform/Seams.h"
+#include "reports/ReportBuilders.h"
+#include "reports/frmPrint.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
@@ -131,10 +133,21 @@ AppCommands::Windows commandWindows(Application& application)
         QPrinter printer(QPrinter::HighResolution);
         return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);
     };
+    // The report options, once the report window can build the detailed report.
+    if (findReportBuilder(ReportKind::DetailedReport))
+        windows.printDetails = [] { return PrintCommands::printDetailedReport(&frmPrint::showModal); };
     return windows;
 }
 
 } // namespace
+
+void startUpAndOpen(Application& application, const std::function<QStringList()>& takeHandedOver)
+{
+    application.Event_Open();
+    for (const QString& file : takeHandedOver())
+        if (!application.quitting())
+            application.OpenDocument(file);
+}
 
 int run(int argc, char** argv)
 {
@@ -186,11 +199,10 @@ int run(int argc, char** argv)
 
     // Start-up runs inside the event loop, like every other handler.
     QTimer::singleShot(0, &application, [&] {
-        application.Event_Open();
-        started = true;
-        for (const QString& file : std::exchange(waitingFiles, {}))
-            if (!application.quitting())
-                application.OpenDocument(file);
+        startUpAndOpen(application, [&] {
+            started = true;
+            return std::exchange(waitingFiles, {});
+        });
     });
     const int loopCode = QApplication::exec();
     const int exitCode = application.quitting() ? application.exitCode() : loopCode;

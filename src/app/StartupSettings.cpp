@@ -2,6 +2,7 @@
 
 #include "data/settings/AdviserSettings.h"
 #include "data/settings/App.h"
+#include "data/settings/PrintSettings.h"
 #include "data/settings/SettingsValueCodec.h"
 #include "platform/Exceptions.h"
 #include "platform/Variant.h"
@@ -18,7 +19,6 @@ namespace startup {
 namespace {
 
 const QString Section401 = QStringLiteral("401zUvuv");
-const QString SectionPrinting = QStringLiteral("Printing");
 const QString SectionCompliance = QString::fromLatin1(AdviserSettings::ComplianceSection);
 const QString LineEnd = QStringLiteral("\n");
 
@@ -40,36 +40,6 @@ qint64 zoomLevel(App& a, const QString& key)
 {
     const qint64 level = leadingWhole(text(a, Section401, key));
     return level == 0 ? 100 : level;
-}
-
-qint64 flag(App& a, const QString& key)
-{
-    return a.PlanIni->Section(SectionPrinting)->Attribute(key)->Yes() ? 1 : 0;
-}
-
-QString title(App& a, const QString& key, const QString& fallback)
-{
-    const QString value = text(a, SectionPrinting, key).trimmed();
-    return value.length() < 2 ? fallback : value;
-}
-
-void readFlags(App& a, const std::initializer_list<std::pair<const char*, qint64 App::*>>& table)
-{
-    for (const auto& [key, member] : table)
-        a.*member = flag(a, QString::fromLatin1(key));
-}
-
-void readReportDesign(App& a)
-{
-    const INI_SectionPtr printing = a.PlanIni->Section(SectionPrinting);
-    if (printing->HasAttribute(QStringLiteral("prtPrintClassicDidSet"))) {
-        const QString stored = printing->Attribute(QStringLiteral("prtPrintClassic"))->Value.toString();
-        a.prtPrintClassic = leadingWhole(stored.left(1));
-    } else {
-        // A file that never had the marker starts with the classic design.
-        a.prtPrintClassic = 1;
-        printing->Attribute(QStringLiteral("prtPrintClassicDidSet"))->Value = Variant(std::int64_t(1));
-    }
 }
 
 QString compliance(App& a, const QString& key)
@@ -139,34 +109,7 @@ void ReadProgramSettings(App& a, const std::function<void()>& loadCustomViewsPre
     a.inifrmWorksheetBaseZoom = zoomLevel(a, QStringLiteral("frmWorksheetBaseZoomLevel"));
     if (loadCustomViewsPrefs)
         loadCustomViewsPrefs();
-    readFlags(a,
-        {
-            { "prtIncludeCover", &App::prtIncludeCover },
-            { "prtIncludeAssumptions", &App::prtIncludeAssumptions },
-            { "prtIncludeClientNotes", &App::prtIncludeClientNotes },
-            { "prtIncludeDisclaimers", &App::prtIncludeDisclaimers },
-            { "prtIncludeExpenses", &App::prtIncludeExpenses },
-            { "prtIncludeNetWorth", &App::prtIncludeNetWorth },
-            { "prtIncludeLiabilities", &App::prtIncludeLiabilities },
-            { "prtIncludeIncomeGraph", &App::prtIncludeIncomeGraph },
-            { "prtIncludeInfusions", &App::prtIncludeInfusions },
-            { "prtIncludeInvestments", &App::prtIncludeInvestments },
-            { "prtIncludeLifeNeeds", &App::prtIncludeLifeNeeds },
-            { "prtIncludePageNumbers", &App::prtIncludePageNumbers },
-        });
-    readReportDesign(a);
-    readFlags(a,
-        {
-            { "prtPrintClientName", &App::prtPrintClientName },
-            { "prtIncludeRMDs", &App::prtIncludeRMDs },
-            { "prtIncludeSavingsGraph", &App::prtIncludeSavingsGraph },
-            { "prtIncludeSavingsSolver", &App::prtIncludeSavingsSolver },
-            { "prtIncludeSpreadsheet", &App::prtIncludeSpreadsheet },
-            { "prtDisableDisclaimersEdit", &App::prtDisableDisclaimersEdit },
-            { "prtIncludeDisclaimersAlways", &App::prtIncludeDisclaimersAlways },
-        });
-    a.prtTitle = title(a, QStringLiteral("prtTitle"), QStringLiteral("Retirement Income Report"));
-    a.prtTitleLifeNeeds = title(a, QStringLiteral("prtTitleLifeNeeds"), QStringLiteral("Life Insurance Needs Report"));
+    printing::readAtStartup(a);
     a.LoadMaxReturn();
 }
 

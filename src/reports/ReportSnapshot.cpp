@@ -1,9 +1,11 @@
 #include "reports/ReportSnapshot.h"
 
+#include "calc/engine/WorksheetCalc.h"
 #include "calc/engine/WorksheetHost.h"
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
+#include "platform/Seams.h"
 
 #include <QCoreApplication>
 
@@ -47,6 +49,8 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     s.prtIncludeDisclaimers = a.prtIncludeDisclaimers;
     s.prtIncludeDisclaimersAlways = a.prtIncludeDisclaimersAlways;
     s.prtIncludePageNumbers = a.prtIncludePageNumbers;
+    s.prtIncludeLifeNeeds = a.prtIncludeLifeNeeds;
+    s.prtIncludeSavingsSolver = a.prtIncludeSavingsSolver;
     s.prtPrintClassic = a.prtPrintClassic;
     s.prtPrintClientName = a.prtPrintClientName;
     s.prtLifeNeeds = a.prtLifeNeeds;
@@ -71,6 +75,42 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     }
 }
 
+// The plan's records, the ages, today's date and the adviser's branding: every
+// report kind takes them, so any page can print the plan's inputs.
+void copyPlanAndBranding(const App& a, ReportSnapshot& s)
+{
+    using namespace qvGlobalFunctions;
+    s.plan = RecordCopy::of(gPlan);
+    s.client = RecordCopy::of(gClient);
+    s.spouse = RecordCopy::of(gSpouse);
+    s.settings = RecordCopy::of(gSettings());
+    s.socSec0 = RecordCopy::of(gSocSec0);
+    s.socSec1 = RecordCopy::of(gSocSec1);
+    s.pension0 = RecordCopy::of(gPension0);
+    s.pension1 = RecordCopy::of(gPension1);
+    s.gAge = { gAge[0], gAge[1] };
+    if (QVRec)
+        s.qvAge = { QVRec->Age[0], QVRec->Age[1] };
+    s.today = platform::clock().today();
+    s.iniTitle = a.iniTitle;
+    s.iniCompany = a.iniCompany;
+    s.iniStreet1 = a.iniStreet1;
+    s.iniStreet2 = a.iniStreet2;
+    s.iniCity = a.iniCity;
+    s.iniState = a.iniState;
+    s.iniZip = a.iniZip;
+    s.iniPhone = a.iniPhone;
+    s.iniFax = a.iniFax;
+    s.iniEmail = a.iniEmail;
+    s.iniWebsite = a.iniWebsite;
+    s.iniDisclaimer0 = a.iniDisclaimer[0];
+}
+
+qint64 wholeColumn(const std::shared_ptr<Storm::DBObject>& record, const char* column)
+{
+    return record ? record->GetColumn(QLatin1String(column)).toInt64() : 0;
+}
+
 } // namespace
 
 ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
@@ -83,7 +123,33 @@ ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
     snapshot.copyIncomeGraph = a.copyIncomeGraph;
     snapshot.copySavingsGraph = a.copySavingsGraph;
     snapshot.iniRigDisclaimer = a.iniRigDisclaimer;
-    if (kind == ReportKind::DetailedReport)
+    copyPlanAndBranding(a, snapshot);
+    if (kind == ReportKind::DetailedReport) {
         copyDetailedReportState(a, snapshot);
+        copyProjection(snapshot, dynamic_cast<const calc::WorksheetCalc*>(qvGlobalFunctions::theWorksheet2011));
+    }
     return snapshot;
+}
+
+void copyProjection(ReportSnapshot& s, const calc::WorksheetCalc* engine)
+{
+    using namespace qvGlobalFunctions;
+    if (engine) {
+        s.sVal = engine->sVal;
+        if (engine->sCol)
+            s.sCol = std::make_shared<const calc::ColumnDictionary>(*engine->sCol);
+    }
+    ReportSnapshot::ProjectionPlan& p = s.projectionPlan;
+    p.hasSpouse = gSpouse != nullptr;
+    if (gClient) {
+        p.clientFirstName = gClient->GetColumn(QStringLiteral("FirstName")).toString();
+        p.clientRetAge = gClient->GetColumn(QStringLiteral("RetAge")).toInt64();
+    }
+    if (gSpouse) {
+        p.spouseFirstName = gSpouse->GetColumn(QStringLiteral("FirstName")).toString();
+        p.spouseRetAge = gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble();
+    }
+    p.EndIllustrationAge = wholeColumn(gPlan, "EndIllustrationAge");
+    p.clientPensionEnableTaxes = wholeColumn(gPension0, "EnableTaxes");
+    p.clientSocSecEnableTaxes = wholeColumn(gSocSec0, "EnableTaxes");
 }

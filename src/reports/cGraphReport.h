@@ -56,6 +56,9 @@ class rptSavingsGraph : public cGraphReport
 public:
     using cGraphReport::cGraphReport;
     BKS_Shorts::PagePtr SavingsGraph();
+    // The "Personal Information & Assumptions" page of the snapshot's plan,
+    // under this report's header and in its styles; not added to a document.
+    BKS_Shorts::PagePtr Assumptions();
 
 protected:
     BKS_Shorts::PagePtr buildPage() override { return SavingsGraph(); }

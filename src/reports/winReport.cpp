@@ -191,6 +191,7 @@ void winReport::ShowMe(ReportSnapshot snapshot, ReportBuilder builder)
     activateWindow();
 
     auto shared = std::make_shared<const ReportSnapshot>(std::move(snapshot));
+    m_snapshot = shared;
     m_thread->RunHandler = [shared, builder = std::move(builder)](BKS_Thread& thread) {
         QVariantMap posted;
         try {

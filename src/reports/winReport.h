@@ -55,6 +55,9 @@ public:
     // The dialogs printing shows (the platform's, parented to this window, by default).
     void setPrintDialogs(std::shared_ptr<PrintDialogs> dialogs) { m_printDialogs = std::move(dialogs); }
 
+    // What the last ShowMe builds from; nullptr before the first.
+    const ReportSnapshot* snapshot() const { return m_snapshot.get(); }
+
     BKS_ShortsViewer* ctlViewer() const { return m_viewer; }
     QLabel* stPage() const { return m_stPage; }
     QComboBox* pmSize() const { return m_pmSize; }
@@ -90,4 +93,5 @@ private:
     QLabel* m_stPage = nullptr;
     QComboBox* m_pmSize = nullptr;
     std::shared_ptr<PrintDialogs> m_printDialogs;
+    std::shared_ptr<const ReportSnapshot> m_snapshot;
 };

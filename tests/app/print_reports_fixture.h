@@ -70,7 +70,7 @@ protected:
         harness->application->collaborators().createMainWindow = &WorksheetFactory::createMainWindow;
         clientFile = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Marsh.kx8"));
         QDir().mkpath(harness->seams.folders->documents());
-        testing_support::writeClientFile(clientFile, couplePlan());
+        testing_support::writeClientFile(clientFile, plan());
         harness->application->collaborators().arguments = { clientFile };
         ASSERT_FALSE(harness->open());
         ASSERT_NE(mainWindow(), nullptr);
@@ -88,6 +88,9 @@ protected:
         resetData();
     }
     static void resetData() { testing_support::resetDataLayer(); }
+
+    // The client file the test opens.
+    virtual testing_support::ClientFilePlan plan() const { return couplePlan(); }
 
     frmWorksheet2011* mainWindow() const { return dynamic_cast<frmWorksheet2011*>(harness->application->mainWindow()); }
     // The report windows open now, oldest first.

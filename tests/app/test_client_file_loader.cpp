@@ -10,10 +10,12 @@
 #include "data/storm/DBObject.h"
 #include "support/ClientFileFixtures.h"
 #include "support/StartupFakes.h"
+#include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 
@@ -107,9 +109,12 @@ protected:
         harness->writeMasterFiles();
         AppMenus::installMenuBars();
         harness->application->collaborators().createMainWindow = &WorksheetFactory::createMainWindow;
+        // The client window that follows an opened file is left as it opened.
+        utility::setModalRunner([](QDialog&) {});
     }
     void TearDown() override
     {
+        utility::setModalRunner(nullptr);
         harness.reset();
         frmWorksheet2011::setMenuBarSource(nullptr);
         resetData();

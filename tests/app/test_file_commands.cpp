@@ -87,6 +87,9 @@ protected:
         registry.close();
         app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
         AppMenus::installMenuBars();
+        // The client window that follows an opened file closes at once, as
+        // if the user closed it.
+        utility::setWindowRunner([](QWidget&) {});
         start();
         clients = seams.folders->root() + QStringLiteral("/Clients");
         QDir().mkpath(clients);
@@ -95,6 +98,7 @@ protected:
     }
     void TearDown() override
     {
+        utility::setWindowRunner(nullptr);
         window.reset();
         menu::setRecentFileHost(nullptr);
         frmWorksheet2011::setPrintDialogsSource(nullptr);
@@ -401,6 +405,8 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
         { "FileClose", false, true },
         { "FileSave", false, true },
         { "FileSaveAs", true, true },
+        { "mnuCurrentClient", false, true },
+        { "mnuClientNotes", false, true },
         { "menBroker", true, true },
         { "menDodu", true, true },
         { "menComply", true, true },
@@ -417,7 +423,11 @@ TEST_F(FileCommandsTest, TheFileCommandsFollowWhetherAClientFileIsOpen)
     seams.presenter->setNextPath(client("Lee"));
     ASSERT_TRUE(command("FileNew"));
     check(true);
-    EXPECT_TRUE(enabled("mnuCurrentClient"));
+    ASSERT_TRUE(command("FileClose"));
+    check(false);
+    seams.presenter->setNextPath(client("Lee.kx8"));
+    ASSERT_TRUE(command("FileOpen"));
+    check(true);
 }
 
 TEST_F(FileCommandsTest, PageSetupRestoresTheStoredLayoutAndIgnoresADamagedOne)

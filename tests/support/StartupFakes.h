@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
+#include "ui/common/utility/ModalRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,9 +46,13 @@ public:
         c.showWeb = [this](const std::shared_ptr<net::WebResultJSONClass>& web) { webShown.push_back(web); };
         c.exitEventLoop = [this](int code) { loopExits.push_back(code); };
         application = std::make_unique<Application>(app(), c);
+        // A window run modally, such as the client window that follows an
+        // opened file, is closed at once, as if by the user.
+        utility::setWindowRunner([this](QWidget&) { ++modalWindowsRun; });
     }
     ~StartupHarness()
     {
+        utility::setWindowRunner(nullptr);
         application.reset();
         resetApp();
     }
@@ -105,6 +110,7 @@ public:
     NetSeamGuard net;
     std::unique_ptr<Application> application;
     int mainWindowsCreated = 0;
+    int modalWindowsRun = 0;
     int diagnosticsShown = 0;
     int themeChoicesShown = 0;
     int passwordPrompts = 0;

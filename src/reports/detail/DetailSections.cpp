@@ -28,7 +28,7 @@ const std::vector<DetailSection>& detailSections()
         { K::ClientNotes,
             [](const S& s) { return s.prtIncludeClientNotes == 1 && s.clientFileOpen; },
             [](rptDetailReport& report) { report.ClientNotes(*report.oDoc); } },
-        { K::Assumptions, &flagged<&S::prtIncludeAssumptions>, nullptr },
+        { K::Assumptions, &flagged<&S::prtIncludeAssumptions>, &onePage<&rptDetailReport::Assumptions> },
         { K::LifeNeeds, &flagged<&S::prtLifeNeeds>, nullptr },
         { K::Investments, &flagged<&S::prtIncludeInvestments>, nullptr },
         { K::CashInfusions, &flagged<&S::prtIncludeInfusions>, nullptr },
@@ -37,12 +37,17 @@ const std::vector<DetailSection>& detailSections()
         { K::NetWorth, &flagged<&S::prtIncludeNetWorth>, nullptr },
         { K::IncomeGraph, &flagged<&S::prtIncludeIncomeGraph>, &onePage<&rptDetailReport::IncomeGraph> },
         { K::SavingsGraph, &flagged<&S::prtIncludeSavingsGraph>, &onePage<&rptDetailReport::SavingsGraph> },
-        { K::Spreadsheet, &flagged<&S::prtIncludeSpreadsheet>, nullptr },
-        { K::MinimumDistributions, &flagged<&S::prtIncludeRMDs>, nullptr },
+        { K::Spreadsheet,
+            &flagged<&S::prtIncludeSpreadsheet>,
+            [](rptDetailReport& report) { report.PrintSpreadsheet(*report.oDoc); } },
+        { K::MinimumDistributions, &flagged<&S::prtIncludeRMDs>, &onePage<&rptDetailReport::RMDs> },
         // The second distribution page follows the first when the worksheet grid has more than 35 rows.
         { K::MinimumDistributionsSecondPage,
             [](const S& s) { return s.prtIncludeRMDs == 1 && s.gridRows > 35; },
-            nullptr },
+            [](rptDetailReport& report) {
+                for (const BKS_Shorts::PagePtr& page : report.RMDs2ndPage())
+                    report.oDoc->AppendPage(page);
+            } },
         { K::Disclaimers,
             [](const S& s) { return s.prtIncludeDisclaimers == 1 || s.prtIncludeDisclaimersAlways == 1; },
             [](rptDetailReport& report) { report.Disclaimers(*report.oDoc); } },

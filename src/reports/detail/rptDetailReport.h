@@ -65,9 +65,28 @@ public:
     // The disclaimer text on as many disclaimer pages as it needs.
     void Disclaimers(BKS_Shorts::Document& document);
 
+    // --- Plan pages
+    // "Personal Information & Assumptions": the plan's inputs, in the couple
+    // layout when the plan has a spouse, else the single layout.
+    BKS_Shorts::PagePtr Assumptions();
+
     // --- Graph pages
     BKS_Shorts::PagePtr IncomeGraph();
     BKS_Shorts::PagePtr SavingsGraph();
+
+    // --- Year-by-year spreadsheet
+    // The section's pages, appended to the document.
+    void PrintSpreadsheet(BKS_Shorts::Document& doc);
+    // The line of one projection row, and the totals line of the printed years.
+    std::shared_ptr<BKS_Shorts::GroupItem> Spreadsheet_row(qint64 row, bool shaded, const std::vector<double>& widths);
+    std::shared_ptr<BKS_Shorts::GroupItem> Spreadsheet_totals(bool shaded, const std::vector<double>& widths);
+
+    // --- Minimum distributions
+    // The section's first page, and the pages that continue it from row 35.
+    BKS_Shorts::PagePtr RMDs();
+    std::vector<BKS_Shorts::PagePtr> RMDs2ndPage();
+    // The line of one projection row.
+    std::shared_ptr<BKS_Shorts::GroupItem> RMD_row(qint64 row, bool shaded, const std::vector<double>& widths);
 
     // The sections the build walks (the report's table unless a test sets its own).
     std::vector<DetailSection> sections;
@@ -88,6 +107,26 @@ public:
     BKS_Shorts::StyleSetPtr oThickBorder;
 
 private:
+    // The first and last projection rows the spreadsheet prints (0, 0: none).
+    struct YearRows
+    {
+        qint64 first = 0;
+        qint64 last = 0;
+    };
+    YearRows spreadsheetRows() const;
+    double shadedLineWidth() const;
+    struct RmdLayout;
+    RmdLayout rmdLayout() const;
+    BKS_Shorts::PagePtr startRmdPage(const QString& title, const RmdLayout& layout, qint64& y);
+    void placeRmdLine(BKS_Shorts::Page& page,
+        qint64& y,
+        qint64 row,
+        qint64 age,
+        bool& shaded,
+        bool& dividerShown,
+        const RmdLayout& layout);
+    std::shared_ptr<BKS_Shorts::TextItem> rmdClosingNote(const QString& text, qint64 y, const RmdLayout& layout) const;
+
     // A disclaimer page of paragraphs already cut apart.
     BKS_Shorts::PagePtr disclaimerPage(const QStringList& paragraphs, bool last);
     // The disclaimer text cut into the paragraphs of each disclaimer page.

@@ -718,12 +718,11 @@ void frmWorksheet2011::Event_EnableMenuItems(menu::MenuBar&)
         FileOpen()->setEnabled(!open);
         FileClose()->setEnabled(open);
         FileSave()->setEnabled(open);
-        if (open) {
-            mnuCurrentClient()->setEnabled(true);
-            mnuClientNotes()->setEnabled(true);
-        } else {
+        // The client and its notes can be edited only in a client file.
+        mnuCurrentClient()->setEnabled(open);
+        mnuClientNotes()->setEnabled(open);
+        if (!open)
             FileSaveAs()->setEnabled(true);
-        }
     } catch (const RuntimeException&) {
     }
     try {

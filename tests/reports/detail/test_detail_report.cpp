@@ -1,4 +1,5 @@
 #include "data/settings/App.h"
+#include "detail_report_fixture.h"
 #include "platform/Exceptions.h"
 #include "platform/report/TextDump.h"
 #include "reports/ReportBuilders.h"
@@ -16,20 +17,7 @@ using testing_support::MeasurerGuard;
 
 namespace {
 
-// A report ready for its page builders: page geometry, a document and styles.
-struct Prepared
-{
-    explicit Prepared(ReportSnapshot s = {})
-        : snapshot(std::move(s))
-        , report(snapshot)
-    {
-        report.PageSetup();
-        report.oDoc = std::make_shared<Document>();
-        report.SetupStyles();
-    }
-    ReportSnapshot snapshot;
-    rptDetailReport report;
-};
+using detail_testing::Prepared;
 
 QImage picture(int width, int height)
 {
@@ -40,11 +28,7 @@ QImage picture(int width, int height)
 
 std::vector<std::shared_ptr<TextItem>> textsOf(const Page& page)
 {
-    std::vector<std::shared_ptr<TextItem>> texts;
-    for (const ItemPtr& item : page.Items())
-        if (auto text = std::dynamic_pointer_cast<TextItem>(item))
-            texts.push_back(text);
-    return texts;
+    return detail_testing::itemsOf<TextItem>(page.Items());
 }
 
 // The items of a page, one dump line each, without the page's own line.

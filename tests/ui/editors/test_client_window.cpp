@@ -177,6 +177,21 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
             [](frmClientInfo& w) { w.txtBirthYear(0)->setText("1899"); },
             "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
             0 },
+        { "client empty",
+            [](frmClientInfo& w) { w.txtBirthYear(0)->clear(); },
+            "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
+            0 },
+        { "client 19x",
+            [](frmClientInfo& w) { w.txtBirthYear(0)->setText("19x"); },
+            "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
+            0 },
+        { "one-letter first name while renaming the spouse",
+            [](frmClientInfo& w) {
+                w.txtFirstName(0)->setText("A");
+                w.txtFirstName(1)->setText("Bob");
+            },
+            "Enter Client Name: You must enter a name for the Primary Client. ",
+            -1 },
         { "spouse this year",
             [](frmClientInfo& w) { w.txtBirthYear(1)->setText("2026"); },
             "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
@@ -198,8 +213,9 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList clients
-            = rows("SELECT FirstName || BirthYear || ClientFullName FROM Client ORDER BY ClientID");
+        const char* const stored = "SELECT FirstName || BirthYear || ClientFullName FROM Client UNION ALL "
+                                   "SELECT count(*) FROM SocSec UNION ALL SELECT count(*) FROM Pension";
+        const QStringList clients = rows(stored);
         useClientWindow([&](frmClientInfo& w) {
             c.entry(w);
             w.cmdOK_Action();
@@ -211,9 +227,11 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
             w.cmdCancel_Action();
         });
         seams.presenter->shown.clear();
-        EXPECT_EQ(rows("SELECT FirstName || BirthYear || ClientFullName FROM Client ORDER BY ClientID"), clients);
+        EXPECT_EQ(rows(stored), clients);
         EXPECT_EQ(qv::gClient->GetColumn("ClientFullName").toString(), " Ada and Bo ");
+        EXPECT_EQ(qv::gClient->GetColumn("FirstName").toString(), "Ada");
         ASSERT_NE(qv::gSpouse, nullptr);
+        EXPECT_EQ(qv::gSpouse->GetColumn("FirstName").toString(), "Bo");
         EXPECT_TRUE(window->ContentsChanged());
     }
 }
@@ -254,4 +272,36 @@ TEST_F(ClientWindowTest, ClearingTheSpousesYearAsksAndYesRemovesTheSpouseAtOnce)
     open("Couple.kx8");
     EXPECT_EQ(qv::gSpouse, nullptr);
     EXPECT_DOUBLE_EQ(projection(), single);
+}
+
+TEST_F(ClientWindowTest, ASpouseWhoseRowsCannotAllBeRemovedStaysWholeAndTheUserIsToldWhy)
+{
+    // The last of the three deletions fails, after the first two have run.
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(Storm::DBConnection::Default->Database(),
+                  "CREATE TEMP TRIGGER refusePension BEFORE DELETE ON Pension BEGIN SELECT RAISE(ABORT, "
+                  "'disk I/O error'); END",
+                  nullptr,
+                  nullptr,
+                  &error),
+        SQLITE_OK)
+        << error;
+    useClientWindow([this](frmClientInfo& w) {
+        w.txtBirthYear(1)->clear();
+        seams.presenter->setNextAnswer(platform::Answer::Yes);
+        w.cmdOK_Action();
+        EXPECT_TRUE(w.isVisible());
+        w.cmdCancel_Action();
+    });
+    ASSERT_EQ(seams.presenter->shown.size(), 2u);
+    EXPECT_EQ(seams.presenter->shown.back().title, "Spouse Not Removed");
+    EXPECT_TRUE(seams.presenter->shown.back().text.contains("disk I/O error"));
+    seams.presenter->shown.clear();
+    ASSERT_NE(qv::gSpouse, nullptr);
+    ASSERT_NE(qv::gSocSec1, nullptr);
+    for (const char* table : { "Client", "SocSec", "Pension" })
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM %1 WHERE ClientID = 1").arg(table).toUtf8().constData()),
+            QStringList { "1" })
+            << table;
+    EXPECT_TRUE(qv::ShowSpouse);
 }

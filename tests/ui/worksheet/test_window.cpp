@@ -198,7 +198,7 @@ TEST_F(WorksheetWindowTest, NavigationControlsRaiseTheirHandlers)
 
 TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkExists)
 {
-    const QStringList names = { "FileQuit", "mnuCurrentClient" };
+    const QStringList names = { "FileQuit", "menDataConvert" };
     for (const QString& name : names) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name.toStdString();
         EXPECT_TRUE(window->hasMenuHandler(name.toUpper())) << name.toStdString();
@@ -216,7 +216,8 @@ TEST_F(WorksheetWindowTest, MenuHandlersAreRegisteredAndDisabledUntilTheirWorkEx
              "FileNew",
              "FileOpen",
              "FileSave",
-             "mnuHelpContents" }) {
+             "mnuHelpContents",
+             "mnuCurrentClient" }) {
         EXPECT_TRUE(window->hasMenuHandler(name)) << name;
         EXPECT_TRUE(window->isMenuHandlerAvailable(name)) << name;
     }

@@ -74,20 +74,37 @@ void setBackColour(QWidget* w, const QColor& colour)
     w->setAutoFillBackground(true);
 }
 
-// A limit on what is typed: text the program sets is never cut, unlike
-// QLineEdit::setMaxLength, so a stored value longer than the limit shows whole.
+// A limit on what is typed: an edit (typing, pasting, dropping) may not make
+// the text longer than the limit and longer than it was. Text the program sets
+// is never cut, unlike QLineEdit::setMaxLength, so a stored value longer than
+// the limit shows whole and can still be shortened.
+//
+// The line edit undoes an edit its validator refuses only while the text before
+// the edit was accepted, so a set text must pass whatever its length, or the
+// limit would stop binding from then on. The field tells the two apart: setting
+// the text clears its modified flag, and an edit raises it before the new text
+// is validated.
 class TypingLimit : public QValidator
 {
 public:
-    TypingLimit(int limit, QObject* parent)
-        : QValidator(parent)
+    TypingLimit(int limit, QLineEdit* line)
+        : QValidator(line)
         , m_limit(limit)
+        , m_line(line)
+        , m_lengthBefore(line->text().size())
     {
+        connect(line, &QLineEdit::textChanged, this, [this](const QString& text) { m_lengthBefore = text.size(); });
     }
-    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
+    State validate(QString& input, int&) const override
+    {
+        const qsizetype length = input.size();
+        return length <= m_limit || !m_line->isModified() || length <= m_lengthBefore ? Acceptable : Invalid;
+    }
 
 private:
-    int m_limit;
+    qsizetype m_limit;
+    QLineEdit* m_line;
+    qsizetype m_lengthBefore; // the field's text as it stood before the edit being validated
 };
 
 QFont rowFont(const Extras& extras)

@@ -1,9 +1,11 @@
 #include "support/Fakes.h"
+#include "support/GridFakes.h"
 #include "ui/common/CustomButton.h"
 #include "ui/common/layout/LayoutForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QWidget>
 
@@ -96,4 +98,57 @@ TEST(LayoutForm, AFailingHandlerIsReportedNotThrownIntoTheEventLoop)
     EXPECT_FALSE(seams.reporter->reports[0].quit);
     runHandler([] { throw EndException(3); });
     EXPECT_EQ(seams.reporter->quitRequests, std::vector<int>({ 3 }));
+}
+
+TEST(LayoutForm, ATypingLimitBindsTypingOnly)
+{
+    // clang-format off
+    constexpr ControlRow rows[] = {
+        {"txtTitle", NI, Kind::TextField, "", 10, 10, 200, 20, 0, "Ten chars!", "max=8", ""},
+    };
+    // clang-format on
+    QWidget window;
+    LayoutForm form(&window);
+    form.build(rows);
+    auto* field = form.control<QLineEdit>("txtTitle");
+    int returns = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&] { ++returns; });
+
+    // A designed or set text longer than the limit shows whole, and typing,
+    // pasting or replacing part of it cannot make it longer, however often
+    // the program sets a longer one.
+    for (const QString& longer : { QStringLiteral("Ten chars!"), QStringLiteral("Eleven char") }) {
+        if (field->text() != longer)
+            field->setText(longer);
+        EXPECT_EQ(field->text(), longer);
+        field->end(false);
+        testing_support::typeText(*field, QStringLiteral("xyz"));
+        EXPECT_EQ(field->text(), longer);
+        field->insert(QStringLiteral("pasted"));
+        EXPECT_EQ(field->text(), longer);
+        field->setSelection(0, 3);
+        field->insert(QStringLiteral("Four"));
+        EXPECT_EQ(field->text(), longer);
+        // Replacing by no more than the selection, or shortening, is allowed.
+        field->setSelection(0, 3);
+        field->insert(QStringLiteral("ABC"));
+        EXPECT_EQ(field->text(), QStringLiteral("ABC") + longer.mid(3));
+        field->end(false);
+        testing_support::pressKey(*field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text(), QStringLiteral("ABC") + longer.mid(3).chopped(1));
+        // The shortened text, still over the limit, is an acceptable entry.
+        testing_support::pressKey(*field, Qt::Key_Return);
+        testing_support::typeText(*field, QStringLiteral("z"));
+        EXPECT_EQ(field->text().size(), longer.size() - 1);
+    }
+    EXPECT_EQ(returns, 2);
+
+    // Within the limit typing stops at the limit.
+    field->setText(QStringLiteral("Short"));
+    field->end(false);
+    testing_support::typeText(*field, QStringLiteral("uvwxyz"));
+    EXPECT_EQ(field->text(), QStringLiteral("Shortuvw"));
+    field->selectAll();
+    field->insert(QStringLiteral("123456789"));
+    EXPECT_EQ(field->text(), QStringLiteral("Shortuvw"));
 }

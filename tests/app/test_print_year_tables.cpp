@@ -1,0 +1,295 @@
+#include "app/PrintCommands.h"
+#include "calc/engine/WorksheetFigures.h"
+#include "platform/NumberFormat.h"
+#include "platform/report/Render.h"
+#include "platform/report/TextDump.h"
+#include "platform/widgets/report/BKS_ShortsViewer.h"
+#include "print_reports_fixture.h"
+#include "reports/ReportSnapshot.h"
+#include "reports/detail/rptDetailReport.h"
+#include "support/PdfTools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+using namespace print_testing;
+using namespace BKS_Shorts;
+
+namespace {
+
+inline Variant number(double v)
+{
+    return Variant(v);
+}
+
+// The couple of the print fixture with qualified savings for the distribution
+// table, a taxed pension and untaxed Social Security for the client.
+class PrintYearTablesTest : public PrintReportsTest
+{
+protected:
+    testing_support::ClientFilePlan plan() const override
+    {
+        testing_support::ClientFilePlan p = couplePlan();
+        p.plan = { { "EndIllustrationAge", whole(100) }, { "RetGoal", whole(52000) } };
+        p.settings = { { "EnableRMDs", whole(1) } };
+        p.client.push_back({ "TaxDeferredQ_BalanceStart", whole(400000) });
+        p.client.push_back({ "TaxDeferredQ_Return", number(6) });
+        p.client.push_back({ "TaxDeferredQ_RetReturn", number(5) });
+        p.spouse.push_back({ "TaxDeferredQ_BalanceStart", whole(150000) });
+        p.spouse.push_back({ "TaxDeferredQ_Return", number(6) });
+        p.spouse.push_back({ "TaxDeferredQ_RetReturn", number(5) });
+        p.socSec0 = { { "AnnualStart", whole(24000) }, { "StartAge", whole(67) }, { "EnableTaxes", whole(0) } };
+        p.pension0 = { { "AnnualStart", whole(12000) },
+            { "StartAge", whole(67) },
+            { "StopAge", whole(110) },
+            { "EnableTaxes", whole(1) } };
+        return p;
+    }
+
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        App& a = app();
+        a.prtIncludeSpreadsheet = 1;
+        a.prtIncludeRMDs = 1;
+        a.prtPrintClassic = 0;
+        w = mainWindow();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->sCol);
+    }
+
+    std::int64_t col(const char* key) const { return w->sCol->value(QString::fromLatin1(key)); }
+    double cell(std::int64_t row, const char* key) const { return w->sVal.value(row, col(key)); }
+    // The text the standard grid shows for the projection row (its row 0 is hidden).
+    QString gridText(std::int64_t row, const char* key) const
+    {
+        return w->sGrid1()->Cell(static_cast<int>(row), static_cast<int>(col(key) - 1));
+    }
+    QString gridTotal(const char* key) const
+    {
+        auto* grid = w->sGrid1();
+        return grid->Cell(grid->ListCount() - 1, static_cast<int>(col(key) - 1));
+    }
+    // The projection rows the worksheet shows: all its rows but the hidden
+    // first, the blank and the totals row.
+    std::int64_t years() const { return w->sGrid1()->ListCount() - 3; }
+
+    // The report of the year tables for the age range, written to a PDF;
+    // its pages' text lines, each simplified.
+    QStringList buildLines(qint64 from, qint64 to, QString* pdf = nullptr)
+    {
+        const ReportSnapshot snapshot = takeReportSnapshot(ReportKind::DetailedReport, from, to);
+        rptDetailReport report(snapshot);
+        const DocumentPtr document = report.CreateReport();
+        const QString path = folder.filePath(QStringLiteral("years-%1-%2.pdf").arg(from).arg(to));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(writePdf(*document, file));
+        file.close();
+        QString check;
+        EXPECT_TRUE(testing_support::qpdfAccepts(path, &check)) << check.toStdString();
+        if (pdf)
+            *pdf = path;
+        QStringList lines;
+        for (const QString& line : testing_support::pdfText(path).split(QLatin1Char('\n')))
+            if (!line.simplified().isEmpty())
+                lines << line.simplified();
+        return lines;
+    }
+
+    // The year line of a projection row, as the worksheet shows its cells.
+    QString spreadsheetLine(std::int64_t row) const
+    {
+        return QStringList { gridText(row, "age0"),
+            gridText(row, "totalBalSOY"),
+            gridText(row, "rigoal"),
+            gridText(row, "incGrowth"),
+            gridText(row, "incPrinc"),
+            gridText(row, "pension3"),
+            gridText(row, "socsec2"),
+            gridText(row, "infusions4"),
+            gridText(row, "expenses2"),
+            gridText(row, "deficit") }
+            .join(QLatin1Char(' '));
+    }
+    QString distributionLine(std::int64_t row) const
+    {
+        const auto divisor = [&](const char* key) {
+            const double v = cell(row, key);
+            return v == 0 ? QStringLiteral("-") : NumberFormat::format(v, QStringLiteral("#.0"));
+        };
+        return QStringList { gridText(row, "year"),
+            gridText(row, "ageMax0"),
+            gridText(row, "tdBalA_Q"),
+            divisor("uLE0"),
+            gridText(row, "rmd0"),
+            gridText(row, "ageMax1"),
+            gridText(row, "tdBalB_Q"),
+            divisor("uLE1"),
+            gridText(row, "rmd1") }
+            .join(QLatin1Char(' '));
+    }
+
+    // The total of the printed years: whole dollars per year, the goal only in
+    // years both people are retired.
+    QString printedTotal(const char* key, qint64 from, qint64 to) const
+    {
+        double sum = 0;
+        for (std::int64_t r = 1; r <= years(); ++r) {
+            const double age0 = cell(r, "age0");
+            if (age0 < static_cast<double>(from) || age0 > static_cast<double>(to))
+                continue;
+            if (QLatin1String(key) == QLatin1String("rigoal") && (age0 < 67 || cell(r, "age1") < 66))
+                continue;
+            sum += std::round(cell(r, key));
+        }
+        return rptDetailReport::AbbreviateDollars(calc::dollarText(sum));
+    }
+
+    frmWorksheet2011* w = nullptr;
+    QTemporaryDir folder;
+};
+
+const char* const TotalKeys[]
+    = { "rigoal", "incGrowth", "incPrinc", "pension3", "socsec2", "infusions4", "expenses2", "deficit" };
+
+TEST_F(PrintYearTablesTest, TheFullRangePrintsEveryYearAsTheWorksheetShowsItWithItsTotals)
+{
+    ASSERT_GT(years(), 34); // a continuation page of distributions
+    const qint64 from = static_cast<qint64>(cell(1, "age0"));
+    const qint64 to = 100;
+    const QStringList lines = buildLines(from, to);
+
+    // Every year line in order, the divider right above the first retirement year.
+    qsizetype at = 0;
+    std::int64_t firstRetired = 0;
+    for (std::int64_t r = 1; r <= years(); ++r) {
+        if (!firstRetired && (cell(r, "age0") == 67 || cell(r, "age1") == 66))
+            firstRetired = r;
+        const qsizetype found = lines.indexOf(spreadsheetLine(r), at);
+        ASSERT_GE(found, at) << "row " << r << ": " << spreadsheetLine(r).toStdString();
+        if (r == firstRetired) {
+            EXPECT_TRUE(lines[found - 1].contains("RETIREMENT BEGINS HERE")) << lines[found - 1].toStdString();
+        }
+        at = found + 1;
+    }
+    ASSERT_GT(firstRetired, 1);
+
+    // The totals equal the worksheet's; the untaxed Social Security column,
+    // which the worksheet does not total, gets the sum of its years.
+    QStringList totals { "Total:" };
+    for (const char* key : TotalKeys) {
+        const QString worksheet = gridTotal(key);
+        if (QLatin1String(key) == QLatin1String("socsec2")) {
+            EXPECT_TRUE(worksheet.isEmpty());
+            totals << printedTotal(key, from, to);
+        } else {
+            totals << rptDetailReport::AbbreviateDollars(worksheet);
+        }
+    }
+    EXPECT_NE(totals[5], "$0");
+    EXPECT_TRUE(lines.contains(totals.join(' '))) << totals.join(' ').toStdString();
+
+    // The distribution table: every year of the worksheet once, in order.
+    EXPECT_GT(cell(20, "rmd0"), 0);
+    const qsizetype distributions = lines.indexOf("Required Minimum Distributions");
+    ASSERT_GT(distributions, at);
+    at = distributions;
+    for (std::int64_t r = 1; r <= years(); ++r) {
+        const qsizetype found = lines.indexOf(distributionLine(r), at);
+        ASSERT_GE(found, at) << "row " << r << ": " << distributionLine(r).toStdString();
+        at = found + 1;
+    }
+    EXPECT_TRUE(lines.contains("Required Minimum Distributions (Cont'd)"));
+}
+
+TEST_F(PrintYearTablesTest, AnAgeRangePrintsItsYearsAndTotalsThem)
+{
+    const QStringList lines = buildLines(65, 80);
+    for (std::int64_t r = 1; r <= years(); ++r) {
+        const double age = cell(r, "age0");
+        EXPECT_EQ(lines.contains(spreadsheetLine(r)), age >= 65 && age <= 80) << "row " << r;
+    }
+    QStringList totals { "Total:" };
+    for (const char* key : TotalKeys)
+        totals << printedTotal(key, 65, 80);
+    EXPECT_TRUE(lines.contains(totals.join(' '))) << totals.join(' ').toStdString();
+}
+
+TEST_F(PrintYearTablesTest, TheBuildReadsOnlyTheSnapshot)
+{
+    const ReportSnapshot snapshot = takeReportSnapshot(ReportKind::DetailedReport, 60, 100);
+    const auto dump = [&snapshot] {
+        rptDetailReport report(snapshot);
+        return dumpDocument(*report.CreateReport());
+    };
+    const QString before = dump();
+    EXPECT_TRUE(before.contains("Year-by-Year Spreadsheet Values"));
+    qv::resetGlobals();
+    w->sVal.clear();
+    w->sCol.reset();
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(PrintYearTablesTest, TheWholeReportIsASoundPdfWithEveryTextAboveTheFooterBand)
+{
+    App& a = app();
+    a.prtIncludeCover = 1;
+    a.prtIncludeClientNotes = 1;
+    a.prtIncludeAssumptions = 1;
+    a.prtIncludeInvestments = 1;
+    a.prtIncludeInfusions = 1;
+    a.prtIncludeExpenses = 1;
+    a.prtIncludeLiabilities = 1;
+    a.prtIncludeNetWorth = 1;
+    a.prtIncludeIncomeGraph = 1;
+    a.prtIncludeSavingsGraph = 1;
+    a.prtIncludeDisclaimers = 1;
+    a.prtIncludePageNumbers = 1;
+    a.prtPrintClientName = 1;
+    a.iniDisclaimer[7] = QStringLiteral("Projections are hypothetical.");
+    winReport* window = nullptr;
+    ASSERT_TRUE(PrintCommands::printDetailedReport([&window] {
+        window = new winReport();
+        window->from_age = 0;
+        window->to_age = 200;
+        window->ShowMe();
+    }));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForDocument(*window));
+    const DocumentPtr document = window->ctlViewer()->Document();
+    ASSERT_TRUE(document) << window->stPage()->text().toStdString();
+
+    // Texts in groups (the table lines) are checked where their group puts them.
+    std::function<void(const std::vector<ItemPtr>&, double, double, int)> check
+        = [&](const std::vector<ItemPtr>& items, double dx, double dy, int page) {
+              for (const ItemPtr& item : items) {
+                  if (auto group = std::dynamic_pointer_cast<GroupItem>(item)) {
+                      check(group->Items(), dx + group->Left, dy + group->Top, page);
+                  } else if (auto text = std::dynamic_pointer_cast<TextItem>(item)) {
+                      const bool footer = text->Text.startsWith("Provided by: ") || text->Text.startsWith("Page ");
+                      if (page > 0 && !footer && !text->Text.isEmpty()) {
+                          EXPECT_LE(text->TextExtent().Bottom() + dy, 744) << page << " " << text->Text.toStdString();
+                      }
+                  }
+              }
+          };
+    for (int p = 0; p < document->PageCount(); ++p)
+        check(document->Page(p)->Items(), 0, 0, p);
+
+    const QString path = folder.filePath(QStringLiteral("whole.pdf"));
+    harness->seams.presenter->setNextPath(path);
+    window->Handle_PDF();
+    harness->seams.presenter->shown.clear();
+    QString report;
+    EXPECT_TRUE(testing_support::qpdfAccepts(path, &report)) << report.toStdString();
+    const QString text = testing_support::pdfText(path);
+    for (const char* title : { "Year-by-Year Spreadsheet Values", "Required Minimum Distributions" })
+        EXPECT_TRUE(text.contains(QLatin1String(title))) << title;
+    window->close();
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
+} // namespace
