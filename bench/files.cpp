@@ -67,6 +67,11 @@ public:
     void LoadInfusions() override { }
     void LoadExpenses() override { }
     void SavePlanData() override { calc::plan::SavePlanData(*this); }
+    void EnableSpouseItems() override { }
+    void SetAlreadyRetiredItems() override { }
+    void UnsetAlreadyRetiredItems() override { }
+    void setTabCaption(int, const QString&) override { }
+    void setPlanTitle(const QString&) override { }
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }

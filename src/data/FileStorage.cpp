@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +81,58 @@ bool moveIntoPlace(const QString& temporary, const QString& target, Replace repl
     return false;
 }
 
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
+bool allAsciiDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+// The names of a folder's entries other than folders, read from the folder
+// alone (no look at each entry): a folder may hold many files.
+QStringList namesIn(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_type != DT_DIR)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// A backup's name is the base, "_", the time stamp YYYY-MM-DD_HH_MM_SS and,
+// for a later one of the same second, "_" and its number. False for any
+// other name.
+bool readBackupName(const QString& name, const QString& base, QString* stamp, int* order)
+{
+    static constexpr char kStampForm[] = "dddd-dd-dd_dd_dd_dd";
+    constexpr qsizetype kStampLength = sizeof(kStampForm) - 1;
+    const qsizetype start = base.size() + 1;
+    if (name.size() < start + kStampLength || !name.startsWith(base) || name.at(base.size()) != QLatin1Char('_'))
+        return false;
+    for (qsizetype i = 0; i < kStampLength; ++i) {
+        const QChar c = name.at(start + i);
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (kStampForm[i] == 'd' ? !digit : c != QLatin1Char(kStampForm[i]))
+            return false;
+    }
+    const QStringView rest = QStringView(name).mid(start + kStampLength);
+    if (!rest.isEmpty() && (rest.front() != QLatin1Char('_') || !allAsciiDigits(rest.mid(1))))
+        return false;
+    *stamp = name.mid(start, kStampLength);
+    *order = rest.isEmpty() ? 1 : rest.mid(1).toInt();
+    return true;
+}
+
 QString valueOr(const QString& problem, const QString& fallback)
 {
     return problem.isEmpty() ? fallback : problem;
@@ -96,12 +148,19 @@ bool isLocked(const QFileInfo& file)
 void removeStrayCopies(const QString& target)
 {
     const QFileInfo info(target);
-    const QRegularExpression ours(
-        QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const auto entries = info.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& entry : entries) {
-        if (ours.match(entry.fileName()).hasMatch() && entry.ownerId() == ::getuid())
-            QFile::remove(entry.absoluteFilePath());
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : namesIn(folder.absolutePath())) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)
+            || !std::all_of(name.cend() - 6, name.cend(), isAsciiLetterOrDigit))
+            continue;
+        // Only a plain file of this user's is taken for a copy of ours.
+        const QString path = folder.absoluteFilePath(name);
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+            QFile::remove(path);
     }
 }
 
@@ -159,8 +218,12 @@ bool checkedCopy(
                     problem = QString::fromUtf8(sqlite3_errstr(rc));
                 else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
                     problem = QStringLiteral("the copy could not be checked");
-                else if (Storm::queryScalar(copy, QStringLiteral("PRAGMA quick_check")).toString()
-                    != QLatin1String("ok"))
+                // The copy holds the source's pages as they are, so the
+                // source is checked: in memory, and with its schema read
+                // already. A copy that may replace a file needs the check; a
+                // backup takes a free name and replaces nothing.
+                else if (replace == Replace::Existing
+                    && Storm::queryScalar(from, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
                     problem = QStringLiteral("the copy failed its integrity check");
                 else if (Storm::queryScalar(copy, QStringLiteral("PRAGMA user_version")).toInt64()
                     != Storm::queryScalar(from, QStringLiteral("PRAGMA user_version")).toInt64())
@@ -276,8 +339,6 @@ QString freeBackupPath(const QString& folder, const QString& name)
 
 void pruneBackups(const QString& folder, const QString& base, int keep)
 {
-    const QRegularExpression pattern(QStringLiteral("^%1_(\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d)(?:_(\\d+))?$")
-                                         .arg(QRegularExpression::escape(base)));
     struct Found
     {
         QString stamp;
@@ -286,10 +347,10 @@ void pruneBackups(const QString& folder, const QString& base, int keep)
     };
     std::vector<Found> found;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const auto match = pattern.match(name);
-        if (match.hasMatch())
-            found.push_back({ match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt(), name });
+    for (const QString& name : namesIn(folder)) {
+        Found backup { QString(), 1, name };
+        if (readBackupName(name, base, &backup.stamp, &backup.order))
+            found.push_back(std::move(backup));
     }
     if (static_cast<int>(found.size()) <= keep)
         return;

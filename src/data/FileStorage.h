@@ -38,7 +38,8 @@ enum class Replace
 int copyWhole(sqlite3* from, sqlite3* to);
 
 // Copies a whole database into `target`: into a temporary file beside it
-// (owner-only), checked (integrity and schema version), flushed to disk, given
+// (owner-only), checked (its schema version; and, for a copy that may replace
+// a file, the integrity of what it copied), flushed to disk, given
 // the replaced file's permissions (owner-only for a new file), then renamed
 // into place, its folder flushed when it may replace a file. The target
 // changes only when the copy is complete; a locked target is never replaced. On false `why` says what went wrong and

@@ -217,6 +217,79 @@ TEST_F(Connection, TableColumnsFollowEverySchemaChange)
     EXPECT_TRUE(names("Passing").isEmpty());
 }
 
+// The columns read from one table definition serve every file that has the
+// same; a file whose table is defined otherwise gets its own.
+TEST_F(Connection, TableColumnsAreThoseOfEachFilesOwnDefinition)
+{
+    struct Case
+    {
+        const char* file;
+        const char* create;
+        QStringList names;
+        const char* typeOfA;
+    };
+    const Case cases[] = {
+        { "one.kx8", "CREATE TABLE Scratch (ID INTEGER PRIMARY KEY, A TEXT)", { "ID", "A" }, "5" },
+        { "two.kx8", "CREATE TABLE Scratch (ID INTEGER PRIMARY KEY, A INTEGER, B TEXT)", { "ID", "A", "B" }, "19" },
+        { "three.kx8", "CREATE TABLE Scratch (ID INTEGER PRIMARY KEY, A TEXT)", { "ID", "A" }, "5" },
+        { "four.kx8", "CREATE TABLE scratch (id INTEGER PRIMARY KEY, a BOOLEAN)", { "id", "a" }, "12" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(connect(path(c.file)));
+        ASSERT_TRUE(conn().SQLExecute(c.create));
+        ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    }
+    std::vector<std::shared_ptr<const Storm::TableColumns>> read;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(connect(path(c.file)));
+        const auto columns = conn().Columns("SCRATCH");
+        ASSERT_TRUE(columns);
+        QStringList names;
+        for (const auto& column : columns->columns)
+            names << column.name;
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(columns->typeCodes.value("a"), c.typeOfA);
+        EXPECT_EQ(columns->blankRow.count(), c.names.size());
+        read.push_back(columns);
+    }
+    EXPECT_EQ(read[0], read[2]) << "one definition is read once";
+
+    // A temporary table answers for its name before the file's own, in the
+    // columns as in every statement.
+    ASSERT_TRUE(connect(path("one.kx8")));
+    ASSERT_TRUE(conn().SQLExecute("CREATE TEMP TABLE Scratch (ID INTEGER PRIMARY KEY, Shadow DOUBLE)"));
+    ASSERT_EQ(conn().TableSchema("Scratch").size(), 2u);
+    EXPECT_EQ(conn().TableSchema("Scratch")[1].name, "Shadow");
+}
+
+// A working copy that fails its integrity check never replaces the file.
+TEST_F(Connection, DamagedWorkingCopyIsNotWritten)
+{
+    const QString file = makeClientFile("client.kx8");
+    const QByteArray before = fileBytes(file);
+    ASSERT_TRUE(connect(file));
+    sqlite3* db = conn().Database();
+    ASSERT_EQ(Storm::execDirect(db,
+                  "CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT); CREATE INDEX tb ON t (b); "
+                  "INSERT INTO t VALUES (1, 'x'), (2, 'y');"),
+        SQLITE_OK);
+    // The index is pointed at the table's own page: that page is used twice
+    // and the index's page never.
+    ASSERT_EQ(Storm::execDirect(db,
+                  "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage "
+                  "FROM sqlite_master WHERE name = 't') WHERE name = 'tb'; PRAGMA writable_schema = "
+                  "RESET;"),
+        SQLITE_OK);
+
+    EXPECT_FALSE(conn().WriteDBtoFile(QString()));
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "client.kx8" });
+    ASSERT_EQ(m_seams.reporter->reports.size(), 1u);
+    EXPECT_TRUE(m_seams.reporter->reports[0].message.contains("failed its integrity check"))
+        << m_seams.reporter->reports[0].message.toStdString();
+}
+
 // A statement kept for reuse is handed out again only once let go; a use
 // while it is still held gets a statement of its own.
 TEST_F(Connection, AReusableStatementServesNestedUsesApart)

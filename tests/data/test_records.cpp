@@ -31,6 +31,13 @@ public:
     using DBObject::SingularizeName;
 };
 
+// A child table of plans with a column of every kind the record layer types.
+class Mixed final : public Storm::Record<Mixed>
+{
+public:
+    static constexpr const char* ClassName = "Mixed";
+};
+
 class Records : public DataTest
 {
 protected:
@@ -315,6 +322,119 @@ TEST_F(Records, GetAllWithConditionAndOrder)
     EXPECT_EQ(probe->GetAll(QString(), QString()).size(), 3u);
     EXPECT_THROW(probe->GetAll(QString(), "FirstName; DROP TABLE Client"), Storm::InvalidSQLException);
     EXPECT_THROW(probe->GetAll("NoSuch = 1", QString()), Storm::InvalidSQLException);
+}
+
+// GetAll and Children read a table's rows whole; each record must hold what
+// loading it by its key gives: the same values (of the same kinds), column
+// types and state.
+TEST_F(Records, RecordsReadWithTheirTableAreThoseLoadedByKey)
+{
+    ASSERT_TRUE(conn().SQLExecute("CREATE TABLE Mixed (ID INTEGER PRIMARY KEY, PlanID INTEGER, Name TEXT, "
+                                  "Amount CURRENCY, Rate DECIMAL, Ratio DOUBLE, Flag BOOLEAN, Made TIMESTAMP, "
+                                  "Day DATE, Count INTEGER, Note VARCHAR(20), Raw BLOB)"));
+    DBObject::Factory->AddClassToMap<Mixed>();
+    const Variant planId = (*plan)["ID"];
+    const std::vector<Storm::Params> rows = {
+        // Nothing but the link.
+        { Variant(),
+            Variant(),
+            Variant(),
+            Variant(),
+            Variant(),
+            Variant(),
+            Variant(),
+            Variant(),
+            Variant(),
+            Variant() },
+        // Empty texts, as the program stores a column it never set.
+        { Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant(""),
+            Variant("") },
+        { Variant("Zoë O'Neil"),
+            Variant(1234.5678),
+            Variant(0.035),
+            Variant(0.1),
+            Variant(true),
+            Variant("2026-03-05 14:07:09"),
+            Variant("2026-03-05"),
+            Variant(std::int64_t { 9007199254740993 }),
+            Variant("abc"),
+            Variant("x") },
+        { Variant("-"),
+            Variant(std::int64_t { -100 }),
+            Variant(-0.5),
+            Variant(1e300),
+            Variant(false),
+            Variant("n/a"),
+            Variant("1999-12-31"),
+            Variant(std::int64_t { 0 }),
+            Variant(" padded "),
+            Variant("") },
+        // Text where numbers are declared, and a flag stored as text.
+        { Variant("7"),
+            Variant("12.50"),
+            Variant("abc"),
+            Variant("1e3"),
+            Variant("True"),
+            Variant(std::int64_t { 3 }),
+            Variant(std::int64_t { 20260305 }),
+            Variant("12"),
+            Variant(std::int64_t { 5 }),
+            Variant(2.25) },
+    };
+    for (const auto& values : rows) {
+        Storm::Params params { planId };
+        params.insert(params.end(), values.begin(), values.end());
+        ASSERT_TRUE(conn().SQLExecute("INSERT INTO Mixed (PlanID, Name, Amount, Rate, Ratio, Flag, Made, Day, Count, "
+                                      "Note, Raw) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            params));
+    }
+    // A NULL that only a file written elsewhere holds.
+    ASSERT_TRUE(conn().SQLExecute("UPDATE Mixed SET Name = NULL, Amount = NULL, Flag = NULL WHERE ID = 1"));
+
+    const auto sameAsLoaded = [](const Storm::DBObjectPtr& read) {
+        ASSERT_NE(std::dynamic_pointer_cast<Mixed>(read), nullptr);
+        const auto loaded = DBObject::Load<Mixed>(read->GetColumn("ID").toInt64());
+        SCOPED_TRACE(read->GetColumn("ID").toInt64());
+        ASSERT_EQ(read->ColumnNames(), loaded->ColumnNames());
+        for (const QString& name : loaded->ColumnNames()) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_TRUE(read->GetColumn(name).strictEquals(loaded->GetColumn(name)))
+                << read->GetColumn(name).toString().toStdString() << " against "
+                << loaded->GetColumn(name).toString().toStdString();
+            EXPECT_EQ(read->GetColumnType(name), loaded->GetColumnType(name));
+        }
+        EXPECT_EQ(read->IsNew(), loaded->IsNew());
+        EXPECT_EQ(read->IsDirty(), loaded->IsDirty());
+        EXPECT_EQ(read->Connection(), loaded->Connection());
+    };
+    const auto all = DBObject::New<Mixed>()->GetAll(QString(), "ID");
+    ASSERT_EQ(all.size(), rows.size());
+    for (const auto& record : all)
+        sameAsLoaded(record);
+    const auto children = plan->Children("Mixeds");
+    ASSERT_TRUE(children.has_value());
+    ASSERT_EQ(children->size(), rows.size());
+    for (const auto& record : *children)
+        sameAsLoaded(record);
+    EXPECT_EQ(all[0]->GetColumnType("Flag"), "12");
+    EXPECT_EQ(all[0]->GetColumnType("Amount"), "11");
+    EXPECT_EQ(all[0]->GetColumnType("Made"), "10");
+
+    // A record read so is saved as one loaded by its key is.
+    auto third = all[2];
+    EXPECT_TRUE(third->Save()) << "nothing changed, nothing written";
+    (*third)["Note"] = "changed";
+    ASSERT_TRUE(third->Save());
+    EXPECT_EQ(stored("SELECT Note FROM Mixed WHERE ID = 3").toString(), "changed");
+    EXPECT_EQ(stored("SELECT count(*) FROM Mixed").toInt64(), static_cast<qint64>(rows.size()));
 }
 
 // Every message written while it lives, with its category.

@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcStormTrace, "ambervale.storm.trace", QtWarningMsg)
@@ -156,7 +157,7 @@ void DBConnection::forgetStatements()
     // A statement still held by a caller stays usable: the database is closed
     // with sqlite3_close_v2, which waits for its last statement.
     mReusable.clear();
-    mSchemas.clear();
+    forgetColumns();
     // The watch goes with the working database; a database swapped in for a
     // while has been closed already and is not touched.
     if (mSchemasOf && mSchemasOf == mDatabase)
@@ -174,7 +175,7 @@ int DBConnection::watchSchema(void* self, int action, const char* first, const c
     case SQLITE_SAVEPOINT:
         // A rollback undoes whatever the schema gained since the transaction began.
         if (first && qstricmp(first, "ROLLBACK") == 0)
-            static_cast<DBConnection*>(self)->mSchemas.clear();
+            static_cast<DBConnection*>(self)->forgetColumns();
         break;
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
@@ -189,7 +190,7 @@ int DBConnection::watchSchema(void* self, int action, const char* first, const c
     case SQLITE_ALTER_TABLE:
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
-        static_cast<DBConnection*>(self)->mSchemas.clear();
+        static_cast<DBConnection*>(self)->forgetColumns();
         break;
     default:
         break;
@@ -498,6 +499,11 @@ std::shared_ptr<Statement> DBConnection::Prepare(const QString& statement)
 std::shared_ptr<Statement> DBConnection::PrepareReusable(const QString& statement)
 {
     LogSQL(statement);
+    return reusable(statement);
+}
+
+std::shared_ptr<Statement> DBConnection::reusable(const QString& statement)
+{
     if (!mDatabase)
         return nullptr;
     std::shared_ptr<ReusableStatement>& slot = mReusable[statement];
@@ -537,12 +543,15 @@ bool DBConnection::SQLExecute(const QString& statement, const Params& params)
     if (params.empty()) {
         rc = execDirect(mDatabase, statement);
     } else {
-        sqlite3_stmt* raw = nullptr;
-        rc = sqlite3_prepare_v2(mDatabase, statement.toUtf8().constData(), -1, &raw, nullptr);
-        Statement stmt(mDatabase, raw);
-        if (rc == SQLITE_OK && raw) {
+        // A statement with values (a record's insert or update) runs again
+        // and again with others: it is parsed once and kept.
+        if (const auto stmt = reusable(statement)) {
             QString why;
-            rc = stmt.BindAll(params, &why) ? stmt.Run() : SQLITE_MISMATCH;
+            rc = stmt->BindAll(params, &why) ? stmt->Run() : SQLITE_MISMATCH;
+        } else {
+            rc = sqlite3_errcode(mDatabase);
+            if (rc == SQLITE_OK)
+                rc = SQLITE_ERROR;
         }
     }
     if (rc == SQLITE_OK || rc == SQLITE_DONE)
@@ -660,6 +669,74 @@ std::vector<ColumnInfo> DBConnection::TableSchema(const QString& table) const
     return found ? found->columns : std::vector<ColumnInfo>();
 }
 
+namespace {
+
+// The columns read from a table definition, for every connection: the same
+// definition (its CREATE TABLE text as the schema stores it) under the same
+// own columns always gives the same columns, so a file opened again, or
+// another file of the same schema, does not read them again.
+class SharedColumns
+{
+public:
+    std::shared_ptr<const TableColumns> find(const QString& key) const
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_read.value(key);
+    }
+    void keep(const QString& key, std::shared_ptr<const TableColumns> columns)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        // A few schemas are ever seen; the bound only keeps a long run small.
+        if (m_read.size() >= 256)
+            m_read.clear();
+        m_read.insert(key, std::move(columns));
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QHash<QString, std::shared_ptr<const TableColumns>> m_read;
+};
+
+SharedColumns& sharedColumns()
+{
+    static SharedColumns columns;
+    return columns;
+}
+
+} // namespace
+
+void DBConnection::forgetColumns() const
+{
+    mSchemas.clear();
+    mDefinitions.clear();
+    mDefinitionsRead = false;
+}
+
+QString DBConnection::tableDefinition(const QString& table) const
+{
+    if (!mDefinitionsRead) {
+        mDefinitionsRead = true;
+        // An unqualified name finds a temporary table before one of the
+        // file, so a temporary table's definition is taken first.
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(mDatabase,
+                "SELECT name, sql FROM sqlite_temp_master WHERE type = 'table' UNION ALL "
+                "SELECT name, sql FROM sqlite_master WHERE type = 'table'",
+                -1,
+                &raw,
+                nullptr)
+            == SQLITE_OK) {
+            Statement stmt(mDatabase, raw);
+            while (stepBounded(raw) == SQLITE_ROW) {
+                const QString name = columnValue(raw, 0).toString().toLower();
+                if (!mDefinitions.contains(name))
+                    mDefinitions.insert(name, columnValue(raw, 1).toString());
+            }
+        }
+    }
+    return mDefinitions.value(table.toLower());
+}
+
 std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) const
 {
     if (!mDatabase)
@@ -667,7 +744,7 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
     // The columns read belong to one database, watched for schema changes
     // from the moment they are first read.
     if (mSchemasOf != mDatabase || mSchemasUpdater != Updater.get()) {
-        mSchemas.clear();
+        forgetColumns();
         mSchemasOf = mDatabase;
         mSchemasUpdater = Updater.get();
         sqlite3_set_authorizer(mDatabase, &DBConnection::watchSchema, const_cast<DBConnection*>(this));
@@ -675,6 +752,17 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
     const QString key = table.toLower();
     if (const auto found = mSchemas.constFind(key); found != mSchemas.constEnd())
         return *found;
+    // Of a table the program makes, a column it does not make is never used.
+    const QStringList own = Updater ? Updater->OwnColumns(table) : QStringList();
+    const QString definition = tableDefinition(table);
+    const QString sharedKey
+        = definition.isEmpty() ? QString() : own.join(QLatin1Char(',')) + QLatin1Char('\n') + definition;
+    if (!sharedKey.isEmpty()) {
+        if (auto known = sharedColumns().find(sharedKey)) {
+            mSchemas.insert(key, known);
+            return known;
+        }
+    }
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(mDatabase, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &raw, nullptr)
         != SQLITE_OK)
@@ -682,8 +770,6 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
     auto read = std::make_shared<TableColumns>();
-    // Of a table the program makes, a column it does not make is never used.
-    const QStringList own = Updater ? Updater->OwnColumns(table) : QStringList();
     QStringList quoted;
     while (stepBounded(raw) == SQLITE_ROW) {
         ColumnInfo column { columnValue(raw, 0).toString(), columnValue(raw, 1).toString() };
@@ -699,6 +785,8 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
         return nullptr;
     read->selectList = quoted.join(QStringLiteral(", "));
     mSchemas.insert(key, read);
+    if (!sharedKey.isEmpty())
+        sharedColumns().keep(sharedKey, read);
     return read;
 }
 

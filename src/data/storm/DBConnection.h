@@ -132,6 +132,8 @@ public:
     QString SchemaTableName(const QString& table) const;
 
 private:
+    // PrepareReusable without the log entry.
+    std::shared_ptr<Statement> reusable(const QString& statement);
     bool connectOrReport(const QString& file, const QString& key);
     bool connectFile(const QString& file);
     bool connectWithoutFile();
@@ -149,6 +151,9 @@ private:
     // Drops the kept statements and table columns: the database they belong
     // to is about to be closed or replaced.
     void forgetStatements();
+    void forgetColumns() const;
+    // The table's CREATE TABLE text as the schema stores it; empty for none.
+    QString tableDefinition(const QString& table) const;
     static int watchSchema(void* self, int action, const char*, const char*, const char*, const char*);
 
     sqlite3* mDatabase = nullptr;
@@ -160,6 +165,10 @@ private:
     // The columns read per table (by its name in lower case), for the
     // database and updater they were read with.
     mutable QHash<QString, std::shared_ptr<const TableColumns>> mSchemas;
+    // The CREATE TABLE text of each table (by its name in lower case), read
+    // at once when first asked for, with the columns.
+    mutable QHash<QString, QString> mDefinitions;
+    mutable bool mDefinitionsRead = false;
     mutable sqlite3* mSchemasOf = nullptr;
     mutable const DBUpdater* mSchemasUpdater = nullptr;
 };

@@ -50,6 +50,16 @@ QString rowQuery(const QString& table, const TableColumns& columns, const QStrin
         + QStringLiteral(" WHERE ") + QuoteName(column) + QStringLiteral(" = ?");
 }
 
+// The position of the key column among a table's columns, or -1.
+qsizetype keyPosition(const TableColumns& columns, const QString& key)
+{
+    for (std::size_t i = 0; i < columns.columns.size(); ++i) {
+        if (sameName(columns.columns[i].name, key))
+            return static_cast<qsizetype>(i);
+    }
+    return -1;
+}
+
 const QStringList kUnencodedNames = { QStringLiteral("timestamp"),
     QStringLiteral("date"),
     QStringLiteral("dateFrom"),
@@ -127,13 +137,7 @@ void DBObject::loadWhere(const QString& column,
     if (result.Failed())
         throw TableNotFoundException(*this);
     if (!result.AtEnd()) {
-        // The row's values replace the empty ones in place: every column is
-        // there already, in the table's order, which is the query's order.
-        mColumn = columns.blankRow;
-        const int fields = std::min(result.FieldCount(), static_cast<int>(mColumn.count()));
-        for (int i = 0; i < fields; ++i)
-            mColumn.valueAt(i) = result.Field(i);
-        mIsDirty = false;
+        fillFromRow(result, columns);
     } else {
         mIsNew = true;
         PopulateDictionary(result);
@@ -142,6 +146,24 @@ void DBObject::loadWhere(const QString& column,
             SetColumn(PrimaryKey(), *keyIfMissing);
     }
     result.Close();
+    mColumnType = columns.typeCodes;
+}
+
+void DBObject::fillFromRow(const RecordSet& row, const TableColumns& columns)
+{
+    // The row's values replace the empty ones in place: every column is
+    // there already, in the table's order, which is the query's order.
+    mColumn = columns.blankRow;
+    const int fields = std::min(row.FieldCount(), static_cast<int>(mColumn.count()));
+    for (int i = 0; i < fields; ++i)
+        mColumn.valueAt(i) = row.Field(i);
+    mIsDirty = false;
+}
+
+void DBObject::ConstructFromRow(const RecordSet& row, const TableColumns& columns, DBConnectionPtr connection)
+{
+    Initialize(connection);
+    fillFromRow(row, columns);
     mColumnType = columns.typeCodes;
 }
 
@@ -416,22 +438,49 @@ std::optional<RecordList> DBObject::Children(const QString& name)
     const Variant id = GetColumn(QStringLiteral("ID"));
     if (id.isNil() || (id.kind() == Variant::Kind::Text && id.toString().isEmpty()))
         return list;
-    auto rows = mDatabaseConnection->SQLSelect(QStringLiteral("SELECT ") + QuoteName(prototype->PrimaryKey())
-            + QStringLiteral(" FROM ") + QuoteName(prototype->TableName()) + QStringLiteral(" WHERE ")
-            + QuoteName(prototype->mColumn.storedKey(link)) + QStringLiteral(" = ?"),
-        { id });
-    if (!rows)
+    const auto columns = mDatabaseConnection->Columns(prototype->TableName());
+    const qsizetype keyAt = columns ? keyPosition(*columns, prototype->PrimaryKey()) : -1;
+    if (keyAt < 0)
         return list;
-    for (; !rows->AtEnd(); rows->MoveNext())
-        list.push_back(factory().CreateNewInstance(childClass, rows->Field(0).toInt64(), mDatabaseConnection));
-    rows->Close();
+    auto statement = mDatabaseConnection->PrepareReusable(QStringLiteral("SELECT ") + columns->selectList
+        + QStringLiteral(" FROM ") + QuoteName(prototype->TableName()) + QStringLiteral(" WHERE ")
+        + QuoteName(prototype->mColumn.storedKey(link)) + QStringLiteral(" = ?"));
+    if (!statement || !statement->Bind(1, id))
+        return list;
+    RecordSet rows(statement);
+    if (rows.Failed())
+        return list;
+    return recordsOfRows(childClass, prototype->TableName(), rows, *columns, keyAt, false);
+}
+
+RecordList DBObject::recordsOfRows(const QString& className,
+    const QString& table,
+    RecordSet& rows,
+    const TableColumns& columns,
+    qsizetype keyAt,
+    bool traced) const
+{
+    RecordList list;
+    for (; !rows.AtEnd(); rows.MoveNext()) {
+        auto record = factory().CreateFromRow(className, table, rows, columns, keyAt, mDatabaseConnection);
+        if (traced && lcStormTrace().isDebugEnabled())
+            platform::log(QStringLiteral("DBObject.GetAll - one=<") + rows.FieldName(static_cast<int>(keyAt))
+                + QStringLiteral("> value=<") + QString::number(rows.Field(static_cast<int>(keyAt)).toInt64())
+                + QStringLiteral(">"));
+        list.push_back(record);
+    }
+    rows.Close();
     return list;
 }
 
 RecordList DBObject::GetAll(const QString& condition, const QString& order, const Params& params)
 {
-    QString statement
-        = QStringLiteral("SELECT ") + QuoteName(PrimaryKey()) + QStringLiteral(" FROM ") + QuoteName(TableName());
+    // The rows are read whole, all columns of the table in one query, and
+    // each record is filled from its row.
+    const auto columns = mDatabaseConnection->Columns(TableName());
+    const qsizetype keyAt = columns ? keyPosition(*columns, PrimaryKey()) : -1;
+    QString statement = QStringLiteral("SELECT ") + (columns ? columns->selectList : QuoteName(PrimaryKey()))
+        + QStringLiteral(" FROM ") + QuoteName(TableName());
     if (!condition.isEmpty())
         statement += QStringLiteral(" WHERE ") + condition;
     if (!order.isEmpty()) {
@@ -448,20 +497,10 @@ RecordList DBObject::GetAll(const QString& condition, const QString& order, cons
         }
         statement += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
     }
-    auto rows = mDatabaseConnection->SQLSelect(statement, params);
+    auto rows = keyAt < 0 ? nullptr : mDatabaseConnection->SQLSelect(statement, params);
     if (!rows)
         throw InvalidSQLException(statement);
-    RecordList list;
-    for (; !rows->AtEnd(); rows->MoveNext()) {
-        const qint64 key = rows->Field(0).toInt64();
-        auto record = factory().CreateNewInstance(TableName(), key, mDatabaseConnection);
-        if (lcStormTrace().isDebugEnabled())
-            platform::log(QStringLiteral("DBObject.GetAll - one=<") + rows->FieldName(0) + QStringLiteral("> value=<")
-                + QString::number(key) + QStringLiteral(">"));
-        list.push_back(record);
-    }
-    rows->Close();
-    return list;
+    return recordsOfRows(TableName(), TableName(), *rows, *columns, keyAt, true);
 }
 
 // ---- Saving ---------------------------------------------------------------------
@@ -495,7 +534,9 @@ bool DBObject::saveRecord(QString* failure)
         throw NilObjectException(QStringLiteral("The record has no database connection."));
     DBConnection& connection = *mDatabaseConnection;
     try {
-        if (!connection.SQLSelect(QStringLiteral("Select 1")) && !failure)
+        // The working copy must answer before anything is written into it.
+        const auto probe = connection.PrepareReusable(QStringLiteral("Select 1"));
+        if ((!probe || RecordSet(probe).Failed()) && !failure)
             platform::presenter().alert(
                 QStringLiteral("Something went wrong saving the data: ") + connection.LastErrorMessage());
     } catch (const EndException&) {
@@ -503,23 +544,25 @@ bool DBObject::saveRecord(QString* failure)
     } catch (...) {
     }
 
-    CIDictionary<bool> tableColumns;
-    for (const auto& c : connection.TableSchema(TableName()))
-        tableColumns.insert(c.name, true);
+    const auto tableColumns = connection.Columns(TableName());
     const bool insert = mIsNew;
     const bool keyIncluded = mPrimaryKeyIsString || UsePrimaryKeyValue;
+    const QString key = PrimaryKey();
+    const QString stamp = TimeStamp();
     QStringList names;
     Params values;
-    QString problem = tableColumns.isEmpty() ? QStringLiteral("no such table: ") + TableName() : QString();
+    names.reserve(mColumn.count());
+    values.reserve(static_cast<std::size_t>(mColumn.count()) + 1);
+    QString problem = tableColumns ? QString() : QStringLiteral("no such table: ") + TableName();
     for (const auto& [name, value] : mColumn) {
-        const bool isKey = sameName(name, PrimaryKey());
+        const bool isKey = sameName(name, key);
         if ((insert && isKey && !keyIncluded) || (!insert && (isKey || sameName(name, QStringLiteral("serverID")))))
             continue;
         // Only the table's own column names enter the statement.
-        if (problem.isEmpty() && !tableColumns.hasKey(name))
+        if (problem.isEmpty() && !tableColumns->typeCodes.hasKey(name))
             problem = QStringLiteral("table ") + TableName() + QStringLiteral(" has no column named ") + name;
         const Variant v
-            = sameName(name, TimeStamp()) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : value;
+            = sameName(name, stamp) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : value;
         if (problem.isEmpty() && !unstorable(v).isEmpty())
             problem = unstorable(v) + QStringLiteral(" (column ") + name + QLatin1Char(')');
         names << QuoteName(name);

@@ -100,6 +100,11 @@ public:
     virtual void ConstructById(qint64 id, DBConnectionPtr connection);
     virtual void ConstructByKey(const QString& key, DBConnectionPtr connection);
     virtual void ConstructByColumn(const QString& column, const Variant& value, DBConnectionPtr connection);
+    // Fills the record from the current row of a query that selects the
+    // table's columns in their order, as GetAll and Children read a whole
+    // table at once: the same values, types and state ConstructById gives
+    // for that row's key.
+    virtual void ConstructFromRow(const RecordSet& row, const TableColumns& columns, DBConnectionPtr connection);
 
     // A blank, unfilled object of the same class.
     virtual DBObjectPtr MakeBlank() const = 0;
@@ -197,6 +202,15 @@ private:
         const Variant& value,
         const TableColumns& columns,
         const std::optional<Variant>& keyIfMissing);
+    void fillFromRow(const RecordSet& row, const TableColumns& columns);
+    // A record of the class for each row of a query of the table's columns,
+    // each filled from its row; `traced` logs each row's key when the trace is on.
+    RecordList recordsOfRows(const QString& className,
+        const QString& table,
+        RecordSet& rows,
+        const TableColumns& columns,
+        qsizetype keyAt,
+        bool traced) const;
     DBObjectFactory& factory() const;
     void store(Variant& stored, const Variant& value);
     bool saveRecord(QString* failure);

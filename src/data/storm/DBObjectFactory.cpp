@@ -1,6 +1,7 @@
 #include "data/storm/DBObjectFactory.h"
 
 #include "data/storm/DBObject.h"
+#include "data/storm/RecordSet.h"
 
 namespace Storm {
 
@@ -15,8 +16,7 @@ void DBObjectFactory::AddClassToMap(const QString& className, Maker maker)
     mClassMap.insert(className, std::move(maker));
 }
 
-std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(
-    const QString& className, qint64 rowId, const std::shared_ptr<DBConnection>& connection) const
+std::shared_ptr<DBObject> DBObjectFactory::makeBlank(const QString& className) const
 {
     const Maker* maker = mClassMap.find(className);
     if (!maker)
@@ -24,10 +24,37 @@ std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(
     auto record = (*maker)();
     if (!record)
         throw RuntimeException(QString());
+    return record;
+}
+
+std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(
+    const QString& className, qint64 rowId, const std::shared_ptr<DBConnection>& connection) const
+{
+    auto record = makeBlank(className);
+    if (!record)
+        return nullptr;
     if (rowId == -1)
         record->ConstructNew(connection);
     else
         record->ConstructById(rowId, connection);
+    return record;
+}
+
+std::shared_ptr<DBObject> DBObjectFactory::CreateFromRow(const QString& className,
+    const QString& table,
+    const RecordSet& row,
+    const TableColumns& columns,
+    qsizetype keyAt,
+    const std::shared_ptr<DBConnection>& connection) const
+{
+    auto record = makeBlank(className);
+    if (!record)
+        return nullptr;
+    const Variant key = row.Field(static_cast<int>(keyAt));
+    if (key.kind() == Variant::Kind::Int64 && record->TableName().compare(table, Qt::CaseInsensitive) == 0)
+        record->ConstructFromRow(row, columns, connection);
+    else
+        record->ConstructById(key.toInt64(), connection);
     return record;
 }
 

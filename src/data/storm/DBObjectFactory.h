@@ -11,6 +11,8 @@ namespace Storm {
 
 class DBConnection;
 class DBObject;
+class RecordSet;
+struct TableColumns;
 
 // Builds records of a class known only by its name (its table's name).
 // Classes register a maker of a blank object; the maker's object is then
@@ -35,9 +37,24 @@ public:
     std::shared_ptr<DBObject> CreateNewInstance(
         const QString& className, qint64 rowId, const std::shared_ptr<DBConnection>& connection) const;
 
+    // The same for the current row of a query of `table`'s columns in their
+    // order (`keyAt` the key column's position): the record is filled from the
+    // row as it stands. A record of another table, or a row whose key is not
+    // a whole number, is loaded by its key as above. Null when the name is
+    // not registered.
+    std::shared_ptr<DBObject> CreateFromRow(const QString& className,
+        const QString& table,
+        const RecordSet& row,
+        const TableColumns& columns,
+        qsizetype keyAt,
+        const std::shared_ptr<DBConnection>& connection) const;
+
     bool IsRegistered(const QString& className) const { return mClassMap.hasKey(className); }
 
 private:
+    // A blank object of the class; null when the name is not registered.
+    std::shared_ptr<DBObject> makeBlank(const QString& className) const;
+
     CIDictionary<Maker> mClassMap;
 };
 
