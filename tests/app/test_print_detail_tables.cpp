@@ -122,6 +122,7 @@ protected:
         a.prtIncludeNetWorth = 1;
         a.prtIncludePageNumbers = 1;
         a.prtPrintClassic = 0;
+        a.prtIncludeCover = 0; // the sections start on page 1
     }
 };
 
