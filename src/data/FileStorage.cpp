@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,21 +21,9 @@ namespace FileStorage {
 
 namespace {
 
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 bool allowed(const CopyHook& hook, CopyStep step)
 {
     return !hook || hook(step);
-}
-
-bool syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // The permission bits a new copy of the file takes: the file's own, or owner
@@ -48,16 +36,6 @@ mode_t keptMode(const QString& target)
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)
         return st.st_mode & 0777;
     return S_IRUSR | S_IWUSR;
-}
-
-// A rename is durable only once the folder that holds the name is flushed.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Puts the finished copy in place: over the target, or only where no file is.
@@ -177,6 +155,61 @@ int copyWhole(sqlite3* from, sqlite3* to)
     return rc;
 }
 
+namespace {
+
+// The pages of a database's main schema as one block, as a file of it holds them.
+struct Image
+{
+    unsigned char* bytes = nullptr;
+    sqlite3_int64 size = 0;
+
+    explicit Image(sqlite3* db) { bytes = sqlite3_serialize(db, "main", &size, 0); }
+    ~Image() { sqlite3_free(bytes); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+};
+
+quint32 bigEndian32(const unsigned char* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// Why an image is not the whole of the database it was taken from ("" when it is).
+QString imageProblem(const Image& image, sqlite3* from)
+{
+    static constexpr char kHeader[] = "SQLite format 3";
+    if (!image.bytes || image.size < 100 || std::memcmp(image.bytes, kHeader, sizeof kHeader) != 0)
+        return QStringLiteral("the database could not be read whole");
+    const quint32 stored = (quint32(image.bytes[16]) << 8) | image.bytes[17];
+    const sqlite3_int64 pageSize = stored == 1 ? 65536 : stored;
+    if (pageSize < 512 || image.size % pageSize != 0)
+        return QStringLiteral("the copy has pages of the wrong size");
+    // The page count in the header counts only while its two change counters agree.
+    if (bigEndian32(image.bytes + 24) == bigEndian32(image.bytes + 92)
+        && bigEndian32(image.bytes + 28) != image.size / pageSize)
+        return QStringLiteral("the copy has the wrong number of pages");
+    if (static_cast<qint32>(bigEndian32(image.bytes + 60))
+        != Storm::queryScalar(from, QStringLiteral("PRAGMA user_version")).toInt64())
+        return QStringLiteral("the copy has the wrong schema version");
+    return QString();
+}
+
+bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(std::min<sqlite3_int64>(size, 1 << 20)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
 bool checkedCopy(
     sqlite3* from, const QString& target, Replace replace, const CopyHook& hook, QString* why, CopyStep* failedAt)
 {
@@ -191,64 +224,59 @@ bool checkedCopy(
         if (replace == Replace::Existing)
             removeStrayCopies(target);
         const mode_t mode = keptMode(target);
-        QTemporaryFile temporary(
-            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-        temporary.setAutoRemove(false);
-        if (!allowed(hook, CopyStep::CreateTemporary) || !temporary.open()) {
+        QByteArray tempName = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
+            + QByteArrayLiteral(".XXXXXX");
+        // The temporary file is made owner-only, whatever the umask.
+        const int fd = allowed(hook, CopyStep::CreateTemporary) ? ::mkostemp(tempName.data(), O_CLOEXEC) : -1;
+        if (fd < 0) {
             problem = QStringLiteral("no file can be written in its folder");
         } else {
-            const QString tempPath = temporary.fileName();
-            temporary.setPermissions(kOwnerOnly);
-            temporary.close();
-            sqlite3* copy = nullptr;
-            const int opened
-                = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
-            int rc = SQLITE_OK;
+            const QString tempPath = QFile::decodeName(tempName);
+            // The database's pages go to the file as they are, so the file
+            // needs no journal: it is checked and flushed once before it
+            // replaces anything.
             step = CopyStep::Backup;
-            if (opened != SQLITE_OK) {
-                problem = copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QStringLiteral("out of memory");
-            } else {
-                // The temporary file is checked and flushed once before it
-                // replaces anything, so it needs no journal of its own.
-                Storm::execDirect(copy, QStringLiteral("PRAGMA journal_mode = OFF"));
-                Storm::execDirect(copy, QStringLiteral("PRAGMA synchronous = OFF"));
-                if (!allowed(hook, CopyStep::Backup))
-                    problem = QStringLiteral("the copy was interrupted");
-                else if ((rc = copyWhole(from, copy)) != SQLITE_DONE)
-                    problem = QString::fromUtf8(sqlite3_errstr(rc));
-                else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
-                    problem = QStringLiteral("the copy could not be checked");
-                // The copy holds the source's pages as they are, so the
-                // source is checked: in memory, and with its schema read
-                // already. A copy that may replace a file needs the check; a
-                // backup takes a free name and replaces nothing.
-                else if (replace == Replace::Existing
-                    && Storm::queryScalar(from, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-                    problem = QStringLiteral("the copy failed its integrity check");
-                else if (Storm::queryScalar(copy, QStringLiteral("PRAGMA user_version")).toInt64()
-                    != Storm::queryScalar(from, QStringLiteral("PRAGMA user_version")).toInt64())
-                    problem = QStringLiteral("the copy has the wrong schema version");
-            }
-            if (copy && sqlite3_close(copy) != SQLITE_OK) {
-                sqlite3_close_v2(copy);
-                problem = valueOr(problem, QStringLiteral("the copy could not be closed"));
-            }
-            if (problem.isEmpty() && !syncFile(tempPath))
+            const Image image(from);
+            struct stat written
+            {
+            };
+            if (!allowed(hook, CopyStep::Backup))
+                problem = QStringLiteral("the copy was interrupted");
+            else if (!image.bytes)
+                problem = QStringLiteral("the database could not be read whole");
+            else if (!writeAll(fd, image.bytes, image.size))
+                problem = QStringLiteral("the copy could not be written: ") + QString::fromLocal8Bit(std::strerror(errno));
+            else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
+                problem = QStringLiteral("the copy could not be checked");
+            else if (const QString wrong = imageProblem(image, from); !wrong.isEmpty())
+                problem = wrong;
+            else if (::fstat(fd, &written) != 0 || written.st_size != image.size)
+                problem = QStringLiteral("the copy is not complete");
+            // The copy holds the source's pages as they are, so the source
+            // is checked: in memory, and with its schema read already. A
+            // copy that may replace a file needs the check; a backup takes a
+            // free name and replaces nothing.
+            else if (replace == Replace::Existing
+                && Storm::queryScalar(from, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+                problem = QStringLiteral("the copy failed its integrity check");
+            // A copy that replaces a file is flushed before it does: the
+            // rename then puts either the old file or the whole new one in
+            // place. A backup replaces nothing and takes a free name, so it
+            // is left to the system's own writing.
+            if (problem.isEmpty() && replace == Replace::Existing && ::fsync(fd) != 0)
                 problem = QStringLiteral("the copy could not be flushed to disk");
-            if (problem.isEmpty() && ::chmod(QFile::encodeName(tempPath).constData(), mode) != 0)
+            if (problem.isEmpty() && ::fchmod(fd, mode) != 0)
                 problem = QStringLiteral("the copy could not be given the file's permissions");
+            if (::close(fd) != 0)
+                problem = valueOr(problem, QStringLiteral("the copy could not be closed"));
             if (problem.isEmpty())
                 step = CopyStep::Rename;
             if (problem.isEmpty() && !allowed(hook, CopyStep::Rename))
                 problem = QStringLiteral("the copy could not replace the file");
-            // A file put where another may stand (a save, Save As, New) is
-            // durable only once its folder is flushed as well. A backup only
-            // ever takes a free name: its own flush keeps its content, and a
-            // name lost with a crash loses no data of the client file.
-            if (problem.isEmpty() && moveIntoPlace(tempPath, target, replace, &problem) && replace == Replace::Existing)
-                syncFolder(info.absolutePath());
+            if (problem.isEmpty())
+                moveIntoPlace(tempPath, target, replace, &problem);
             if (!problem.isEmpty())
-                QFile::remove(tempPath);
+                ::unlink(tempName.constData());
         }
     }
     if (why)

@@ -37,13 +37,14 @@ enum class Replace
 // engine's result code (SQLITE_DONE when everything was copied).
 int copyWhole(sqlite3* from, sqlite3* to);
 
-// Copies a whole database into `target`: into a temporary file beside it
-// (owner-only), checked (its schema version; and, for a copy that may replace
-// a file, the integrity of what it copied), flushed to disk, given
-// the replaced file's permissions (owner-only for a new file), then renamed
-// into place, its folder flushed when it may replace a file. The target
-// changes only when the copy is complete; a locked target is never replaced. On false `why` says what went wrong and
-// `failedAt` at which step; no temporary file is left behind.
+// Copies a whole database into `target`: its pages are written as they are
+// into a temporary file beside it (owner-only), checked (a whole image of
+// the schema version it was taken from; and, for a copy that may replace a
+// file, the integrity of the database), flushed to disk when it may replace
+// a file, given the replaced file's permissions (owner-only for a new file),
+// then renamed into place. The target changes only when the copy is
+// complete; a locked target is never replaced. On false `why` says what went
+// wrong and `failedAt` at which step; no temporary file is left behind.
 bool checkedCopy(sqlite3* from,
     const QString& target,
     Replace replace,

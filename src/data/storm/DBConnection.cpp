@@ -45,10 +45,16 @@ bool createPrivateFile(const QString& path)
     return f.setPermissions(kOwnerOnly);
 }
 
+// A connection is only ever used by the thread that opened it (reports build
+// from copies of the records), so it goes without the engine's own lock,
+// which every call would otherwise take.
 sqlite3* openDatabase(const QString& path, int* rc)
 {
     sqlite3* db = nullptr;
-    *rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    *rc = sqlite3_open_v2(path.toUtf8().constData(),
+        &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        nullptr);
     guardStatements(db);
     return db;
 }
