@@ -26,10 +26,10 @@ RecordCopy::RecordCopy(const Storm::DBObject* record)
     m_exists = true;
     m_table = record->TableName();
     for (qsizetype position = 0;; ++position) {
-        const auto* column = record->ColumnAt(position);
-        if (!column)
+        const QString* name = record->ColumnNameAt(position);
+        if (!name)
             break;
-        m_columns.insert(column->first, column->second);
+        m_columns.insert(*name, record->ColumnValueAt(position));
     }
 }
 

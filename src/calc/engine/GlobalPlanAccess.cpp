@@ -54,7 +54,7 @@ bool sameText(const QString& a, const QString& b)
 // is looked up by name again (-1 when the record has no such column).
 bool findColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
 {
-    if (const auto* column = record.ColumnAt(position); column && sameText(column->first, name))
+    if (const QString* column = record.ColumnNameAt(position); column && sameText(*column, name))
         return true;
     position = record.ColumnPosition(name);
     return false;
@@ -63,7 +63,7 @@ bool findColumn(const Storm::DBObject& record, const QString& name, qsizetype& p
 Variant readColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
 {
     if (findColumn(record, name, position))
-        return record.ColumnAt(position)->second;
+        return record.ColumnValueAt(position);
     return record.GetColumn(name);
 }
 

@@ -50,6 +50,18 @@ QString rowQuery(const QString& table, const TableColumns& columns, const QStrin
         + QStringLiteral(" WHERE ") + QuoteName(column) + QStringLiteral(" = ?");
 }
 
+// The names and blank values, and the type codes, of a table's columns as a
+// record holds them: shared with the columns as read.
+std::shared_ptr<const RowValues::Layout> layoutOf(const std::shared_ptr<const TableColumns>& columns)
+{
+    return { columns, &columns->blankRow };
+}
+
+std::shared_ptr<const CIDictionary<QString>> typesOf(const std::shared_ptr<const TableColumns>& columns)
+{
+    return { columns, &columns->typeCodes };
+}
+
 // The position of the key column among a table's columns, or -1.
 qsizetype keyPosition(const TableColumns& columns, const QString& key)
 {
@@ -108,7 +120,13 @@ void DBObject::Initialize(DBConnectionPtr& connection)
         throw DatabaseNotConnectedException(*this);
     mDatabaseConnection = connection;
     mColumn.clear();
-    mColumnType.clear();
+    mColumnType.reset();
+}
+
+void DBObject::takeColumns(const std::shared_ptr<const TableColumns>& columns)
+{
+    mColumn = RowValues(layoutOf(columns));
+    mColumnType = typesOf(columns);
 }
 
 void DBObject::ConstructNew(DBConnectionPtr connection)
@@ -121,16 +139,15 @@ void DBObject::ConstructNew(DBConnectionPtr connection)
     const auto columns = connection->Columns(TableName());
     if (!columns)
         throw TableNotFoundException(*this);
-    mColumn = columns->blankRow;
-    mColumnType = columns->typeCodes;
+    takeColumns(columns);
 }
 
 void DBObject::loadWhere(const QString& column,
     const Variant& value,
-    const TableColumns& columns,
+    const std::shared_ptr<const TableColumns>& columns,
     const std::optional<Variant>& keyIfMissing)
 {
-    auto statement = mDatabaseConnection->PrepareReusable(rowQuery(TableName(), columns, column));
+    auto statement = mDatabaseConnection->PrepareReusable(rowQuery(TableName(), *columns, column));
     if (!statement || !statement->Bind(1, value))
         throw TableNotFoundException(*this);
     RecordSet result(statement);
@@ -139,32 +156,36 @@ void DBObject::loadWhere(const QString& column,
     if (!result.AtEnd()) {
         fillFromRow(result, columns);
     } else {
+        // The query selects the table's columns, so a record without a row
+        // holds them all, empty.
         mIsNew = true;
-        PopulateDictionary(result);
+        takeColumns(columns);
+        mIsDirty = false;
         // A row that was not found still carries the key asked for, so saving it inserts that row.
         if (keyIfMissing)
             SetColumn(PrimaryKey(), *keyIfMissing);
     }
     result.Close();
-    mColumnType = columns.typeCodes;
 }
 
-void DBObject::fillFromRow(const RecordSet& row, const TableColumns& columns)
+void DBObject::fillFromRow(const RecordSet& row, const std::shared_ptr<const TableColumns>& columns)
 {
-    // The row's values replace the empty ones in place: every column is
-    // there already, in the table's order, which is the query's order.
-    mColumn = columns.blankRow;
-    const int fields = std::min(row.FieldCount(), static_cast<int>(mColumn.count()));
-    for (int i = 0; i < fields; ++i)
-        mColumn.valueAt(i) = row.Field(i);
+    // The query selects the table's columns in their order.
+    const qsizetype fields = std::min<qsizetype>(row.FieldCount(), columns->blankRow.count());
+    std::vector<Variant> values;
+    values.reserve(static_cast<std::size_t>(columns->blankRow.count()));
+    for (qsizetype i = 0; i < fields; ++i)
+        values.push_back(row.Field(static_cast<int>(i)));
+    mColumn = RowValues(layoutOf(columns), std::move(values));
+    mColumnType = typesOf(columns);
     mIsDirty = false;
 }
 
-void DBObject::ConstructFromRow(const RecordSet& row, const TableColumns& columns, DBConnectionPtr connection)
+void DBObject::ConstructFromRow(
+    const RecordSet& row, const std::shared_ptr<const TableColumns>& columns, DBConnectionPtr connection)
 {
     Initialize(connection);
     fillFromRow(row, columns);
-    mColumnType = columns.typeCodes;
 }
 
 void DBObject::ConstructById(qint64 id, DBConnectionPtr connection)
@@ -174,7 +195,7 @@ void DBObject::ConstructById(qint64 id, DBConnectionPtr connection)
     if (!columns)
         throw TableNotFoundException(*this);
     const Variant key(static_cast<std::int64_t>(id));
-    loadWhere(PrimaryKey(), key, *columns, key);
+    loadWhere(PrimaryKey(), key, columns, key);
 }
 
 void DBObject::ConstructByKey(const QString& key, DBConnectionPtr connection)
@@ -183,7 +204,7 @@ void DBObject::ConstructByKey(const QString& key, DBConnectionPtr connection)
     const auto columns = connection->Columns(TableName());
     if (!columns)
         throw TableNotFoundException(*this);
-    loadWhere(PrimaryKey(), Variant(key), *columns, Variant(key));
+    loadWhere(PrimaryKey(), Variant(key), columns, Variant(key));
 }
 
 void DBObject::ConstructByColumn(const QString& column, const Variant& value, DBConnectionPtr connection)
@@ -202,26 +223,7 @@ void DBObject::ConstructByColumn(const QString& column, const Variant& value, DB
     const QString why = unstorable(value);
     if (!why.isEmpty())
         throw InvalidArgumentException(why);
-    loadWhere(checked, value, *columns, std::nullopt);
-}
-
-void DBObject::PopulateDictionary(const RecordSet& result)
-{
-    for (int i = 0; i < result.FieldCount(); ++i)
-        mColumn.insert(result.FieldName(i), Variant(QString()));
-    mIsDirty = false;
-}
-
-void DBObject::SetColumnTypes()
-{
-    if (mDatabaseConnection)
-        SetColumnTypes(mDatabaseConnection->TableSchema(TableName()));
-}
-
-void DBObject::SetColumnTypes(const std::vector<ColumnInfo>& schema)
-{
-    for (const auto& column : schema)
-        mColumnType.insert(column.name, ColumnTypeCode(column.declaredType));
+    loadWhere(checked, value, columns, std::nullopt);
 }
 
 // ---- Identity ------------------------------------------------------------------
@@ -322,7 +324,7 @@ void DBObject::SetColumnAt(qsizetype position, const Variant& value)
 {
     if (position < 0 || position >= mColumn.count())
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside 0..%2").arg(position).arg(mColumn.count() - 1));
-    store((mColumn.begin() + position)->second, value);
+    store(mColumn.valueAt(position), value);
 }
 
 void DBObject::store(Variant& stored, const Variant& value)
@@ -334,16 +336,23 @@ void DBObject::store(Variant& stored, const Variant& value)
     mIsDirty = true;
 }
 
+const CIDictionary<QString>& DBObject::columnTypes() const
+{
+    static const CIDictionary<QString> none;
+    return mColumnType ? *mColumnType : none;
+}
+
 QString DBObject::GetColumnType(const QString& name) const
 {
-    return mColumnType.value(name);
+    return columnTypes().value(name);
 }
 
 QStringList DBObject::ColumnNames() const
 {
     QStringList names;
-    for (const auto& entry : mColumn)
-        names << entry.first;
+    names.reserve(mColumn.count());
+    for (qsizetype i = 0; i < mColumn.count(); ++i)
+        names << mColumn.nameAt(i);
     return names;
 }
 
@@ -450,13 +459,13 @@ std::optional<RecordList> DBObject::Children(const QString& name)
     RecordSet rows(statement);
     if (rows.Failed())
         return list;
-    return recordsOfRows(childClass, prototype->TableName(), rows, *columns, keyAt, false);
+    return recordsOfRows(childClass, prototype->TableName(), rows, columns, keyAt, false);
 }
 
 RecordList DBObject::recordsOfRows(const QString& className,
     const QString& table,
     RecordSet& rows,
-    const TableColumns& columns,
+    const std::shared_ptr<const TableColumns>& columns,
     qsizetype keyAt,
     bool traced) const
 {
@@ -500,7 +509,7 @@ RecordList DBObject::GetAll(const QString& condition, const QString& order, cons
     auto rows = keyAt < 0 ? nullptr : mDatabaseConnection->SQLSelect(statement, params);
     if (!rows)
         throw InvalidSQLException(statement);
-    return recordsOfRows(TableName(), TableName(), *rows, *columns, keyAt, true);
+    return recordsOfRows(TableName(), TableName(), *rows, columns, keyAt, true);
 }
 
 // ---- Saving ---------------------------------------------------------------------
@@ -554,7 +563,9 @@ bool DBObject::saveRecord(QString* failure)
     names.reserve(mColumn.count());
     values.reserve(static_cast<std::size_t>(mColumn.count()) + 1);
     QString problem = tableColumns ? QString() : QStringLiteral("no such table: ") + TableName();
-    for (const auto& [name, value] : mColumn) {
+    for (qsizetype i = 0; i < mColumn.count(); ++i) {
+        const QString& name = mColumn.nameAt(i);
+        const Variant& value = mColumn.valueAt(i);
         const bool isKey = sameName(name, key);
         if ((insert && isKey && !keyIncluded) || (!insert && (isKey || sameName(name, QStringLiteral("serverID")))))
             continue;
@@ -638,7 +649,7 @@ XmlNodePtr DBObject::serializeInto(XmlNodePtr element, const XmlDocument& docume
             platform::presenter().newMsgBox(QStringLiteral("Error"), e.message());
             return element;
         }
-        const QString type = mColumnType.value(name);
+        const QString type = columnTypes().value(name);
         const Variant value = GetColumn(name);
         QString text;
         if (kUnencodedNames.contains(name) || type == QLatin1String("10"))
@@ -713,7 +724,7 @@ void DBObject::Deserialize(const XmlNodePtr& node, bool)
         for (int j = 0; j < element->childCount(); ++j) {
             const XmlNodePtr column = element->child(j);
             const QString name = column->name();
-            const QString* type = mColumnType.find(name);
+            const QString* type = columnTypes().find(name);
             if (sameName(name, PrimaryKey()) || !type)
                 continue;
             const QString text = column->value();

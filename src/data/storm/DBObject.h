@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/storm/DBConnection.h"
+#include "data/storm/RowValues.h"
 #include "data/storm/XmlNode.h"
 #include "platform/CIDictionary.h"
 #include "platform/Variant.h"
@@ -104,7 +105,8 @@ public:
     // table's columns in their order, as GetAll and Children read a whole
     // table at once: the same values, types and state ConstructById gives
     // for that row's key.
-    virtual void ConstructFromRow(const RecordSet& row, const TableColumns& columns, DBConnectionPtr connection);
+    virtual void ConstructFromRow(
+        const RecordSet& row, const std::shared_ptr<const TableColumns>& columns, DBConnectionPtr connection);
 
     // A blank, unfilled object of the same class.
     virtual DBObjectPtr MakeBlank() const = 0;
@@ -137,15 +139,17 @@ public:
     virtual QString GetColumnType(const QString& name) const;
     virtual bool HasColumn(const QString& name) const { return mColumn.hasKey(name); }
     // A column's position among the record's columns (-1 when it has none),
-    // and the column (name and value) at a position (nullptr past the last).
-    // A reader of the same columns on every pass finds each once and reads it
-    // again by position, checking the name it finds there: a record filled
-    // again may hold its columns in another order.
+    // the name of the column at a position (nullptr past the last) and its
+    // value (the position must exist). A reader of the same columns on every
+    // pass finds each once and reads it again by position, checking the name
+    // it finds there: a record filled again may hold its columns in another
+    // order.
     qsizetype ColumnPosition(const QString& name) const { return mColumn.indexOf(name); }
-    const std::pair<QString, Variant>* ColumnAt(qsizetype position) const
+    const QString* ColumnNameAt(qsizetype position) const
     {
-        return position >= 0 && position < mColumn.count() ? &*(mColumn.begin() + position) : nullptr;
+        return position >= 0 && position < mColumn.count() ? &mColumn.nameAt(position) : nullptr;
     }
+    const Variant& ColumnValueAt(qsizetype position) const { return mColumn.valueAt(position); }
     virtual void SetColumn(const QString& name, const Variant& value);
     // Sets the column at a position (one ColumnAt gives) as SetColumn sets it.
     void SetColumnAt(qsizetype position, const Variant& value);
@@ -185,7 +189,8 @@ protected:
     // The value as an SQL literal, for display: statements themselves bind their values.
     static QString SqlValue(const Variant& value);
 
-    CIDictionary<QString> mColumnType;
+    // The type codes of the record's columns, shared with the table's columns as read.
+    std::shared_ptr<const CIDictionary<QString>> mColumnType;
     QString mPrimaryKey;
     bool mPrimaryKeyIsString = false;
     QString mTableName;
@@ -193,22 +198,23 @@ protected:
 
 private:
     void Initialize(DBConnectionPtr& connection);
-    void PopulateDictionary(const RecordSet& result);
-    void SetColumnTypes();
-    void SetColumnTypes(const std::vector<ColumnInfo>& schema);
+    const CIDictionary<QString>& columnTypes() const;
     // Fills the record from the first row whose column holds the value; a
     // record whose row is missing is new (and takes the key, when one is given).
     void loadWhere(const QString& column,
         const Variant& value,
-        const TableColumns& columns,
+        const std::shared_ptr<const TableColumns>& columns,
         const std::optional<Variant>& keyIfMissing);
-    void fillFromRow(const RecordSet& row, const TableColumns& columns);
+    // Takes the table's columns: their names (each record holding its own
+    // values) and type codes.
+    void takeColumns(const std::shared_ptr<const TableColumns>& columns);
+    void fillFromRow(const RecordSet& row, const std::shared_ptr<const TableColumns>& columns);
     // A record of the class for each row of a query of the table's columns,
     // each filled from its row; `traced` logs each row's key when the trace is on.
     RecordList recordsOfRows(const QString& className,
         const QString& table,
         RecordSet& rows,
-        const TableColumns& columns,
+        const std::shared_ptr<const TableColumns>& columns,
         qsizetype keyAt,
         bool traced) const;
     DBObjectFactory& factory() const;
@@ -217,7 +223,7 @@ private:
     bool saveFailed(const QString& error, const QString& statement, QString* failure);
     XmlNodePtr serializeInto(XmlNodePtr element, const XmlDocument& document);
 
-    CIDictionary<Variant> mColumn;
+    RowValues mColumn;
     DBConnectionPtr mDatabaseConnection;
     bool mIsDirty = false;
     bool mIsNew = false;

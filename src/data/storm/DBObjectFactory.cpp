@@ -43,7 +43,7 @@ std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(
 std::shared_ptr<DBObject> DBObjectFactory::CreateFromRow(const QString& className,
     const QString& table,
     const RecordSet& row,
-    const TableColumns& columns,
+    const std::shared_ptr<const TableColumns>& columns,
     qsizetype keyAt,
     const std::shared_ptr<DBConnection>& connection) const
 {
@@ -51,7 +51,8 @@ std::shared_ptr<DBObject> DBObjectFactory::CreateFromRow(const QString& classNam
     if (!record)
         return nullptr;
     const Variant key = row.Field(static_cast<int>(keyAt));
-    if (key.kind() == Variant::Kind::Int64 && record->TableName().compare(table, Qt::CaseInsensitive) == 0)
+    const QString& own = record->TableName();
+    if (key.kind() == Variant::Kind::Int64 && (own == table || own.compare(table, Qt::CaseInsensitive) == 0))
         record->ConstructFromRow(row, columns, connection);
     else
         record->ConstructById(key.toInt64(), connection);

@@ -45,7 +45,7 @@ public:
     std::shared_ptr<DBObject> CreateFromRow(const QString& className,
         const QString& table,
         const RecordSet& row,
-        const TableColumns& columns,
+        const std::shared_ptr<const TableColumns>& columns,
         qsizetype keyAt,
         const std::shared_ptr<DBConnection>& connection) const;
 

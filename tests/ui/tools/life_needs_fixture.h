@@ -58,11 +58,11 @@ protected:
         namespace qv = qvGlobalFunctions;
         QStringList state;
         const auto record = [&](const char* what, const Storm::DBObject& r) {
-            for (qsizetype i = 0; const auto* column = r.ColumnAt(i); ++i) {
-                const Variant& v = column->second;
+            for (qsizetype i = 0; const QString* name = r.ColumnNameAt(i); ++i) {
+                const Variant& v = r.ColumnValueAt(i);
                 state << QStringLiteral("%1.%2=%3")
                              .arg(QLatin1String(what),
-                                 column->first,
+                                 *name,
                                  v.isNumeric() ? QString::number(v.toDouble(), 'g', 17) : v.toString());
             }
         };
