@@ -120,7 +120,15 @@ QString valueOr(const QString& problem, const QString& fallback)
 
 bool isLocked(const QFileInfo& file)
 {
-    return file.exists() && (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable());
+    // Asked of the file system each time: a save must see a lock set since
+    // the file was last looked at.
+    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+    struct stat st
+    {
+    };
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    return !(st.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
 }
 
 void removeStrayCopies(const QString& target)
@@ -359,8 +367,15 @@ QString backupName(const QString& base, const QDateTime& when)
 QString freeBackupPath(const QString& folder, const QString& name)
 {
     const QDir dir(folder);
+    // A name is taken by any entry, a dangling link included.
+    const auto taken = [](const QString& path) {
+        struct stat st
+        {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    };
     QString candidate = dir.absoluteFilePath(name);
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+    for (int n = 2; taken(candidate); ++n)
         candidate = dir.absoluteFilePath(name + QLatin1Char('_') + QString::number(n));
     return candidate;
 }
@@ -397,7 +412,7 @@ QString writeBackup(sqlite3* working,
     const CopyHook& hook,
     QString* why)
 {
-    if (!QDir().mkpath(folder)) {
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         if (why)
             *why = QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(folder));
         return {};

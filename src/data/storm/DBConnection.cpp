@@ -59,21 +59,13 @@ sqlite3* openDatabase(const QString& path, int* rc)
     return db;
 }
 
-// The first column of the first row of a query, or nothing when the query
-// fails in any way: while a file is probed, a failure means it is not ours.
-std::optional<qint64> probeNumber(sqlite3* db, const char* query)
+// A whole number of a probe's row, or nothing: while a file is probed,
+// anything else means it is not ours.
+std::optional<qint64> probeColumn(sqlite3_stmt* stmt, int column)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, query, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
-        sqlite3_finalize(stmt);
+    if (sqlite3_column_type(stmt, column) != SQLITE_INTEGER)
         return std::nullopt;
-    }
-    std::optional<qint64> value;
-    if (stepBounded(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
-        value = sqlite3_column_int64(stmt, 0);
-    if (sqlite3_finalize(stmt) != SQLITE_OK)
-        value.reset();
-    return value;
+    return sqlite3_column_int64(stmt, column);
 }
 
 QString displayName(const QString& file)
@@ -389,11 +381,27 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
 
 QString DBConnection::refusal(sqlite3* db, const QString& name) const
 {
-    const auto version = probeNumber(db, "PRAGMA user_version");
-    const auto tables = probeNumber(db, "SELECT count(*) FROM sqlite_master");
-    // Triggers and views run SQL of the file's own whenever the program
-    // touches a table; the program's schema has none.
-    const auto code = probeNumber(db, "SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    // The schema version, the number of schema entries and, of them, the
+    // triggers and views: these run SQL of the file's own whenever the
+    // program touches a table, and the program's schema has none.
+    std::optional<qint64> version;
+    std::optional<qint64> tables;
+    std::optional<qint64> code;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db,
+            "SELECT (SELECT user_version FROM pragma_user_version), count(*), "
+            "count(CASE WHEN type IN ('trigger', 'view') THEN 1 END) FROM sqlite_master",
+            -1,
+            &stmt,
+            nullptr)
+            == SQLITE_OK
+        && stmt && stepBounded(stmt) == SQLITE_ROW) {
+        version = probeColumn(stmt, 0);
+        tables = probeColumn(stmt, 1);
+        code = probeColumn(stmt, 2);
+    }
+    if (sqlite3_finalize(stmt) != SQLITE_OK)
+        version.reset();
     const QString notOurs
         = QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.");
     if (!version || !tables || !code) {

@@ -235,10 +235,17 @@ template <class Derived> class Record : public DBObject
 {
 public:
     Record()
-        : DBObject(QString::fromLatin1(Derived::ClassName))
+        : DBObject(className())
     {
     }
     DBObjectPtr MakeBlank() const override { return std::make_shared<Derived>(); }
+
+    // The class name, made once: a file opens with hundreds of records.
+    static const QString& className()
+    {
+        static const QString name = QString::fromLatin1(Derived::ClassName);
+        return name;
+    }
 
     // Shorthands: Client::New(), Client::Load(12).
     static std::shared_ptr<Derived> New(DBConnectionPtr connection = {})

@@ -111,16 +111,19 @@ int Statement::Run()
 
 Variant columnValue(sqlite3_stmt* stmt, int index)
 {
-    switch (sqlite3_column_type(stmt, index)) {
+    // One look-up of the column serves its type and its value: a statement is
+    // only ever stepped by the thread that prepared it.
+    sqlite3_value* value = sqlite3_column_value(stmt, index);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return Variant(static_cast<std::int64_t>(sqlite3_column_int64(stmt, index)));
+        return Variant(static_cast<std::int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return Variant(sqlite3_column_double(stmt, index));
+        return Variant(sqlite3_value_double(value));
     case SQLITE_NULL:
         return Variant();
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-        return Variant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, index)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return Variant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
     }
     }
 }
