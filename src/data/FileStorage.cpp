@@ -165,14 +165,28 @@ int copyWhole(sqlite3* from, sqlite3* to)
 
 namespace {
 
-// The pages of a database's main schema as one block, as a file of it holds them.
+// The pages of a database's main schema as one block, as a file of it holds
+// them: a working copy read whole from its file holds them so already, and
+// is not copied again.
 struct Image
 {
     unsigned char* bytes = nullptr;
     sqlite3_int64 size = 0;
+    bool owned = false;
 
-    explicit Image(sqlite3* db) { bytes = sqlite3_serialize(db, "main", &size, 0); }
-    ~Image() { sqlite3_free(bytes); }
+    explicit Image(sqlite3* db)
+    {
+        bytes = sqlite3_serialize(db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (!bytes) {
+            bytes = sqlite3_serialize(db, "main", &size, 0);
+            owned = true;
+        }
+    }
+    ~Image()
+    {
+        if (owned)
+            sqlite3_free(bytes);
+    }
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 };

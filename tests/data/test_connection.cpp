@@ -495,3 +495,32 @@ TEST_F(Connection, FoldersPipesAndDevicesNamedLikeClientFilesAreNotOpened)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
+
+// A file left in the middle of a change by a writer that stopped (its journal
+// beside it) opens as it was before that change, never half changed.
+TEST_F(Connection, AFileLeftInTheMiddleOfAChangeOpensAsBeforeIt)
+{
+    const QString file = makeClientFile("client.kx8");
+    const QString stopped = path("stopped.kx8");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    // A one-page cache makes the change reach the file before it commits.
+    ASSERT_EQ(Storm::execDirect(db,
+                  "PRAGMA cache_size = 1; BEGIN; UPDATE Plan SET RetGoal = 999; "
+                  "CREATE TABLE Filler (x TEXT); "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                  "INSERT INTO Filler SELECT hex(randomblob(200)) FROM n;"),
+        SQLITE_OK);
+    // The files as a power cut would leave them.
+    ASSERT_TRUE(QFile::copy(file, stopped));
+    ASSERT_TRUE(QFile::copy(file + "-journal", stopped + "-journal"));
+    Storm::execDirect(db, "ROLLBACK");
+    sqlite3_close(db);
+    ASSERT_NE(fileBytes(stopped), fileBytes(file)) << "the change reached the copied file";
+
+    ASSERT_TRUE(connect(stopped));
+    auto plans = Storm::DBObject::New<Plan>()->GetAll(QString(), QString());
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ((*plans[0])["RetGoal"].toInt64(), 50000);
+    EXPECT_TRUE(conn().TableSchema("Filler").empty());
+}

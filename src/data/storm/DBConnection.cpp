@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -272,6 +273,10 @@ bool DBConnection::connectFile(const QString& file)
         reportOpenFailure(file, nullptr, SQLITE_CANTOPEN);
         return false;
     }
+    if (sqlite3* memory = readWhole(file)) {
+        mIsConnected = true;
+        return takeWorkingCopy(memory, file);
+    }
     int rc = SQLITE_OK;
     sqlite3* fileDb = openDatabase(file, &rc);
     if (rc != SQLITE_OK) {
@@ -349,25 +354,79 @@ bool DBConnection::copyIntoWorkingCopy(sqlite3* source, const QString& file)
     }
     rc = FileStorage::copyWhole(source, memory);
     sqlite3_close_v2(source);
-    const QString name = displayName(file);
-    QString refused;
     if (rc != SQLITE_DONE) {
+        const QString name = displayName(file);
         QString problem = engineMessage(memory);
         if (rc == SQLITE_NOTADB || problem.isEmpty() || problem == QLatin1String("not an error"))
             problem = QString::fromUtf8(sqlite3_errstr(rc));
         // A file that is no database is not ours; any other failure (a locked
         // or unreadable file) says so instead.
         const bool foreign = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-        refused
-            = (foreign ? QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
-                       : QStringLiteral("The file \"%1\" could not be read: %2. It has been left unchanged."))
-                  .arg(name, problem);
-    } else {
-        refused = refusal(memory, name);
+        sqlite3_close_v2(memory);
+        return refuse(
+            (foreign ? QStringLiteral("The file \"%1\" is not a client data file: %2. It has been left unchanged.")
+                     : QStringLiteral("The file \"%1\" could not be read: %2. It has been left unchanged."))
+                .arg(name, problem),
+            rc);
     }
+    return takeWorkingCopy(memory, file);
+}
+
+sqlite3* DBConnection::readWhole(const QString& file)
+{
+    // A journal or log beside the file means a writer may have left it in the
+    // middle of a change: the engine opens such a file, finishing or undoing
+    // that change first. So does it any file this cannot take whole.
+    if (QFileInfo::exists(file + QStringLiteral("-journal")) || QFileInfo::exists(file + QStringLiteral("-wal")))
+        return nullptr;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return nullptr;
+    const qint64 size = in.size();
+    static constexpr char kHeader[] = "SQLite format 3";
+    if (size < 100)
+        return nullptr;
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+    if (!bytes)
+        return nullptr;
+    qint64 read = 0;
+    while (read < size) {
+        const qint64 got = in.read(reinterpret_cast<char*>(bytes) + read, size - read);
+        if (got <= 0)
+            break;
+        read += got;
+    }
+    // Only a database in the rollback-journal form, read to its end, is taken.
+    if (read != size || !in.atEnd() || std::memcmp(bytes, kHeader, sizeof kHeader) != 0 || bytes[18] != 1
+        || bytes[19] != 1) {
+        sqlite3_free(bytes);
+        return nullptr;
+    }
+    int rc = SQLITE_OK;
+    sqlite3* memory = openDatabase(QStringLiteral(":memory:"), &rc);
+    // The working copy owns the bytes from here on, and grows as it needs.
+    if (rc != SQLITE_OK
+        || sqlite3_deserialize(memory,
+               "main",
+               bytes,
+               size,
+               size,
+               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+            != SQLITE_OK) {
+        if (rc != SQLITE_OK)
+            sqlite3_free(bytes);
+        sqlite3_close_v2(memory);
+        return nullptr;
+    }
+    return memory;
+}
+
+bool DBConnection::takeWorkingCopy(sqlite3* memory, const QString& file)
+{
+    const QString refused = refusal(memory, displayName(file));
     if (!refused.isEmpty()) {
         sqlite3_close_v2(memory);
-        return refuse(refused, rc == SQLITE_DONE ? 0 : rc);
+        return refuse(refused);
     }
     forgetStatements();
     if (mDatabase)

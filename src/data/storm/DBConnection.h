@@ -138,6 +138,11 @@ private:
     bool connectFile(const QString& file);
     bool connectWithoutFile();
     bool copyIntoWorkingCopy(sqlite3* source, const QString& file);
+    // The file read whole into a new in-memory database, or null when it is
+    // to be opened through the engine instead.
+    static sqlite3* readWhole(const QString& file);
+    // Makes a new in-memory database the working copy, unless it is refused.
+    bool takeWorkingCopy(sqlite3* memory, const QString& file);
     // Why a database cannot be taken for a client file, or empty text when it can.
     QString refusal(sqlite3* db, const QString& name) const;
     bool refuse(const QString& why, int code = 0);
