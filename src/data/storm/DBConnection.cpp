@@ -46,6 +46,13 @@ bool createPrivateFile(const QString& path)
     return f.setPermissions(kOwnerOnly);
 }
 
+// The engine counts every allocation under a lock of its own unless told
+// not to before its first use; the program never asks for those counts.
+const bool kMemoryCountsOff = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+}();
+
 // A connection is only ever used by the thread that opened it (reports build
 // from copies of the records), so it goes without the engine's own lock,
 // which every call would otherwise take.
@@ -857,6 +864,7 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
     if (read->columns.empty())
         return nullptr;
     read->selectList = quoted.join(QStringLiteral(", "));
+    read->quotedNames = std::move(quoted);
     mSchemas.insert(key, read);
     if (!sharedKey.isEmpty())
         sharedColumns().keep(sharedKey, read);

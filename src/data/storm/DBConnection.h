@@ -47,6 +47,7 @@ struct TableColumns
 {
     std::vector<ColumnInfo> columns;
     QString selectList;
+    QStringList quotedNames; // each column's name quoted for SQL, in order
     CIDictionary<QString> typeCodes;
     CIDictionary<Variant> blankRow;
 };

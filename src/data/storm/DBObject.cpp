@@ -27,7 +27,8 @@ CIDictionary<DBObjectPtr>& cache()
 
 bool sameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Letters fold one to one, so names of different lengths never match.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Why a value cannot be written into a column, or empty text when it can.
@@ -558,42 +559,47 @@ bool DBObject::saveRecord(QString* failure)
     const bool keyIncluded = mPrimaryKeyIsString || UsePrimaryKeyValue;
     const QString key = PrimaryKey();
     const QString stamp = TimeStamp();
+    // A record holding its table's columns as read takes their quoted names
+    // from there; any other is checked name by name.
+    const bool ownLayout = tableColumns && mColumn.hasLayout(&tableColumns->blankRow);
     QStringList names;
     Params values;
     names.reserve(mColumn.count());
     values.reserve(static_cast<std::size_t>(mColumn.count()) + 1);
     QString problem = tableColumns ? QString() : QStringLiteral("no such table: ") + TableName();
+    const QString serverID = QStringLiteral("serverID");
     for (qsizetype i = 0; i < mColumn.count(); ++i) {
         const QString& name = mColumn.nameAt(i);
         const Variant& value = mColumn.valueAt(i);
         const bool isKey = sameName(name, key);
-        if ((insert && isKey && !keyIncluded) || (!insert && (isKey || sameName(name, QStringLiteral("serverID")))))
+        if ((insert && isKey && !keyIncluded) || (!insert && (isKey || sameName(name, serverID))))
             continue;
         // Only the table's own column names enter the statement.
-        if (problem.isEmpty() && !tableColumns->typeCodes.hasKey(name))
+        if (problem.isEmpty() && !ownLayout && !tableColumns->typeCodes.hasKey(name))
             problem = QStringLiteral("table ") + TableName() + QStringLiteral(" has no column named ") + name;
         const Variant v
             = sameName(name, stamp) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : value;
         if (problem.isEmpty() && !unstorable(v).isEmpty())
             problem = unstorable(v) + QStringLiteral(" (column ") + name + QLatin1Char(')');
-        names << QuoteName(name);
+        names << (ownLayout ? tableColumns->quotedNames.at(i) : QuoteName(name));
         values.push_back(v);
     }
     QString statement;
     if (insert) {
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
         statement = QStringLiteral("INSERT INTO ") + QuoteName(TableName()) + QStringLiteral(" (")
-            + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(','))
-            + QStringLiteral(")");
+            + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
+        for (qsizetype i = 0; i < names.size(); ++i)
+            statement += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+        statement += QLatin1Char(')');
     } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets << n + QStringLiteral(" = ?");
-        statement = QStringLiteral("UPDATE ") + QuoteName(TableName()) + QStringLiteral(" SET ")
-            + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + QuoteName(PrimaryKey())
-            + QStringLiteral(" = ?");
+        statement = QStringLiteral("UPDATE ") + QuoteName(TableName()) + QStringLiteral(" SET ");
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                statement += QLatin1Char(',');
+            statement += names.at(i);
+            statement += QStringLiteral(" = ?");
+        }
+        statement += QStringLiteral(" WHERE ") + QuoteName(PrimaryKey()) + QStringLiteral(" = ?");
         values.push_back(GetColumn(PrimaryKey()));
     }
     if (!problem.isEmpty())

@@ -42,6 +42,8 @@ public:
             m_values.push_back(m_layout->at(i).second);
     }
 
+    // Whether the names are those of the layout given.
+    bool hasLayout(const Layout* layout) const { return m_layout.get() == layout; }
     qsizetype count() const { return static_cast<qsizetype>(m_values.size()); }
     qsizetype indexOf(const QString& name) const { return m_layout ? m_layout->indexOf(name) : -1; }
     bool hasKey(const QString& name) const { return indexOf(name) >= 0; }
