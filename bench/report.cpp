@@ -21,6 +21,7 @@
 #include "reports/cGraphReport.h"
 #include "reports/winReport.h"
 #include "ui/common/menu/MenuRouter.h"
+#include "ui/common/utility/ModalRunner.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -221,6 +222,9 @@ public:
         c.showWeb = [](const std::shared_ptr<net::WebResultJSONClass>&) {};
         c.exitEventLoop = [](int) {};
         m_application = std::make_unique<Application>(app(), c);
+        // The client window that follows an opened file is closed at once,
+        // as if by the user: nobody answers it here.
+        utility::setWindowRunner([](QWidget&) {});
         m_application->Event_Open();
         m_ready = m_ready && m_application->OpenDocument(file) && qvGlobalFunctions::ClientFile == file;
         AppCommands::Windows windows;
