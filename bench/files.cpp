@@ -1,7 +1,8 @@
 // Opening and saving a client file without the window: connect and load the
 // plan, then back up, save the records and write the file checked; beside it
 // the floor, SQLite's own online backup of the file into memory and of the
-// working copy into a new file, in the same folder.
+// working copy into a new file, in the same folder; and the two in turn, with
+// the ratio of their times.
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanSave.h"
@@ -16,8 +17,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMap>
+#include <QHash>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -93,7 +96,7 @@ public:
     }
 
 private:
-    QMap<QString, QString> m_values;
+    QHash<QString, QString> m_values;
     bool m_changed = false;
 };
 
@@ -149,20 +152,31 @@ Setup& setup()
     return s;
 }
 
+// One open (connect, load the plan) and one save; false when the save failed.
+bool openAndSaveOnce(const Setup& s, HeadlessWindow& window)
+{
+    AppDb::ConnectToDatabaseFile(s.file);
+    AppDb::AddDBObjectsToFactory();
+    qv::QVRec = std::make_shared<mainRec>();
+    qv::ClientFile = s.file;
+    calc::plan::PlanLoader(window, window).LoadPlans();
+    return calc::plan::SavePlanData(window);
+}
+
+bool loadedWhole()
+{
+    return qv::gInvestments.size() == 200 && qv::gExpenses.size() == 100;
+}
+
 void openAndSave(benchmark::State& state)
 {
     Setup& s = setup();
     HeadlessWindow window;
     for (auto _ : state) {
-        AppDb::ConnectToDatabaseFile(s.file);
-        AppDb::AddDBObjectsToFactory();
-        qv::QVRec = std::make_shared<mainRec>();
-        qv::ClientFile = s.file;
-        calc::plan::PlanLoader(window, window).LoadPlans();
-        if (!calc::plan::SavePlanData(window))
+        if (!openAndSaveOnce(s, window))
             state.SkipWithError("the save failed");
     }
-    if (qv::gInvestments.size() != 200 || qv::gExpenses.size() != 100)
+    if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
 }
 BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond);
@@ -176,27 +190,70 @@ int copyInto(sqlite3* from, sqlite3* to)
 }
 
 // SQLite's own: the file into memory, then the working copy into a new file.
+bool floorOnce(const Setup& s, const QByteArray& target)
+{
+    sqlite3* source = nullptr;
+    sqlite3* memory = nullptr;
+    sqlite3* copy = nullptr;
+    sqlite3_open_v2(QFile::encodeName(s.file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open(":memory:", &memory);
+    copyInto(source, memory);
+    sqlite3_close(source);
+    QFile::remove(QString::fromLocal8Bit(target));
+    sqlite3_open(target.constData(), &copy);
+    const bool copied = copyInto(memory, copy) == SQLITE_DONE;
+    sqlite3_close(copy);
+    sqlite3_close(memory);
+    return copied;
+}
+
+QByteArray floorTarget(const Setup& s)
+{
+    return QFile::encodeName(s.folders->path(QStringLiteral("floor.kx8")));
+}
+
 void sqliteBackupFloor(benchmark::State& state)
 {
     Setup& s = setup();
-    const QByteArray target = QFile::encodeName(s.folders->path(QStringLiteral("floor.kx8")));
+    const QByteArray target = floorTarget(s);
     for (auto _ : state) {
-        sqlite3* source = nullptr;
-        sqlite3* memory = nullptr;
-        sqlite3* copy = nullptr;
-        sqlite3_open_v2(QFile::encodeName(s.file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_open(":memory:", &memory);
-        copyInto(source, memory);
-        sqlite3_close(source);
-        QFile::remove(QString::fromLocal8Bit(target));
-        sqlite3_open(target.constData(), &copy);
-        if (copyInto(memory, copy) != SQLITE_DONE)
+        if (!floorOnce(s, target))
             state.SkipWithError("the floor's copy failed");
-        sqlite3_close(copy);
-        sqlite3_close(memory);
     }
 }
 BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
+
+// The two in turn, so that a slower spell of the machine weighs on both
+// alike: "ratio" is the open and save's time over the floor's.
+void openAndSaveOverFloor(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Setup& s = setup();
+    HeadlessWindow window;
+    const QByteArray target = floorTarget(s);
+    Clock::duration ours {};
+    Clock::duration theirs {};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool saved = openAndSaveOnce(s, window);
+        const auto between = Clock::now();
+        const bool copied = floorOnce(s, target);
+        ours += between - start;
+        theirs += Clock::now() - between;
+        if (!saved || !copied)
+            state.SkipWithError("a save or the floor's copy failed");
+    }
+    if (!loadedWhole())
+        state.SkipWithError("the plan did not load whole");
+    const auto ms = [&state](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["openAndSave_ms"] = ms(ours);
+    state.counters["floor_ms"] = ms(theirs);
+    state.counters["ratio"]
+        = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
+}
+BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

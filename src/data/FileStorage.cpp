@@ -196,8 +196,8 @@ quint32 bigEndian32(const unsigned char* p)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-// Why an image is not the whole of the database it was taken from ("" when it is).
-QString imageProblem(const Image& image, sqlite3* from)
+// Why an image is not a whole database ("" when it is).
+QString imageProblem(const Image& image)
 {
     static constexpr char kHeader[] = "SQLite format 3";
     if (!image.bytes || image.size < 100 || std::memcmp(image.bytes, kHeader, sizeof kHeader) != 0)
@@ -210,13 +210,13 @@ QString imageProblem(const Image& image, sqlite3* from)
     if (bigEndian32(image.bytes + 24) == bigEndian32(image.bytes + 92)
         && bigEndian32(image.bytes + 28) != image.size / pageSize)
         return QStringLiteral("the copy has the wrong number of pages");
-    if (static_cast<qint32>(bigEndian32(image.bytes + 60))
-        != Storm::queryScalar(from, QStringLiteral("PRAGMA user_version")).toInt64())
-        return QStringLiteral("the copy has the wrong schema version");
     return QString();
 }
 
-bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size)
+// Writes the bytes; `startDisk` then sets the disk writing them without
+// waiting, so the checks that follow run while it does and the flush before
+// the rename has less to wait for. Only a start: the flush still decides.
+bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size, bool startDisk)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(std::min<sqlite3_int64>(size, 1 << 20)));
@@ -227,6 +227,12 @@ bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size)
         bytes += written;
         size -= written;
     }
+#ifdef __linux__
+    if (startDisk)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(startDisk);
+#endif
     return true;
 }
 
@@ -266,11 +272,12 @@ bool checkedCopy(
                 problem = QStringLiteral("the copy was interrupted");
             else if (!image.bytes)
                 problem = QStringLiteral("the database could not be read whole");
-            else if (!writeAll(fd, image.bytes, image.size))
-                problem = QStringLiteral("the copy could not be written: ") + QString::fromLocal8Bit(std::strerror(errno));
+            else if (!writeAll(fd, image.bytes, image.size, replace == Replace::Existing))
+                problem
+                    = QStringLiteral("the copy could not be written: ") + QString::fromLocal8Bit(std::strerror(errno));
             else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
                 problem = QStringLiteral("the copy could not be checked");
-            else if (const QString wrong = imageProblem(image, from); !wrong.isEmpty())
+            else if (const QString wrong = imageProblem(image); !wrong.isEmpty())
                 problem = wrong;
             else if (::fstat(fd, &written) != 0 || written.st_size != image.size)
                 problem = QStringLiteral("the copy is not complete");

@@ -4,6 +4,7 @@
 #include "data/FileStorage.h"
 #include "data/storm/DBObject.h"
 #include "data/storm/DBUpdater.h"
+#include "data/storm/EngineMemory.h"
 #include "data/storm/StormExceptions.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -46,10 +47,13 @@ bool createPrivateFile(const QString& path)
     return f.setPermissions(kOwnerOnly);
 }
 
-// The engine counts every allocation under a lock of its own unless told
-// not to before its first use; the program never asks for those counts.
-const bool kMemoryCountsOff = [] {
+// Set before the engine's first use, or not at all: the engine counts every
+// allocation under a lock of its own unless told not to, and the program
+// never asks for those counts; and it takes its memory from routines that
+// hand freed small blocks out again.
+const bool kEngineMemorySet = [] {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_MALLOC, &engineMemory());
     return true;
 }();
 
@@ -519,7 +523,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     // The working copy must answer before anything is written: a database
     // reopened in memory would be empty and must never replace the file.
-    if (queryScalar(mDatabase, QStringLiteral("Select 1")).toInt64() != 1) {
+    if (!answers()) {
         platform::presenter().alert(QStringLiteral("Something went wrong saving the data: ") + LastErrorMessage());
         return false;
     }
@@ -533,6 +537,17 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         report(RuntimeException(QString::fromUtf8(e.what())));
     }
     return false;
+}
+
+bool DBConnection::answers()
+{
+    const auto probe = PrepareReusable(QStringLiteral("Select 1"));
+    if (!probe)
+        return false;
+    RecordSet row(probe);
+    const bool answered = !row.Failed() && !row.AtEnd() && row.Field(0).toInt64() == 1;
+    row.Close();
+    return answered;
 }
 
 // The working copy goes into a temporary file beside the target, which is

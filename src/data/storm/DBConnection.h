@@ -149,6 +149,8 @@ private:
     bool refuse(const QString& why, int code = 0);
     void reportOpenFailure(const QString& file, sqlite3* db, int rc);
     bool writeChecked(const QString& target);
+    // Whether the working copy answers a one-row query as it should.
+    bool answers();
     bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
     void LogSQL(const QString& statement);
     void LogTables();

@@ -1,0 +1,190 @@
+#include "data/storm/EngineMemory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace Storm {
+
+namespace {
+
+// Every block carries its capacity in the 8 bytes before the ones handed out,
+// which keeps those 8-byte aligned, as the engine needs.
+constexpr std::size_t kHeader = 8;
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kLargestKept = 1024;
+constexpr std::size_t kClasses = kLargestKept / kStep;
+// What one list may hold, so that a burst of frees never keeps much memory.
+constexpr std::size_t kBytesKeptPerClass = 256 * 1024;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+// Never destroyed: the engine may free blocks while the program exits.
+struct Pool
+{
+    std::atomic_flag busy;
+    FreeBlock* head[kClasses];
+    std::size_t count[kClasses];
+};
+
+constinit Pool gPool {};
+
+// Held only for a few instructions, so waiting is a spin that gives way.
+class Hold
+{
+public:
+    Hold()
+    {
+        while (gPool.busy.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~Hold() { gPool.busy.clear(std::memory_order_release); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+std::size_t rounded(int bytes)
+{
+    const std::size_t n = bytes > 0 ? static_cast<std::size_t>(bytes) : 1;
+    if (n <= kLargestKept)
+        return (n + kStep - 1) / kStep * kStep;
+    return (n + 7) / 8 * 8;
+}
+
+std::size_t classOf(std::size_t capacity)
+{
+    return capacity / kStep - 1;
+}
+
+unsigned char* rawOf(void* p)
+{
+    return static_cast<unsigned char*>(p) - kHeader;
+}
+
+std::size_t capacityOf(void* p)
+{
+    std::uint64_t capacity = 0;
+    std::memcpy(&capacity, rawOf(p), sizeof capacity);
+    return static_cast<std::size_t>(capacity);
+}
+
+void* withHeader(unsigned char* raw, std::size_t capacity)
+{
+    if (!raw)
+        return nullptr;
+    const std::uint64_t stored = capacity;
+    std::memcpy(raw, &stored, sizeof stored);
+    return raw + kHeader;
+}
+
+void* take(int bytes)
+{
+    const std::size_t capacity = rounded(bytes);
+    if (capacity <= kLargestKept) {
+        const std::size_t c = classOf(capacity);
+        Hold hold;
+        if (FreeBlock* block = gPool.head[c]) {
+            gPool.head[c] = block->next;
+            --gPool.count[c];
+            return block;
+        }
+    }
+    return withHeader(static_cast<unsigned char*>(std::malloc(capacity + kHeader)), capacity);
+}
+
+void give(void* p)
+{
+    if (!p)
+        return;
+    const std::size_t capacity = capacityOf(p);
+    if (capacity <= kLargestKept) {
+        const std::size_t c = classOf(capacity);
+        Hold hold;
+        if ((gPool.count[c] + 1) * capacity <= kBytesKeptPerClass) {
+            auto* block = static_cast<FreeBlock*>(p);
+            block->next = gPool.head[c];
+            gPool.head[c] = block;
+            ++gPool.count[c];
+            return;
+        }
+    }
+    std::free(rawOf(p));
+}
+
+void* resize(void* p, int bytes)
+{
+    if (!p)
+        return take(bytes);
+    const std::size_t capacity = capacityOf(p);
+    const std::size_t wanted = rounded(bytes);
+    // A large block stays with the system, which may grow it where it is.
+    if (capacity > kLargestKept && wanted > kLargestKept)
+        return withHeader(static_cast<unsigned char*>(std::realloc(rawOf(p), wanted + kHeader)), wanted);
+    if (wanted <= capacity && (capacity <= kLargestKept || wanted * 2 > capacity))
+        return p;
+    void* moved = take(bytes);
+    if (!moved)
+        return nullptr;
+    std::memcpy(moved, p, std::min(capacity, wanted));
+    give(p);
+    return moved;
+}
+
+void* engineMalloc(int bytes)
+{
+    return take(bytes);
+}
+
+void engineFree(void* p)
+{
+    give(p);
+}
+
+void* engineRealloc(void* p, int bytes)
+{
+    return resize(p, bytes);
+}
+
+int engineSize(void* p)
+{
+    return p ? static_cast<int>(capacityOf(p)) : 0;
+}
+
+int engineRoundup(int bytes)
+{
+    return static_cast<int>(rounded(bytes));
+}
+
+int engineInit(void*)
+{
+    return SQLITE_OK;
+}
+
+void engineShutdown(void*) { }
+
+const sqlite3_mem_methods kMethods
+    = { engineMalloc, engineFree, engineRealloc, engineSize, engineRoundup, engineInit, engineShutdown, nullptr };
+
+} // namespace
+
+const sqlite3_mem_methods& engineMemory()
+{
+    return kMethods;
+}
+
+int keptEngineBlocks(int bytes)
+{
+    const std::size_t capacity = rounded(bytes);
+    if (capacity > kLargestKept)
+        return 0;
+    Hold hold;
+    return static_cast<int>(gPool.count[classOf(capacity)]);
+}
+
+} // namespace Storm
