@@ -172,11 +172,9 @@ void DBObject::loadWhere(const QString& column,
 void DBObject::fillFromRow(const RecordSet& row, const std::shared_ptr<const TableColumns>& columns)
 {
     // The query selects the table's columns in their order.
-    const qsizetype fields = std::min<qsizetype>(row.FieldCount(), columns->blankRow.count());
     std::vector<Variant> values;
     values.reserve(static_cast<std::size_t>(columns->blankRow.count()));
-    for (qsizetype i = 0; i < fields; ++i)
-        values.push_back(row.Field(static_cast<int>(i)));
+    row.AppendFields(values, static_cast<int>(columns->blankRow.count()));
     mColumn = RowValues(layoutOf(columns), std::move(values));
     mColumnType = typesOf(columns);
     mIsDirty = false;

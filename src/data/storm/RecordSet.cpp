@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace Storm {
@@ -170,6 +172,16 @@ Variant RecordSet::Field(int index) const
     if (!m_statement || m_atEnd)
         return Variant();
     return columnValue(m_statement->handle(), index);
+}
+
+void RecordSet::AppendFields(std::vector<Variant>& out, int count) const
+{
+    if (!m_statement || m_atEnd)
+        return;
+    sqlite3_stmt* stmt = m_statement->handle();
+    count = std::min(count, sqlite3_column_count(stmt));
+    for (int i = 0; i < count; ++i)
+        out.push_back(columnValue(stmt, i));
 }
 
 } // namespace Storm

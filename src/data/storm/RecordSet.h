@@ -76,6 +76,9 @@ public:
     int FieldCount() const;
     QString FieldName(int index) const;
     Variant Field(int index) const;
+    // The current row's first `count` fields (no more than the row has),
+    // added to `out` in their order.
+    void AppendFields(std::vector<Variant>& out, int count) const;
     void Close()
     {
         m_statement.reset();
