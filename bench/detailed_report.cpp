@@ -58,6 +58,7 @@ ReportSnapshot coupleSnapshot()
         calc::WorksheetCalc engine(plan, host);
         engine.CalcFuture();
         copyProjection(snapshot, &engine);
+        copyTableSectionState(snapshot);
         namespace qv = qvGlobalFunctions;
         snapshot.plan = RecordCopy::of(qv::gPlan);
         snapshot.client = RecordCopy::of(qv::gClient);

@@ -243,6 +243,10 @@ private:
     bool m_ready = false;
 };
 
+// Made on first use and ended in main, while the application object, which
+// its windows need when they close, is still there.
+std::unique_ptr<OpenProgram> gProgram;
+
 winReport* newestReportWindow(const std::vector<QPointer<winReport>>& before)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -255,7 +259,9 @@ winReport* newestReportWindow(const std::vector<QPointer<winReport>>& before)
 
 void BM_PrintSavingsGraphToFirstPaint(benchmark::State& state)
 {
-    static OpenProgram program;
+    if (!gProgram)
+        gProgram = std::make_unique<OpenProgram>();
+    const OpenProgram& program = *gProgram;
     if (!program.ready()) {
         state.SkipWithError("the couple's file did not open");
         return;
@@ -299,5 +305,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gProgram.reset();
     return 0;
 }

@@ -125,21 +125,6 @@ std::optional<qvGlobalFunctions::BlendGroups> accountGroupsOf(const mainRec* rec
     }
 }
 
-// The lists and figures the table sections print, copied apart from the plan.
-void copyTableSectionState(ReportSnapshot& s)
-{
-    using namespace qvGlobalFunctions;
-    s.gInvestments = copyRecords(gInvestments);
-    s.gInfusions = copyRecords(gInfusions);
-    s.gExpenses = copyRecords(gExpenses);
-    s.gLiabilities = copyRecords(gLiabilities);
-    if (gClient)
-        s.clientRetirement = ReportSnapshot::RetirementAges { gAge[0], (*gClient)[QStringLiteral("RetAge")].toInt64() };
-    if (gSpouse)
-        s.spouseRetirement = ReportSnapshot::RetirementAges { gAge[1], (*gSpouse)[QStringLiteral("RetAge")].toInt64() };
-    s.accountGroups = accountGroupsOf(QVRec.get());
-}
-
 } // namespace
 
 ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
@@ -182,4 +167,18 @@ void copyProjection(ReportSnapshot& s, const calc::WorksheetCalc* engine)
     p.EndIllustrationAge = wholeColumn(gPlan, "EndIllustrationAge");
     p.clientPensionEnableTaxes = wholeColumn(gPension0, "EnableTaxes");
     p.clientSocSecEnableTaxes = wholeColumn(gSocSec0, "EnableTaxes");
+}
+
+void copyTableSectionState(ReportSnapshot& s)
+{
+    using namespace qvGlobalFunctions;
+    s.gInvestments = copyRecords(gInvestments);
+    s.gInfusions = copyRecords(gInfusions);
+    s.gExpenses = copyRecords(gExpenses);
+    s.gLiabilities = copyRecords(gLiabilities);
+    if (gClient)
+        s.clientRetirement = ReportSnapshot::RetirementAges { gAge[0], (*gClient)[QStringLiteral("RetAge")].toInt64() };
+    if (gSpouse)
+        s.spouseRetirement = ReportSnapshot::RetirementAges { gAge[1], (*gSpouse)[QStringLiteral("RetAge")].toInt64() };
+    s.accountGroups = accountGroupsOf(QVRec.get());
 }

@@ -130,3 +130,8 @@ ReportSnapshot takeReportSnapshot(ReportKind kind, qint64 fromAge, qint64 toAge)
 // and the open plan's values the year tables read, so that a later run or a
 // plan change never reaches the build.
 void copyProjection(ReportSnapshot& snapshot, const calc::WorksheetCalc* engine);
+
+// Copies the open plan's lists and figures the detailed report's table
+// sections print (investments, infusions, expenses, liabilities, retirement
+// ages, the aggregate's account groups).
+void copyTableSectionState(ReportSnapshot& snapshot);
