@@ -118,6 +118,12 @@ QString valueOr(const QString& problem, const QString& fallback)
 
 } // namespace
 
+bool hasDatabaseHeader(const unsigned char* bytes, qint64 size)
+{
+    static constexpr char kHeader[] = "SQLite format 3";
+    return bytes && size >= 100 && std::memcmp(bytes, kHeader, sizeof kHeader) == 0;
+}
+
 bool isLocked(const QFileInfo& file)
 {
     // Asked of the file system each time: a save must see a lock set since
@@ -199,8 +205,7 @@ quint32 bigEndian32(const unsigned char* p)
 // Why an image is not a whole database ("" when it is).
 QString imageProblem(const Image& image)
 {
-    static constexpr char kHeader[] = "SQLite format 3";
-    if (!image.bytes || image.size < 100 || std::memcmp(image.bytes, kHeader, sizeof kHeader) != 0)
+    if (!hasDatabaseHeader(image.bytes, image.size))
         return QStringLiteral("the database could not be read whole");
     const quint32 stored = (quint32(image.bytes[16]) << 8) | image.bytes[17];
     const sqlite3_int64 pageSize = stored == 1 ? 65536 : stored;

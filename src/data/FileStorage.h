@@ -38,9 +38,9 @@ enum class Replace
 int copyWhole(sqlite3* from, sqlite3* to);
 
 // Copies a whole database into `target`: its pages are written as they are
-// into a temporary file beside it (owner-only), checked (a whole image of
-// the schema version it was taken from; and, for a copy that may replace a
-// file, the integrity of the database), flushed to disk when it may replace
+// into a temporary file beside it (owner-only), checked (a whole database
+// image, written whole; and, for a copy that may replace a file, the
+// integrity of the database), flushed to disk when it may replace
 // a file, given the replaced file's permissions (owner-only for a new file),
 // then renamed into place. The target changes only when the copy is
 // complete; a locked target is never replaced. On false `why` says what went
@@ -51,6 +51,10 @@ bool checkedCopy(sqlite3* from,
     const CopyHook& hook,
     QString* why,
     CopyStep* failedAt = nullptr);
+
+// Whether the bytes begin as a database file does (at least its 100-byte
+// header, with the engine's mark).
+bool hasDatabaseHeader(const unsigned char* bytes, qint64 size);
 
 // A file whose owner may not write it is locked: the program never replaces
 // it, although the folder would let a rename do so.

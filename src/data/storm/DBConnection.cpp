@@ -17,7 +17,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -394,7 +393,6 @@ sqlite3* DBConnection::readWhole(const QString& file)
     if (!in.open(QIODevice::ReadOnly))
         return nullptr;
     const qint64 size = in.size();
-    static constexpr char kHeader[] = "SQLite format 3";
     if (size < 100)
         return nullptr;
     auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
@@ -408,7 +406,7 @@ sqlite3* DBConnection::readWhole(const QString& file)
         read += got;
     }
     // Only a database in the rollback-journal form, read to its end, is taken.
-    if (read != size || !in.atEnd() || std::memcmp(bytes, kHeader, sizeof kHeader) != 0 || bytes[18] != 1
+    if (read != size || !in.atEnd() || !FileStorage::hasDatabaseHeader(bytes, size) || bytes[18] != 1
         || bytes[19] != 1) {
         sqlite3_free(bytes);
         return nullptr;
@@ -523,7 +521,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     // The working copy must answer before anything is written: a database
     // reopened in memory would be empty and must never replace the file.
-    if (!answers()) {
+    if (!Answers()) {
         platform::presenter().alert(QStringLiteral("Something went wrong saving the data: ") + LastErrorMessage());
         return false;
     }
@@ -539,7 +537,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
     return false;
 }
 
-bool DBConnection::answers()
+bool DBConnection::Answers()
 {
     const auto probe = PrepareReusable(QStringLiteral("Select 1"));
     if (!probe)

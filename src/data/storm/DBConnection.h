@@ -113,6 +113,9 @@ public:
     // query): it is parsed once and kept, and handed out again once the
     // previous user has let it go. Null when the engine rejects it.
     std::shared_ptr<Statement> PrepareReusable(const QString& statement);
+    // Whether the working copy answers a one-row query as it should: one
+    // reopened empty or broken must not be written into or written out.
+    bool Answers();
     virtual bool SaveLog(const QString& file);
     virtual bool SQLExecute(const QString& statement, const Params& params = {});
     // Null when the engine rejects the statement.
@@ -149,8 +152,6 @@ private:
     bool refuse(const QString& why, int code = 0);
     void reportOpenFailure(const QString& file, sqlite3* db, int rc);
     bool writeChecked(const QString& target);
-    // Whether the working copy answers a one-row query as it should.
-    bool answers();
     bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
     void LogSQL(const QString& statement);
     void LogTables();

@@ -543,8 +543,7 @@ bool DBObject::saveRecord(QString* failure)
     DBConnection& connection = *mDatabaseConnection;
     try {
         // The working copy must answer before anything is written into it.
-        const auto probe = connection.PrepareReusable(QStringLiteral("Select 1"));
-        if ((!probe || RecordSet(probe).Failed()) && !failure)
+        if (!connection.Answers() && !failure)
             platform::presenter().alert(
                 QStringLiteral("Something went wrong saving the data: ") + connection.LastErrorMessage());
     } catch (const EndException&) {

@@ -136,21 +136,6 @@ void* resize(void* p, int bytes)
     return moved;
 }
 
-void* engineMalloc(int bytes)
-{
-    return take(bytes);
-}
-
-void engineFree(void* p)
-{
-    give(p);
-}
-
-void* engineRealloc(void* p, int bytes)
-{
-    return resize(p, bytes);
-}
-
 int engineSize(void* p)
 {
     return p ? static_cast<int>(capacityOf(p)) : 0;
@@ -169,7 +154,7 @@ int engineInit(void*)
 void engineShutdown(void*) { }
 
 const sqlite3_mem_methods kMethods
-    = { engineMalloc, engineFree, engineRealloc, engineSize, engineRoundup, engineInit, engineShutdown, nullptr };
+    = { take, give, resize, engineSize, engineRoundup, engineInit, engineShutdown, nullptr };
 
 } // namespace
 
