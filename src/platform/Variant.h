@@ -46,6 +46,7 @@ public:
     Variant(::Currency v) : m_value(v) { }
     Variant(const QDateTime& v) : m_value(v) { }
     Variant(const QString& v) : m_value(v) { }
+    Variant(QString&& v) : m_value(std::move(v)) { }
     Variant(const char* v) : m_value(QString::fromUtf8(v)) { }
     Variant(ObjectPtr v) : m_value(std::move(v)) { }
     Variant(bool v) : m_value(v) { }

@@ -821,13 +821,13 @@ QString DBConnection::tableDefinition(const QString& table) const
             == SQLITE_OK) {
             Statement stmt(mDatabase, raw);
             while (stepBounded(raw) == SQLITE_ROW) {
-                const QString name = columnValue(raw, 0).toString().toLower();
-                if (!mDefinitions.contains(name))
+                const QString name = columnValue(raw, 0).toString();
+                if (!mDefinitions.hasKey(name))
                     mDefinitions.insert(name, columnValue(raw, 1).toString());
             }
         }
     }
-    return mDefinitions.value(table.toLower());
+    return mDefinitions.valueOr(table, QString());
 }
 
 std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) const
@@ -842,8 +842,7 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
         mSchemasUpdater = Updater.get();
         sqlite3_set_authorizer(mDatabase, &DBConnection::watchSchema, const_cast<DBConnection*>(this));
     }
-    const QString key = table.toLower();
-    if (const auto found = mSchemas.constFind(key); found != mSchemas.constEnd())
+    if (const auto* found = mSchemas.find(table))
         return *found;
     // Of a table the program makes, a column it does not make is never used.
     const QStringList own = Updater ? Updater->OwnColumns(table) : QStringList();
@@ -852,7 +851,7 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
         = definition.isEmpty() ? QString() : own.join(QLatin1Char(',')) + QLatin1Char('\n') + definition;
     if (!sharedKey.isEmpty()) {
         if (auto known = sharedColumns().find(sharedKey)) {
-            mSchemas.insert(key, known);
+            mSchemas.insert(table, known);
             return known;
         }
     }
@@ -878,7 +877,7 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
         return nullptr;
     read->selectList = quoted.join(QStringLiteral(", "));
     read->quotedNames = std::move(quoted);
-    mSchemas.insert(key, read);
+    mSchemas.insert(table, read);
     if (!sharedKey.isEmpty())
         sharedColumns().keep(sharedKey, read);
     return read;

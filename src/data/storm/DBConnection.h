@@ -173,10 +173,10 @@ private:
     QHash<QString, std::shared_ptr<ReusableStatement>> mReusable;
     // The columns read per table (by its name in lower case), for the
     // database and updater they were read with.
-    mutable QHash<QString, std::shared_ptr<const TableColumns>> mSchemas;
+    mutable CIDictionary<std::shared_ptr<const TableColumns>> mSchemas;
     // The CREATE TABLE text of each table (by its name in lower case), read
     // at once when first asked for, with the columns.
-    mutable QHash<QString, QString> mDefinitions;
+    mutable CIDictionary<QString> mDefinitions;
     mutable bool mDefinitionsRead = false;
     mutable sqlite3* mSchemasOf = nullptr;
     mutable const DBUpdater* mSchemasUpdater = nullptr;

@@ -469,8 +469,13 @@ RecordList DBObject::recordsOfRows(const QString& className,
     bool traced) const
 {
     RecordList list;
+    const DBObjectFactory::Maker* maker = factory().MakerOf(className);
     for (; !rows.AtEnd(); rows.MoveNext()) {
-        auto record = factory().CreateFromRow(className, table, rows, columns, keyAt, mDatabaseConnection);
+        if (!maker) {
+            list.push_back(nullptr);
+            continue;
+        }
+        auto record = factory().CreateFromRow(*maker, table, rows, columns, keyAt, mDatabaseConnection);
         if (traced && lcStormTrace().isDebugEnabled())
             platform::log(QStringLiteral("DBObject.GetAll - one=<") + rows.FieldName(static_cast<int>(keyAt))
                 + QStringLiteral("> value=<") + QString::number(rows.Field(static_cast<int>(keyAt)).toInt64())

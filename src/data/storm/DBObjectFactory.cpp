@@ -18,10 +18,13 @@ void DBObjectFactory::AddClassToMap(const QString& className, Maker maker)
 
 std::shared_ptr<DBObject> DBObjectFactory::makeBlank(const QString& className) const
 {
-    const Maker* maker = mClassMap.find(className);
-    if (!maker)
-        return nullptr;
-    auto record = (*maker)();
+    const Maker* maker = MakerOf(className);
+    return maker ? makeBlank(*maker) : nullptr;
+}
+
+std::shared_ptr<DBObject> DBObjectFactory::makeBlank(const Maker& maker)
+{
+    auto record = maker();
     if (!record)
         throw RuntimeException(QString());
     return record;
@@ -40,16 +43,14 @@ std::shared_ptr<DBObject> DBObjectFactory::CreateNewInstance(
     return record;
 }
 
-std::shared_ptr<DBObject> DBObjectFactory::CreateFromRow(const QString& className,
+std::shared_ptr<DBObject> DBObjectFactory::CreateFromRow(const Maker& maker,
     const QString& table,
     const RecordSet& row,
     const std::shared_ptr<const TableColumns>& columns,
     qsizetype keyAt,
     const std::shared_ptr<DBConnection>& connection) const
 {
-    auto record = makeBlank(className);
-    if (!record)
-        return nullptr;
+    auto record = makeBlank(maker);
     const Variant key = row.Field(static_cast<int>(keyAt));
     const QString& own = record->TableName();
     if (key.kind() == Variant::Kind::Int64 && (own == table || own.compare(table, Qt::CaseInsensitive) == 0))

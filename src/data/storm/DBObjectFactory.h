@@ -37,23 +37,27 @@ public:
     std::shared_ptr<DBObject> CreateNewInstance(
         const QString& className, qint64 rowId, const std::shared_ptr<DBConnection>& connection) const;
 
-    // The same for the current row of a query of `table`'s columns in their
-    // order (`keyAt` the key column's position): the record is filled from the
-    // row as it stands. A record of another table, or a row whose key is not
-    // a whole number, is loaded by its key as above. Null when the name is
-    // not registered.
-    std::shared_ptr<DBObject> CreateFromRow(const QString& className,
+    // A record of the maker's class for the current row of a query of
+    // `table`'s columns in their order (`keyAt` the key column's position):
+    // the record is filled from the row as it stands. A record of another
+    // table, or a row whose key is not a whole number, is loaded by its key
+    // as above. The maker is looked up once for many rows.
+    std::shared_ptr<DBObject> CreateFromRow(const Maker& maker,
         const QString& table,
         const RecordSet& row,
         const std::shared_ptr<const TableColumns>& columns,
         qsizetype keyAt,
         const std::shared_ptr<DBConnection>& connection) const;
 
+    // The maker registered under the name; null when there is none.
+    const Maker* MakerOf(const QString& className) const { return mClassMap.find(className); }
+
     bool IsRegistered(const QString& className) const { return mClassMap.hasKey(className); }
 
 private:
     // A blank object of the class; null when the name is not registered.
     std::shared_ptr<DBObject> makeBlank(const QString& className) const;
+    static std::shared_ptr<DBObject> makeBlank(const Maker& maker);
 
     CIDictionary<Maker> mClassMap;
 };

@@ -1,11 +1,9 @@
 #include "data/storm/EngineMemory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace Storm {
 
@@ -25,29 +23,19 @@ struct FreeBlock
     FreeBlock* next;
 };
 
-// Never destroyed: the engine may free blocks while the program exits.
+// Each thread keeps its own lists, so taking and giving back a block needs no
+// lock. A block freed on another thread than the one that took it simply
+// joins that thread's lists.
 struct Pool
 {
-    std::atomic_flag busy;
     FreeBlock* head[kClasses];
     std::size_t count[kClasses];
 };
 
-constinit Pool gPool {};
-
-// Held only for a few instructions, so waiting is a spin that gives way.
-class Hold
-{
-public:
-    Hold()
-    {
-        while (gPool.busy.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    ~Hold() { gPool.busy.clear(std::memory_order_release); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-};
+constinit thread_local Pool tPool {};
+// Set once the thread's kept blocks went back: the engine may still free
+// blocks while the program exits, and those then go straight to the system.
+constinit thread_local bool tEnded = false;
 
 std::size_t rounded(int bytes)
 {
@@ -74,6 +62,25 @@ std::size_t capacityOf(void* p)
     return static_cast<std::size_t>(capacity);
 }
 
+// The blocks a thread kept go back to the system when the thread ends.
+struct Release
+{
+    bool armed = false;
+    ~Release()
+    {
+        tEnded = true;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            while (FreeBlock* block = tPool.head[c]) {
+                tPool.head[c] = block->next;
+                std::free(rawOf(block));
+            }
+            tPool.count[c] = 0;
+        }
+    }
+};
+
+thread_local Release tRelease;
+
 void* withHeader(unsigned char* raw, std::size_t capacity)
 {
     if (!raw)
@@ -88,10 +95,9 @@ void* take(int bytes)
     const std::size_t capacity = rounded(bytes);
     if (capacity <= kLargestKept) {
         const std::size_t c = classOf(capacity);
-        Hold hold;
-        if (FreeBlock* block = gPool.head[c]) {
-            gPool.head[c] = block->next;
-            --gPool.count[c];
+        if (FreeBlock* block = tPool.head[c]) {
+            tPool.head[c] = block->next;
+            --tPool.count[c];
             return block;
         }
     }
@@ -105,12 +111,12 @@ void give(void* p)
     const std::size_t capacity = capacityOf(p);
     if (capacity <= kLargestKept) {
         const std::size_t c = classOf(capacity);
-        Hold hold;
-        if ((gPool.count[c] + 1) * capacity <= kBytesKeptPerClass) {
+        if (!tEnded && (tPool.count[c] + 1) * capacity <= kBytesKeptPerClass) {
+            tRelease.armed = true;
             auto* block = static_cast<FreeBlock*>(p);
-            block->next = gPool.head[c];
-            gPool.head[c] = block;
-            ++gPool.count[c];
+            block->next = tPool.head[c];
+            tPool.head[c] = block;
+            ++tPool.count[c];
             return;
         }
     }
@@ -168,8 +174,7 @@ int keptEngineBlocks(int bytes)
     const std::size_t capacity = rounded(bytes);
     if (capacity > kLargestKept)
         return 0;
-    Hold hold;
-    return static_cast<int>(gPool.count[classOf(capacity)]);
+    return static_cast<int>(tPool.count[classOf(capacity)]);
 }
 
 } // namespace Storm

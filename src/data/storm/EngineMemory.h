@@ -9,11 +9,12 @@ namespace Storm {
 // statement, reading a schema or closing a connection asks the system for
 // thousands of small blocks and gives them back. These keep freed small
 // blocks on lists by size (within a bound) and hand them out again; larger
-// blocks go to the system directly. Safe from any thread.
+// blocks go to the system directly. Each thread keeps lists of its own, so
+// no lock is taken; a thread's kept blocks go back when it ends.
 const sqlite3_mem_methods& engineMemory();
 
-// How many freed blocks of `bytes` (rounded as the routines round) wait to be
-// handed out again.
+// How many freed blocks of `bytes` (rounded as the routines round) wait on
+// the calling thread to be handed out again.
 int keptEngineBlocks(int bytes);
 
 } // namespace Storm

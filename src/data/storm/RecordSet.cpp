@@ -111,23 +111,34 @@ int Statement::Run()
     return rc;
 }
 
-Variant columnValue(sqlite3_stmt* stmt, int index)
+namespace {
+
+// Hands the column's value to `take` as what it is stored as: nothing, a
+// whole number, a real or a text. One look-up of the column serves its type
+// and its value: a statement is only ever stepped by the thread that
+// prepared it.
+template <typename Take> decltype(auto) readColumn(sqlite3_stmt* stmt, int index, Take&& take)
 {
-    // One look-up of the column serves its type and its value: a statement is
-    // only ever stepped by the thread that prepared it.
     sqlite3_value* value = sqlite3_column_value(stmt, index);
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return Variant(static_cast<std::int64_t>(sqlite3_value_int64(value)));
+        return take(static_cast<std::int64_t>(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return Variant(sqlite3_value_double(value));
+        return take(sqlite3_value_double(value));
     case SQLITE_NULL:
-        return Variant();
+        return take();
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return Variant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+        return take(QString::fromUtf8(text, sqlite3_value_bytes(value)));
     }
     }
+}
+
+} // namespace
+
+Variant columnValue(sqlite3_stmt* stmt, int index)
+{
+    return readColumn(stmt, index, [](auto&&... value) { return Variant(std::forward<decltype(value)>(value)...); });
 }
 
 RecordSet::RecordSet(std::shared_ptr<Statement> statement)
@@ -180,8 +191,9 @@ void RecordSet::AppendFields(std::vector<Variant>& out, int count) const
         return;
     sqlite3_stmt* stmt = m_statement->handle();
     count = std::min(count, sqlite3_column_count(stmt));
+    // Each value is made in its place in the row, never moved there.
     for (int i = 0; i < count; ++i)
-        out.push_back(columnValue(stmt, i));
+        readColumn(stmt, i, [&out](auto&&... value) { out.emplace_back(std::forward<decltype(value)>(value)...); });
 }
 
 } // namespace Storm
