@@ -390,8 +390,28 @@ QString backupName(const QString& base, const QDateTime& when)
     return base + QLatin1Char('_') + when.toString(QStringLiteral("yyyy-MM-dd_HH_mm_ss"));
 }
 
-QString freeBackupPath(const QString& folder, const QString& name)
+namespace {
+
+// The number a backup of that name carries among the folder's names: 1 for
+// the name itself, n for the name followed by "_n"; 0 for any other name.
+int backupNumber(const QString& entry, const QString& name)
 {
+    if (!entry.startsWith(name))
+        return 0;
+    if (entry.size() == name.size())
+        return 1;
+    const QStringView rest = QStringView(entry).mid(name.size());
+    return rest.front() == QLatin1Char('_') && allAsciiDigits(rest.mid(1)) ? rest.mid(1).toInt() : 0;
+}
+
+QString freeBackupPathAmong(const QString& folder, const QString& name, const QStringList& names)
+{
+    // A later backup of the same second takes a number above every one of
+    // that name, never one that pruning freed below them: the newest backup
+    // is then always the last in order, and never the one pruned.
+    int highest = 0;
+    for (const QString& entry : names)
+        highest = std::max(highest, backupNumber(entry, name));
     const QDir dir(folder);
     // A name is taken by any entry, a dangling link included.
     const auto taken = [](const QString& path) {
@@ -400,13 +420,16 @@ QString freeBackupPath(const QString& folder, const QString& name)
         };
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
     };
-    QString candidate = dir.absoluteFilePath(name);
-    for (int n = 2; taken(candidate); ++n)
-        candidate = dir.absoluteFilePath(name + QLatin1Char('_') + QString::number(n));
-    return candidate;
+    const auto pathOf = [&](int number) {
+        return dir.absoluteFilePath(number <= 1 ? name : name + QLatin1Char('_') + QString::number(number));
+    };
+    int number = highest + 1;
+    while (taken(pathOf(number)))
+        ++number;
+    return pathOf(number);
 }
 
-void pruneBackups(const QString& folder, const QString& base, int keep)
+void pruneBackupsAmong(const QString& folder, const QString& base, int keep, const QStringList& names)
 {
     struct Found
     {
@@ -416,7 +439,7 @@ void pruneBackups(const QString& folder, const QString& base, int keep)
     };
     std::vector<Found> found;
     const QDir dir(folder);
-    for (const QString& name : namesIn(folder)) {
+    for (const QString& name : names) {
         Found backup { QString(), 1, name };
         if (readBackupName(name, base, &backup.stamp, &backup.order))
             found.push_back(std::move(backup));
@@ -429,6 +452,18 @@ void pruneBackups(const QString& folder, const QString& base, int keep)
     });
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i)
         QFile::remove(dir.absoluteFilePath(found[i].name));
+}
+
+} // namespace
+
+QString freeBackupPath(const QString& folder, const QString& name)
+{
+    return freeBackupPathAmong(folder, name, namesIn(folder));
+}
+
+void pruneBackups(const QString& folder, const QString& base, int keep)
+{
+    pruneBackupsAmong(folder, base, keep, namesIn(folder));
 }
 
 QString writeBackup(sqlite3* working,
@@ -445,12 +480,15 @@ QString writeBackup(sqlite3* working,
     }
     const QString base = backupBaseName(clientFile);
     const QString name = backupName(base, when);
-    // A name taken between the look and the copy is looked for again.
+    // A name taken between the look and the copy is looked for again. One
+    // look at the folder serves the name and the pruning after the copy.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = freeBackupPath(folder, name);
+        QStringList names = namesIn(folder);
+        const QString path = freeBackupPathAmong(folder, name, names);
         QString problem;
         if (checkedCopy(working, path, Replace::Never, hook, &problem)) {
-            pruneBackups(folder, base);
+            names << QFileInfo(path).fileName();
+            pruneBackupsAmong(folder, base, BackupsKept, names);
             return path;
         }
         if (QFileInfo::exists(path) && problem == QLatin1String("a file of that name exists already"))

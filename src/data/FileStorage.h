@@ -90,7 +90,8 @@ QString backupBaseName(const QString& clientFile);
 // base + "_" + the local time as YYYY-MM-DD_HH_MM_SS.
 QString backupName(const QString& base, const QDateTime& when);
 // A path in the folder for that name that no file has taken: the name
-// itself, else the name followed by "_2", "_3", ...
+// itself when the folder holds none of that name, else the name followed by
+// "_" and a number above every one it holds ("_2", "_3", ...).
 QString freeBackupPath(const QString& folder, const QString& name);
 // Deletes the backups of that base name beyond the newest `keep`; other
 // files of the folder are left alone.

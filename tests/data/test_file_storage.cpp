@@ -110,6 +110,21 @@ TEST(BackupNames, AreTheFileNameWithDotsAsUnderscoresAndTheLocalTime)
             << c.clientFile;
 }
 
+// Backups of Lee.kx8 of one working database, all at 14:07:09 on 5 March
+// 2026; the paths written.
+QStringList backupsInOneSecond(const QString& folder, int count)
+{
+    MemoryDb working;
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
+    QStringList made;
+    for (int i = 0; i < count; ++i) {
+        QString why;
+        made << writeBackup(working.db, folder, "/c/Lee.kx8", when, nullptr, &why);
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    return made;
+}
+
 TEST(BackupNames, ATakenNameGetsTheNextNumberAndNoBackupIsOverwritten)
 {
     QTemporaryDir dir;
@@ -121,15 +136,8 @@ TEST(BackupNames, ATakenNameGetsTheNextNumberAndNoBackupIsOverwritten)
     EXPECT_EQ(freeBackupPath(dir.path(), name), dir.filePath(name + "_3"));
 
     // Three backups within one second: three files, the first kept as it was.
-    MemoryDb working;
-    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
     QTemporaryDir backups;
-    QStringList made;
-    for (int i = 0; i < 3; ++i) {
-        QString why;
-        made << writeBackup(working.db, backups.path(), "/c/Lee.kx8", when, nullptr, &why);
-        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
-    }
+    const QStringList made = backupsInOneSecond(backups.path(), 3);
     EXPECT_EQ(filesIn(backups.path()), (QStringList { name, name + "_2", name + "_3" }));
     EXPECT_EQ(nameIn(made[0]), "new");
     EXPECT_FALSE(QFileInfo(made[0]).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
@@ -158,6 +166,28 @@ TEST(BackupNames, OnlyTheNewestTwentyOfTheSameFileAreKept)
         { "Lee_2026_kx8_2026-03-05_14_07_00", "defaults_kx8_2026-01-01_00_00_00", "Lee_kx8_notes.txt" })
         EXPECT_TRUE(left.contains(QString::fromLatin1(other))) << other;
     EXPECT_EQ(left.size(), 23);
+}
+
+// Many backups within one second, as under a fixed clock: a new one never
+// takes a number that pruning freed below the others, so it is never the one
+// pruned, and the twenty kept are the newest.
+TEST(BackupNames, TheNewestBackupOfABusySecondIsKept)
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("Lee_kx8_2026-03-05_14_07_09");
+    for (int n = 3; n <= 21; ++n)
+        touch(dir.filePath(name + "_" + QString::number(n)));
+    EXPECT_EQ(freeBackupPath(dir.path(), name), dir.filePath(name + "_22"));
+
+    QTemporaryDir backups;
+    const QStringList made = backupsInOneSecond(backups.path(), 25);
+    ASSERT_EQ(made.size(), 25);
+    EXPECT_EQ(made.last(), backups.filePath(name + "_25"));
+    EXPECT_TRUE(QFileInfo::exists(made.last()));
+    const QStringList left = filesIn(backups.path());
+    EXPECT_EQ(left.size(), 20);
+    EXPECT_TRUE(left.contains(name + "_6"));
+    EXPECT_FALSE(left.contains(name + "_5"));
 }
 
 TEST(BackupNames, AFolderThatCannotBeMadeIsReported)
