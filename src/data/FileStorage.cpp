@@ -49,8 +49,11 @@ bool moveIntoPlace(const QString& temporary, const QString& target, Replace repl
         *problem = QStringLiteral("the copy could not replace the file");
         return false;
     }
-    // A hard link fails when the name is taken, so an existing file is never replaced.
-    if (::link(from.constData(), to.constData()) == 0) {
+    // Neither a rename that may not replace nor a hard link puts the copy
+    // where a file is; the link serves a file system without the former.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EEXIST && ::link(from.constData(), to.constData()) == 0) {
         ::unlink(from.constData());
         return true;
     }
@@ -299,7 +302,7 @@ bool checkedCopy(
             // is left to the system's own writing.
             if (problem.isEmpty() && replace == Replace::Existing && ::fsync(fd) != 0)
                 problem = QStringLiteral("the copy could not be flushed to disk");
-            if (problem.isEmpty() && ::fchmod(fd, mode) != 0)
+            if (problem.isEmpty() && (written.st_mode & 0777) != mode && ::fchmod(fd, mode) != 0)
                 problem = QStringLiteral("the copy could not be given the file's permissions");
             if (::close(fd) != 0)
                 problem = valueOr(problem, QStringLiteral("the copy could not be closed"));
