@@ -1,5 +1,6 @@
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/plan/EntryMode.h"
+#include "calc/plan/FieldNames.h"
 #include "calc/plan/PersonFields.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanValues.h"
@@ -17,15 +18,15 @@ namespace qv = qvGlobalFunctions;
 
 namespace {
 
-QString col(const char* name)
+const QString& col(const char* name)
 {
-    return QString::fromLatin1(name);
+    return fieldName(name);
 }
 
 // The person's twin of a client control: the spouse's carries the suffix "1".
-QString control(const char* name, int person)
+const QString& control(const char* name, int person)
 {
-    return person == 0 ? col(name) : col(name) + QLatin1Char('1');
+    return fieldName(name, person != 0);
 }
 
 std::shared_ptr<Client> personRecord(int person)

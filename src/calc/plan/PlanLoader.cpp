@@ -1,6 +1,7 @@
 #include "calc/plan/PlanLoader.h"
 
 #include "calc/plan/AppDatabase.h"
+#include "calc/plan/FieldNames.h"
 #include "calc/plan/PlanValues.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
@@ -267,7 +268,7 @@ void PlanLoader::LoadPlans()
     try {
         m_window.setContentsChanged(false);
         for (const char* box : kReadouts)
-            m_window.setReadoutText(QString::fromLatin1(box), QString());
+            m_window.setReadoutText(fieldName(box), QString());
         m_window.setGraphTracking(GraphTracking {});
     } catch (const EndException&) {
         throw;

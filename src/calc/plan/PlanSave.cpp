@@ -1,5 +1,6 @@
 #include "calc/plan/PlanSave.h"
 
+#include "calc/plan/FieldNames.h"
 #include "data/qvGlobals.h"
 #include "data/storm/DBConnection.h"
 #include "platform/Exceptions.h"
@@ -102,10 +103,10 @@ private:
     template <std::size_t N> void writeFields(Storm::DBObject& record, const FieldColumn (&table)[N], int person)
     {
         for (const auto& row : table) {
-            const QString field = QString::fromLatin1(row.field) + (person == 1 ? QStringLiteral("1") : QString());
+            const QString& field = fieldName(row.field, person == 1);
             const double number = Variant::leadingNumber(m_window.userEnteredValue(field));
             const bool asText = person == 0 && row.clientForm == Written::WholeText;
-            record.SetColumn(QString::fromLatin1(row.column),
+            record.SetColumn(fieldName(row.column),
                 asText ? Variant(NumberFormat::format(number, QStringLiteral("#########0"))) : Variant(number));
         }
     }

@@ -1,9 +1,11 @@
 #include "calc/inputs/inputs_fixture.h"
+#include "calc/plan/FieldNames.h"
 #include "calc/plan/PlanSave.h"
 #include "platform/NumberFormat.h"
 
 #include <QFile>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -343,3 +345,23 @@ TEST_F(PlanSaveTest, WithNoClientFileTheConnectionsOwnFileIsWritten)
     EXPECT_EQ(window.calls, (std::vector<QString> { "BackupFile", "HandleSaveAs" }));
     EXPECT_TRUE(window.changed);
 }
+
+namespace {
+
+// Field names are kept by where their text lies: the same place with another
+// text gives the new text, never the one kept.
+TEST(FieldNames, AreKeptByPlaceYetFollowATextThatChanged)
+{
+    const QString& client = calc::plan::fieldName("txtRetAge");
+    EXPECT_EQ(client, QStringLiteral("txtRetAge"));
+    EXPECT_EQ(calc::plan::fieldName("txtRetAge", true), QStringLiteral("txtRetAge1"));
+    EXPECT_EQ(&calc::plan::fieldName("txtRetAge"), &client);
+
+    char buffer[16] = "txtSocSec";
+    EXPECT_EQ(calc::plan::fieldName(buffer, true), QStringLiteral("txtSocSec1"));
+    std::strcpy(buffer, "txtPension");
+    EXPECT_EQ(calc::plan::fieldName(buffer), QStringLiteral("txtPension"));
+    EXPECT_EQ(calc::plan::fieldName(buffer, true), QStringLiteral("txtPension1"));
+}
+
+} // namespace
