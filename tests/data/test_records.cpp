@@ -119,6 +119,29 @@ TEST_F(Records, InsertThenUpdateThenReloadAfterWriteBack)
     EXPECT_TRUE((*again)["Email"].value().strictEquals(Variant(QString()))) << "an unset value is stored as ''";
 }
 
+// Saves of records of one table share their statements, yet an insert that
+// gives its own key names that column even after inserts that did not.
+TEST_F(Records, AnInsertGivingItsKeyNamesItAfterInsertsThatDidNot)
+{
+    for (const bool giveKey : { false, false, true, false }) {
+        SCOPED_TRACE(giveKey);
+        auto client = DBObject::New<Client>();
+        (*client)["PlanID"] = (*plan)["ID"];
+        if (giveKey) {
+            client->UsePrimaryKeyValue = true;
+            (*client)["ID"] = 4242;
+        }
+        conn().ClearLog();
+        ASSERT_TRUE(client->Save());
+        ASSERT_FALSE(conn().mSQLLog.empty());
+        EXPECT_EQ(conn().mSQLLog.back().SQL.startsWith(R"(INSERT INTO "Client" ("ID",)"), giveKey);
+        if (giveKey) {
+            EXPECT_EQ((*client)["ID"].toInt64(), 4242);
+        }
+    }
+    EXPECT_FALSE(DBObject::Load<Client>(4242)->IsNew());
+}
+
 TEST_F(Records, ValuesKeepTheirMeaningInTheFile)
 {
     struct Case

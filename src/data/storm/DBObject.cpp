@@ -42,6 +42,58 @@ QString unstorable(const Variant& value)
     return QString();
 }
 
+// The insert or update statement of a record holding its table's columns as
+// read depends on nothing but those columns, the table, its key and which of
+// the two it is: it is written once and kept for every save of such a record.
+class SaveStatements
+{
+public:
+    const QString* find(const std::shared_ptr<const TableColumns>& columns,
+        const QString& table,
+        const QString& key,
+        bool insert,
+        bool keyIncluded) const
+    {
+        for (const Kept& kept : m_kept) {
+            if (kept.columns == columns && kept.insert == insert && kept.keyIncluded == keyIncluded
+                && kept.table == table && kept.key == key)
+                return &kept.text;
+        }
+        return nullptr;
+    }
+    void keep(std::shared_ptr<const TableColumns> columns,
+        const QString& table,
+        const QString& key,
+        bool insert,
+        bool keyIncluded,
+        const QString& text)
+    {
+        // A few tables are ever saved; the bound only keeps a long run small.
+        if (m_kept.size() >= 64)
+            m_kept.clear();
+        m_kept.push_back({ std::move(columns), table, key, insert, keyIncluded, text });
+    }
+
+private:
+    struct Kept
+    {
+        // Held, so that the columns' place is never taken by others while kept.
+        std::shared_ptr<const TableColumns> columns;
+        QString table;
+        QString key;
+        bool insert;
+        bool keyIncluded;
+        QString text;
+    };
+    std::vector<Kept> m_kept;
+};
+
+SaveStatements& saveStatements()
+{
+    thread_local SaveStatements statements;
+    return statements;
+}
+
 // The query of a table's rows whose column holds the bound value, naming
 // each column of the table as the schema gives it (never "*", which would
 // also bring columns that are not the program's own).
@@ -564,9 +616,12 @@ bool DBObject::saveRecord(QString* failure)
     // A record holding its table's columns as read takes their quoted names
     // from there; any other is checked name by name.
     const bool ownLayout = tableColumns && mColumn.hasLayout(&tableColumns->blankRow);
+    const QString* kept
+        = ownLayout ? saveStatements().find(tableColumns, TableName(), key, insert, keyIncluded) : nullptr;
     QStringList names;
     Params values;
-    names.reserve(mColumn.count());
+    if (!kept)
+        names.reserve(mColumn.count());
     values.reserve(static_cast<std::size_t>(mColumn.count()) + 1);
     QString problem = tableColumns ? QString() : QStringLiteral("no such table: ") + TableName();
     const QString serverID = QStringLiteral("serverID");
@@ -583,11 +638,16 @@ bool DBObject::saveRecord(QString* failure)
             = sameName(name, stamp) ? Variant(Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : value;
         if (problem.isEmpty() && !unstorable(v).isEmpty())
             problem = unstorable(v) + QStringLiteral(" (column ") + name + QLatin1Char(')');
-        names << (ownLayout ? tableColumns->quotedNames.at(i) : QuoteName(name));
+        if (!kept)
+            names << (ownLayout ? tableColumns->quotedNames.at(i) : QuoteName(name));
         values.push_back(v);
     }
     QString statement;
-    if (insert) {
+    if (kept) {
+        statement = *kept;
+        if (!insert)
+            values.push_back(GetColumn(PrimaryKey()));
+    } else if (insert) {
         statement = QStringLiteral("INSERT INTO ") + QuoteName(TableName()) + QStringLiteral(" (")
             + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
         for (qsizetype i = 0; i < names.size(); ++i)
@@ -604,6 +664,8 @@ bool DBObject::saveRecord(QString* failure)
         statement += QStringLiteral(" WHERE ") + QuoteName(PrimaryKey()) + QStringLiteral(" = ?");
         values.push_back(GetColumn(PrimaryKey()));
     }
+    if (ownLayout && !kept)
+        saveStatements().keep(tableColumns, TableName(), key, insert, keyIncluded, statement);
     if (!problem.isEmpty())
         return saveFailed(problem, statement, failure);
     if (!connection.SQLExecute(statement, values))
