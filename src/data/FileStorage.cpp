@@ -14,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -415,6 +416,9 @@ QString freeBackupPathAmong(const QString& folder, const QString& name, const QS
     int highest = 0;
     for (const QString& entry : names)
         highest = std::max(highest, backupNumber(entry, name));
+    // A number no later one can follow is passed over (the names below are looked at).
+    if (highest == std::numeric_limits<int>::max())
+        highest = 0;
     const QDir dir(folder);
     // A name is taken by any entry, a dangling link included.
     const auto taken = [](const QString& path) {

@@ -178,6 +178,10 @@ TEST(BackupNames, TheNewestBackupOfABusySecondIsKept)
     for (int n = 3; n <= 21; ++n)
         touch(dir.filePath(name + "_" + QString::number(n)));
     EXPECT_EQ(freeBackupPath(dir.path(), name), dir.filePath(name + "_22"));
+    // A number no later one can follow is passed over, not counted past.
+    QTemporaryDir odd;
+    touch(odd.filePath(name + "_2147483647"));
+    EXPECT_EQ(freeBackupPath(odd.path(), name), odd.filePath(name));
 
     QTemporaryDir backups;
     const QStringList made = backupsInOneSecond(backups.path(), 25);
