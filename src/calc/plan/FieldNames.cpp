@@ -1,7 +1,8 @@
 #include "calc/plan/FieldNames.h"
 
-#include <QHash>
 #include <QLatin1StringView>
+
+#include <unordered_map>
 
 namespace calc::plan {
 
@@ -12,7 +13,9 @@ const QString& fieldName(const char* name, bool spouse)
         QString name;
         QString spouse;
     };
-    thread_local QHash<const char*, Kept> kept;
+    // Entries stay where they are as others join, so a name handed out stays
+    // valid while more are looked up.
+    thread_local std::unordered_map<const char*, Kept> kept;
     Kept& entry = kept[name];
     // Kept by where the name lies; a text at that place that changed since is
     // made again.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace inputs_test;
@@ -362,6 +363,16 @@ TEST(FieldNames, AreKeptByPlaceYetFollowATextThatChanged)
     std::strcpy(buffer, "txtPension");
     EXPECT_EQ(calc::plan::fieldName(buffer), QStringLiteral("txtPension"));
     EXPECT_EQ(calc::plan::fieldName(buffer, true), QStringLiteral("txtPension1"));
+
+    // A name handed out stays whole while many more are looked up (as two
+    // look-ups in one call's arguments do).
+    const QString& held = calc::plan::fieldName("txtJobIncome", true);
+    std::vector<std::string> others;
+    for (int i = 0; i < 2000; ++i)
+        others.push_back("field" + std::to_string(i));
+    for (const std::string& other : others)
+        calc::plan::fieldName(other.c_str());
+    EXPECT_EQ(held, QStringLiteral("txtJobIncome1"));
 }
 
 } // namespace
