@@ -171,11 +171,11 @@ private:
 
     struct ReusableStatement;
     QHash<QString, std::shared_ptr<ReusableStatement>> mReusable;
-    // The columns read per table (by its name in lower case), for the
+    // The columns read per table (by its name in any letter case), for the
     // database and updater they were read with.
     mutable CIDictionary<std::shared_ptr<const TableColumns>> mSchemas;
-    // The CREATE TABLE text of each table (by its name in lower case), read
-    // at once when first asked for, with the columns.
+    // The CREATE TABLE text of each table (by its name in any letter case),
+    // read at once when first asked for, with the columns.
     mutable CIDictionary<QString> mDefinitions;
     mutable bool mDefinitionsRead = false;
     mutable sqlite3* mSchemasOf = nullptr;

@@ -645,8 +645,6 @@ bool DBObject::saveRecord(QString* failure)
     QString statement;
     if (kept) {
         statement = *kept;
-        if (!insert)
-            values.push_back(GetColumn(PrimaryKey()));
     } else if (insert) {
         statement = QStringLiteral("INSERT INTO ") + QuoteName(TableName()) + QStringLiteral(" (")
             + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (");
@@ -662,8 +660,10 @@ bool DBObject::saveRecord(QString* failure)
             statement += QStringLiteral(" = ?");
         }
         statement += QStringLiteral(" WHERE ") + QuoteName(PrimaryKey()) + QStringLiteral(" = ?");
-        values.push_back(GetColumn(PrimaryKey()));
     }
+    // An update's last value is the key of its row.
+    if (!insert)
+        values.push_back(GetColumn(PrimaryKey()));
     if (ownLayout && !kept)
         saveStatements().keep(tableColumns, TableName(), key, insert, keyIncluded, statement);
     if (!problem.isEmpty())
