@@ -65,6 +65,8 @@ std::size_t capacityOf(void* p)
 // The blocks a thread kept go back to the system when the thread ends.
 struct Release
 {
+    // Set as the thread keeps a block: a thread's release is only made, and
+    // so only runs at its end, once the thread uses it.
     bool armed = false;
     ~Release()
     {
