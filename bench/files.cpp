@@ -224,7 +224,8 @@ void sqliteBackupFloor(benchmark::State& state)
 BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
 
 // The two in turn, so that a slower spell of the machine weighs on both
-// alike: "ratio" is the open and save's time over the floor's.
+// alike: "ratio" is the open and save's time over the floor's. It runs for
+// some seconds, as a short run's ratio swings with the machine's load.
 void openAndSaveOverFloor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -253,7 +254,7 @@ void openAndSaveOverFloor(benchmark::State& state)
     state.counters["ratio"]
         = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
 }
-BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

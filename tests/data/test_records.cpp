@@ -38,6 +38,13 @@ public:
     static constexpr const char* ClassName = "Mixed";
 };
 
+// A child table of plans with a column the engine works out itself.
+class Shaped final : public Storm::Record<Shaped>
+{
+public:
+    static constexpr const char* ClassName = "Shaped";
+};
+
 class Records : public DataTest
 {
 protected:
@@ -458,6 +465,31 @@ TEST_F(Records, RecordsReadWithTheirTableAreThoseLoadedByKey)
     ASSERT_TRUE(third->Save());
     EXPECT_EQ(stored("SELECT Note FROM Mixed WHERE ID = 3").toString(), "changed");
     EXPECT_EQ(stored("SELECT count(*) FROM Mixed").toInt64(), static_cast<qint64>(rows.size()));
+}
+
+// A generated column is no column of the record: the columns after it are
+// read into their own places, whether rows are read by key or whole.
+TEST_F(Records, GeneratedColumnsLeaveTheOthersInPlace)
+{
+    ASSERT_TRUE(conn().SQLExecute("CREATE TABLE Shaped (ID INTEGER PRIMARY KEY, PlanID INTEGER, "
+                                  "Twice INTEGER GENERATED ALWAYS AS (Base * 2), Base INTEGER, Name TEXT)"));
+    DBObject::Factory->AddClassToMap<Shaped>();
+    ASSERT_TRUE(conn().SQLExecute("INSERT INTO Shaped (PlanID, Base, Name) VALUES (?, 21, 'Ann')", { (*plan)["ID"] }));
+    const auto children = plan->Children("Shapeds");
+    ASSERT_TRUE(children.has_value());
+    ASSERT_EQ(children->size(), 1u);
+    const auto all = DBObject::New<Shaped>()->GetAll(QString(), QString());
+    ASSERT_EQ(all.size(), 1u);
+    const Storm::DBObjectPtr loaded = DBObject::Load<Shaped>(1);
+    for (const auto& read : { children->front(), all.front(), loaded }) {
+        EXPECT_EQ(read->ColumnNames(), (QStringList { "ID", "PlanID", "Base", "Name" }));
+        EXPECT_EQ(read->GetColumn("Base").toInt64(), 21);
+        EXPECT_EQ(read->GetColumn("Name").toString(), "Ann");
+    }
+    auto record = all.front();
+    (*record)["Base"] = 5;
+    ASSERT_TRUE(record->Save());
+    EXPECT_EQ(stored("SELECT Twice FROM Shaped WHERE ID = 1").toInt64(), 10);
 }
 
 // Every message written while it lives, with its category.

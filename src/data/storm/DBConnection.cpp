@@ -856,17 +856,24 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
         }
     }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(mDatabase, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &raw, nullptr)
+    if (sqlite3_prepare_v2(
+            mDatabase, "SELECT name, type, hidden FROM pragma_table_xinfo(?1) ORDER BY cid", -1, &raw, nullptr)
         != SQLITE_OK)
         return nullptr;
     Statement stmt(mDatabase, raw);
     stmt.Bind(1, Variant(table));
     auto read = std::make_shared<TableColumns>();
     QStringList quoted;
+    // When every column of the table is read, and the table has no hidden or
+    // generated ones, "*" names them: the same columns in the same order, and
+    // far less for the engine to parse than the whole list.
+    bool whole = true;
     while (stepBounded(raw) == SQLITE_ROW) {
         ColumnInfo column { columnValue(raw, 0).toString(), columnValue(raw, 1).toString() };
-        if (!own.isEmpty() && !own.contains(column.name, Qt::CaseInsensitive))
+        if (sqlite3_column_int(raw, 2) != 0 || (!own.isEmpty() && !own.contains(column.name, Qt::CaseInsensitive))) {
+            whole = false;
             continue;
+        }
         quoted << QuoteName(column.name);
         read->typeCodes.insert(column.name, ColumnTypeCode(column.declaredType));
         read->blankRow.insert(column.name, Variant(QString()));
@@ -875,7 +882,7 @@ std::shared_ptr<const TableColumns> DBConnection::Columns(const QString& table) 
     // A table that is not there yet is looked for again next time.
     if (read->columns.empty())
         return nullptr;
-    read->selectList = quoted.join(QStringLiteral(", "));
+    read->selectList = whole ? QStringLiteral("*") : quoted.join(QStringLiteral(", "));
     read->quotedNames = std::move(quoted);
     mSchemas.insert(table, read);
     if (!sharedKey.isEmpty())

@@ -46,7 +46,7 @@ struct ColumnInfo
 struct TableColumns
 {
     std::vector<ColumnInfo> columns;
-    QString selectList;
+    QString selectList; // the columns as a SELECT names them: "*" when that is all of them
     QStringList quotedNames; // each column's name quoted for SQL, in order
     CIDictionary<QString> typeCodes;
     CIDictionary<Variant> blankRow;
