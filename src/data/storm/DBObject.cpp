@@ -94,9 +94,9 @@ SaveStatements& saveStatements()
     return statements;
 }
 
-// The query of a table's rows whose column holds the bound value, naming
-// each column of the table as the schema gives it (never "*", which would
-// also bring columns that are not the program's own).
+// The query of a table's rows whose column holds the bound value, in the
+// columns as read: "*" only where those are all of the table's columns, so
+// that no column that is not the program's own comes with the row.
 QString rowQuery(const QString& table, const TableColumns& columns, const QString& column)
 {
     return QStringLiteral("SELECT ") + columns.selectList + QStringLiteral(" FROM ") + QuoteName(table)
