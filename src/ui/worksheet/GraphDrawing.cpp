@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The graph pictures live in the resources library; they are registered on first use.
 static void initGraphResources()
@@ -56,11 +57,13 @@ std::int64_t wholeUnits(double value)
     return static_cast<std::int64_t>(std::trunc(std::clamp(value, -UnitsLimit, UnitsLimit)));
 }
 
-QImage newGraphPicture(const QSizeF& canvas, double scale)
+QImage newGraphPicture(const QSizeF& canvas, double scale, QImage previous)
 {
     const int width = static_cast<int>(std::ceil(std::max(0.0, canvas.width() * scale)));
     const int height = static_cast<int>(std::ceil(std::max(0.0, canvas.height() * scale)));
-    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    const bool reusable = pictureFits(&previous, canvas, scale) && previous.isDetached()
+        && previous.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage picture = reusable ? std::move(previous) : QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return picture;
     const int dotsPerInch = static_cast<int>(std::trunc(72.0 * scale));

@@ -89,13 +89,18 @@ void followSpouse(QWidget* readout, QWidget* caption)
 }
 
 // A painter on a fresh graph picture, scaled to drawing units; inactive (and
-// so drawing nothing) when the canvas has no area.
+// so drawing nothing) when the canvas has no area. The picture is a new
+// object each time; the last one's pixels are painted over only when nothing
+// but the window holds it.
 class PictureScope
 {
 public:
     PictureScope(std::shared_ptr<QImage>& buffer, const QSizeF& canvas, double scale)
     {
-        buffer = std::make_shared<QImage>(graph::newGraphPicture(canvas, scale));
+        QImage previous;
+        if (buffer && buffer.use_count() == 1)
+            previous = std::move(*buffer);
+        buffer = std::make_shared<QImage>(graph::newGraphPicture(canvas, scale, std::move(previous)));
         if (buffer->isNull())
             return;
         m_painter.begin(buffer.get());

@@ -218,6 +218,35 @@ TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
 }
 
+TEST_F(IncomeGraphTest, ARebuildLeavesEveryHeldPictureAsItWasAndClearsWhatItRedraws)
+{
+    standardPlan();
+    const IncomeRow reds { 40000, 10000, 5000, 5000, 10000, 0, 0 }; // the first bar is red at 33,100
+    const IncomeRow blues { 40000, 40000, 0, 0, 0, 0, 0 };
+    fillIncome(6, reds);
+    window->LoadIncomeGraph();
+    std::shared_ptr<QImage> held = window->iGraphBuffer; // a holder of the picture object itself
+    ASSERT_EQ(held->pixelColor(33, 100), Red);
+
+    fillIncome(6, blues);
+    window->LoadIncomeGraph();
+    EXPECT_NE(window->iGraphBuffer, held);
+    EXPECT_EQ(held->pixelColor(33, 100), Red);
+    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 100), Blue);
+
+    held.reset();
+    const QImage copy = *window->iGraphBuffer; // a copy sharing the picture's pixels
+    fillIncome(6, reds);
+    window->LoadIncomeGraph();
+    EXPECT_EQ(copy.pixelColor(33, 100), Blue);
+    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 100), Red);
+
+    // Nothing else holds the last picture: what it drew there is gone.
+    fillIncome(6, { 0, 0, 0, 0, 0, 0, 0 });
+    window->LoadIncomeGraph();
+    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 100), background(100));
+}
+
 TEST_F(IncomeGraphTest, VerticalZoomLowersTheTop)
 {
     standardPlan();
