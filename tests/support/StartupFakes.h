@@ -2,10 +2,10 @@
 
 #include "app/Application.h"
 #include "data/settings/App.h"
-#include "data/settings/RegistryStore.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
+#include "support/PasswordWorkFactor.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QDir>
@@ -17,22 +17,6 @@
 #include <vector>
 
 namespace testing_support {
-
-// A small work factor for program password digests while it lives. Start-up
-// replaces a plain stored password by its digest, which at the program's own
-// factor takes seconds under the sanitizers; what the tests check of the
-// digest does not depend on the factor.
-class PasswordWorkFactorGuard
-{
-public:
-    PasswordWorkFactorGuard() { qvGlobalFunctions::ProgramPasswordIterations = 1000; }
-    ~PasswordWorkFactorGuard() { qvGlobalFunctions::ProgramPasswordIterations = m_saved; }
-    PasswordWorkFactorGuard(const PasswordWorkFactorGuard&) = delete;
-    PasswordWorkFactorGuard& operator=(const PasswordWorkFactorGuard&) = delete;
-
-private:
-    int m_saved = qvGlobalFunctions::ProgramPasswordIterations;
-};
 
 // Everything start-up reaches, faked: temporary folders with a master
 // folder, the presenter, the error reporter, the keyboard, the transport, a
