@@ -29,6 +29,8 @@ const QString Divider
 constexpr qint64 LinesPerPage = 38;
 constexpr qint64 LineAdvance = 10;
 constexpr qint64 NoteHeight = 20;
+// The lines stand this far right of the captions.
+constexpr qint64 RowIndent = 7;
 
 struct SpreadsheetColumn
 {
@@ -102,15 +104,22 @@ rptDetailReport::YearRows rptDetailReport::spreadsheetRows() const
 void rptDetailReport::PrintSpreadsheet(Document& doc)
 {
     const qint64 W = kPageWidthPt - kLeftMarginPt - kRightMarginPt;
-    const qint64 headerLeft = kLeftMarginPt - 18;
-    const auto rowLeft = static_cast<qint64>(std::trunc(0.7 * static_cast<double>(kLeftMarginPt)));
+    // The captions start at the left margin and the lines 7 points to their
+    // right. The columns' shares add up to more than 1, so they are shares of
+    // the table width that has the lines end at the right margin.
+    const qint64 headerLeft = kLeftMarginPt;
+    const qint64 rowLeft = headerLeft + RowIndent;
+    double lineShares = 0;
+    for (const SpreadsheetColumn& column : Columns)
+        lineShares += column.lineShare;
+    const double tableWidth = static_cast<double>(W - RowIndent) / lineShares;
     QStringList captions;
     std::vector<double> headerWidths;
     std::vector<double> lineWidths;
     for (const SpreadsheetColumn& column : Columns) {
         captions << QString::fromLatin1(column.caption);
-        headerWidths.push_back(column.headerShare * static_cast<double>(W));
-        lineWidths.push_back(column.lineShare * static_cast<double>(W));
+        headerWidths.push_back(column.headerShare * tableWidth);
+        lineWidths.push_back(column.lineShare * tableWidth);
     }
 
     PagePtr page;
@@ -188,7 +197,7 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_row(qint64 row, bool sha
 {
     auto group = std::make_shared<GroupItem>();
     if (shaded)
-        group->Append(detail_tables::shadingBar(shadedLineWidth(), 8));
+        group->Append(detail_tables::shadingBar(shadedLineWidth(widths), 8));
     const std::array<Col, 10> shown = shownColumns(m_snapshot);
     std::array<QString, 10> texts;
     std::array<StyleSetPtr, 10> styles;
@@ -205,7 +214,7 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_totals(bool shaded, cons
 {
     auto group = std::make_shared<GroupItem>();
     if (shaded)
-        group->Append(detail_tables::shadingBar(shadedLineWidth(), 8));
+        group->Append(detail_tables::shadingBar(shadedLineWidth(widths), 8));
 
     // The totals of the years the section prints, each year rounded to whole
     // dollars as the worksheet's totals row does.
@@ -242,9 +251,11 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_totals(bool shaded, cons
     return group;
 }
 
-double rptDetailReport::shadedLineWidth() const
+double rptDetailReport::shadedLineWidth(const std::vector<double>& widths) const
 {
-    // Half the right margin past the content width: the bar is 18 points
-    // wider than the space between the margins.
-    return std::trunc(static_cast<double>(kPageWidthPt - kLeftMarginPt) - static_cast<double>(kRightMarginPt) / 2);
+    // The bar spans the line's ten columns.
+    double width = 0;
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        width += detail_tables::widthAt(widths, i);
+    return std::trunc(width);
 }

@@ -175,7 +175,7 @@ TEST(DetailSpreadsheet, ALineShowsItsCellsAsTheWorksheetDoesWithTruncatedEdges)
     EXPECT_EQ(lefts(*plain), (std::vector<double> { 0, 40, 80, 120, 160, 200, 240, 280, 320, 360 }));
     auto shaded = prepared.report.Spreadsheet_row(2, true, widths);
     ASSERT_EQ(shaded->Items().size(), 11u);
-    EXPECT_EQ(shaded->Items().front()->Bounds(), (Rect { 0, 0, 558, 8 }));
+    EXPECT_EQ(shaded->Items().front()->Bounds(), (Rect { 0, 0, 406, 8 })); // the ten columns' width
     EXPECT_THROW(prepared.report.Spreadsheet_row(2, false, std::vector<double>(9, 40)), OutOfBoundsException);
 }
 
@@ -307,10 +307,11 @@ TEST(DetailSpreadsheet, AHundredYearsFillThreePagesWithHeadersCaptionsAndShading
         EXPECT_TRUE(dumpPage(*pages[p]).contains("\"Year-by-Year Spreadsheet Values (Cont'd)\"")) << p;
         EXPECT_EQ(headerOf(*pages[p]), headerOf(*pages[0])) << p;
     }
-    // Line k of a page at 140 + 10 (k - 1), from left 25; the note after the 38th at 520.
+    // Line k of a page at 140 + 10 (k - 1), from left 43 (7 right of the captions at the margin); the
+    // note after the 38th at 520.
     EXPECT_EQ(linesOf(*pages[1])[0]->Top, 140);
     EXPECT_EQ(linesOf(*pages[1])[37]->Top, 510);
-    EXPECT_EQ(linesOf(*pages[1])[0]->Left, 25);
+    EXPECT_EQ(linesOf(*pages[1])[0]->Left, 43);
     EXPECT_TRUE(dumpPage(*pages[0]).contains("text 36 520 540 20 [Arial 9 C] \"-Continued on next page-\""));
 
     // Shading alternates across the pages: line 39 (page 2's first) is shaded, line 40 not.
@@ -368,7 +369,7 @@ TEST(DetailSpreadsheet, TheDividerStandsAboveTheFirstRetirementYearOfEitherPerso
         }
         if (c.dividerBeforeLine) {
             const QString divider = QString(54, '-') + " RETIREMENT BEGINS HERE " + QString(53, '-');
-            EXPECT_TRUE(dump.contains(QStringLiteral("text 25 %1 570 20 [Arial 8 B C] \"%2\"")
+            EXPECT_TRUE(dump.contains(QStringLiteral("text 43 %1 570 20 [Arial 8 B C] \"%2\"")
                                           .arg(140 + 10 * (c.dividerBeforeLine - 1))
                                           .arg(divider)))
                 << c.name;
@@ -450,7 +451,7 @@ TEST(DetailDistributions, TheFirstPageHoldsThirtyFourLinesAtTheWorkedPlaces)
     EXPECT_TRUE(dump.contains("line 66 161 299.1 161 [0.5 #000000]"));
     EXPECT_TRUE(dump.contains("text 329 151 270 20 [Arial 8 B C] \"Bo\""));
     EXPECT_TRUE(dump.contains("line 343 161 576.1 161 [0.5 #000000]"));
-    EXPECT_TRUE(dump.contains("text 29 167 "));
+    EXPECT_TRUE(dump.contains("text 36 167 ")); // the first caption at the margin
     const auto lines = linesOf(*page);
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines[0]->Top, 196);
@@ -460,7 +461,7 @@ TEST(DetailDistributions, TheFirstPageHoldsThirtyFourLinesAtTheWorkedPlaces)
 
     Prepared single(yearTables(5, false));
     const QString singleDump = dumpPage(*single.report.RMDs());
-    EXPECT_TRUE(singleDump.contains("text 29 149 "));
+    EXPECT_TRUE(singleDump.contains("text 36 149 "));
     EXPECT_FALSE(singleDump.contains("\"Ada\""));
     EXPECT_TRUE(singleDump.contains("new proposed ULE Table."));
     EXPECT_EQ(linesOf(*single.report.RMDs())[0]->Top, 178);
