@@ -165,13 +165,6 @@ public:
     BKS_Shorts::StyleSetPtr oThickBorder;
 
 private:
-    // The first and last projection rows the spreadsheet prints (0, 0: none).
-    struct YearRows
-    {
-        qint64 first = 0;
-        qint64 last = 0;
-    };
-    YearRows spreadsheetRows() const;
     double shadedLineWidth(const std::vector<double>& widths) const;
     struct RmdLayout;
     RmdLayout rmdLayout() const;
