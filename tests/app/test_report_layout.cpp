@@ -6,6 +6,7 @@
 #include "app/PrintCommands.h"
 #include "household_plan_fixture.h"
 #include "print_reports_fixture.h"
+#include "report_sections_fixture.h"
 #include "reports/ReportBuilders.h"
 #include "reports/ReportSnapshot.h"
 #include "support/ReportLayoutCheck.h"
@@ -78,23 +79,9 @@ protected:
     // Every section of the detailed report, with page numbers and the client's name in the headers.
     static void everySection()
     {
-        App& a = app();
-        for (qint64* flag : { &a.prtIncludeCover,
-                 &a.prtIncludeClientNotes,
-                 &a.prtIncludeAssumptions,
-                 &a.prtIncludeInvestments,
-                 &a.prtIncludeInfusions,
-                 &a.prtIncludeExpenses,
-                 &a.prtIncludeLiabilities,
-                 &a.prtIncludeNetWorth,
-                 &a.prtIncludeIncomeGraph,
-                 &a.prtIncludeSavingsGraph,
-                 &a.prtIncludeSpreadsheet,
-                 &a.prtIncludeRMDs,
-                 &a.prtIncludeDisclaimers,
-                 &a.prtIncludePageNumbers,
-                 &a.prtPrintClientName })
-            *flag = 1;
+        setEverySection(1);
+        app().prtIncludePageNumbers = 1;
+        app().prtPrintClientName = 1;
     }
 
     // The report of the kind as the report window builds it, from a snapshot
