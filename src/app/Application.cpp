@@ -13,6 +13,7 @@
 #include "net/WebSites.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/SystemInfo.h"
 #include "ui/common/grid/CustomViewItem.h"
 #include "ui/common/menu/MenuTable.h"
 
@@ -149,6 +150,10 @@ void Application::prepareRun()
         m_quitTimer->setInterval(10);
         connect(m_quitTimer, &QTimer::timeout, this, [this] { Handle_QuitTimer(); });
     }
+    // The reports name their preparer by the account's full name.
+    const platform::UserName user = platform::accountUserName();
+    m_state.regFirstName = { user.first };
+    m_state.regLastName = { user.last };
 }
 
 void Application::supplySettingsFiles()
