@@ -44,7 +44,7 @@ const TableSection& portfolioSection()
 }
 
 // An investment is listed when its balance, read from its text, is above 0 and it is enabled.
-bool portfolioListed(const ReportRecord& record)
+bool portfolioListed(const RecordCopy& record)
 {
     return columnNumber(record[QStringLiteral("BalanceStart")]) > 0 && record[QStringLiteral("UseIt")].toBool();
 }

@@ -1,10 +1,10 @@
-#include "net/ui/activity/HTTPFileDownloadSocket.h"
+#include "ui/net/activity/HTTPFileDownloadSocket.h"
 
 #include "net/ProxyDetect.h"
-#include "net/ui/activity/ActivityList.h"
-#include "net/ui/activity/AuthenticationWindow.h"
-#include "net/ui/activity/SocketCoreExtension.h"
 #include "platform/Seams.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/AuthenticationWindow.h"
+#include "ui/net/activity/SocketCoreExtension.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,11 +1,7 @@
-#include "net/ui/update/dlgUpdateAvailable.h"
+#include "ui/net/update/dlgUpdateAvailable.h"
 
 #include "data/qvGlobals.h"
 #include "net/WebSites.h"
-#include "net/ui/activity/ActivityList.h"
-#include "net/ui/activity/HTTPFileDownloadSocket.h"
-#include "net/ui/frmHTMLView.h"
-#include "net/ui/update/InstallerLauncher.h"
 #include "platform/Seams.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
@@ -13,6 +9,10 @@
 #include "ui/common/theme/ThemeResources.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/SystemFolders.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/HTTPFileDownloadSocket.h"
+#include "ui/net/frmHTMLView.h"
+#include "ui/net/update/InstallerLauncher.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "net/ui/frmHTMLView.h"
+#include "ui/net/frmHTMLView.h"
 
 #include "net/ServiceSettings.h"
 #include "net/WebSites.h"

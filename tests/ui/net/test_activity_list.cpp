@@ -1,9 +1,9 @@
-#include "net/ui/activity/ActivityList.h"
-#include "net/ui/activity/DefaultActivityWindow.h"
-#include "net/ui/activity/SocketCoreExtension.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
 #include "support/WaitFor.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/DefaultActivityWindow.h"
+#include "ui/net/activity/SocketCoreExtension.h"
 
 #include <gtest/gtest.h>
 

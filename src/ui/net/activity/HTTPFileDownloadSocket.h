@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/HttpTransfer.h"
-#include "net/ui/activity/ActivityListItem.h"
+#include "ui/net/activity/ActivityListItem.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

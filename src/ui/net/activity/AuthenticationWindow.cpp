@@ -1,4 +1,4 @@
-#include "net/ui/activity/AuthenticationWindow.h"
+#include "ui/net/activity/AuthenticationWindow.h"
 
 #include "ui/common/utility/ModalRunner.h"
 

@@ -1,4 +1,4 @@
-#include "net/ui/activity/ActivityShapes.h"
+#include "ui/net/activity/ActivityShapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

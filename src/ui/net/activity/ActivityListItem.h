@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/ui/activity/ActivityShapes.h"
+#include "ui/net/activity/ActivityShapes.h"
 
 #include <QPointer>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/ui/activity/ActivityList.h"
+#include "ui/net/activity/ActivityList.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "net/ui/activity/SocketCoreExtension.h"
+#include "ui/net/activity/SocketCoreExtension.h"
 
-#include "net/ui/activity/ActivityList.h"
-#include "net/ui/activity/DefaultActivityWindow.h"
 #include "platform/Exceptions.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/DefaultActivityWindow.h"
 
 #include <QCoreApplication>
 #include <QPointer>

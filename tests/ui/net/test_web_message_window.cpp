@@ -1,10 +1,10 @@
 #include "net/ServiceSettings.h"
 #include "net/WebSites.h"
-#include "net/ui/frmHTMLView.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
 #include "support/WaitFor.h"
+#include "ui/net/frmHTMLView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "net/HttpTransfer.h"
-#include "net/ui/activity/ActivityList.h"
-#include "net/ui/activity/AuthenticationWindow.h"
-#include "net/ui/activity/DefaultActivityWindow.h"
-#include "net/ui/activity/HTTPFileDownloadSocket.h"
-#include "net/ui/activity/SocketCoreExtension.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
 #include "support/LocalHttpServer.h"
 #include "support/WaitFor.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/AuthenticationWindow.h"
+#include "ui/net/activity/DefaultActivityWindow.h"
+#include "ui/net/activity/HTTPFileDownloadSocket.h"
+#include "ui/net/activity/SocketCoreExtension.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "net/ui/activity/ActivityListItem.h"
+#include "ui/net/activity/ActivityListItem.h"
 
-#include "net/ui/activity/ActivityList.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/net/activity/ActivityList.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

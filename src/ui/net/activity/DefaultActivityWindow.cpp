@@ -1,4 +1,4 @@
-#include "net/ui/activity/DefaultActivityWindow.h"
+#include "ui/net/activity/DefaultActivityWindow.h"
 
 #include "platform/Exceptions.h"
 

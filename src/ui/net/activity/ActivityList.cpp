@@ -1,7 +1,7 @@
-#include "net/ui/activity/ActivityList.h"
+#include "ui/net/activity/ActivityList.h"
 
-#include "net/ui/activity/DefaultActivityWindow.h"
 #include "platform/Seams.h"
+#include "ui/net/activity/DefaultActivityWindow.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -3,12 +3,12 @@
 #include "data/qvGlobals.h"
 #include "diagnostics/dialog_menu_fixture.h"
 #include "net/WebSites.h"
-#include "net/ui/frmHTMLView.h"
-#include "net/ui/update/InstallerLauncher.h"
-#include "net/ui/update/dlgUpdateAvailable.h"
 #include "support/ScalingFakes.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/utility/SystemFolders.h"
+#include "ui/net/frmHTMLView.h"
+#include "ui/net/update/InstallerLauncher.h"
+#include "ui/net/update/dlgUpdateAvailable.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "net/SubmissionResultJSONClass.h"
-#include "net/ui/activity/ActivityListItem.h"
 #include "ui/common/menu/DialogMenuItems.h"
 #include "ui/common/theme/AppTheme.h"
+#include "ui/net/activity/ActivityListItem.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/ui/activity/ActivityListItem.h"
+#include "ui/net/activity/ActivityListItem.h"
 
 #include <QString>
 

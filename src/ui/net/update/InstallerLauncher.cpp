@@ -1,4 +1,4 @@
-#include "net/ui/update/InstallerLauncher.h"
+#include "ui/net/update/InstallerLauncher.h"
 
 #include <QDir>
 #include <QProcess>
