@@ -52,7 +52,8 @@ namespace ProgramEntry {
 
 namespace {
 
-// A failed post: the report on the clipboard and a stop-icon dialog with the
+// A failed post: the report on the clipboard and a stop-icon dialog that
+// says why nothing was sent (the network library's text under it), with the
 // report as its details and one button.
 class MessageBoxSendFailureUi : public net::SendFailureUi
 {
@@ -61,6 +62,7 @@ public:
     void showFailure(const net::SendFailureDialog& d) override
     {
         QMessageBox box(QMessageBox::Critical, d.title, d.message, QMessageBox::NoButton);
+        box.setInformativeText(d.detail.isEmpty() ? d.reason : d.reason + QStringLiteral("\n\nDetails: ") + d.detail);
         box.setDetailedText(d.explanation);
         QPushButton* button = box.addButton(d.actionCaption, QMessageBox::AcceptRole);
         box.setDefaultButton(button);
