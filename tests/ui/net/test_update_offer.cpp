@@ -264,7 +264,7 @@ TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothing)
         offerWindow.cmdInstall_Action();
         Item::Ptr item = offerWindow.download()->activityRow();
         EXPECT_TRUE(waitFor([&] { return item->height() == 20; }, 20000));
-        EXPECT_TRUE(item->ProgressLabel().contains("SHA-256"));
+        EXPECT_TRUE(item->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
         offerWindow._FileCloseWindow_Action();
     });
     EXPECT_FALSE(window->runUpdate(offer(server.url("/Ambervale.dmg"), QByteArray(64, 'b'))));
