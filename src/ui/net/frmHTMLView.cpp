@@ -72,6 +72,11 @@ frmHTMLView::frmHTMLView()
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] { Timer1_Action(); });
 
+    centreOnScreen();
+}
+
+void frmHTMLView::centreOnScreen()
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -131,6 +136,9 @@ void frmHTMLView::ShowWeb(const std::shared_ptr<net::WebResultJSONClass>& messag
         resize(int(message->dx), height());
     if (message->dy != 0)
         resize(width(), int(message->dy));
+    // A window not shown yet opens centred on the main screen at its new size.
+    if (!isVisible())
+        centreOnScreen();
     if (!message->HTML.isEmpty()) {
         // The service's own text: relative references resolve against the service, never the disk.
         loadHtml(message->HTML, QUrl(net::serviceRootUrl()), true);
@@ -144,6 +152,7 @@ void frmHTMLView::ShowWeb(const std::shared_ptr<net::WebResultJSONClass>& messag
 void frmHTMLView::loadHtml(const QString& html, const QUrl& base, bool trusted)
 {
     const quint64 generation = ++m_generation;
+    m_loading = true;
     m_pageTrusted = trusted;
     m_pageAddress = base;
     m_viewer->document()->setBaseUrl(base);
@@ -152,6 +161,7 @@ void frmHTMLView::loadHtml(const QString& html, const QUrl& base, bool trusted)
     QTimer::singleShot(0, this, [this, generation] {
         if (generation != m_generation)
             return;
+        m_loading = false;
         HTMLViewer1_TitleChanged(m_viewer->documentTitle());
         HTMLViewer1_DocumentComplete();
         Q_EMIT pageShown();
@@ -167,6 +177,7 @@ void frmHTMLView::loadAddress(const QUrl& address)
         return;
     }
     const quint64 generation = ++m_generation;
+    m_loading = true;
     QPointer<frmHTMLView> self(this);
     QThread* worker = QThread::create([self, secure, generation] {
         const net::HttpResult result = net::transport().perform(net::HttpRequest::get(secure.toString()));
@@ -186,6 +197,7 @@ void frmHTMLView::pageArrived(const QUrl& address, quint64 generation, const net
 {
     if (closing || generation != m_generation)
         return;
+    m_loading = false;
     if (!result.completed() || result.status != 200) {
         platform::log(QStringLiteral("Web message: %1 could not be loaded (%2 %3)")
                           .arg(address.toDisplayString(QUrl::RemoveUserInfo))
@@ -269,6 +281,7 @@ void frmHTMLView::closeEvent(QCloseEvent* event)
 {
     // Whatever is still loading is dropped; late events find the window closing.
     ++m_generation;
+    m_loading = false;
     m_viewer->clear();
     closing = true;
     m_timer->stop();

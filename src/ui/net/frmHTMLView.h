@@ -61,6 +61,8 @@ public:
     bool HTMLViewer1_CancelLoad(const QUrl& address);
     void Timer1_Action();
 
+    // Whether a page is on its way into the window (the window shows itself once it is in).
+    bool pageLoading() const { return m_loading; }
     // Whether the page shown may steer the window and the program.
     bool pageTrusted() const { return m_pageTrusted; }
     // The address of the page shown (the service's origin for HTML text).
@@ -87,10 +89,12 @@ private:
     void loadAddress(const QUrl& address);
     void pageArrived(const QUrl& address, quint64 generation, const net::HttpResult& result);
     bool closeKey(const QKeyEvent* event);
+    void centreOnScreen();
 
     HTMLViewer* m_viewer = nullptr;
     QTimer* m_timer = nullptr;
     bool m_pageTrusted = false;
+    bool m_loading = false;
     QUrl m_pageAddress;
     quint64 m_generation = 0;
 };

@@ -49,7 +49,9 @@ TEST_F(DownloadTest, ACertificateNotTrustedIsATlsErrorAndLeavesNothing)
     Server server([&](const Server::Request& r) { return file.answer(r); }, true);
     start(server.url("/Ambervale.dmg"));
     ASSERT_TRUE(ends());
-    EXPECT_TRUE(row->ProgressLabel().startsWith("An error occurred: 60")) << row->ProgressLabel().toStdString();
+    // Said in the user's words; the library's own text is the row's detail.
+    EXPECT_EQ(row->ProgressLabel(), "The server's identity could not be verified, so no secure connection was made.");
+    EXPECT_FALSE(row->Detail.isEmpty());
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(entries(downloads()).isEmpty());
     EXPECT_TRUE(entries(tempFolder()).isEmpty());
@@ -93,7 +95,7 @@ TEST_F(DownloadTest, ACutTransferPausesAndResumesWithARange)
             "bytes=" + QByteArray::number(cut) + "-" + QByteArray::number(file.bytes.size() - 1));
         const QString target = QDir(downloads()).filePath("Ambervale.dmg");
         if (how == Resume::Refused) {
-            EXPECT_EQ(row->ProgressLabel(), "An error occurred :416");
+            EXPECT_EQ(row->ProgressLabel(), "The server did not send the file (HTTP status 416).");
             EXPECT_TRUE(completed.isEmpty());
             EXPECT_FALSE(QFile::exists(target));
         } else {
@@ -248,12 +250,12 @@ TEST_F(DownloadTest, Redirects)
 
     start(server.url("/loop"));
     ASSERT_TRUE(ends());
-    EXPECT_EQ(row->ProgressLabel(), "Too many redirects");
+    EXPECT_EQ(row->ProgressLabel(), "The download was sent on to other addresses too many times.");
     EXPECT_EQ(hops, 6);
 
     start(server.url("/temporary"));
     ASSERT_TRUE(ends());
-    EXPECT_EQ(row->ProgressLabel(), "An error occurred :307");
+    EXPECT_EQ(row->ProgressLabel(), "The server did not send the file (HTTP status 307).");
     EXPECT_FALSE(absolute.isEmpty());
 }
 
@@ -263,7 +265,7 @@ TEST_F(DownloadTest, AWrongDigestLeavesNothing)
     Server server([&](const Server::Request& r) { return file.answer(r); }, true);
     start(server.url("/Ambervale.dmg"), QString(64, QLatin1Char('a')));
     ASSERT_TRUE(ends());
-    EXPECT_TRUE(row->ProgressLabel().contains("SHA-256"));
+    EXPECT_TRUE(row->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(entries(downloads()).isEmpty());
     EXPECT_TRUE(entries(tempFolder()).isEmpty());
@@ -283,7 +285,7 @@ TEST_F(DownloadTest, NotFoundOnTheProbeOrTheFile)
             true);
         start(server.url("/Ambervale.dmg"));
         ASSERT_TRUE(ends());
-        EXPECT_EQ(row->ProgressLabel(), "An error occurred :404");
+        EXPECT_EQ(row->ProgressLabel(), "The server does not have the file (HTTP status 404).");
         EXPECT_TRUE(completed.isEmpty());
         EXPECT_TRUE(entries(downloads()).isEmpty());
         EXPECT_TRUE(entries(tempFolder()).isEmpty());

@@ -264,7 +264,7 @@ TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothing)
         offerWindow.cmdInstall_Action();
         Item::Ptr item = offerWindow.download()->activityRow();
         EXPECT_TRUE(waitFor([&] { return item->height() == 20; }, 20000));
-        EXPECT_TRUE(item->ProgressLabel().contains("SHA-256"));
+        EXPECT_TRUE(item->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
         offerWindow._FileCloseWindow_Action();
     });
     EXPECT_FALSE(window->runUpdate(offer(server.url("/Ambervale.dmg"), QByteArray(64, 'b'))));
@@ -333,23 +333,48 @@ TEST_F(UpdateOfferTest, ClosePathsAndResults)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(UpdateOfferTest, AnOfferIsMadeOncePerRunAndNeverWhileQuitting)
+TEST_F(UpdateOfferTest, OnlyANewerVersionIsOfferedAndItWaitsForItsMoment)
 {
-    int shown = 0;
+    using Moment = dlgUpdateAvailable::OfferMoment;
+    QStringList shown;
     utility::setModalRunner([&](QDialog& dialog) {
-        ++shown;
-        dynamic_cast<dlgUpdateAvailable&>(dialog).cmdLater_Action();
+        auto& window = dynamic_cast<dlgUpdateAvailable&>(dialog);
+        shown << window.ReleaseVersion()->text();
+        window.cmdLater_Action();
     });
-    const auto record = offer("https://x.example/a.dmg");
-    const bool wasOffered = dlgUpdateAvailable::offered();
-    dlgUpdateAvailable::offerOnce(record, [] { return true; });
+    const auto newer = offer("https://x.example/a.dmg");
+    auto same = offer("https://x.example/a.dmg");
+    same->version = QStringLiteral("2026.1");
+
+    EXPECT_FALSE(dlgUpdateAvailable::offerWhenReady(nullptr, [] { return Moment::Now; }));
+    EXPECT_FALSE(dlgUpdateAvailable::offerWhenReady(same, [] { return Moment::Now; }));
+    EXPECT_FALSE(dlgUpdateAvailable::offerWhenReady(newer, [] { return Moment::Never; }));
     testing_support::settle();
-    EXPECT_EQ(shown, 0);
-    dlgUpdateAvailable::offerOnce(record, [] { return false; });
-    dlgUpdateAvailable::offerOnce(record, [] { return false; });
+    EXPECT_TRUE(shown.isEmpty());
+
+    // Busy now (start-up, another modal window): the offer waits, then shows once.
+    Moment moment = Moment::Later;
+    int asked = 0;
+    const auto when = [&] {
+        ++asked;
+        return moment;
+    };
+    EXPECT_TRUE(dlgUpdateAvailable::offerWhenReady(newer, when));
+    ASSERT_TRUE(waitFor([&] { return asked >= 3; }, 5000));
+    EXPECT_TRUE(shown.isEmpty());
+    moment = Moment::Now;
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(shown, QStringList { "Ambervale 2026.2" });
+
+    // A program that began to quit while the offer waited drops it.
+    moment = Moment::Later;
+    EXPECT_TRUE(dlgUpdateAvailable::offerWhenReady(newer, when));
+    moment = Moment::Never;
+    const int before = asked;
     testing_support::settle();
-    EXPECT_EQ(shown, wasOffered ? 0 : 1);
-    EXPECT_TRUE(dlgUpdateAvailable::offered());
+    ASSERT_TRUE(waitFor([&] { return asked > before; }, 5000));
+    testing_support::settle();
+    EXPECT_EQ(shown.size(), 1);
 }
 
 } // namespace

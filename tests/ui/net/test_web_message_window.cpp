@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -111,6 +112,9 @@ TEST_F(WebMessageTest, SizeAndModality)
     QPointer<frmHTMLView> window = show(web);
     EXPECT_EQ(window->size(), QSize(500, 300));
     EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    // Centred on the main screen at the message's size.
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((window->geometry().center() - centre).manhattanLength(), 10);
 }
 
 TEST_F(WebMessageTest, AddressMessageShowsOnceTheTransportAnswers)

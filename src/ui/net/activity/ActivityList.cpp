@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -61,6 +62,19 @@ protected:
     {
         const QPoint at = event->position().toPoint();
         m_list->ViewContainer_DoubleClick(at.x(), at.y());
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        // A row's detail, such as the network's own text of a failure.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto row = m_list->rowAt(help->pos().x(), help->pos().y());
+        if (row && !row->Detail.isEmpty())
+            QToolTip::showText(help->globalPos(), row->Detail, this);
+        else
+            QToolTip::hideText();
+        return true;
     }
 
 private:

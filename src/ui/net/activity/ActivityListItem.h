@@ -63,6 +63,9 @@ public:
 
     bool Running = false;
     QString FinishedMessage;
+    // More about the row's outcome (the network library's own text of a
+    // failure), shown as the row's tooltip; empty for none.
+    QString Detail;
     QColor ButtonColor = QColor(0xAA, 0xAA, 0xAA);
     QColor ButtonColorSelected = QColor(0x77, 0x77, 0x77);
 

@@ -1,6 +1,7 @@
 #include "ui/net/activity/HTTPFileDownloadSocket.h"
 
 #include "net/ProxyDetect.h"
+#include "net/TransferFailure.h"
 #include "platform/Seams.h"
 #include "ui/net/activity/ActivityList.h"
 #include "ui/net/activity/AuthenticationWindow.h"
@@ -144,8 +145,9 @@ Completion completeFile(const QString& temp,
             return result;
         }
         if (QString::fromLatin1(hash.result().toHex()).compare(expectedSha256, Qt::CaseInsensitive) != 0) {
-            result.error
-                = QStringLiteral("The downloaded file does not match the update's published SHA-256; it was deleted.");
+            result.error = QStringLiteral(
+                "The download was refused: its checksum does not match the one the update was published with. It was "
+                "deleted.");
             QFile::remove(temp);
             return result;
         }
@@ -407,7 +409,7 @@ void ActivityViewer_HTTPFileDownloadSocket::HeadersReceived(const net::HttpHeade
         // The whole file was asked for: anything but the file itself is a failure.
         if (status != 200) {
             m_state = 4;
-            fail(QStringLiteral("An error occurred :") + QString::number(status));
+            fail(net::statusFailureWords(status));
             return;
         }
         m_totalSize = leadingNumber(headers.Value(QStringLiteral("Content-Length")));
@@ -420,7 +422,7 @@ void ActivityViewer_HTTPFileDownloadSocket::HeadersReceived(const net::HttpHeade
             const QRegularExpressionMatch match = range.match(headers.Value(QStringLiteral("Content-Range")));
             if (!match.hasMatch() || match.captured(1).toLongLong() != m_received) {
                 m_state = 4;
-                fail(QStringLiteral("An error occurred :") + QString::number(status));
+                fail(QStringLiteral("The server did not continue the download where it had stopped."));
                 return;
             }
             m_state = 2;
@@ -439,7 +441,7 @@ void ActivityViewer_HTTPFileDownloadSocket::HeadersReceived(const net::HttpHeade
             return;
         }
         m_state = 4;
-        fail(QStringLiteral("An error occurred :") + QString::number(status));
+        fail(net::statusFailureWords(status));
     }
 }
 
@@ -457,7 +459,7 @@ void ActivityViewer_HTTPFileDownloadSocket::probeAnswered(const net::HttpHeaders
     } else {
         m_state = 4;
         m_transfer->Disconnect();
-        fail(QStringLiteral("An error occurred :") + QString::number(status));
+        fail(net::statusFailureWords(status));
         return;
     }
     if (m_fileVariant) {
@@ -480,7 +482,7 @@ void ActivityViewer_HTTPFileDownloadSocket::redirect(const net::HttpHeaders& hea
     if (++m_redirects > MaxRedirects) {
         m_state = 4;
         m_transfer->Disconnect();
-        fail(QStringLiteral("Too many redirects"));
+        fail(QStringLiteral("The download was sent on to other addresses too many times."));
         return;
     }
     const QUrl next = m_url.resolved(QUrl(headers.Value(QStringLiteral("Location"))));
@@ -681,11 +683,12 @@ void ActivityViewer_HTTPFileDownloadSocket::Error(int code, const QString& messa
         PageReceived(0);
         return;
     }
-    // What the transport said, without any user information of an address.
-    QString shown = message;
-    shown.replace(QRegularExpression(QStringLiteral("//[^/@\\s]*@")), QStringLiteral("//"));
-    finishRow(QStringLiteral("An error occurred: ") + QString::number(code) + QStringLiteral(" (") + shown
-        + QLatin1Char(')'));
+    // The row says what happened; the transport's own text is its detail.
+    const QString detail = net::transferFailureDetail(QString(), message);
+    platform::log(QStringLiteral("Download of %1 failed: %2 (%3)").arg(shownUrl()).arg(code).arg(detail));
+    if (const auto item = row())
+        item->Detail = detail;
+    finishRow(net::transferFailureWords(code, net::HttpTransfer::SilenceLimitSeconds * 1000));
     endQuietly();
 }
 
@@ -778,7 +781,7 @@ void ActivityViewer_HTTPFileDownloadSocket::ProxyAuthenticationRequired()
         // Unanswered, the proxy's refusal is the probe's answer.
         m_state = 4;
         m_transfer->Disconnect();
-        fail(QStringLiteral("An error occurred :407"));
+        fail(net::statusFailureWords(407));
         return;
     }
     Credentials().insert(key, { name, password });

@@ -1,6 +1,7 @@
 #include "ui/net/update/dlgUpdateAvailable.h"
 
 #include "data/qvGlobals.h"
+#include "net/ServiceSettings.h"
 #include "net/WebSites.h"
 #include "platform/Seams.h"
 #include "ui/common/menu/MenuBarView.h"
@@ -34,12 +35,6 @@ QPointer<dlgUpdateAvailable>& openWindow()
 {
     static QPointer<dlgUpdateAvailable> window;
     return window;
-}
-
-bool& offeredOnce()
-{
-    static bool offered = false;
-    return offered;
 }
 
 QLabel* heading(QWidget* parent, const char* name, const QString& text, double points)
@@ -399,20 +394,35 @@ void dlgUpdateAvailable::paintEvent(QPaintEvent*)
 
 // ------------------------------------------------------------ who offers
 
-void dlgUpdateAvailable::offerOnce(
-    const std::shared_ptr<net::UpdateJSONClass>& record, const std::function<bool()>& quitting)
+bool dlgUpdateAvailable::offerWhenReady(
+    const std::shared_ptr<net::UpdateJSONClass>& record, std::function<OfferMoment()> moment)
 {
-    if (!record || (quitting && quitting()) || offeredOnce())
-        return;
-    offeredOnce() = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [record, quitting] {
-        if (quitting && quitting())
+    if (!record)
+        return false;
+    const QString current = net::programIdentity().version;
+    if (!net::versionIsNewer(record->version, current)) {
+        platform::log(
+            QStringLiteral("Update offer of \"%1\" not shown: this is version %2.").arg(record->version, current));
+        return false;
+    }
+    if (moment && moment() == OfferMoment::Never)
+        return false;
+    // The offer waits on the event loop until the program can show it.
+    auto* wait = new QTimer(QCoreApplication::instance());
+    wait->setInterval(OfferRetryMs);
+    const auto check = [wait, record, moment] {
+        const OfferMoment now = moment ? moment() : OfferMoment::Now;
+        if (now == OfferMoment::Later) {
+            if (!wait->isActive())
+                wait->start();
             return;
-        dlgUpdateAvailable::instance().runUpdate(record);
-    });
-}
-
-bool dlgUpdateAvailable::offered()
-{
-    return offeredOnce();
+        }
+        wait->stop();
+        wait->deleteLater();
+        if (now == OfferMoment::Now)
+            dlgUpdateAvailable::instance().runUpdate(record);
+    };
+    QObject::connect(wait, &QTimer::timeout, wait, check);
+    QTimer::singleShot(0, wait, check);
+    return true;
 }

@@ -71,10 +71,23 @@ public:
     // Why an offer cannot be downloaded safely, or the empty text.
     static QString verificationProblem(const net::UpdateJSONClass& record);
 
-    // Offers the update a kept reply carries, once per run, from the event
-    // loop and never while the program quits (quitting says so).
-    static void offerOnce(const std::shared_ptr<net::UpdateJSONClass>& record, const std::function<bool()>& quitting);
-    static bool offered();
+    // When an offer may be shown: now, later (the program is busy: starting,
+    // or another modal window is open), or never (the program is quitting).
+    enum class OfferMoment
+    {
+        Now,
+        Later,
+        Never,
+    };
+    // How often a waiting offer asks whether its moment has come.
+    static constexpr int OfferRetryMs = 250;
+
+    // Offers the update a reply carries when its version is newer than the
+    // program's: from the event loop, as soon as `moment` says Now; dropped
+    // when it says Never. True when the offer was taken (no record, an older
+    // version or a moment that is already Never take nothing).
+    static bool offerWhenReady(
+        const std::shared_ptr<net::UpdateJSONClass>& record, std::function<OfferMoment()> moment);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
