@@ -12,6 +12,7 @@
 #include "net/SubmissionResultJSONClass.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/SystemInfo.h"
 #include "ui/common/grid/CustomViewItem.h"
 #include "ui/common/menu/MenuTable.h"
 
@@ -151,6 +152,10 @@ void Application::prepareRun()
         m_quitTimer->setInterval(10);
         connect(m_quitTimer, &QTimer::timeout, this, [this] { Handle_QuitTimer(); });
     }
+    // The reports name their preparer by the account's full name.
+    const platform::UserName user = platform::accountUserName();
+    m_state.regFirstName = { user.first };
+    m_state.regLastName = { user.last };
 }
 
 void Application::supplySettingsFiles()

@@ -127,7 +127,10 @@ std::shared_ptr<GroupItem> rptDetailReport::NetWorth_Row(
         shading->Style = shadingStyle();
         row->Append(shading);
     }
-    row->Append(std::make_shared<TextItem>(texts.value(0), 0, 0, widths.at(0), 9, oRowLeftStyle));
+    // Rows stand a fixed 11 points apart: a long description ends in an ellipsis on its one line.
+    auto label = std::make_shared<TextItem>(texts.value(0), 0, 0, widths.at(0), 9, oRowLeftStyle);
+    label->OneLine = true;
+    row->Append(label);
     row->Append(
         std::make_shared<TextItem>(texts.value(1), std::trunc(widths.at(0)), 0, widths.at(1), 9, oRightColumnStyle));
     return row;
