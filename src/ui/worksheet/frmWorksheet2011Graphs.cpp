@@ -377,6 +377,7 @@ void frmWorksheet2011::iGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>
             drawCrossHairs,
             IncomeLine,
             IncomeWideLineAbove });
+    qCDebug(lcProjectionTrace) << "Painted igraph";
 }
 
 void frmWorksheet2011::sGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)
