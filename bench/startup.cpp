@@ -3,8 +3,9 @@
 // defaults file made by an earlier start) with the defaults plan; beside it
 // the floor, a program that shows one bare main window. The two start in
 // turn, so that a slower spell of the machine weighs on both alike; the
-// counters are both medians and their ratio, and both peak memories (the
-// resident size at the first paint) and theirs.
+// counters are both medians and their ratio, both median processor times
+// (user and system), and both peak memories (the resident size at the first
+// paint) and theirs.
 //
 // The program says when its income graph is painted through its projection
 // trace ("Painted igraph"); the bare window says it of its first paint. The
@@ -42,6 +43,7 @@ struct Start
 {
     bool ok = false;
     double ms = 0.0;
+    double cpuMs = 0.0; // user and system time: less swayed by other load than the wall time
     double peakMb = 0.0;
     std::string why;
 };
@@ -135,6 +137,8 @@ Start startOnce(const char* program, const char* mark, Environment& environment)
     result.ok = found;
     result.ms = std::chrono::duration<double, std::milli>(end - begin).count();
     result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto msOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    result.cpuMs = msOf(usage.ru_utime) + msOf(usage.ru_stime);
     if (!found)
         result.why = std::string(program) + " never said \"" + mark + "\": " + output.substr(0, 2000);
     return result;
@@ -213,7 +217,7 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
         fail(state, home.why());
         return;
     }
-    std::vector<double> programMs, bareMs, programMb, bareMb;
+    std::vector<double> programMs, bareMs, programCpu, bareCpu, programMb, bareMb;
     for (auto _ : state) {
         const Start ours = startOnce(Program, ProgramMark, home.environment());
         const Start floor = startOnce(BareWindow, BareMark, home.environment());
@@ -224,6 +228,8 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
         state.SetIterationTime(ours.ms / 1000.0);
         programMs.push_back(ours.ms);
         bareMs.push_back(floor.ms);
+        programCpu.push_back(ours.cpuMs);
+        bareCpu.push_back(floor.cpuMs);
         programMb.push_back(ours.peakMb);
         bareMb.push_back(floor.peakMb);
     }
@@ -234,6 +240,8 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
     state.counters["program_ms"] = time;
     state.counters["bare_ms"] = floorTime;
     state.counters["ratio"] = floorTime > 0 ? time / floorTime : 0.0;
+    state.counters["program_cpu_ms"] = median(programCpu);
+    state.counters["bare_cpu_ms"] = median(bareCpu);
     state.counters["program_MB"] = memory;
     state.counters["bare_MB"] = floorMemory;
     state.counters["memory_ratio"] = floorMemory > 0 ? memory / floorMemory : 0.0;
