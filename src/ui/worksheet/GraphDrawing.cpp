@@ -61,14 +61,18 @@ QImage newGraphPicture(const QSizeF& canvas, double scale)
     const int width = static_cast<int>(std::ceil(std::max(0.0, canvas.width() * scale)));
     const int height = static_cast<int>(std::ceil(std::max(0.0, canvas.height() * scale)));
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return picture;
+    if (!picture.isNull())
+        clearGraphPicture(picture, scale);
+    return picture;
+}
+
+void clearGraphPicture(QImage& picture, double scale)
+{
     const int dotsPerInch = static_cast<int>(std::trunc(72.0 * scale));
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
     picture.fill(Qt::transparent);
-    return picture;
 }
 
 bool pictureFits(const QImage* picture, const QSizeF& canvas, double scale)
@@ -125,7 +129,8 @@ BarSlots barSlots(double drawingWidth, std::int64_t count)
     BarSlots bars;
     // A slot is at least one unit wide, so mapping a position back to a year
     // never divides by zero.
-    bars.width = count > 0 ? std::max<std::int64_t>(1, wholeUnits(std::floor(drawingWidth / static_cast<double>(count)))) : 1;
+    bars.width
+        = count > 0 ? std::max<std::int64_t>(1, wholeUnits(std::floor(drawingWidth / static_cast<double>(count)))) : 1;
     bars.wider = wholeUnits(drawingWidth - static_cast<double>(count) * static_cast<double>(bars.width));
     // Left over can only be negative for a negative width; no slot is then wider.
     bars.wider = std::max<std::int64_t>(0, bars.wider);
