@@ -129,8 +129,7 @@ BarSlots barSlots(double drawingWidth, std::int64_t count)
     BarSlots bars;
     // A slot is at least one unit wide, so mapping a position back to a year
     // never divides by zero.
-    bars.width
-        = count > 0 ? std::max<std::int64_t>(1, wholeUnits(std::floor(drawingWidth / static_cast<double>(count)))) : 1;
+    bars.width = count > 0 ? std::max<std::int64_t>(1, wholeUnits(std::floor(drawingWidth / static_cast<double>(count)))) : 1;
     bars.wider = wholeUnits(drawingWidth - static_cast<double>(count) * static_cast<double>(bars.width));
     // Left over can only be negative for a negative width; no slot is then wider.
     bars.wider = std::max<std::int64_t>(0, bars.wider);

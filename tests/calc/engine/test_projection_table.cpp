@@ -11,22 +11,10 @@ TEST(StandardColumns, CoupleLayoutNumbersEveryKeyByItsPlace)
 {
     const auto dict = calc::buildStandardColumnDictionary(true);
     ASSERT_EQ(dict->count(), 104);
-    const std::pair<const char*, std::int64_t> expected[] = { { "year", 1 },
-        { "age0", 2 },
-        { "age1", 3 },
-        { "salary0", 4 },
-        { "salary1", 5 },
-        { "salary2", 6 },
-        { "tdBalSOY", 12 },
-        { "rmd1_Tax", 29 },
-        { "tdBalQ0", 30 },
-        { "tdBalNQ0", 31 },
-        { "rigoal2", 52 },
-        { "socsecTaxPercent", 80 },
-        { "tdBalNQ2_Tax", 96 },
-        { "deficit", 102 },
-        { "penalty", 103 },
-        { "totalTaxes", 104 } };
+    const std::pair<const char*, std::int64_t> expected[] = {
+        {"year", 1}, {"age0", 2}, {"age1", 3}, {"salary0", 4}, {"salary1", 5}, {"salary2", 6}, {"tdBalSOY", 12},
+        {"rmd1_Tax", 29}, {"tdBalQ0", 30}, {"tdBalNQ0", 31}, {"rigoal2", 52}, {"socsecTaxPercent", 80},
+        {"tdBalNQ2_Tax", 96}, {"deficit", 102}, {"penalty", 103}, {"totalTaxes", 104}};
     for (const auto& [key, number] : expected)
         EXPECT_EQ(dict->value(key), number) << key;
 }
@@ -35,8 +23,7 @@ TEST(StandardColumns, SingleLayoutLeavesOutTheNineSpouseColumns)
 {
     const auto dict = calc::buildStandardColumnDictionary(false);
     ASSERT_EQ(dict->count(), 95);
-    for (const char* key :
-        { "age1", "salary1", "tdBalB", "tdBalB_NQ", "tdBalB_Q", "ageMax1", "uLE1", "rmd1", "rmd1_Tax" })
+    for (const char* key : {"age1", "salary1", "tdBalB", "tdBalB_NQ", "tdBalB_Q", "ageMax1", "uLE1", "rmd1", "rmd1_Tax"})
         EXPECT_FALSE(dict->hasKey(key)) << key;
     EXPECT_EQ(dict->value("salary0"), 3);
     EXPECT_EQ(dict->value("salary2"), 4);
@@ -108,14 +95,8 @@ TEST_F(EngineTest, GetOrZeroReadsCellsExactlyAndGivesZeroForWhatCannotBeRead)
 TEST_F(EngineTest, CalcFutureEndRefreshesGridThenBothGraphsInOrder)
 {
     calc.CalcFuture_End();
-    const std::vector<QString> expected = { "LoadGrid",
-        "LockDrawing=False",
-        "LoadIncomeGraph",
-        "Invalidate iGraph",
-        "UpdateiGraphFields",
-        "LoadSavingsGraph",
-        "Invalidate sGraph",
-        "UpdateSGraphFields" };
+    const std::vector<QString> expected = {"LoadGrid", "LockDrawing=False", "LoadIncomeGraph", "Invalidate iGraph",
+        "UpdateiGraphFields", "LoadSavingsGraph", "Invalidate sGraph", "UpdateSGraphFields"};
     EXPECT_EQ(host.calls, expected);
     EXPECT_FALSE(host.lockDrawing);
 }
@@ -133,7 +114,7 @@ TEST_F(EngineTest, CalcFutureEndStopsAtAFailingGridFill)
 {
     host.failLoadGrid = true;
     EXPECT_THROW(calc.CalcFuture_End(), RuntimeException);
-    EXPECT_EQ(host.calls, std::vector<QString> { "LoadGrid" });
+    EXPECT_EQ(host.calls, std::vector<QString> {"LoadGrid"});
     EXPECT_TRUE(host.lockDrawing);
 }
 
@@ -165,14 +146,14 @@ TEST_F(EngineTest, BirthDatesAreBuiltFromTheThreeNumbersAndChecked)
         QDate expected;
     };
     const Case cases[] = {
-        { 1950, 7, 4, QDate(1950, 7, 4) },
-        { 1960, 2, 29, QDate(1960, 2, 29) },
-        { 1961, 2, 29, QDate() }, // not a leap year
-        { 1955, 13, 1, QDate() },
-        { 1955, 4, 31, QDate() },
-        { 0, 0, 0, QDate() },
-        { 1955, 0, 10, QDate() },
-        { 99999999999, 1, 1, QDate() },
+        {1950, 7, 4, QDate(1950, 7, 4)},
+        {1960, 2, 29, QDate(1960, 2, 29)},
+        {1961, 2, 29, QDate()}, // not a leap year
+        {1955, 13, 1, QDate()},
+        {1955, 4, 31, QDate()},
+        {0, 0, 0, QDate()},
+        {1955, 0, 10, QDate()},
+        {99999999999, 1, 1, QDate()},
     };
     for (const auto& c : cases) {
         client()["BirthYear"] = Variant(c.year);
