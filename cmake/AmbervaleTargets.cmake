@@ -43,12 +43,15 @@ endfunction()
 # exit crashes reading it, in runs whose addresses happen to fall that way.
 # Loading libjpeg with the program puts its thread-local data in the static
 # block the checker knows; the plugin then finds the library already loaded.
+# libcurl, which the program loads at its first transfer, brings in GnuTLS,
+# p11-kit and com_err, which keep thread-local data too.
 function(amb_load_tls_libraries_at_start target)
     find_library(AMB_JPEG_RUNTIME NAMES jpeg libjpeg.so.62)
     if(AMB_JPEG_RUNTIME)
         target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" ${AMB_JPEG_RUNTIME}
             "-Wl,--pop-state")
     endif()
+    target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" CURL::libcurl "-Wl,--pop-state")
 endfunction()
 
 # add_unit_test(NAME name SOURCES ... LIBS ... [SHARDS n])
