@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 // The graph pictures live in the resources library; they are registered on first use.
 static void initGraphResources()
@@ -57,21 +56,23 @@ std::int64_t wholeUnits(double value)
     return static_cast<std::int64_t>(std::trunc(std::clamp(value, -UnitsLimit, UnitsLimit)));
 }
 
-QImage newGraphPicture(const QSizeF& canvas, double scale, QImage previous)
+QImage newGraphPicture(const QSizeF& canvas, double scale)
 {
     const int width = static_cast<int>(std::ceil(std::max(0.0, canvas.width() * scale)));
     const int height = static_cast<int>(std::ceil(std::max(0.0, canvas.height() * scale)));
-    const bool reusable = pictureFits(&previous, canvas, scale) && previous.isDetached()
-        && previous.format() == QImage::Format_ARGB32_Premultiplied;
-    QImage picture = reusable ? std::move(previous) : QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return picture;
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (!picture.isNull())
+        clearGraphPicture(picture, scale);
+    return picture;
+}
+
+void clearGraphPicture(QImage& picture, double scale)
+{
     const int dotsPerInch = static_cast<int>(std::trunc(72.0 * scale));
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
     picture.fill(Qt::transparent);
-    return picture;
 }
 
 bool pictureFits(const QImage* picture, const QSizeF& canvas, double scale)

@@ -207,9 +207,7 @@ TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
     EXPECT_EQ(window->XintInc, 146); // floor(587 / 4)
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
 
-    const QImage* before = window->iGraphBuffer.get();
-    window->ScrollBar2()->setValue(2);
-    EXPECT_NE(window->iGraphBuffer.get(), before); // rebuilt
+    window->ScrollBar2()->setValue(2); // the picture is drawn anew from the third year
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Green);
 
     window->ScaleContainer2()->setActive(false); // the scroll value no longer counts
@@ -218,33 +216,28 @@ TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
 }
 
-TEST_F(IncomeGraphTest, ARebuildLeavesEveryHeldPictureAsItWasAndClearsWhatItRedraws)
+// A picture that still fits is drawn anew in place, cleared first; one that
+// something else holds (a copy being printed) is left to it.
+TEST_F(IncomeGraphTest, ARunDrawsAFittingPictureAnewInItsPlace)
 {
     standardPlan();
-    const IncomeRow reds { 40000, 10000, 5000, 5000, 10000, 0, 0 }; // the first bar is red at 33,100
-    const IncomeRow blues { 40000, 40000, 0, 0, 0, 0, 0 };
-    fillIncome(6, reds);
+    fillIncome(8, { 40000, 0, 0, 0, 40000, 0, 0 });
     window->LoadIncomeGraph();
-    std::shared_ptr<QImage> held = window->iGraphBuffer; // a holder of the picture object itself
-    ASSERT_EQ(held->pixelColor(33, 100), Red);
+    const QImage* first = window->iGraphBuffer.get();
+    const QImage shown = *window->iGraphBuffer;
+    fillIncome(8, { 0, 0, 0, 0, 0, 0, 0 });
+    window->LoadIncomeGraph();
+    EXPECT_EQ(window->iGraphBuffer.get(), first);
+    EXPECT_NE(*window->iGraphBuffer, shown); // the bars are gone, not drawn over
+    EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), background(280));
+    EXPECT_EQ(shown.pixelColor(10, 280), Blue); // a copy sharing the pixels keeps what it showed
 
-    fillIncome(6, blues);
+    const std::shared_ptr<QImage> held = window->iGraphBuffer;
+    const QImage heldPicture = *held;
+    fillIncome(8, { 40000, 0, 0, 0, 40000, 0, 0 });
     window->LoadIncomeGraph();
-    EXPECT_NE(window->iGraphBuffer, held);
-    EXPECT_EQ(held->pixelColor(33, 100), Red);
-    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 100), Blue);
-
-    held.reset();
-    const QImage copy = *window->iGraphBuffer; // a copy sharing the picture's pixels
-    fillIncome(6, reds);
-    window->LoadIncomeGraph();
-    EXPECT_EQ(copy.pixelColor(33, 100), Blue);
-    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 100), Red);
-
-    // Nothing else holds the last picture: what it drew there is gone.
-    fillIncome(6, { 0, 0, 0, 0, 0, 0, 0 });
-    window->LoadIncomeGraph();
-    EXPECT_EQ(window->iGraphBuffer->pixelColor(33, 100), background(100));
+    EXPECT_NE(window->iGraphBuffer.get(), held.get());
+    EXPECT_EQ(*held, heldPicture);
 }
 
 TEST_F(IncomeGraphTest, VerticalZoomLowersTheTop)
