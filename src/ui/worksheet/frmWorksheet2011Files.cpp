@@ -832,12 +832,12 @@ AMB_HELP_COMMAND(mnuServices, "Additional Services")
 
 bool frmWorksheet2011::_mnuUpdateCheck_Action()
 {
-    platform::opener().openUrl(kShortLinkAddress + QStringLiteral("/download-mac"));
+    platform::openAddress(kShortLinkAddress + QStringLiteral("/download-mac"));
     return true;
 }
 
 bool frmWorksheet2011::_mnuReferaFriend_Action()
 {
-    platform::opener().openUrl(qv::HelpBaseAddress + QStringLiteral("refer"));
+    platform::openAddress(qv::HelpBaseAddress + QStringLiteral("refer"));
     return true;
 }
