@@ -178,6 +178,10 @@ private:
 
 bool frmWorksheet2011::openClientFile(const QString& path, QString* why)
 {
+    // An entry pending in a field goes to the plan it was typed into. Left
+    // in the field, it would be taken up when the loading sets the field:
+    // into the new plan's record, with a projection of a plan half loaded.
+    takeFocusOffControls();
     const worksheet::OpenState before(*this);
     // A connect that fails tells the user why and keeps the earlier connection.
     if (!AppDb::ConnectToDatabaseFile(path)) {
