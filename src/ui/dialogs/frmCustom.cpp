@@ -309,6 +309,12 @@ void frmCustom::cmdPreview1_Action()
     qvGlobalFunctions::FromCustom = 1;
     SaveChanges();
     frmSplashPreview& preview = frmSplashPreview::instance();
+    // This window is modal and blocks every window under it: the preview is
+    // shown above it as the modal window in front, so that its button and
+    // keys reach it. Showing returns at once; ending the preview hides it
+    // and gives this window back its input.
+    if (!preview.isVisible())
+        preview.setWindowModality(Qt::ApplicationModal);
     preview.Init();
     preview.show();
 }
