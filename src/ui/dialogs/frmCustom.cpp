@@ -317,6 +317,8 @@ void frmCustom::cmdPreview1_Action()
         preview.setWindowModality(Qt::ApplicationModal);
     preview.Init();
     preview.show();
+    preview.raise();
+    preview.activateWindow();
 }
 
 // ------------------------------------------------------------ splash preview
@@ -352,7 +354,8 @@ void setRed(QLabel* label)
 const QRect frmSplashPreview::DefaultContactFrame(380, 145, 400, 185);
 
 frmSplashPreview::frmSplashPreview()
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    // Above the contact details window, which stays on top of the others.
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_controls(this)
 {
     setObjectName(QStringLiteral("frmSplashPreview"));

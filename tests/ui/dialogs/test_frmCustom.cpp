@@ -173,6 +173,9 @@ TEST_F(CustomTest, ClosePreviewEndsThePreviewOverTheModalWindow)
     window.cmdPreview1_Action();
     frmSplashPreview& preview = frmSplashPreview::instance();
     ASSERT_TRUE(preview.isVisible());
+    // It stands above the details window, which stays on top of the others.
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
     // A click as the window system delivers it: a window that a modal window
     // blocks gets none.
     QPushButton* close = preview.cmdClosePreview();
