@@ -545,6 +545,14 @@ void EditorGridWindow::keyPressEvent(QKeyEvent* event)
     StretchPDS::StretchWindow::keyPressEvent(event);
 }
 
+void EditorGridWindow::showEvent(QShowEvent* event)
+{
+    StretchPDS::StretchWindow::showEvent(event);
+    // The window opens ready for typing into its current cell.
+    if (m_grid)
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
 void EditorGridWindow::closeEvent(QCloseEvent* event)
 {
     // Closing by the window frame is a Cancel; the opener's own close goes through.

@@ -179,6 +179,7 @@ protected:
     void Resized() override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Escape and the window's close act as Cancel: hide without saving.
     virtual void cancel() { hide(); }
