@@ -1,5 +1,6 @@
 #include "ui/editors/EditorGrid.h"
 
+#include "calc/inputs/EntryLimits.h"
 #include "data/settings/TextHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -24,12 +25,17 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace editors {
 
 using ui::layout::runHandler;
+
+namespace {
+
+const QString kTaxTypeKey = QStringLiteral("taxtype");
+
+} // namespace
 
 Variant readEntry(Entry entry, const QString& text)
 {
@@ -39,7 +45,9 @@ Variant readEntry(Entry entry, const QString& text)
     case Entry::Percent:
         return Variant(qvGlobalFunctions::DeformatPercent(text));
     case Entry::Whole:
-        return Variant(static_cast<std::int64_t>(std::trunc(qvGlobalFunctions::Deformat(text))));
+        // Held within the years' limits before it is made whole: a 20-digit
+        // age is far past any age, never a wrapped-around negative number.
+        return Variant(calc::inputs::wholeYears(qvGlobalFunctions::Deformat(text)));
     case Entry::Text:
         break;
     }
@@ -387,9 +395,25 @@ void EditorGridWindow::sGrid1_BlockEdited()
     cellsChanged();
 }
 
-bool EditorGridWindow::sGrid1_CellPopupMenuAction(const piDogDataView::OptionListPtr&, int, int)
+bool EditorGridWindow::sGrid1_CellPopupMenuAction(const piDogDataView::OptionListPtr&, int row, int column)
 {
+    // A tax type chosen replaces the code kept for the row.
+    if (hasColumn(kTaxTypeKey) && column == this->column(kTaxTypeKey))
+        m_grid->setRowTag(row, Variant());
     return false;
+}
+
+void EditorGridWindow::keepTaxType(int row, std::int64_t code)
+{
+    m_grid->setRowTag(row, Variant(code));
+}
+
+std::optional<std::int64_t> EditorGridWindow::keptTaxType(int row) const
+{
+    const Variant kept = m_grid->RowTag(row);
+    if (!kept.isNumeric())
+        return std::nullopt;
+    return kept.toInt64();
 }
 
 void EditorGridWindow::sGrid1_CellAction(int, int)

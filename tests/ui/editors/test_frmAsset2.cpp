@@ -443,3 +443,28 @@ TEST_F(AssetTest, TheThemeColoursTheTaxDeferredLabelsAndTheZoomCaption)
         EXPECT_EQ(colour(w->label("Label6")), QColor(Qt::black)) << name;
     }
 }
+
+// A stored tax type without an option (an older or hand-made file) leaves the
+// tax-type cell empty and the contribution shown plainly, counts in no class,
+// as at the plan's loading, and is saved again unless a tax type is chosen.
+TEST_F(AssetTest, AStoredTaxTypeWithoutAnOptionIsShownPlainlyAndKept)
+{
+    for (const char* description : { "Old", "Other" })
+        investment({ { "UseIt", Variant(true) },
+            { "UseFor", Variant(0) },
+            { "Description", Variant(QString::fromLatin1(description)) },
+            { "BalanceStart", Variant(1000) },
+            { "Contrib", Variant(1500) },
+            { "TaxType", Variant(7) } });
+    auto w = open();
+    EXPECT_EQ(text(*w, 1, "taxtype"), "");
+    EXPECT_EQ(text(*w, 1, "contrib"), "1500") << "the empty pattern, not the column's dollars";
+    EXPECT_EQ(w->AssetRec->TaxDeferredQ[2]->GetColumn("BalanceStart").toDouble(), 0.0);
+    EXPECT_EQ(w->label("txtAllInvestments")->text(), "$0");
+    typeInto(*w->sGrid1(), 1, w->column("value"), "2000");
+    w->sGrid1()->choosePopupOption(2, w->column("taxtype"), 0);
+    EXPECT_EQ(w->sGrid1()->CellFormatString(2, w->column("contrib")), "#0.0\\%") << "a chosen class gives its pattern";
+    w->cmdEnter_Action();
+    EXPECT_EQ(rows("SELECT Description, BalanceStart, TaxType FROM Investment ORDER BY ID"),
+        (std::vector<QStringList> { { "Old", "2000", "7" }, { "Other", "1000", "1" } }));
+}
