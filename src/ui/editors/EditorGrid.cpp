@@ -147,8 +147,10 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
         m_zoom->onZoomChange = [this](double f) { runHandler([&] { GridZoomControl1_ZoomChange(f); }); };
     });
     m_form.addBinder(QStringLiteral("GridZoomControl1_Open"), [](QWidget* w) {
-        // The caption starts black; the theme may recolour it.
+        // The caption starts black; the theme may recolour it, through its
+        // palette, so no style sheet colour of its own stays in force.
         auto* zoom = static_cast<ZoomControl_Other*>(w);
+        zoom->Label14()->setStyleSheet(QStringLiteral("background: transparent;"));
         QPalette palette = zoom->Label14()->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         zoom->Label14()->setPalette(palette);
@@ -461,8 +463,8 @@ bool EditorGridWindow::sGrid1_CellConstructContextualMenu(QMenu* base, int, int)
     base->clear();
     base->addAction(QStringLiteral("&Undo"));
     base->addSeparator();
+    base->addAction(QStringLiteral("Copy"), m_grid, [this] { m_grid->Copy(); });
     base->addAction(QStringLiteral("Cu&t"), m_grid, [this] { m_grid->Cut(); });
-    base->addAction(QStringLiteral("&Copy"), m_grid, [this] { m_grid->Copy(); });
     base->addAction(QStringLiteral("&Paste"), m_grid, [this] { m_grid->Paste(); });
     base->addAction(QStringLiteral("&Delete"));
     base->addSeparator();
@@ -548,8 +550,11 @@ void EditorGridWindow::UpdateTheme(const QString& name)
     const QString look = themeLook(name);
     if (m_zoom && !look.isEmpty()) {
         const bool classic = look == theme::kClassic;
-        m_zoom->setStyleSheet(
-            classic ? QStringLiteral("background-color: #008000;") : QStringLiteral("background-color: #DDDDDD;"));
+        // The control paints its own background behind the caption.
+        QPalette back = m_zoom->palette();
+        back.setColor(QPalette::Window, classic ? QColor(0x00, 0x80, 0x00) : QColor(0xDD, 0xDD, 0xDD));
+        m_zoom->setPalette(back);
+        m_zoom->setAutoFillBackground(true);
         QPalette palette = m_zoom->Label14()->palette();
         palette.setColor(QPalette::WindowText, classic ? Qt::white : Qt::black);
         m_zoom->Label14()->setPalette(palette);
