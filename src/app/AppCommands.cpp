@@ -112,7 +112,7 @@ bool AppCommands::show(const std::function<void()>& window)
 
 bool AppCommands::openPage(const QString& url)
 {
-    platform::opener().openUrl(url);
+    platform::openAddress(url);
     return true;
 }
 

@@ -21,7 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QWidget>
+
+// A menu refresh that could not be made whole; off by default.
+Q_LOGGING_CATEGORY(lcMenuRefresh, "ambervale.menu.refresh", QtWarningMsg)
 
 namespace {
 
@@ -401,7 +405,8 @@ void Application::Event_EnableMenuItems(AppMenuRefresh* menus)
     } catch (const EndException&) {
         throw;
     } catch (const std::exception& e) {
-        platform::log(QStringLiteral("Menu refresh: %1").arg(QString::fromUtf8(e.what())));
+        // Dropped without a message: a dialog's bar lacks the main bar's items.
+        qCDebug(lcMenuRefresh) << "Menu refresh:" << e.what();
     }
 }
 

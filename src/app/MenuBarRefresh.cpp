@@ -18,8 +18,9 @@ menu::MenuItemPtr required(const menu::MenuBar& bar, const char* name)
 
 bool MenuBarRefresh::helpEndsWithRecoveryItem() const
 {
-    const menu::MenuItemPtr help = required(m_bar, "mnuHelp");
-    return help->Count() > 0 && std::dynamic_pointer_cast<RecoveryMenuItem>(help->Item(help->Count() - 1));
+    // A bar without a Help menu (a dialog's) has no recovery item to take away.
+    const menu::MenuItemPtr help = m_bar.find(QStringLiteral("mnuHelp"));
+    return help && help->Count() > 0 && std::dynamic_pointer_cast<RecoveryMenuItem>(help->Item(help->Count() - 1));
 }
 
 void MenuBarRefresh::removeLastHelpItem()

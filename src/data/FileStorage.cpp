@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,22 +142,39 @@ bool isLocked(const QFileInfo& file)
     return !(st.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
 }
 
+namespace {
+
+// The name a copy's temporary file takes is "." + the target's name + "." and
+// six letters or digits; gives the target's name, or nothing for another name.
+std::optional<QString> copyTargetOf(const QString& name)
+{
+    constexpr qsizetype kSuffix = 7; // "." and six letters or digits
+    if (name.size() <= kSuffix + 1 || name.front() != QLatin1Char('.')
+        || name.at(name.size() - kSuffix) != QLatin1Char('.')
+        || !std::all_of(name.cend() - (kSuffix - 1), name.cend(), isAsciiLetterOrDigit))
+        return std::nullopt;
+    return name.mid(1, name.size() - kSuffix - 1);
+}
+
+// Only a plain file of this user's is taken for a copy of ours.
+void removeOwnPlainFile(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+        QFile::remove(path);
+}
+
+} // namespace
+
 void removeStrayCopies(const QString& target)
 {
     const QFileInfo info(target);
-    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
     const QDir folder = info.absoluteDir();
     for (const QString& name : namesIn(folder.absolutePath())) {
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)
-            || !std::all_of(name.cend() - 6, name.cend(), isAsciiLetterOrDigit))
-            continue;
-        // Only a plain file of this user's is taken for a copy of ours.
-        const QString path = folder.absoluteFilePath(name);
-        struct stat st
-        {
-        };
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
-            QFile::remove(path);
+        if (copyTargetOf(name) == info.fileName())
+            removeOwnPlainFile(folder.absoluteFilePath(name));
     }
 }
 
@@ -461,6 +479,21 @@ void pruneBackupsAmong(const QString& folder, const QString& base, int keep, con
         QFile::remove(dir.absoluteFilePath(found[i].name));
 }
 
+// A backup cut short leaves its temporary file, a whole copy of the
+// client's data: those of this base's backups that this user made are
+// removed. They never count as backups.
+void removeBackupLeftovers(const QString& folder, const QString& base, const QStringList& names)
+{
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        QString stamp;
+        int order = 0;
+        const std::optional<QString> backup = copyTargetOf(name);
+        if (backup && readBackupName(*backup, base, &stamp, &order))
+            removeOwnPlainFile(dir.absoluteFilePath(name));
+    }
+}
+
 } // namespace
 
 QString freeBackupPath(const QString& folder, const QString& name)
@@ -491,6 +524,8 @@ QString writeBackup(sqlite3* working,
     // look at the folder serves the name and the pruning after the copy.
     for (int attempt = 0; attempt < 100; ++attempt) {
         QStringList names = namesIn(folder);
+        if (attempt == 0)
+            removeBackupLeftovers(folder, base, names);
         const QString path = freeBackupPathAmong(folder, name, names);
         QString problem;
         if (checkedCopy(working, path, Replace::Never, hook, &problem)) {

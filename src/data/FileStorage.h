@@ -98,8 +98,10 @@ QString freeBackupPath(const QString& folder, const QString& name);
 void pruneBackups(const QString& folder, const QString& base, int keep = BackupsKept);
 
 // Copies the working database into the folder under a new backup name (never
-// over an existing file) and prunes the older backups of that base. The path
-// written, or empty with `why` set.
+// over an existing file) and prunes the older backups of that base. The
+// temporary files that earlier backups of that base left when cut short
+// (".NAME_kx8_<time>.XXXXXX", plain files of this user's) are removed first.
+// The path written, or empty with `why` set.
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,

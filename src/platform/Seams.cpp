@@ -159,6 +159,17 @@ void setOpener(std::shared_ptr<Opener> v) { install<Opener, DesktopOpener>(std::
 void setKeyboard(std::shared_ptr<Keyboard> v) { install<Keyboard, GuiKeyboard>(std::move(v)); }
 void setErrorReporter(std::shared_ptr<ErrorReporter> v) { install<ErrorReporter, LoggingErrorReporter>(std::move(v)); }
 
+bool openAddress(const QString& url)
+{
+    if (opener().openUrl(url))
+        return true;
+    presenter().alert(
+        QStringLiteral("The address \"%1\" could not be opened: no web browser took it. You can copy the address "
+                       "into a browser.")
+            .arg(url));
+    return false;
+}
+
 void log(const QString& line)
 {
     qInfo().noquote() << line;

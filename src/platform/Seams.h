@@ -135,6 +135,10 @@ Opener& opener();
 Keyboard& keyboard();
 ErrorReporter& errorReporter();
 
+// Opens a web address in the desktop's browser. When nothing opens it, the
+// user is told so, with the address, and false is returned.
+bool openAddress(const QString& url);
+
 // Installing nullptr puts the default back.
 void setClock(std::shared_ptr<Clock> clock);
 void setPresenter(std::shared_ptr<Presenter> presenter);

@@ -10,6 +10,18 @@
 namespace tools {
 
 const QString GoalSavingsCalc::TooFewYearsText = QStringLiteral("Enter at least 1 year to save");
+const QString GoalSavingsCalc::ReturnRefusedText
+    = QStringLiteral("The return entered would lose all of a period's savings (-100% or less a period), so the "
+                     "savings amount cannot be worked out. Please enter a larger return.");
+
+namespace {
+
+double periodRate(double returnPercent, std::int64_t periods)
+{
+    return returnPercent / 100.0 / static_cast<double>(periods);
+}
+
+} // namespace
 
 std::int64_t GoalSavingsCalc::yearsOf(const QString& text)
 {
@@ -17,6 +29,12 @@ std::int64_t GoalSavingsCalc::yearsOf(const QString& text)
     constexpr double Most = 1e6;
     const double years = std::trunc(NumberFormat::val(text));
     return static_cast<std::int64_t>(std::clamp(years, -Most, Most));
+}
+
+bool GoalSavingsCalc::acceptableReturn(double returnPercent, const QString& frequency)
+{
+    const double base = 1.0 + periodRate(returnPercent, periodsPerYear(frequency));
+    return std::isfinite(base) && base > 0.0;
 }
 
 QString GoalSavingsCalc::recalc(const QString& frequency, const QString& timing) const
@@ -27,7 +45,7 @@ QString GoalSavingsCalc::recalc(const QString& frequency, const QString& timing)
         return TooFewYearsText;
     const std::int64_t periods = periodsPerYear(frequency);
     const double type = timing.trimmed().compare(QLatin1String("End of Period"), Qt::CaseInsensitive) == 0 ? 0.0 : 1.0;
-    const double rate = tmpReturn / 100.0 / static_cast<double>(periods);
+    const double rate = periodRate(tmpReturn, periods);
     const std::int64_t count = periods * tmpYears;
     const double deposit = qvGlobalFunctions::Pmt(rate, count, 0, tmpGoal, type);
     return NumberFormat::format(deposit, QStringLiteral("\\$#,##0.00")) + QLatin1Char(' ') + frequencyName(frequency);

@@ -24,6 +24,11 @@ public:
     // The years of a typed text: its leading number cut toward zero.
     static std::int64_t yearsOf(const QString& text);
 
+    // Whether a deposit can be worked out at the annual return for the
+    // frequency: a period's return of -100 % or less leaves nothing to grow
+    // (1 + r is 0 or below), and the deposit formula divides by zero.
+    static bool acceptableReturn(double returnPercent, const QString& frequency);
+
     // The deposit shown for the frequency and timing texts of the two combo
     // boxes: "$14.82 Weekly". Deposits are at the start of each period
     // unless the timing reads "End of Period". Below one year there is no
@@ -31,6 +36,7 @@ public:
     QString recalc(const QString& frequency, const QString& timing) const;
 
     static const QString TooFewYearsText;
+    static const QString ReturnRefusedText;
 };
 
 } // namespace tools

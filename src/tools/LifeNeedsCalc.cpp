@@ -266,14 +266,15 @@ void LifeNeedsCalc::restorePerson(std::int64_t i)
 
 void LifeNeedsCalc::restoreFieldStoredValues()
 {
-    // A field shows the restored value in the form above, but saves what it
-    // held before the scenario: the retirement age is no longer today's age,
-    // and nothing is rounded to the display's precision.
+    // Each field takes back what it held before the scenario, through its
+    // own SetValue: it saves that value (the retirement age is no longer
+    // today's age, and nothing is rounded to a display's precision) and shows
+    // it in its own form, as it did before, not as the bare texts above.
     for (std::int64_t i = 0; i < 2; ++i) {
         if (!m_backedUp[i] || (i == 1 && !qv::gSpouse))
             continue;
         for (int f = 0; f < FieldCount; ++f)
-            m_main.setFieldUserEnteredValue(field(static_cast<Field>(f), i), m_fieldValues[i][f]);
+            m_main.SetValue(field(static_cast<Field>(f), i), m_fieldValues[i][f]);
     }
 }
 

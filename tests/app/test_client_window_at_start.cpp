@@ -4,6 +4,7 @@
 #include "app/menus/AppMenus.h"
 #include "data/storm/DBConnection.h"
 #include "support/ClientFileFixtures.h"
+#include "support/ScalingFakes.h"
 #include "support/StartupFakes.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/menu/MenuRouter.h"
@@ -270,3 +271,27 @@ TEST_F(ClientWindowAtStartTest, TheClientAndNotesItemsFollowTheOpenFile)
     EXPECT_TRUE(enabledNow("mnuCurrentClient"));
     EXPECT_TRUE(enabledNow("mnuClientNotes"));
 }
+
+namespace {
+
+// Start-up leaves the focus in the retirement-age field; the file opened next
+// must neither take the field's old age nor be projected while it loads. The
+// start logs nothing outside the trace categories, which are off by default.
+TEST_F(ClientWindowAtStartTest, AnOpenedPlanKeepsItsOwnAgesAndAValueOutOfRangeIsToldOnce)
+{
+    testing_support::LogCapture log;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(couple).constData(), &db), SQLITE_OK);
+    Storm::execDirect(db, QStringLiteral("UPDATE Client SET RetAge = 66 WHERE ClientID = 0"));
+    Storm::execDirect(db, QStringLiteral("UPDATE Plan SET Inflation = 1e300"));
+    sqlite3_close(db);
+
+    startWith([](frmClientInfo& w) { w.cmdCancel_Action(); });
+    EXPECT_EQ(qv::gClient->GetColumn("RetAge").toInt64(), 66);
+    EXPECT_EQ(ageShown("txtRetAge"), "66");
+    EXPECT_EQ(shown().filter(QStringLiteral("Value Out of Range: ")).size(), 1) << shown().join("\n").toStdString();
+    EXPECT_TRUE(h.seams.reporter->reports.empty());
+    EXPECT_EQ(log.lines, QStringList());
+}
+
+} // namespace

@@ -518,6 +518,18 @@ TEST_F(FileCommandsTest, TheHelpAndWebCommandsOpenTheirPages)
         EXPECT_TRUE(command(row.item)) << row.item;
         EXPECT_EQ(guard.opener->urls, QStringList { QString::fromLatin1(row.url) }) << row.item;
     }
+    EXPECT_TRUE(seams.presenter->shown.empty());
+
+    // Without a browser to take the page, the user is told so, with its address.
+    guard.opener->succeed = false;
+    for (const auto& row : rows) {
+        seams.presenter->shown.clear();
+        EXPECT_TRUE(command(row.item)) << row.item;
+        ASSERT_EQ(seams.presenter->shown.size(), 1u) << row.item;
+        EXPECT_TRUE(seams.presenter->shown[0].text.contains(
+            QStringLiteral("\"%1\" could not be opened").arg(QString::fromLatin1(row.url))))
+            << seams.presenter->shown[0].text.toStdString();
+    }
 }
 
 } // namespace

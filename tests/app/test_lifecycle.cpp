@@ -3,10 +3,12 @@
 #include "app/EventGuard.h"
 #include "app/MenuBarRefresh.h"
 #include "app/menus/RecoveryMenuItem.h"
+#include "app/menus/basicMenuBar.h"
 #include "app/menus/frmWorkSheet2011MenuBar.h"
 #include "data/settings/App.h"
 #include "net/ReportSenders.h"
 #include "net/SubmissionResultJSONClass.h"
+#include "support/ScalingFakes.h"
 #include "support/StartupFakes.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +210,24 @@ TEST(MenuRefresh, OnTheMainMenuBar)
     h.application->Event_EnableMenuItems(&refresh);
     EXPECT_EQ(help->Count(), plain);
     EXPECT_TRUE(bar->find("SettingsReloadAssetsonOpen")->Checked());
+}
+
+// A dialog's bar has none of the main bar's items: the refresh has nothing
+// to do there and says nothing.
+TEST(MenuRefresh, OnADialogsMenuBarNothingIsDoneOrSaid)
+{
+    StartupHarness h;
+    const auto bar = basicMenuBar::instance();
+    ASSERT_FALSE(bar->find("mnuHelp"));
+    const int items = static_cast<int>(menu::allItems(*bar).size());
+    MenuBarRefresh refresh(*bar);
+    testing_support::LogCapture log;
+    h.application->Event_EnableMenuItems(&refresh);
+    h.net.keyboard->shift = true;
+    h.net.keyboard->control = true;
+    h.application->Event_EnableMenuItems(&refresh);
+    EXPECT_EQ(static_cast<int>(menu::allItems(*bar).size()), items);
+    EXPECT_EQ(log.lines, QStringList());
 }
 
 TEST(Appearance, ThemeIsAppliedAgain)

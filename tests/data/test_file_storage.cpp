@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,50 @@ TEST(BackupNames, TheNewestBackupOfABusySecondIsKept)
     EXPECT_EQ(left.size(), 20);
     EXPECT_TRUE(left.contains(name + "_6"));
     EXPECT_FALSE(left.contains(name + "_5"));
+}
+
+// A backup cut short by a crash leaves its temporary copy of the client's
+// data in the folder; the file's next backup removes its own and nothing else.
+TEST(BackupNames, LeftoversOfThisFilesBackupsGoAtItsNextBackupAndNeverCount)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    for (int s = 0; s < 20; ++s)
+        touch(dir.filePath(backupName("Lee_kx8", QDateTime(QDate(2026, 3, 4), QTime(10, 0, s)))));
+    const QStringList ours { ".Lee_kx8_2026-03-04_10_00_00.Ab12Cd", ".Lee_kx8_2026-03-04_10_00_05_3.zZ9yX8" };
+    const QStringList others { ".Other_kx8_2026-03-04_10_00_00.Ab12Cd",
+        ".Lee_kx8_notes.Ab12Cd",
+        ".Lee_kx8_2026-03-04_10_00_00.Ab12C",
+        ".Lee_kx8_2026-03-04_10_00_00.Ab-2Cd",
+        ".Lee.kx8.Ab12Cd",
+        "Lee_kx8_2026-03-04_10_00_00.Ab12Cd" };
+    for (const QString& name : ours + others)
+        touch(dir.filePath(name));
+    // A link of that form is not a copy of ours, nor is a folder.
+    touch(elsewhere.filePath("target"));
+    const QString link = ".Lee_kx8_2026-03-04_10_00_01.Ln12Ln";
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("target"), dir.filePath(link)));
+    const QString folder = ".Lee_kx8_2026-03-04_10_00_02.Dir123";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+
+    MemoryDb working;
+    QString why;
+    const QString made
+        = writeBackup(working.db, dir.path(), "/c/Lee.kx8", QDateTime(QDate(2026, 3, 5), QTime(9, 0)), nullptr, &why);
+    ASSERT_FALSE(made.isEmpty()) << why.toStdString();
+
+    const QStringList left = filesIn(dir.path());
+    for (const QString& name : ours)
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    for (const QString& name : others + QStringList { link })
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(folder)).isDir());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("target")));
+    // Twenty backups stay: the new one and the newest nineteen before it.
+    const QStringList backups = left.filter(QRegularExpression("^Lee_kx8_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d$"));
+    EXPECT_EQ(backups.size(), 20);
+    EXPECT_TRUE(backups.contains(QFileInfo(made).fileName()));
+    EXPECT_FALSE(backups.contains("Lee_kx8_2026-03-04_10_00_00"));
 }
 
 TEST(BackupNames, AFolderThatCannotBeMadeIsReported)

@@ -1,14 +1,19 @@
 #include "net/JSONClass.h"
+
+#include "data/storm/RecordSet.h"
 #include "net/ServiceSettings.h"
 #include "net/SubmissionResultJSONClass.h"
 #include "net/UserDataJSONClass.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
+#include "support/ScalingFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 using net::JSONClass;
 using net::jsonProperty;
@@ -157,6 +162,141 @@ TEST(JSONClassReading, RefusesWhatIsNotAnObject)
     EXPECT_THROW(r.constructor(JsonValue::parse("[1]")), TypeMismatchException);
     EXPECT_THROW(r.constructor(JsonValue()), TypeMismatchException);
     EXPECT_NO_THROW(r.constructor(JsonValue::parse("{}")));
+}
+
+// ---- Dates, date-times and filling from a row -----------------------------
+
+namespace {
+
+// A record with dates and properties named after the columns of a row.
+class RowRecord : public JSONClass
+{
+public:
+    const JSONPropertyList& properties() const override
+    {
+        using C = RowRecord;
+        static const JSONPropertyList list = {
+            jsonProperty("active", &C::active, { { "Field", Variant("Active") } }),
+            jsonProperty("age", &C::age, { { "field", Variant("AGE") } }),
+            jsonProperty("born", &C::born, { { "Field", Variant("Born") } }),
+            jsonProperty("child", &C::child),
+            jsonProperty("item", &C::item),
+            jsonProperty("kept", &C::kept, { { "Note", Variant("Name") } }),
+            jsonProperty("name", &C::name, { { "Field", Variant("Nickname") }, { "Field", Variant("Name") } }),
+            jsonProperty("rate", &C::rate, { { "Field", Variant("Rate") } }),
+            jsonProperty("seen", &C::seen, { { "Field", Variant("Seen") } }),
+        };
+        return list;
+    }
+
+    bool active = false;
+    qint64 age = 0;
+    QDate born;
+    std::shared_ptr<RowRecord> child;
+    net::JSONItem item;
+    QString kept = "as it was";
+    QString name;
+    double rate = 0;
+    QDateTime seen;
+};
+
+// One row of a query on a database in memory, as the data layer reads it.
+class OneRow
+{
+public:
+    explicit OneRow(const char* select)
+    {
+        sqlite3_open(":memory:", &m_db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(m_db, select, -1, &stmt, nullptr);
+        rows = std::make_unique<Storm::RecordSet>(std::make_shared<Storm::Statement>(m_db, stmt));
+    }
+    ~OneRow()
+    {
+        rows.reset();
+        sqlite3_close(m_db);
+    }
+    std::unique_ptr<Storm::RecordSet> rows;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace
+
+TEST(JSONClassDates, ADateIsWrittenDayMonthYearAndADateTimeReadByThePlatformsReader)
+{
+    RowRecord r;
+    EXPECT_EQ(r.Build_JSONitem().toCompactJson(),
+        QByteArray(R"({"active":false,"age":0,"kept":"as it was","name":"","rate":0})"));
+    r.born = QDate(2026, 3, 5);
+    r.seen = QDateTime(QDate(2026, 12, 25), QTime(8, 5, 9));
+    const JsonValue written = r.Build_JSONitem();
+    EXPECT_EQ(written.find("born")->text(), "5/3/2026");
+    EXPECT_EQ(written.find("seen")->text(), "2026-12-25 08:05:09");
+    r.born = QDate(2026, 12, 25);
+    EXPECT_EQ(r.Build_JSONitem().find("born")->text(), "25/12/2026");
+
+    // Read back: the date-time from its text; a date is an object reading leaves alone.
+    RowRecord back;
+    back.constructor(written);
+    EXPECT_EQ(back.seen, r.seen);
+    EXPECT_FALSE(back.born.isValid());
+
+    for (const char* unreadable : { R"({"SEEN": "", "name": "Ada"})",
+             R"({"seen": "not a date", "name": "Ada"})",
+             R"({"seen": {"at": 1}, "name": "Ada"})" }) {
+        RowRecord none;
+        none.seen = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        none.constructor(JsonValue::parse(unreadable));
+        EXPECT_FALSE(none.seen.isValid()) << unreadable;
+        EXPECT_EQ(none.name, "Ada") << unreadable;
+    }
+}
+
+TEST(JSONClassRows, FieldAttributesFillFromTheRowAndTheFirstColumnThereWins)
+{
+    OneRow row("SELECT 'Ada' AS Name, 61 AS Age, 2.5 AS Rate, 1 AS Active, '1965-04-07' AS Born, "
+               "'2026-03-05 10:20:30' AS Seen");
+    RowRecord r;
+    r.child = std::make_shared<RowRecord>();
+    testing_support::LogCapture log;
+    r.PopulateFromRecordset(*row.rows);
+
+    EXPECT_EQ(r.name, "Ada");
+    EXPECT_EQ(r.age, 61);
+    EXPECT_EQ(r.rate, 2.5);
+    EXPECT_TRUE(r.active);
+    EXPECT_EQ(r.born, QDate(1965, 4, 7));
+    EXPECT_EQ(r.seen, QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30)));
+    EXPECT_EQ(r.kept, "as it was"); // no "Field" attribute
+    // A nested record fills itself from the same row.
+    EXPECT_EQ(r.child->name, "Ada");
+    EXPECT_EQ(r.child->age, 61);
+    // Each record in property order, the child's lines between those of "born" and "name".
+    const QStringList lines { "Set property Active=1",
+        "Set property AGE=61",
+        "Set property Born=1965-04-07",
+        "Error: Field not found for Nickname",
+        "Set property Name=Ada",
+        "Set property Rate=2.5",
+        "Set property Seen=2026-03-05 10:20:30" };
+    EXPECT_EQ(log.lines, lines.mid(0, 3) + lines + lines.mid(3));
+}
+
+TEST(JSONClassRows, AnObjectThatIsNoRecordOrATextThatCannotBeStoredFails)
+{
+    testing_support::LogCapture log;
+    OneRow name("SELECT 'Ada' AS Name");
+    RowRecord holdsItem;
+    holdsItem.item = net::makeJSONItem(JsonValue::parse("{}"));
+    EXPECT_THROW(holdsItem.PopulateFromRecordset(*name.rows), TypeMismatchException);
+    EXPECT_EQ(holdsItem.name, ""); // the properties after it are not reached
+
+    OneRow notADate("SELECT 'Ada' AS Name, 'soon' AS Born");
+    RowRecord noDate;
+    EXPECT_THROW(noDate.PopulateFromRecordset(*notADate.rows), TypeMismatchException);
+    EXPECT_FALSE(noDate.born.isValid());
 }
 
 TEST(JSONClassTables, EveryRecordListsItsPropertiesInNameOrder)

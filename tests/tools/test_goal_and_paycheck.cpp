@@ -164,3 +164,25 @@ TEST_F(PaycheckOpeningTest, FillsFromThePlanInEitherEntryMode)
     EXPECT_EQ(pct.percentage, QStringLiteral("8"));
     EXPECT_EQ(pct.contribution, QStringLiteral("5000")); // 10 % of the aggregate's 50,000
 }
+
+TEST(GoalSavingsCalc, AReturnIsRefusedWhenAPeriodWouldLoseAll)
+{
+    const struct
+    {
+        double ret;
+        const char* frequency;
+        bool accepted;
+    } cases[] = {
+        { -100, "Annually", false },
+        { -99.9, "Annually", true },
+        { -250, "Annually", false },
+        { -100, "Weekly", true },
+        { -5200, "Weekly", false },
+        { -5199, "Weekly", true },
+        { -1200, "Monthly", false },
+        { 5, "Semi-Monthly", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools::GoalSavingsCalc::acceptableReturn(c.ret, QString::fromLatin1(c.frequency)), c.accepted)
+            << c.ret << " " << c.frequency;
+}

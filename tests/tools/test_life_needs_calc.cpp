@@ -198,16 +198,20 @@ TEST_F(LifeNeedsCalcTest, RestoreGivesBackEveryValueAndStoredFieldText)
         EXPECT_EQ(main.stored.value("txtRetAge1"), QStringLiteral("63"));
         EXPECT_FALSE(calc->whatIfStarted());
     }
-    // What the fields show right after: bare numbers, raises as percentages,
-    // job income in whole dollars, ages as digits.
-    EXPECT_EQ(main.shown.value("txtTaxRet"), QStringLiteral("6.25"));
-    EXPECT_EQ(main.shown.value("txtTaxDefRet1"), QStringLiteral("5.5"));
-    EXPECT_EQ(main.shown.value("txtTaxContrib"), QStringLiteral("5000"));
-    EXPECT_EQ(main.shown.value("txtRaise"), QStringLiteral("3.5%"));
-    EXPECT_EQ(main.shown.value("txtRaise1"), QStringLiteral("2%"));
-    EXPECT_EQ(main.shown.value("txtJobIncome1"), QStringLiteral("$42,000"));
-    EXPECT_EQ(main.shown.value("txtRetAge1"), QStringLiteral("63"));
-    EXPECT_EQ(main.shown.value("txtPension"), QStringLiteral("SetValue:12000.5"));
+    // Each field is given back its value through its own SetValue, and so
+    // shows it in its own form (not a bare number).
+    for (const char* name : { "txtTaxRet",
+             "txtTaxDefRet1",
+             "txtTaxContrib",
+             "txtRaise",
+             "txtRaise1",
+             "txtJobIncome1",
+             "txtRetAge1",
+             "txtPension",
+             "txtMatch",
+             "txtTaxFreeContrib1" })
+        EXPECT_EQ(main.shown.value(QLatin1String(name)), "SetValue:" + main.stored.value(QLatin1String(name))) << name;
+    EXPECT_EQ(main.shown.value("txtRetAge1"), QStringLiteral("SetValue:63"));
 }
 
 TEST_F(LifeNeedsCalcTest, RestoreChoosesTheInputTab)

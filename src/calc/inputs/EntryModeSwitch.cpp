@@ -1,10 +1,10 @@
 #include "calc/inputs/EntryModeSwitch.h"
 
 #include "calc/inputs/ContribConversion.h"
+#include "calc/inputs/FieldEntries.h"
 #include "calc/inputs/OpenPlan.h"
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
-#include "platform/NumberFormat.h"
 
 #include <cmath>
 
@@ -55,13 +55,15 @@ double payOf(int person)
     return planAggregate().JobIncome[static_cast<std::size_t>(person)].toDouble();
 }
 
-// The amount a switch starts from for a person.
+// The amount a switch starts from for a person: the amount the field's
+// number stands for (the plan's unrounded amount while the field shows it).
 double oldAmount(
     const EntryModeRow& row, const PairAmount& amount, bool toDollars, int person, const EnteredNumber& entered)
 {
     if (toDollars && person == 1 && row.spouseToDollars == Source::Slot)
         return slotOf(amount, person);
-    return entered(personField(amount.field, person));
+    const QString field = personField(amount.field, person);
+    return amountShown(fieldEntry(field), entered(field), !toDollars);
 }
 
 // The amount in the new unit. A pay of 0 or below is no pay, in both
@@ -73,7 +75,10 @@ double converted(const EntryModeRow& row, bool toDollars, double old, double pay
     if (toDollars)
         return old / 100.0 * pay;
     const double percent = old / pay * 100.0;
-    return row.cutToHundredths ? std::floor(percent * 100.0) / 100.0 : percent;
+    // Cut down to hundredths as decimals are: a quotient such as 7.25 that
+    // binary arithmetic gives as 7.2499999… is not cut to 7.24.
+    constexpr double kNoise = 1e-7;
+    return row.cutToHundredths ? std::floor(percent * 100.0 + kNoise) / 100.0 : percent;
 }
 
 } // namespace
@@ -187,10 +192,9 @@ std::vector<FieldText> switchEntryMode(EntryPair pair, bool toDollars, const Ent
     }
 
     std::vector<FieldText> texts;
-    const QString mask = toDollars ? QStringLiteral("###0") : QStringLiteral("0.0#");
     for (const PairAmount& amount : row.amounts) {
         for (int person : { 0, 1 })
-            texts.push_back({ personField(amount.field, person), NumberFormat::format(slotOf(amount, person), mask) });
+            texts.push_back({ personField(amount.field, person), contributionText(slotOf(amount, person), toDollars) });
     }
     return texts;
 }

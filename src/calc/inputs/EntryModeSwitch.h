@@ -35,7 +35,7 @@ struct PairAmount
 // Where a person's old value comes from when switching.
 enum class Source
 {
-    Field, // the number in the field's entered value
+    Field, // the number in the field's entered value, or the slot's unrounded amount while the field shows it
     Slot, // the aggregate's slot as it stands
 };
 
@@ -85,7 +85,9 @@ bool switchLosesAmountsForWantOfPay(EntryPair pair, bool toDollars, const Entere
 // Steps of a switch after the marks: stores "DOL" or "PER" in the plan's
 // `Setting`, converts the pair's investment rows, each person's slot and
 // `Client` column (unrounded; a person without pay gets 0), and gives the
-// texts the fields take, "###0" in dollars and "0.0#" in percent.
+// texts the fields take, "###0" in dollars and "0.0#" in percent. A field
+// still showing its slot's amount so rounded converts from the slot, so a
+// switch and its way back give the amount back.
 std::vector<FieldText> switchEntryMode(EntryPair pair, bool toDollars, const EnteredNumber& entered);
 
 } // namespace calc::inputs

@@ -4,8 +4,10 @@
 #include "data/qvGlobals.h"
 #include "platform/Currency.h"
 #include "platform/Exceptions.h"
+#include "platform/NumberFormat.h"
 
 #include <memory>
+#include <optional>
 
 namespace calc::inputs {
 
@@ -189,6 +191,21 @@ void storeInAggregate(const FieldEntry& entry, double value)
     }
 }
 
+// The number the row's aggregate target holds, or none.
+std::optional<double> heldInAggregate(const FieldEntry& entry)
+{
+    mainRec& aggregate = planAggregate();
+    const auto p = static_cast<std::size_t>(entry.person);
+    if (entry.aggregate == A::Match)
+        return aggregate.Match[p];
+    if (entry.aggregate != A::Account)
+        return std::nullopt;
+    const std::shared_ptr<Investment>& account = (aggregate.*entry.group)[p];
+    if (!account)
+        return std::nullopt;
+    return account->GetColumn(QLatin1String(entry.accountColumn)).toDouble();
+}
+
 void storeInRecord(const FieldEntry& entry, double value)
 {
     if (const std::shared_ptr<Storm::DBObject> record = recordOf(entry.record, entry.person))
@@ -231,6 +248,21 @@ bool guardPresent(const FieldEntry& entry)
         return recordOf(R::SocSec, entry.person) != nullptr;
     }
     return false;
+}
+
+QString contributionText(double value, bool dollars)
+{
+    return NumberFormat::format(value, dollars ? QStringLiteral("###0") : QStringLiteral("0.0#"));
+}
+
+double amountShown(const FieldEntry& entry, double number, bool dollars)
+{
+    if (entry.unit != EntryUnit::DollarsOrPercent || !guardPresent(entry))
+        return number;
+    const std::optional<double> held = heldInAggregate(entry);
+    if (held && NumberFormat::val(contributionText(*held, dollars)) == number)
+        return *held;
+    return number;
 }
 
 void storeFieldEntry(const FieldEntry& entry, double value)

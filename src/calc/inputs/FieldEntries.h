@@ -85,4 +85,14 @@ bool guardPresent(const FieldEntry& entry);
 // record that is missing is left out.
 void storeFieldEntry(const FieldEntry& entry, double value);
 
+// A contribution or match as its field is given it: whole dollars ("###0")
+// or a percentage with one or two decimals ("0.0#").
+QString contributionText(double value, bool dollars);
+// The amount a contribution or match field's number stands for. A field
+// shows the plan's amount rounded (5.56 for 5.5555… %); while its number is
+// that rounded amount it stands for the plan's unrounded one, so that neither
+// leaving the field nor a switch there and back changes the plan's amount.
+// Any other number, and the number of any other field, is itself.
+double amountShown(const FieldEntry& entry, double number, bool dollars);
+
 } // namespace calc::inputs

@@ -16,6 +16,13 @@ bool storeText(Plan& plan, const QString& column, const QString& text)
     return true;
 }
 
+QString withLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace
 
 QString shownNotesTitle(const Plan& plan)
@@ -32,7 +39,11 @@ QString shownNotes(const Plan& plan)
 bool storeNotes(Plan& plan, const QString& title, const QString& notes)
 {
     const bool titleChanged = storeText(plan, kTitle, title.trimmed());
-    const bool notesChanged = storeText(plan, kNotes, notes);
+    // The notes area gives back every line end as a line feed: notes stored
+    // with carriage returns (older files) that read the same are no edit and
+    // keep their stored form.
+    const bool notesChanged
+        = withLineFeeds(plan.GetColumn(kNotes).toString()) != withLineFeeds(notes) && storeText(plan, kNotes, notes);
     return titleChanged || notesChanged;
 }
 

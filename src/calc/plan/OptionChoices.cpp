@@ -97,7 +97,8 @@ void storePensionPhase(
         case kPensionInflation:
             return required(plan, "plan record").GetColumn(QStringLiteral("Inflation"));
         case kPensionCustom:
-            return Variant(choice.customText);
+            // The field shows the percentage as "2.0%"; the record holds the number.
+            return Variant(NumberFormat::val(choice.customText));
         default:
             return Variant(std::int64_t { 0 });
         }

@@ -64,12 +64,13 @@ inline const QString kPercentRangeMessage
 struct PensionChoice
 {
     std::int64_t option = kPensionNoAdjustment;
-    QString customText; // the custom field's text, stored unchanged for option 2
+    QString customText; // the custom field's text, whose number is stored for option 2
 };
 
 // Writes a phase's option and adjustment into the client's record and then,
 // when there is one, into the spouse's: the option as a whole number; the
-// adjustment 0, the plan's "Inflation" as it is held, or the custom text.
+// adjustment 0, the plan's "Inflation" as it is held, or the number the
+// custom text begins with ("2.0%" stores 2).
 void storePensionPhase(
     Pension* client, Pension* spouse, const Plan* plan, const PensionPhase& phase, const PensionChoice& choice);
 

@@ -97,7 +97,7 @@ QString HelpAddress(const QString& topic)
 
 void launchHelp(const QString& topic)
 {
-    platform::opener().openUrl(HelpAddress(topic));
+    platform::openAddress(HelpAddress(topic));
 }
 
 QString HelpTopicForIndex(qint64 index)

@@ -710,13 +710,14 @@ void GridStore::setCellFont(int row, int column, const QString& font)
 
 QString GridStore::CellFormatString(int row, int column) const
 {
-    const QString& own = lookOf(*cellAt(row, column)).formatString;
-    return own.isEmpty() ? ColumnFormatString(column) : own;
+    const std::optional<QString>& own = lookOf(*cellAt(row, column)).formatString;
+    return own ? *own : ColumnFormatString(column);
 }
 
 void GridStore::setCellFormatString(int row, int column, const QString& format)
 {
-    if (writeCell(row, column, format.isEmpty(), [&](CellData& cell) { writableLook(cell).formatString = format; }))
+    // An empty pattern is one of the cell's own: the value shown plainly.
+    if (writeCell(row, column, false, [&](CellData& cell) { writableLook(cell).formatString = format; }))
         notify(Change::Content);
 }
 

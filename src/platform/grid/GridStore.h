@@ -131,6 +131,8 @@ public:
     void setCellTextSize(int row, int column, int size);
     QString CellFont(int row, int column) const;
     void setCellFont(int row, int column, const QString& font);
+    // The cell's own display pattern once one is set, an empty one included
+    // (the value shown plainly); before that the column's.
     QString CellFormatString(int row, int column) const;
     void setCellFormatString(int row, int column, const QString& format);
     QString CellHelpTag(int row, int column) const;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Values shared by the grid control's cell store and its painted view. Rows and
@@ -116,7 +117,9 @@ struct CellLook
     int textSize = 0;
     Color backColor = NoColor;
     Color textColor = NoColor;
-    QString formatString;
+    // The cell's own display pattern; an empty one shows the value plainly.
+    // Without one the column's applies.
+    std::optional<QString> formatString;
     QString helpTag;
     QImage picture;
     int colSpan = 1;

@@ -255,7 +255,7 @@ void frmAboutContainer::linkMouseExit(dialogs::LinkLabel* link)
 
 void frmAboutContainer::linkMouseDown(dialogs::LinkLabel* link)
 {
-    platform::opener().openUrl(linkAddress(link));
+    platform::openAddress(linkAddress(link));
 }
 
 void frmAboutContainer::cmdOK_Action()

@@ -309,8 +309,16 @@ void frmCustom::cmdPreview1_Action()
     qvGlobalFunctions::FromCustom = 1;
     SaveChanges();
     frmSplashPreview& preview = frmSplashPreview::instance();
+    // This window is modal and blocks every window under it: the preview is
+    // shown above it as the modal window in front, so that its button and
+    // keys reach it. Showing returns at once; ending the preview hides it
+    // and gives this window back its input.
+    if (!preview.isVisible())
+        preview.setWindowModality(Qt::ApplicationModal);
     preview.Init();
     preview.show();
+    preview.raise();
+    preview.activateWindow();
 }
 
 // ------------------------------------------------------------ splash preview
@@ -346,7 +354,8 @@ void setRed(QLabel* label)
 const QRect frmSplashPreview::DefaultContactFrame(380, 145, 400, 185);
 
 frmSplashPreview::frmSplashPreview()
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    // Above the contact details window, which stays on top of the others.
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_controls(this)
 {
     setObjectName(QStringLiteral("frmSplashPreview"));

@@ -1,5 +1,6 @@
 #include "ui/editors/EditorGrid.h"
 
+#include "calc/inputs/EntryLimits.h"
 #include "data/settings/TextHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -24,12 +25,17 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace editors {
 
 using ui::layout::runHandler;
+
+namespace {
+
+const QString kTaxTypeKey = QStringLiteral("taxtype");
+
+} // namespace
 
 Variant readEntry(Entry entry, const QString& text)
 {
@@ -39,7 +45,9 @@ Variant readEntry(Entry entry, const QString& text)
     case Entry::Percent:
         return Variant(qvGlobalFunctions::DeformatPercent(text));
     case Entry::Whole:
-        return Variant(static_cast<std::int64_t>(std::trunc(qvGlobalFunctions::Deformat(text))));
+        // Held within the years' limits before it is made whole: a 20-digit
+        // age is far past any age, never a wrapped-around negative number.
+        return Variant(calc::inputs::wholeYears(qvGlobalFunctions::Deformat(text)));
     case Entry::Text:
         break;
     }
@@ -139,8 +147,10 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
         m_zoom->onZoomChange = [this](double f) { runHandler([&] { GridZoomControl1_ZoomChange(f); }); };
     });
     m_form.addBinder(QStringLiteral("GridZoomControl1_Open"), [](QWidget* w) {
-        // The caption starts black; the theme may recolour it.
+        // The caption starts black; the theme may recolour it, through its
+        // palette, so no style sheet colour of its own stays in force.
         auto* zoom = static_cast<ZoomControl_Other*>(w);
+        zoom->Label14()->setStyleSheet(QStringLiteral("background: transparent;"));
         QPalette palette = zoom->Label14()->palette();
         palette.setColor(QPalette::WindowText, Qt::black);
         zoom->Label14()->setPalette(palette);
@@ -387,9 +397,25 @@ void EditorGridWindow::sGrid1_BlockEdited()
     cellsChanged();
 }
 
-bool EditorGridWindow::sGrid1_CellPopupMenuAction(const piDogDataView::OptionListPtr&, int, int)
+bool EditorGridWindow::sGrid1_CellPopupMenuAction(const piDogDataView::OptionListPtr&, int row, int column)
 {
+    // A tax type chosen replaces the code kept for the row.
+    if (hasColumn(kTaxTypeKey) && column == this->column(kTaxTypeKey))
+        m_grid->setRowTag(row, Variant());
     return false;
+}
+
+void EditorGridWindow::keepTaxType(int row, std::int64_t code)
+{
+    m_grid->setRowTag(row, Variant(code));
+}
+
+std::optional<std::int64_t> EditorGridWindow::keptTaxType(int row) const
+{
+    const Variant kept = m_grid->RowTag(row);
+    if (!kept.isNumeric())
+        return std::nullopt;
+    return kept.toInt64();
 }
 
 void EditorGridWindow::sGrid1_CellAction(int, int)
@@ -437,8 +463,8 @@ bool EditorGridWindow::sGrid1_CellConstructContextualMenu(QMenu* base, int, int)
     base->clear();
     base->addAction(QStringLiteral("&Undo"));
     base->addSeparator();
+    base->addAction(QStringLiteral("Copy"), m_grid, [this] { m_grid->Copy(); });
     base->addAction(QStringLiteral("Cu&t"), m_grid, [this] { m_grid->Cut(); });
-    base->addAction(QStringLiteral("&Copy"), m_grid, [this] { m_grid->Copy(); });
     base->addAction(QStringLiteral("&Paste"), m_grid, [this] { m_grid->Paste(); });
     base->addAction(QStringLiteral("&Delete"));
     base->addSeparator();
@@ -524,8 +550,11 @@ void EditorGridWindow::UpdateTheme(const QString& name)
     const QString look = themeLook(name);
     if (m_zoom && !look.isEmpty()) {
         const bool classic = look == theme::kClassic;
-        m_zoom->setStyleSheet(
-            classic ? QStringLiteral("background-color: #008000;") : QStringLiteral("background-color: #DDDDDD;"));
+        // The control paints its own background behind the caption.
+        QPalette back = m_zoom->palette();
+        back.setColor(QPalette::Window, classic ? QColor(0x00, 0x80, 0x00) : QColor(0xDD, 0xDD, 0xDD));
+        m_zoom->setPalette(back);
+        m_zoom->setAutoFillBackground(true);
         QPalette palette = m_zoom->Label14()->palette();
         palette.setColor(QPalette::WindowText, classic ? Qt::white : Qt::black);
         m_zoom->Label14()->setPalette(palette);
@@ -543,6 +572,14 @@ void EditorGridWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     StretchPDS::StretchWindow::keyPressEvent(event);
+}
+
+void EditorGridWindow::showEvent(QShowEvent* event)
+{
+    StretchPDS::StretchWindow::showEvent(event);
+    // The window opens ready for typing into its current cell.
+    if (m_grid)
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorGridWindow::closeEvent(QCloseEvent* event)

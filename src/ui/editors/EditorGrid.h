@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,7 +37,7 @@ enum class Entry
     Text, // the text as typed
     Dollars, // a number read by Deformat
     Percent, // a number read by DeformatPercent
-    Whole, // a whole number (ages, years) read by Deformat, the fraction cut off
+    Whole, // a whole number of years (ages, durations) read by Deformat, the fraction cut off
 };
 
 // One column of a window's grid.
@@ -118,6 +119,12 @@ public:
     // one whose text is no option.
     std::int64_t cellOption(int row, const QString& key, std::int64_t fallback = 0) const;
 
+    // A stored tax-type code the "taxtype" column has no option for (an
+    // older or hand-made file): kept with its row and saved again, until the
+    // user chooses a tax type for the row.
+    void keepTaxType(int row, std::int64_t code);
+    std::optional<std::int64_t> keptTaxType(int row) const;
+
     // Row commands.
     void regenRowNums();
     void fitDescriptions();
@@ -179,6 +186,7 @@ protected:
     void Resized() override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Escape and the window's close act as Cancel: hide without saving.
     virtual void cancel() { hide(); }

@@ -60,6 +60,7 @@ void ScheduleGridWindow::Event_Open()
             g.AddRow(rowOf(*record, ++number));
             g.setCellCheck(g.LastIndex(), column(kUseIt), record->GetColumn(QStringLiteral("UseIt")).toBool());
             g.setCellAlignment(g.LastIndex(), column(kDescription), Left);
+            rowLoaded(*record, g.LastIndex());
         }
     }
     g.setCellSelectionMode(true);
@@ -123,6 +124,8 @@ void ScheduleGridWindow::pAddRow()
     g.setCell(row, column(kUseIt), QStringLiteral(" "));
     g.setCellCheck(row, column(kUseIt), true);
     g.setCellAlignment(row, column(kDescription), Left);
+    // The retirement age a new row starts at shows at least two digits ("07").
+    g.setCellFormatString(row, column(QStringLiteral("startage")), QStringLiteral("00"));
     regenRowNums();
     g.setFocus();
 }

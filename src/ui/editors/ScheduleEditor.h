@@ -52,6 +52,12 @@ protected:
     virtual std::vector<Storm::DBObjectPtr> records() const = 0;
     // The row of a record: the shared columns; the window adds its own.
     virtual std::vector<Variant> rowOf(const Storm::DBObject& record, int number) const;
+    // After the record's row is added as grid row `row`.
+    virtual void rowLoaded(const Storm::DBObject& record, int row)
+    {
+        Q_UNUSED(record)
+        Q_UNUSED(row)
+    }
     // The values of a default row and of an added row, by column key.
     virtual Variant defaultValue(const QString& key) const = 0;
     virtual Variant newRowValue(const QString& key) const = 0;

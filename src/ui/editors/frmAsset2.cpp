@@ -313,6 +313,8 @@ void frmAsset2::loadRow(const Investment& record, int number)
         values[static_cast<std::size_t>(column(kTaxType))] = Variant(option);
     g.AddRow(values);
     const int row = g.LastIndex();
+    if (option < 0)
+        keepTaxType(row, taxType);
     g.setCellFormatString(row, column(kContrib), FormatForTaxType(taxType));
     g.setCellHelpTag(row, column(kDescription), g.Cell(row, column(kDescription)));
     g.setCellCheck(row, column(kUseIt), record.GetColumn(QStringLiteral("UseIt")).toBool());
@@ -373,7 +375,7 @@ calc::inputs::InvestmentRow frmAsset2::rowValues(int row) const
     values.useFor = cellOption(row, kUseFor, 0);
     values.owner = hasColumn(kOwner) ? ownerCode(cellOption(row, kOwner, 0)) : 0;
     const std::int64_t option = cellOption(row, kTaxType, -1);
-    values.taxType = option < 0 ? 0 : taxTypeCode(option);
+    values.taxType = keptTaxType(row).value_or(option < 0 ? 0 : taxTypeCode(option));
     values.balance = Currency::fromDouble(cellNumber(row, kValue));
     values.contrib = cellNumber(row, kContrib);
     values.preReturn = cellNumber(row, kReturn0);
@@ -454,6 +456,7 @@ void frmAsset2::TabPanel3_Change()
 
 bool frmAsset2::sGrid1_CellPopupMenuAction(const OptionListPtr& options, int row, int col)
 {
+    EditorGridWindow::sGrid1_CellPopupMenuAction(options, row, col);
     if (col + 1 != sCol[kTaxType] || !options)
         return false;
     const bool spouse = hasColumn(kOwner) && cellOption(row, kOwner, 0) == 2;

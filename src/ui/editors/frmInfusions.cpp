@@ -116,6 +116,15 @@ std::vector<Variant> frmInfusions::rowOf(const Storm::DBObject& record, int numb
     return values;
 }
 
+void frmInfusions::rowLoaded(const Storm::DBObject& record, int row)
+{
+    // A code outside the four classes shows as the qualified class but is
+    // saved as it was stored (the schedules book it as tax-free).
+    const std::int64_t code = record.GetColumn(QStringLiteral("TaxType")).toInt64();
+    if (code < 0 || code > 3)
+        keepTaxType(row, code);
+}
+
 Variant frmInfusions::defaultValue(const QString& key) const
 {
     if (key == QLatin1String("startage"))
@@ -162,7 +171,8 @@ void frmInfusions::doSave()
             throw NilObjectException(QStringLiteral("No infusion record could be made."));
         copyRow(row, *record);
         record->SetColumn(QStringLiteral("TaxRate"), cellEntry(row, QStringLiteral("taxrate")));
-        record->SetColumn(QStringLiteral("TaxType"), Variant(taxTypeCode(cellOption(row, kTaxType, kQualifiedOption))));
+        record->SetColumn(QStringLiteral("TaxType"),
+            Variant(keptTaxType(row).value_or(taxTypeCode(cellOption(row, kTaxType, kQualifiedOption)))));
         list.push_back(std::move(record));
     }
     calc::plan::replacePlanRecords(qv::gInfusions, std::move(list));

@@ -23,6 +23,7 @@ public:
 protected:
     std::vector<Storm::DBObjectPtr> records() const override;
     std::vector<Variant> rowOf(const Storm::DBObject& record, int number) const override;
+    void rowLoaded(const Storm::DBObject& record, int row) override;
     Variant defaultValue(const QString& key) const override;
     Variant newRowValue(const QString& key) const override;
 };

@@ -212,7 +212,7 @@ bool frmSSN::hyperSSA_MouseDown(bool contextual)
     if (contextual)
         QGuiApplication::clipboard()->setText(kAgencySite);
     else
-        platform::opener().openUrl(kAgencySite);
+        platform::openAddress(kAgencySite);
     return true;
 }
 

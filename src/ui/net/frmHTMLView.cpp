@@ -247,7 +247,7 @@ void frmHTMLView::HTMLViewer1_TitleChanged(const QString& title)
             platform::log(QStringLiteral("Web message: \"%1\" is not opened, only https addresses are").arg(target));
             return;
         }
-        platform::opener().openUrl(target);
+        platform::openAddress(target);
         m_timer->start();
     } else if (!title.startsWith(QLatin1String("http"), Qt::CaseInsensitive) && windowTitle().isEmpty()) {
         setWindowTitle(title);
@@ -262,7 +262,7 @@ bool frmHTMLView::HTMLViewer1_CancelLoad(const QUrl& address)
     const bool installer = text.contains(QLatin1String(".exe"), Qt::CaseInsensitive)
         || text.contains(QLatin1String(".dmg"), Qt::CaseInsensitive);
     if (installer && isHttps(address) && net::sameOrigin(address, QUrl(net::makerSite()))) {
-        platform::opener().openUrl(text);
+        platform::openAddress(text);
         m_timer->start();
         return true;
     }

@@ -1,6 +1,7 @@
 #include "ui/tools/frmToolGoalSavings.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/Seams.h"
 #include "ui/common/fields/CustomGroupBox.h"
 #include "ui/common/fields/dolTextField.h"
 #include "ui/common/fields/perTextField.h"
@@ -38,7 +39,7 @@ constexpr ControlRow kControls[] = {
     {"Label1", NI, Kind::Label, "gbAssumptions", 237, 134, 9, 15, 9, "$", "font=Verdana;size=11;align=3;opaque", ""},
     {"Label2", NI, Kind::Label, "gbAssumptions", 40, 238, 294, 16, 10, "Number of Years to Save", "font=Verdana;size=11", ""},
     {"Label3", NI, Kind::Label, "gbAssumptions", 40, 272, 198, 16, 55, "Timing of your Deposits", "font=Verdana;size=11", ""},
-    {"txtAnnualReturnPercentage", NI, Kind::perTextField, "gbAssumptions", 336, 166, 49, 19, 1, "5", "font=System;size=11;max=4", "LostFocus"},
+    {"txtAnnualReturnPercentage", NI, Kind::perTextField, "gbAssumptions", 336, 166, 49, 19, 1, "5", "font=System;size=11;max=4", "ValidateNewValue,LostFocus"},
     {"cmdOK", NI, Kind::PushButton, "", 288, 469, 121, 41, 2, "OK", "", "Open,Action"},
     {"Label6", NI, Kind::Label, "", 32, 8, 377, 71, 3,
         "This calculation is meant to illustrate how much you need to save and invest to reach a specific financial "
@@ -61,11 +62,14 @@ frmToolGoalSavings::frmToolGoalSavings()
     bindLostFocus(QStringLiteral("comboTiming_LostFocus"), [this](QWidget*) { comboTiming_LostFocus(); });
     bindLostFocus(QStringLiteral("txtAnnualReturnPercentage_LostFocus"),
         [this](QWidget*) { txtAnnualReturnPercentage_LostFocus(); });
+    bindValidate(QStringLiteral("txtAnnualReturnPercentage_ValidateNewValue"),
+        [this](QWidget*, double value) { return txtAnnualReturnPercentage_ValidateNewValue(value); });
     bindOpen(QStringLiteral("cmdOK_Open"), [this](QWidget*) { cmdOK_Open(); });
     bindAction(QStringLiteral("cmdOK_Action"), [this](QWidget*) { cmdOK_Action(); });
     buildControls(kControls);
     tools::look::fillList(*comboSavingsFreq(), { "Weekly", "Semi-Monthly", "Monthly", "Annually" });
     tools::look::fillList(*comboTiming(), { "Beginning of Period", "End of Period" });
+    m_frequency = comboSavingsFreq()->currentText();
     tools::look::showAsResult(*txtSavingsAmount(), true);
     txtGoal()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOK()->setDefault(true);
@@ -175,6 +179,14 @@ void frmToolGoalSavings::recalc()
 
 void frmToolGoalSavings::comboSavingsFreq_LostFocus()
 {
+    // A frequency whose periods would lose all at the return in force is
+    // refused: the frequency and the result stay as they were.
+    if (!acceptableReturn(tmpReturn, comboSavingsFreq()->currentText())) {
+        platform::presenter().alert(ReturnRefusedText);
+        comboSavingsFreq()->setCurrentText(m_frequency);
+        return;
+    }
+    m_frequency = comboSavingsFreq()->currentText();
     recalc();
 }
 
@@ -199,6 +211,14 @@ void frmToolGoalSavings::txtAnnualReturnPercentage_LostFocus()
 {
     tmpReturn = NumberFormat::val(txtAnnualReturnPercentage()->mUserEnteredValue);
     recalc();
+}
+
+bool frmToolGoalSavings::txtAnnualReturnPercentage_ValidateNewValue(double value)
+{
+    if (acceptableReturn(value, m_frequency))
+        return false;
+    platform::presenter().alert(ReturnRefusedText);
+    return true;
 }
 
 void frmToolGoalSavings::cmdOK_Open()

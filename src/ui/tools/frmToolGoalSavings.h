@@ -52,10 +52,16 @@ public:
     void txtNumYears_LostFocus();
     void comboTiming_LostFocus();
     void txtAnnualReturnPercentage_LostFocus();
+    // Refuses, with a message, a return that would lose all of a period's savings.
+    bool txtAnnualReturnPercentage_ValidateNewValue(double value);
     void cmdOK_Open();
     void cmdOK_Action();
     void recalc();
 
 protected:
     void Open() override;
+
+private:
+    // The frequency the result was last worked out for.
+    QString m_frequency;
 };

@@ -20,8 +20,8 @@ std::int64_t incomeAxisTop(double largestGoal, bool zoomActive, double vScale);
 // vertical scale while it is on), then the savings ladder.
 std::int64_t savingsAxisTop(double largestTotal, bool zoomActive, double vScale);
 
-// The largest value of a column over the rows the savings graph draws, every
-// drawn row counting, the first included; 0 when none is above 0.
+// The largest value, cut to a whole number, of the rows given (the savings
+// graph gives the years it scales by); 0 when none is above 0.
 double savingsLargest(std::span<const double> drawnRows);
 
 // The texts of axis label elements 4, 3, 2 and 1 for the top A: A, and the

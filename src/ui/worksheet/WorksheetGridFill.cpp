@@ -3,11 +3,11 @@
 // layout from the same table, and the totals row that closes both; and the
 // placeholder rows the standard grid shows while the window opens.
 
+#include "calc/engine/RunTrace.h"
 #include "calc/engine/WorksheetFigures.h"
 #include "data/qvGlobals.h"
 #include "data/records/PlanRecords.h"
 #include "platform/Exceptions.h"
-#include "platform/Seams.h"
 #include "ui/worksheet/WorksheetGridSupport.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
@@ -108,7 +108,7 @@ void frmWorksheet2011::LoadGridCustom()
 
 void frmWorksheet2011::LoadGridORIG()
 {
-    platform::log(QStringLiteral("##LoadGridORIG enter"));
+    qCDebug(lcProjectionTrace) << "##LoadGridORIG enter";
     StyleGrid& grid = *sGrid1();
     const FillPlan plan = readFillPlan();
     if (!sCol)
@@ -178,7 +178,7 @@ void frmWorksheet2011::LoadGridORIG()
 
 void frmWorksheet2011::LoadGrid2()
 {
-    platform::log(QStringLiteral("##LoadGrid2 enter"));
+    qCDebug(lcProjectionTrace) << "##LoadGrid2 enter";
     StyleGrid& grid = *sGrid2();
     auto retirementStyle = std::make_shared<DataView_StyleGrid_Bridge::StyleGridStyle>(grid.GetDefaultStyle());
     retirementStyle->FontBold = false;

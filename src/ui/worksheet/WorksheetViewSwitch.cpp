@@ -43,7 +43,9 @@ void frmWorksheet2011::UpdateSpreadsheetView(bool reload, bool showPage)
         mark(item, false);
     mark(simple, false);
     mark(standard, false);
+    mark(m_markedView.lock(), false);
     mark(selected, true);
+    m_markedView = selected;
 
     QString shown;
     const bool second = selected && selected != standard;

@@ -567,6 +567,9 @@ private:
     QHash<QString, MenuEntry> m_menuHandlers;
     QString m_theme;
     menu::MenuBarPtr m_menuBar;
+    // The view item the view switch last marked: a view previewed in the
+    // custom views window carries the mark without being a saved view yet.
+    std::weak_ptr<menu::MenuItem> m_markedView;
     bool m_controlsOpened = false;
     bool m_onceOnLoad = false;
     bool m_initDone = false;

@@ -178,6 +178,10 @@ private:
 
 bool frmWorksheet2011::openClientFile(const QString& path, QString* why)
 {
+    // An entry pending in a field goes to the plan it was typed into. Left
+    // in the field, it would be taken up when the loading sets the field:
+    // into the new plan's record, with a projection of a plan half loaded.
+    takeFocusOffControls();
     const worksheet::OpenState before(*this);
     // A connect that fails tells the user why and keeps the earlier connection.
     if (!AppDb::ConnectToDatabaseFile(path)) {
@@ -832,12 +836,12 @@ AMB_HELP_COMMAND(mnuServices, "Additional Services")
 
 bool frmWorksheet2011::_mnuUpdateCheck_Action()
 {
-    platform::opener().openUrl(kShortLinkAddress + QStringLiteral("/download-mac"));
+    platform::openAddress(kShortLinkAddress + QStringLiteral("/download-mac"));
     return true;
 }
 
 bool frmWorksheet2011::_mnuReferaFriend_Action()
 {
-    platform::opener().openUrl(qv::HelpBaseAddress + QStringLiteral("refer"));
+    platform::openAddress(qv::HelpBaseAddress + QStringLiteral("refer"));
     return true;
 }

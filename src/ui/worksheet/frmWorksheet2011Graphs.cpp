@@ -186,10 +186,10 @@ void drawSavingsGraph(frmWorksheet2011& w, QPainter& g, double width, double hei
 
     const std::int64_t rows = w.gridRows();
     const std::int64_t lastRow = lastTableRow(w, rows - 2);
-    // Every drawn year counts for the scale, the first included, so no bar
-    // stands above the axis top.
+    // The first year is not part of the scale: its balance may stand above
+    // the top, and its bar is then cut at the top edge.
     std::vector<double> totals;
-    for (std::int64_t r = 1; r <= lastRow; ++r)
+    for (std::int64_t r = 2; r <= lastRow; ++r)
         totals.push_back(w.cell(r, QStringLiteral("totalBalSOY")));
     const double largest = graph::savingsLargest(totals);
     const ::ScaleContainer* zoom = w.ScaleContainer1();

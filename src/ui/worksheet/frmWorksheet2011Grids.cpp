@@ -4,8 +4,8 @@
 
 #include "ui/worksheet/frmWorksheet2011Grids.h"
 
+#include "calc/engine/RunTrace.h"
 #include "data/settings/App.h"
-#include "platform/Seams.h"
 #include "ui/common/grid/GridZoom.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -594,7 +594,7 @@ bool frmWorksheet2011::sGrid1_PaintScrollingLayer(StyleGrid*, QPainter&, const Q
 
 bool frmWorksheet2011::sGrid2_PaintScrollingLayer(StyleGrid*, QPainter&, const QRectF&, double, double, double)
 {
-    platform::log(QStringLiteral("Paint"));
+    qCDebug(lcProjectionTrace) << "Paint";
     return false;
 }
 

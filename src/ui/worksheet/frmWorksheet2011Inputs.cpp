@@ -81,6 +81,8 @@ void frmWorksheet2011::enterFieldValue(const QString& name)
     double value = field->numericValue();
     if (entry.unit != EntryUnit::Rate)
         value = heldFieldAmount(field);
+    if (auto* dual = dynamic_cast<::dualTextField*>(field))
+        value = amountShown(entry, value, dual->isDollars());
     storeFieldEntry(entry, value);
     CalcFuture();
     qv::helpIndex = entry.helpTopic;

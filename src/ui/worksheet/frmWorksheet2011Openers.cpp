@@ -1,6 +1,7 @@
 #include "calc/inputs/ContribConversion.h"
 #include "data/settings/App.h"
 #include "data/settings/HelpLinks.h"
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -38,6 +39,11 @@ void frmWorksheet2011::clearControlFocus()
         focused->clearFocus();
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
+    // An inactive window sends no focus-out: a field that holds its focus
+    // leaves now all the same, or it would leave later, when the next plan
+    // loaded sets its text, and store this plan's texts into that plan.
+    for (EntryField* field : findChildren<EntryField*>())
+        field->leaveField();
 }
 
 void frmWorksheet2011::updateOpenerButtons()

@@ -91,9 +91,9 @@ TEST_F(EntryModeSwitchTest, TheWorkedExamplesThereAndBack)
             true,
             3007.6875,
             "3008",
-            3008.0 / 48123 * 100,
+            6.25, // the field still shows the plan's amount: back from the unrounded 3007.6875
             "6.25" },
-        { "match to percent", EntryPair::Match, 30000, "txtMatch", 1000, false, 100.0 / 30, "3.33", 999, "999" },
+        { "match to percent", EntryPair::Match, 30000, "txtMatch", 1000, false, 100.0 / 30, "3.33", 1000, "1000" },
         { "taxable to percent, cut to hundredths",
             EntryPair::Taxable,
             50000,
@@ -123,8 +123,8 @@ TEST_F(EntryModeSwitchTest, TheWorkedExamplesThereAndBack)
             false,
             2500.0 / 600,
             "4.17",
-            2502,
-            "2502" },
+            2500,
+            "2500" },
         { "tax-free to dollars",
             EntryPair::TaxFree,
             41111,
@@ -133,7 +133,7 @@ TEST_F(EntryModeSwitchTest, TheWorkedExamplesThereAndBack)
             true,
             2980.5475,
             "2981",
-            2981.0 / 41111 * 100,
+            7.25,
             "7.25" },
         { "tax-deferred to dollars",
             EntryPair::TaxDeferred,
@@ -164,8 +164,9 @@ TEST_F(EntryModeSwitchTest, TheWorkedExamplesThereAndBack)
 
 TEST_F(EntryModeSwitchTest, TaxDeferredSpouseGoesBackToDollarsFromItsSlot)
 {
-    // Both persons at 3,333 on a pay of 50,000: the client comes back from the
-    // field's rounded 6.67, the spouse from the slot's unrounded 6.666.
+    // Both persons at 3,333 on a pay of 50,000: the spouse comes back from the
+    // slot's unrounded 6.666 whatever the field holds; the client too, as the
+    // field still shows the slot as rounded to 6.67.
     pay(50000, 50000);
     for (int p : { 0, 1 })
         setSlot(EntryPair::TaxDeferred, p, 3333);
@@ -176,12 +177,58 @@ TEST_F(EntryModeSwitchTest, TaxDeferredSpouseGoesBackToDollarsFromItsSlot)
     EXPECT_DOUBLE_EQ(column(1, EntryPair::TaxDeferred), 6.666);
     EXPECT_EQ(texts.value("txtTaxDeferredContrib1"), "6.67");
     const auto back = run(EntryPair::TaxDeferred, true);
-    EXPECT_NEAR(slot(EntryPair::TaxDeferred, 0), 3335, 1e-9);
+    EXPECT_NEAR(slot(EntryPair::TaxDeferred, 0), 3333, 1e-9);
     EXPECT_NEAR(slot(EntryPair::TaxDeferred, 1), 3333, 1e-9);
-    EXPECT_EQ(back.value("txtTaxDeferredContrib"), "3335");
+    EXPECT_EQ(back.value("txtTaxDeferredContrib"), "3333");
     EXPECT_EQ(back.value("txtTaxDeferredContrib1"), "3333");
     // The non-qualified amounts went along, from their own fields.
     EXPECT_EQ(back.value("txtTaxDefNQContrib"), "0");
+}
+
+// Dollars to percent and back gives every amount back, the field's rounded
+// percentage notwithstanding; so does percent to dollars and back. Taxable
+// contributions are left out: their percentage is cut to hundredths.
+TEST_F(EntryModeSwitchTest, ASwitchThereAndBackGivesTheAmountBack)
+{
+    const struct
+    {
+        double pay, amount;
+    } dollars[] = { { 90000, 5000 },
+        { 30000, 1000 },
+        { 48123, 3000 },
+        { 60000, 2500 },
+        { 77777, 1234 },
+        { 123456, 9999 },
+        { 41111, 1 } };
+    for (const EntryPair pair : { EntryPair::TaxDeferred, EntryPair::Match, EntryPair::TaxFree }) {
+        const QString field = QLatin1String(calc::inputs::entryModeRow(pair).amounts[0].field);
+        for (const auto& c : dollars) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 of %3").arg(field).arg(c.amount).arg(c.pay).toStdString());
+            pay(c.pay, c.pay);
+            setSlot(pair, 0, c.amount);
+            entered = { { field, c.amount } };
+            run(pair, false);
+            const auto back = run(pair, true);
+            EXPECT_NEAR(slot(pair, 0), c.amount, 1e-9);
+            EXPECT_EQ(back.value(field), QString::number(c.amount));
+        }
+        for (const double percent : { 5.56, 3.33, 6.25, 0.01, 12.5 }) {
+            SCOPED_TRACE(QStringLiteral("%1: %2 %").arg(field).arg(percent).toStdString());
+            pay(48123, 48123);
+            setSlot(pair, 0, percent);
+            entered = { { field, percent } };
+            run(pair, true);
+            run(pair, false);
+            EXPECT_NEAR(slot(pair, 0), percent, 1e-9);
+        }
+    }
+    // A number typed over the field since is converted as typed.
+    pay(50000, 0);
+    entered = { { "txtMatch", 3333 } };
+    run(EntryPair::Match, false);
+    entered["txtMatch"] = 7;
+    run(EntryPair::Match, true);
+    EXPECT_NEAR(slot(EntryPair::Match, 0), 3500, 1e-9);
 }
 
 TEST_F(EntryModeSwitchTest, ASingleClientsSpouseSlotsFollowEachPairsRule)

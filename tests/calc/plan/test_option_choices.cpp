@@ -146,11 +146,13 @@ TEST_F(OptionChoicesTest, PensionChoiceGoesIntoEveryPersonsRecord)
     } cases[] = {
         { false, 0, "4.0%", Variant(std::int64_t { 0 }) },
         { false, 1, "4.0%", Variant(2.75) },
-        { false, 2, "2.5%", Variant(QStringLiteral("2.5%")) },
+        // The custom percentage is stored as its number, not as the field's text.
+        { false, 2, "2.5%", Variant(2.5) },
+        { false, 2, "2.0%", Variant(2.0) },
         { true, 0, "", Variant(std::int64_t { 0 }) },
         { true, 1, "", Variant(2.75) },
         // An unedited field stores what opening showed.
-        { true, 2, "3.0", Variant(QStringLiteral("3.0")) },
+        { true, 2, "3.0", Variant(3.0) },
     };
     for (const auto& c : cases) {
         if (c.couple && !qv::gPension1)
@@ -181,7 +183,7 @@ TEST_F(OptionChoicesTest, PensionStoreStopsAtAMissingRecord)
         storePensionPhase(qv::gPension0.get(), nullptr, nullptr, kPensionAfter, { 1, QString() }), NilObjectException);
     EXPECT_EQ(qv::gPension0->GetColumn(QStringLiteral("OptionAfter")), Variant(std::int64_t { 1 }));
     storePensionPhase(qv::gPension0.get(), nullptr, nullptr, kPensionAfter, { 2, QStringLiteral("1.5%") });
-    EXPECT_EQ(qv::gPension0->GetColumn(QStringLiteral("COLA_After")), Variant(QStringLiteral("1.5%")));
+    EXPECT_EQ(qv::gPension0->GetColumn(QStringLiteral("COLA_After")), Variant(1.5));
 }
 
 TEST_F(OptionChoicesTest, SocialSecurityOpeningShowsTheClientsShare)

@@ -286,3 +286,37 @@ TEST_F(IniFileTest, DuplicateSectionsAndKeysMerge)
 }
 
 } // namespace
+
+// A value holding NUL characters is written as it is and read back whole, and
+// a second write of what was read gives the same bytes as the first.
+TEST_F(IniFileTest, ValuesWithNulCharactersComeBackWholeAndWriteTheSameBytes)
+{
+    const QChar nul(0);
+    const QString values[] = {
+        QString("a") + nul + "b",
+        QString(nul),
+        nul + QString("x"),
+        QString("x") + nul,
+        QString("a ") + nul + " ; b",
+        QString("\\") + nul + ";",
+        nul + QString("="),
+        QString("[") + nul + "]",
+    };
+    int i = 0;
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toUtf8().toHex(' ').toStdString());
+        INI_File ini(path(QStringLiteral("Nul%1.ini").arg(i++)));
+        ini.Section("S")->Attribute("k")->Value = v;
+        ini.Section("S")->Attribute("after")->Value = QString("next");
+        ini.Save();
+        const QByteArray first = read(ini.File);
+
+        INI_File again(ini.File);
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.Section("S")->Attribute("k")->Value.toString(), v);
+        EXPECT_EQ(again.Section("S")->Attribute("after")->Value.toString(), "next");
+        again.Save();
+        EXPECT_EQ(read(ini.File), first);
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}

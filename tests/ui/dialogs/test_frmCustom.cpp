@@ -6,7 +6,9 @@
 
 #include "dialogs_fixture.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -161,6 +163,33 @@ TEST_F(CustomTest, PreviewSavesFirstAndShowsTheSavedValues)
     // Cancel afterwards takes nothing back.
     window.cmdCancel_Action();
     EXPECT_EQ(app().iniCompany, "Acme");
+}
+
+TEST_F(CustomTest, ClosePreviewEndsThePreviewOverTheModalWindow)
+{
+    loadDodu("[Dodu_Set]\n");
+    frmCustom& window = openWindow();
+    ASSERT_EQ(window.windowModality(), Qt::ApplicationModal);
+    window.cmdPreview1_Action();
+    frmSplashPreview& preview = frmSplashPreview::instance();
+    ASSERT_TRUE(preview.isVisible());
+    // It stands above the details window, which stays on top of the others.
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
+    // A click as the window system delivers it: a window that a modal window
+    // blocks gets none.
+    QPushButton* close = preview.cmdClosePreview();
+    QWindow* handle = preview.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, handle->mapFromGlobal(close->mapToGlobal(close->rect().center())));
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(window.isVisible());
+    // A second preview ends the same way.
+    window.cmdPreview1_Action();
+    ASSERT_TRUE(preview.isVisible());
+    QTest::mouseClick(handle, Qt::LeftButton, {}, handle->mapFromGlobal(close->mapToGlobal(close->rect().center())));
+    EXPECT_FALSE(preview.isVisible());
+    window.cmdCancel_Action();
 }
 
 TEST_F(CustomTest, PreviewLines)

@@ -119,17 +119,19 @@ protected:
         qv::gSpouse->SetColumn("FirstName", Variant(QStringLiteral("Bob")));
         qv::ShowSpouse = true;
     }
-    // A stored investment of the open plan.
-    static std::shared_ptr<Investment> investment(Columns columns)
+    // A record of the open plan, stored and added to the plan's list.
+    template <class Record>
+    static std::shared_ptr<Record> stored(std::vector<std::shared_ptr<Record>>& list, Columns columns)
     {
-        auto record = Investment::New();
+        auto record = Record::New();
         record->SetColumn("PlanID", qv::gPlan->GetColumn("ID"));
         for (const auto& [name, value] : columns)
             record->SetColumn(QString::fromLatin1(name), value);
         EXPECT_TRUE(record->Save());
-        qv::gInvestments.push_back(record);
+        list.push_back(record);
         return record;
     }
+    static std::shared_ptr<Investment> investment(Columns columns) { return stored(qv::gInvestments, columns); }
     static Storm::DBConnection& conn() { return *Storm::DBConnection::Default; }
     static std::vector<QStringList> rows(const char* sql) { return queryRows(sql); }
 

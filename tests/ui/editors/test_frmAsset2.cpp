@@ -1,10 +1,12 @@
 #include "editors_fixture.h"
 
 #include "calc/inputs/InvestmentTotals.h"
+#include "support/GridFakes.h"
 #include "ui/editors/frmAsset2.h"
 
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -441,5 +443,79 @@ TEST_F(AssetTest, TheThemeColoursTheTaxDeferredLabelsAndTheZoomCaption)
         EXPECT_EQ(colour(w->label("Label5")), expected) << name;
         EXPECT_EQ(colour(w->label("txtTaxDeferredRet", 1)), expected) << name;
         EXPECT_EQ(colour(w->label("Label6")), QColor(Qt::black)) << name;
+    }
+}
+
+// A stored tax type without an option (an older or hand-made file) leaves the
+// tax-type cell empty and the contribution shown plainly, counts in no class,
+// as at the plan's loading, and is saved again unless a tax type is chosen.
+TEST_F(AssetTest, AStoredTaxTypeWithoutAnOptionIsShownPlainlyAndKept)
+{
+    for (const char* description : { "Old", "Other" })
+        investment({ { "UseIt", Variant(true) },
+            { "UseFor", Variant(0) },
+            { "Description", Variant(QString::fromLatin1(description)) },
+            { "BalanceStart", Variant(1000) },
+            { "Contrib", Variant(1500) },
+            { "TaxType", Variant(7) } });
+    auto w = open();
+    EXPECT_EQ(text(*w, 1, "taxtype"), "");
+    EXPECT_EQ(text(*w, 1, "contrib"), "1500") << "the empty pattern, not the column's dollars";
+    EXPECT_EQ(w->AssetRec->TaxDeferredQ[2]->GetColumn("BalanceStart").toDouble(), 0.0);
+    EXPECT_EQ(w->label("txtAllInvestments")->text(), "$0");
+    typeInto(*w->sGrid1(), 1, w->column("value"), "2000");
+    w->sGrid1()->choosePopupOption(2, w->column("taxtype"), 0);
+    EXPECT_EQ(w->sGrid1()->CellFormatString(2, w->column("contrib")), "#0.0\\%") << "a chosen class gives its pattern";
+    w->cmdEnter_Action();
+    EXPECT_EQ(rows("SELECT Description, BalanceStart, TaxType FROM Investment ORDER BY ID"),
+        (std::vector<QStringList> { { "Old", "2000", "7" }, { "Other", "1000", "1" } }));
+}
+
+// The grid's context menu is a copy of the Edit menu, in its order.
+TEST_F(AssetTest, TheContextMenuCopiesTheEditMenu)
+{
+    auto w = open();
+    w->show();
+    auto& g = *w->sGrid1();
+    QStringList shown;
+    g.contextMenuHook = [&](QMenu* menu, QPoint) {
+        for (QAction* action : menu->actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    };
+    testing_support::clickCell(g, 2, w->column("description"), Qt::RightButton);
+    EXPECT_EQ(shown, (QStringList { "&Undo", "-", "Copy", "Cu&t", "&Paste", "&Delete", "-", "Select &All" }));
+}
+
+// The zoom control paints its own background behind its caption: white on
+// green in the classic look, black on grey in metal.
+TEST_F(AssetTest, TheZoomCaptionStandsOnTheControlsOwnBackground)
+{
+    auto w = open();
+    w->show();
+    struct Case
+    {
+        const char* theme;
+        QColor back;
+        QColor caption;
+    };
+    for (const Case& c : { Case { "classic", QColor(0x00, 0x80, 0x00), QColor(Qt::white) },
+             Case { "metal", QColor(0xDD, 0xDD, 0xDD), QColor(Qt::black) } }) {
+        w->UpdateTheme(QString::fromLatin1(c.theme));
+        const QImage shot = w->grab().toImage();
+        const QWidget* zoom = w->GridZoomControl1();
+        const QPoint at = zoom->mapTo(w.get(), QPoint(0, 0));
+        EXPECT_EQ(shot.pixelColor(at + QPoint(1, 1)), c.back) << c.theme;
+        // The caption's strokes: pixels near the caption colour.
+        const QRect caption(zoom->findChild<QLabel*>(QStringLiteral("Label14"))->mapTo(w.get(), QPoint(0, 0)),
+            zoom->findChild<QLabel*>(QStringLiteral("Label14"))->size());
+        int strokes = 0;
+        for (int x = std::max(caption.left(), at.x()); x <= caption.right(); ++x)
+            for (int y = caption.top(); y <= caption.bottom(); ++y) {
+                const QColor p = shot.pixelColor(x, y);
+                strokes += std::abs(p.red() - c.caption.red()) + std::abs(p.green() - c.caption.green())
+                        + std::abs(p.blue() - c.caption.blue())
+                    < 90;
+            }
+        EXPECT_GT(strokes, 10) << c.theme;
     }
 }

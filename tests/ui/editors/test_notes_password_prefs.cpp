@@ -130,6 +130,28 @@ TEST_F(SmallWindowsTest, NotesShowTheDefaultTitleAndStoreTrimmedTitleAndNotesAsT
     EXPECT_EQ(main.marked, 3);
 }
 
+// Notes of an older file, with carriage-return line ends, read the same in the
+// window: saved without an edit they stay as stored and the plan is not marked;
+// an edit stores what is typed.
+TEST_F(SmallWindowsTest, NotesWithOlderLineEndsAreStoredOnlyWhenEdited)
+{
+    const QString older = QStringLiteral("Line one\rLine two\r\nLine three");
+    qv::gPlan->SetColumn("ClientNotesTitle", Variant(QStringLiteral("Ours")));
+    qv::gPlan->SetColumn("ClientNotes", Variant(older));
+    use<frmClientNotes>([](frmClientNotes& w) {
+        EXPECT_EQ(w.txtNotes()->toPlainText(), "Line one\nLine two\nLine three");
+        w.cmdEnter_Action();
+    });
+    EXPECT_EQ(qv::gPlan->GetColumn("ClientNotes").toString(), older);
+    EXPECT_EQ(main.marked, 0);
+    use<frmClientNotes>([](frmClientNotes& w) {
+        w.txtNotes()->appendPlainText("Line four");
+        w.cmdEnter_Action();
+    });
+    EXPECT_EQ(qv::gPlan->GetColumn("ClientNotes").toString(), "Line one\nLine two\nLine three\nLine four");
+    EXPECT_EQ(main.marked, 1);
+}
+
 TEST_F(SmallWindowsTest, NotesCancelAndCloseWindowStoreNothing)
 {
     qv::gPlan->SetColumn("ClientNotes", Variant(QStringLiteral("Stored")));

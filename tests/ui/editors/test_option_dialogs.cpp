@@ -2,6 +2,7 @@
 
 #include "calc/plan/OptionChoices.h"
 #include "data/settings/App.h"
+#include "data/storm/DBConnection.h"
 #include "diagnostics/dialog_menu_fixture.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/utility/ModalRunner.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <sqlite3.h>
 
 // The pension, Social Security and tax dialogs opened from the Settings
 // menu on a couple's client file, as the user works them: through the main
@@ -163,7 +166,7 @@ TEST_F(OptionDialogsTest, PensionFromTheMainWindowStoresBothPhasesForBoth)
         EXPECT_EQ(column(record, "OptionBefore"), Variant(std::int64_t { 1 }));
         EXPECT_EQ(column(record, "COLA_Before").toDouble(), 2.5); // the plan's inflation
         EXPECT_EQ(column(record, "OptionAfter"), Variant(std::int64_t { 2 }));
-        EXPECT_EQ(column(record, "COLA_After"), Variant(QStringLiteral("4.0%")));
+        EXPECT_EQ(column(record, "COLA_After"), Variant(4.0));
     }
     EXPECT_TRUE(window->ContentsChanged());
     EXPECT_NE(projection(), before);
@@ -222,9 +225,37 @@ TEST_F(OptionDialogsTest, PensionCustomPercentageIsCheckedAsTheFieldIsLeftAndAtO
             d.cmdOK()->click();
             EXPECT_FALSE(d.isVisible());
         });
-    EXPECT_EQ(column(qv::gPension0, "COLA_Before"), Variant(QStringLiteral("0.0%")));
-    EXPECT_EQ(column(qv::gPension1, "COLA_Before"), Variant(QStringLiteral("0.0%")));
+    EXPECT_EQ(column(qv::gPension0, "COLA_Before"), Variant(0.0));
+    EXPECT_EQ(column(qv::gPension1, "COLA_Before"), Variant(0.0));
     EXPECT_TRUE(window->ContentsChanged());
+}
+
+TEST_F(OptionDialogsTest, PensionCustomPercentageIsSavedAsANumberEveryTime)
+{
+    const auto saved = [this] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(
+                      QFile::encodeName(files.value("Couple.kx8")).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        const QString stored = Storm::queryScalar(
+            db, QStringLiteral("SELECT group_concat(typeof(COLA_After) || ' ' || COLA_After, ', ') FROM Pension"))
+                                   .toString();
+        sqlite3_close(db);
+        return stored;
+    };
+    for (int save = 1; save <= 2; ++save) {
+        use<frmPension>([this] { EXPECT_TRUE(window->_menPension_Action()); },
+            [](frmPension& d) {
+                d.txtPensAfterCustom_MouseDown(0, 0);
+                d.txtPensAfterCustom()->setText(QStringLiteral("2"));
+                d.txtPensAfterCustom_LostFocus();
+                EXPECT_EQ(d.txtPensAfterCustom()->text(), QStringLiteral("2.0%"));
+                d.cmdOK()->click();
+            });
+        ASSERT_TRUE(window->_FileSave_Action());
+        EXPECT_EQ(saved(), QStringLiteral("integer 2, integer 2")) << "save " << save;
+    }
+    expectNothingShown();
 }
 
 TEST_F(OptionDialogsTest, PensionCloseBoxLeavesEverythingAlone)

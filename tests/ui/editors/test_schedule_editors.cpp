@@ -23,16 +23,8 @@ protected:
     {
         return w.sGrid1()->Cell(row, w.column(QString::fromLatin1(key)));
     }
-    static std::shared_ptr<Expense> storedExpense(Columns columns)
-    {
-        auto record = Expense::New();
-        record->SetColumn("PlanID", qv::gPlan->GetColumn("ID"));
-        for (const auto& [name, value] : columns)
-            record->SetColumn(QString::fromLatin1(name), value);
-        EXPECT_TRUE(record->Save());
-        qv::gExpenses.push_back(record);
-        return record;
-    }
+    static std::shared_ptr<Infusion> storedInfusion(Columns columns) { return stored(qv::gInfusions, columns); }
+    static std::shared_ptr<Expense> storedExpense(Columns columns) { return stored(qv::gExpenses, columns); }
 };
 
 } // namespace
@@ -144,6 +136,77 @@ TEST_F(ScheduleEditorTest, InfusionsShowAndSaveTheTaxTypeTheyShow)
     for (std::int64_t code : { 0, 1, 2, 3 })
         EXPECT_EQ(frmInfusions::taxTypeCode(frmInfusions::taxTypeOption(code)), code);
     EXPECT_EQ(frmInfusions::taxTypeOption(7), 2);
+}
+
+// A stored code outside the four classes (an older or hand-made file) is shown
+// as the qualified class but saved as it was, so the schedules go on booking
+// it as they did; a tax type the user chooses is saved as chosen.
+TEST_F(ScheduleEditorTest, AnInfusionsStoredTaxTypeIsKeptUntilOneIsChosen)
+{
+    for (const char* description : { "Old", "Other" })
+        storedInfusion({ { "Description", Variant(QString::fromLatin1(description)) },
+            { "UseIt", Variant(true) },
+            { "Value", Variant(1000) },
+            { "StartAge", Variant(65) },
+            { "Duration", Variant(1) },
+            { "TaxType", Variant(7) } });
+    frmInfusions w;
+    auto& g = *w.sGrid1();
+    EXPECT_EQ(text(w, 1, "taxtype"), "Tax-Deferred (Qualified)");
+    typeInto(g, 1, w.column("value"), "2000"); // the row is edited, its tax type is not
+    g.choosePopupOption(2, w.column("taxtype"), 0);
+    w.cmdEnter_Action();
+    EXPECT_EQ(rows("SELECT Description, Value, TaxType FROM Infusion ORDER BY ID"),
+        (std::vector<QStringList> { { "Old", "2000", "7" }, { "Other", "1000", "1" } }));
+    EXPECT_DOUBLE_EQ(qv::infusionFV2[65], 2000.0) << "booked as tax-free, as at the plan's loading";
+    EXPECT_DOUBLE_EQ(qv::infusionFV0[65], 0.0);
+    EXPECT_DOUBLE_EQ(qv::infusionFV1[65], 1000.0);
+}
+
+// A whole number longer than any age is held at the limit of a number of
+// years before it is made whole: a start age far past 117 stands for the
+// retirement age, never for a negative age that starts the expense now.
+TEST_F(ScheduleEditorTest, AWholeNumberPastAnyAgeIsHeldAndMeansAtRetirement)
+{
+    storedExpense({ { "Description", Variant(QStringLiteral("Trip")) },
+        { "UseIt", Variant(true) },
+        { "Value", Variant(1000) },
+        { "StartAge", Variant(70) },
+        { "Duration", Variant(1) } });
+    frmExpenses w;
+    auto& g = *w.sGrid1();
+    const std::tuple<const char*, const char*, std::int64_t> cases[] = {
+        { "startage", "-12345678901234567890", -1000000 },
+        { "duration", "99999999999999999999", 1000000 },
+        { "startage", "12345678901234567890", 1000000 },
+    };
+    for (const auto& [key, typed, held] : cases) {
+        typeInto(g, 1, w.column(key), QString::fromLatin1(typed));
+        EXPECT_EQ(g.CellValue(1, w.column(key)).toInt64(), held) << key << " " << typed;
+    }
+    typeInto(g, 1, w.column("duration"), "1");
+    w.cmdEnter_Action();
+    EXPECT_EQ(rows("SELECT StartAge, Duration FROM Expense"), (std::vector<QStringList> { { "1000000", "1" } }));
+    EXPECT_DOUBLE_EQ(qv::expenseFV1[65], 1000.0) << "at the retirement age";
+    EXPECT_DOUBLE_EQ(qv::expenseFV1[60], 0.0) << "not at the current age";
+}
+
+// A row added in the infusions window starts at the client's retirement age,
+// shown with at least two digits as in the expenses window.
+TEST_F(ScheduleEditorTest, AnAddedRowShowsItsStartAgeWithTwoDigits)
+{
+    qv::gClient->SetColumn("RetAge", Variant(7));
+    for (const bool infusions : { true, false }) {
+        std::unique_ptr<editors::ScheduleGridWindow> w;
+        if (infusions)
+            w = std::make_unique<frmInfusions>();
+        else
+            w = std::make_unique<frmExpenses>();
+        w->sGrid1()->ClearSelections();
+        w->cmdAddRow_Action();
+        EXPECT_EQ(text(*w, 1, "startage"), "07") << (infusions ? "infusions" : "expenses");
+        EXPECT_EQ(w->sGrid1()->CellValue(1, w->column("startage")).toInt64(), 7);
+    }
 }
 
 TEST_F(ScheduleEditorTest, TheInfusionExampleEnteredThroughTheWindow)

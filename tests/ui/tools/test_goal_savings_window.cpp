@@ -106,3 +106,37 @@ TEST_F(GoalSavingsWindowTest, OkAndTheCloseBoxDiscardTheWindow)
     }
     EXPECT_EQ(shown().txtNumYears()->text(), QStringLiteral("10"));
 }
+
+TEST_F(GoalSavingsWindowTest, AReturnThatLosesAPeriodsSavingsIsRefusedAndTheResultKept)
+{
+    frmToolGoalSavings& w = shown();
+    enter(w.comboSavingsFreq(), QStringLiteral("Annually"), w.txtNumYears());
+    const QString before = w.txtSavingsAmount()->text();
+    // -100 % a year at the start of each year divided by zero ("INF Annually").
+    enter(w.txtAnnualReturnPercentage(), QStringLiteral("-100"), w.txtGoal());
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].text, frmToolGoalSavings::ReturnRefusedText);
+    EXPECT_EQ(w.txtAnnualReturnPercentage()->mUserEnteredValue, QStringLiteral("5"));
+    EXPECT_EQ(w.tmpReturn, 5);
+    EXPECT_EQ(w.txtSavingsAmount()->text(), before);
+
+    // -200 % at the end of each year divided by zero the other way ("-INF Annually").
+    enter(w.comboTiming(), QStringLiteral("End of Period"), w.txtGoal());
+    enter(w.txtAnnualReturnPercentage(), QStringLiteral("-200"), w.txtGoal());
+    EXPECT_EQ(seams.presenter->shown.size(), 2u);
+    EXPECT_EQ(w.tmpReturn, 5);
+    EXPECT_EQ(w.txtSavingsAmount()->text(), QStringLiteral("$795.05 Annually"));
+
+    // Weekly, -150 % a year is under 3 % a week: it is worked out. A change
+    // to yearly periods would lose all, and the frequency stays weekly.
+    enter(w.comboSavingsFreq(), QStringLiteral("Weekly"), w.txtGoal());
+    enter(w.txtAnnualReturnPercentage(), QStringLiteral("-150"), w.txtGoal());
+    EXPECT_EQ(seams.presenter->shown.size(), 2u);
+    EXPECT_EQ(w.tmpReturn, -150);
+    const QString weekly = w.txtSavingsAmount()->text();
+    EXPECT_FALSE(weekly.contains(QStringLiteral("INF"))) << weekly.toStdString();
+    enter(w.comboSavingsFreq(), QStringLiteral("Annually"), w.txtGoal());
+    EXPECT_EQ(seams.presenter->shown.size(), 3u);
+    EXPECT_EQ(w.comboSavingsFreq()->currentText(), QStringLiteral("Weekly"));
+    EXPECT_EQ(w.txtSavingsAmount()->text(), weekly);
+}

@@ -346,3 +346,39 @@ TEST_F(LifeNeedsTest, AFailedOpeningGivesBackWhatItChanged)
     EXPECT_GT(failing.displayed, 0);
     qv::theWorksheet2011 = window.get();
 }
+
+namespace {
+
+// What each entry field shows, and whether it has the look of a field being edited.
+QStringList fieldsShown(const frmWorksheet2011& window)
+{
+    QStringList shown;
+    for (QWidget* w : window.controlsInOrder())
+        if (auto* f = dynamic_cast<EntryField*>(w))
+            shown << QStringLiteral("%1 shows \"%2\"%3")
+                         .arg(f->objectName(),
+                             f->text(),
+                             f->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xA6) ? " being edited" : "");
+    return shown;
+}
+
+} // namespace
+
+TEST_F(LifeNeedsTest, AfterCloseOrPrintEveryFieldShowsItsValueInItsOwnForm)
+{
+    frmToolLifeNeeds::setPrinting({ [] {}, [] {} });
+    window->show();
+    tool_window::focus(window->txtRetAge());
+    window->leaveFields();
+    const QStringList before = fieldsShown(*window);
+    for (const bool print : { false, true }) {
+        for (const std::int64_t dies : { 0, 1 }) {
+            SCOPED_TRACE(QStringLiteral("%1, person %2 dies").arg(print ? "Print" : "Close").arg(dies).toStdString());
+            use([&](frmToolLifeNeeds& w) {
+                w.optClientDies(dies)->setChecked(true);
+                (print ? w.cmdPrint() : w.cmdOK())->click();
+            });
+            EXPECT_EQ(lines(fieldsShown(*window)), lines(before));
+        }
+    }
+}

@@ -235,6 +235,35 @@ TEST_F(CustomViewsWindowTest, SaveWithNoRowsEmptiesTheMenuAndTheSettings)
     EXPECT_EQ(app().PlanIni->Section("401zUvuv")->Attribute("CustomColumnViews")->Value.toString(), "{\"Items\":[]}");
 }
 
+TEST_F(CustomViewsWindowTest, AfterSaveOnlyTheViewInForceIsTicked)
+{
+    // A first use: the window starts a "New View", which the worksheet shows
+    // at once; a second new view is named, given a column and saved.
+    open();
+    pressKey(list()->cellEditor(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    views->PushButton_New()->click();
+    QApplication::processEvents();
+    list()->cellEditor()->setText(QStringLiteral("Mine"));
+    pressKey(list()->cellEditor(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    DataView* excluded = views->dvExclude();
+    choose(excluded, rowOf(excluded, "deficit"));
+    views->PushButton_Include()->click();
+    views->PushButton_Save()->click();
+    settle();
+
+    EXPECT_EQ(menuTitles(), QStringList({ "Edit Custom Views", "-", "New View", "Mine" }));
+    QStringList ticked;
+    for (const char* name : { "ViewShowStandardSpreadsheet", "ViewShowSimpleSpreadSheet" })
+        if (item(name)->Checked())
+            ticked << QLatin1String(name);
+    for (const auto& child : item("ViewCustonSpreadsheetViews")->children())
+        if (child->Checked())
+            ticked << child->Text();
+    EXPECT_EQ(ticked, QStringList({ "Mine" }));
+    EXPECT_EQ(customViewsState().SelectedViewMenu, customViewsState().CustomViewItems[1]);
+}
+
 // --- The column lists ----------------------------------------------------------------------------
 
 TEST_F(CustomViewsWindowTest, TheColumnListsShowTheViewByTheStandardHeadings)

@@ -206,6 +206,40 @@ TEST_F(EntryModesTest, AnAmountTypedIntoAFocusedFieldIsConvertedInTheUnitItWasTy
     EXPECT_EQ(contrib->mUserEnteredValue, "3000");
 }
 
+// A qualified contribution switched to percent and back is the amount typed,
+// in the plan, in the field and in the file, as in the investments.
+TEST_F(EntryModesTest, DollarsToPercentAndBackKeepTheAmountAsTyped)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    const auto type = [this](EntryField* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        typeText(field, text);
+        window->leaveFields();
+    };
+    const struct
+    {
+        const char *pay, *amount;
+    } cases[] = { { "90000", "5000" }, { "30000", "1000" }, { "77777", "1234" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " of " + c.pay);
+        open("Couple.kx8");
+        type(window->txtJobIncome(), QLatin1String(c.pay));
+        type(window->txtTaxDeferredContrib(), QLatin1String(c.amount));
+        const std::vector<double> holdings = rows();
+        choose("menContribPercent");
+        choose("menContribDollar");
+        EXPECT_EQ(window->txtTaxDeferredContrib()->mUserEnteredValue, QLatin1String(c.amount));
+        EXPECT_NEAR(slot(EntryPair::TaxDeferred, 0), QString::fromLatin1(c.amount).toDouble(), 1e-9);
+        EXPECT_EQ(rows(), holdings);
+        ASSERT_TRUE(calc::plan::SavePlanData(*window));
+        open("Couple.kx8");
+        EXPECT_EQ(column(EntryPair::TaxDeferred, 0), QString::fromLatin1(c.amount).toDouble());
+    }
+    expectNothingShown();
+}
+
 TEST_F(EntryModesTest, WithoutPayTheSwitchAsksFirstAndNoLeavesEverything)
 {
     open("Couple.kx8");

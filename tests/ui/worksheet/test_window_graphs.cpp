@@ -358,13 +358,14 @@ TEST_F(GraphWindowTest, SavingsBarsStackTheBalancesOnTheTopOfTheLaterYears)
         });
 }
 
-TEST_F(GraphWindowTest, SavingsTopCountsTheFirstYear)
+TEST_F(GraphWindowTest, SavingsTopLeavesOutTheFirstYearWhoseBarIsCutAtTheTop)
 {
     project(40);
     set(1, "totalBalSOY", 900000);
     set(2, "totalBalSOY", 480000);
     window->LoadSavingsGraph();
-    EXPECT_EQ(window->lblPanSGXaxis(4)->Text(), "$1,000,000");
+    EXPECT_EQ(window->lblPanSGXaxis(4)->Text(), "$500,000");
+    expectSamples(*window->sGraphBuffer, { { 8, 5, QColor(0xD7, 0xFF, 0xD7) } });
 }
 
 TEST_F(GraphWindowTest, SavingsTopFollowsItsLadderAndTheZoom)

@@ -769,6 +769,7 @@ void DataView::setCurrentCell(int row, int column, bool extend)
 {
     if (row < 0 || row >= ListCount() || column < 0 || column >= ColumnCount())
         return;
+    m_tabStartColumn = -1;
     if (!extend || m_anchorRow < 0) {
         m_anchorRow = row;
         m_anchorColumn = column;
@@ -828,6 +829,82 @@ bool DataView::isEditable(int row, int column) const
     return type == CellTypes::Editable;
 }
 
+bool DataView::spreadsheetKeys() const
+{
+    return CellSelectionMode();
+}
+
+bool DataView::gridTakesKey(const QKeyEvent& key) const
+{
+    // Keys the grid acts on before any shortcut of its window: those that
+    // end and move an edit, and in a spreadsheet grid Return and Tab, which
+    // move the current cell.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        return m_editor != nullptr;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return m_editor != nullptr || spreadsheetKeys();
+    default:
+        return false;
+    }
+}
+
+bool DataView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && gridTakesKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    // A spreadsheet grid moves between its cells with Tab; the focus stays in it.
+    if (event->type() == QEvent::KeyPress && spreadsheetKeys()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void DataView::tabMove(bool forward)
+{
+    // Return goes back to the column where a run of Tabs began, one row down.
+    const int start = m_tabStartColumn >= 0 ? m_tabStartColumn : m_currentColumn;
+    const int row = m_currentRow;
+    if (settings().TabToEditableCellsOnly) {
+        const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, forward ? 1 : -1);
+        if (r >= 0)
+            setCurrentCell(r, c);
+    } else {
+        moveCurrent(0, forward ? 1 : -1, false);
+    }
+    m_tabStartColumn = m_currentRow == row ? start : -1;
+}
+
+void DataView::returnMove(bool up)
+{
+    const int column = m_tabStartColumn;
+    const int row = m_currentRow;
+    moveCurrent(up ? -1 : 1, 0, false);
+    if (column >= 0 && !up && m_currentRow != row && columnShown(column))
+        setCurrentCell(m_currentRow, column);
+}
+
+void DataView::startTyping(const QString& text)
+{
+    EditCell(m_currentRow, m_currentColumn);
+    if (!m_editor)
+        return;
+    m_editorTyping = true;
+    m_editor->setText(text);
+}
+
 void DataView::keyPressEvent(QKeyEvent* event)
 {
     QString key = keyText(event->key(), event->text());
@@ -859,11 +936,17 @@ void DataView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier && (settings().SelectionType != 0 || CellSelectionMode());
+    const bool current = m_currentRow >= 0 && m_currentColumn >= 0;
+    const int type = current ? CellType(m_currentRow, m_currentColumn) : CellTypes::Normal;
     switch (event->key()) {
     case Qt::Key_Up:
         moveCurrent(-1, 0, shift);
         return;
     case Qt::Key_Down:
+        if (type == CellTypes::PopupMenu && event->modifiers() & Qt::AltModifier) {
+            showCellPopup(m_currentRow, m_currentColumn);
+            return;
+        }
         moveCurrent(1, 0, shift);
         return;
     case Qt::Key_Left:
@@ -873,24 +956,42 @@ void DataView::keyPressEvent(QKeyEvent* event)
         moveCurrent(0, 1, shift);
         return;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (settings().TabToEditableCellsOnly) {
-            const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, event->key() == Qt::Key_Tab ? 1 : -1);
-            if (r >= 0)
-                setCurrentCell(r, c);
-        } else {
-            moveCurrent(0, event->key() == Qt::Key_Tab ? 1 : -1, false);
-        }
+    case Qt::Key_Backtab: {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        // Ctrl+Tab leaves a grid that keeps Tab for its cells, as in a text area.
+        if (event->modifiers() & Qt::ControlModifier)
+            focusNextPrevChild(forward);
+        else
+            tabMove(forward);
         return;
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_F2:
-        if (m_currentRow >= 0 && isEditable(m_currentRow, m_currentColumn))
+        // A spreadsheet grid moves down (Shift: up); a list opens the cell's editor.
+        if (spreadsheetKeys()) {
+            returnMove(event->modifiers() & Qt::ShiftModifier);
+            return;
+        }
+        if (current && isEditable(m_currentRow, m_currentColumn))
             EditCell(m_currentRow, m_currentColumn);
         return;
+    case Qt::Key_F2:
+        if (type == CellTypes::PopupMenu) {
+            showCellPopup(m_currentRow, m_currentColumn);
+        } else if (current && isEditable(m_currentRow, m_currentColumn)) {
+            // The text is kept, the caret after it.
+            EditCell(m_currentRow, m_currentColumn);
+            if (m_editor)
+                m_editor->end(false);
+        }
+        return;
     case Qt::Key_Space:
-        if (m_currentRow >= 0 && CellType(m_currentRow, m_currentColumn) == CellTypes::CheckBox) {
+        if (type == CellTypes::CheckBox) {
             toggleCheck(m_currentRow, m_currentColumn);
+            return;
+        }
+        if (type == CellTypes::PopupMenu) {
+            showCellPopup(m_currentRow, m_currentColumn);
             return;
         }
         break;
@@ -898,11 +999,9 @@ void DataView::keyPressEvent(QKeyEvent* event)
         break;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && m_currentRow >= 0 && isEditable(m_currentRow, m_currentColumn)) {
-        EditCell(m_currentRow, m_currentColumn);
-        if (m_editor) {
-            m_editor->setText(text);
-        }
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    if (!command && !text.isEmpty() && text.at(0).isPrint() && current && isEditable(m_currentRow, m_currentColumn)) {
+        startTyping(text);
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
@@ -925,6 +1024,7 @@ void DataView::EditCell(int row, int column)
     ScrollToCell(row, column);
     m_editRow = row;
     m_editColumn = column;
+    m_editorTyping = false;
     m_editor = new QLineEdit(viewport());
     m_editor->setObjectName(QStringLiteral("cellEditor"));
     m_editor->setFrame(false);
@@ -960,10 +1060,15 @@ void DataView::closeEditor()
     m_editRow = -1;
     m_editColumn = -1;
     editor->removeEventFilter(this);
+    // The keys that follow come to the grid: an editor that held the focus
+    // gives it to the grid before it goes, or hiding it would hand the focus
+    // to the window's next control. An edit ended by a click elsewhere leaves
+    // the focus where the click put it.
+    const bool editorHadFocus = editor->hasFocus() || window()->focusWidget() == editor;
+    if (editorHadFocus || hasFocus() || !QApplication::focusWidget())
+        setFocus(Qt::OtherFocusReason);
     editor->hide();
     editor->deleteLater();
-    if (hasFocus() || !QApplication::focusWidget())
-        setFocus(Qt::OtherFocusReason);
 }
 
 void DataView::endEditWith(bool commit, int endCode)
@@ -1049,8 +1154,64 @@ std::pair<int, int> DataView::tabTarget(int row, int column, int step) const
     return { -1, -1 };
 }
 
+bool DataView::editorKeyPress(QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        endEditWith(false, EndReturn);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const bool up = key->modifiers() & Qt::ShiftModifier;
+        const int row = m_editRow;
+        endEditWith(true, EndReturn);
+        // A spreadsheet grid moves on once the edit has ended; a list stays.
+        if (spreadsheetKeys() && !m_editor && m_currentRow == row)
+            returnMove(up);
+        return true;
+    }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        endEditWith(true, forward ? EndTab : EndBackTab);
+        if (!m_editor)
+            tabMove(forward);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const bool left = key->key() == Qt::Key_Left;
+        const bool right = key->key() == Qt::Key_Right;
+        // In an editor opened on the cell's text the caret moves within it
+        // until it reaches that end; one opened by typing moves at once.
+        if ((left || right) && !m_editorTyping
+            && (m_editor->hasSelectedText() || m_editor->cursorPosition() != (left ? 0 : m_editor->text().size())))
+            return false;
+        endEditWith(true, EndReturn);
+        if (!m_editor)
+            moveCurrent(key->key() == Qt::Key_Up ? -1
+                    : key->key() == Qt::Key_Down ? 1
+                                                 : 0,
+                left        ? -1
+                    : right ? 1
+                            : 0,
+                false);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool DataView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride
+        && gridTakesKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (onCellKeyDown && onCellKeyDown(m_editRow, m_editColumn, keyText(key->key(), key->text()), m_editor))
@@ -1062,36 +1223,23 @@ bool DataView::eventFilter(QObject* watched, QEvent* event)
             if (taken)
                 return true;
         }
-        switch (key->key()) {
-        case Qt::Key_Escape:
-            endEditWith(false, EndReturn);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && editorKeyPress(key))
             return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            endEditWith(true, EndReturn);
-            return true;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: {
-            const bool forward = key->key() == Qt::Key_Tab;
-            endEditWith(true, forward ? EndTab : EndBackTab);
-            if (settings().TabToEditableCellsOnly) {
-                const auto [r, c] = tabTarget(m_currentRow, m_currentColumn, forward ? 1 : -1);
-                if (r >= 0)
-                    setCurrentCell(r, c);
-            } else {
-                moveCurrent(0, forward ? 1 : -1, false);
-            }
-            return true;
-        }
-        default:
-            break;
-        }
     }
     if (watched == m_editor && event->type() == QEvent::FocusOut) {
         auto* focus = static_cast<QFocusEvent*>(event);
-        if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason)
+        // Only this editor's edit ends: by the time the queued call runs, it
+        // may have closed and another cell's editor opened.
+        if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason) {
+            QPointer<QLineEdit> editor = m_editor;
             QMetaObject::invokeMethod(
-                this, [this] { endEditWith(true, EndFocus); }, Qt::QueuedConnection);
+                this,
+                [this, editor] {
+                    if (editor && editor == m_editor && !editor->hasFocus())
+                        endEditWith(true, EndFocus);
+                },
+                Qt::QueuedConnection);
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

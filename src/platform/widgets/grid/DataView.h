@@ -179,6 +179,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -217,6 +218,17 @@ private:
     void blockEdit(const std::function<void()>& edit);
     // The next cell Tab reaches, or (-1, -1).
     std::pair<int, int> tabTarget(int row, int column, int step) const;
+    // A grid in cell selection mode keys as a spreadsheet does: Return moves
+    // down and Tab to the next cell, and the focus stays in the grid.
+    bool spreadsheetKeys() const;
+    // Whether the grid takes the key before its window's shortcuts.
+    bool gridTakesKey(const QKeyEvent& key) const;
+    void tabMove(bool forward);
+    void returnMove(bool up);
+    // Opens the current cell's editor on a typed character.
+    void startTyping(const QString& text);
+    // The keys that end an open edit and move on; false for keys the editor keeps.
+    bool editorKeyPress(QKeyEvent* key);
     // A selection change the user made: Change is raised when it is done.
     template <class F> void userSelection(F&& change)
     {
@@ -260,6 +272,8 @@ private:
     int m_blockEditDepth = 0;
     bool m_blockChanged = false; // a cell of the running block changed
     QPointer<QLineEdit> m_editor;
+    bool m_editorTyping = false; // the editor was opened by typing into the cell
+    int m_tabStartColumn = -1; // the column where the current run of Tabs began
     QFont m_gridFont; // the grid's font during a paint
     QFontMetricsF m_gridMetrics { QFont() };
     bool m_painterHasGridFont = false;

@@ -81,7 +81,7 @@ void showPermissionPicture(const QString& itemPath, int major)
     dialog.ActionButton()->setText(QStringLiteral("Open Security and Privacy"));
     if (dialog.showmodal() == dialog.ActionButton()) {
 #ifdef Q_OS_MACOS
-        platform::opener().openUrl(kPrivacyPage);
+        platform::openAddress(kPrivacyPage);
 #else
         // No privacy settings page to open here: the folder holding the item is where to look.
         platform::opener().revealFile(itemPath);

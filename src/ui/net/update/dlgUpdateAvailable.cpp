@@ -247,7 +247,7 @@ bool dlgUpdateAvailable::ReleaseNotes_CancelLoad(const QUrl& address)
     // Web links open in the browser; anything else is not followed at all.
     const QString scheme = address.scheme().toLower();
     if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
-        platform::opener().openUrl(address.toString());
+        platform::openAddress(address.toString());
     else
         platform::log(QStringLiteral("Update notes: a link that is not a web address was not followed."));
     return true;

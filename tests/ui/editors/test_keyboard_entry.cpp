@@ -1,0 +1,189 @@
+#include "editors_fixture.h"
+
+#include "support/GridFakes.h"
+#include "ui/common/CustomButton.h"
+#include "ui/editors/frmAsset2.h"
+#include "ui/editors/frmExpenses.h"
+#include "ui/editors/frmInfusions.h"
+#include "ui/editors/frmLiabilities.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+
+// The data-entry windows filled from the keyboard alone, as their text says:
+// each key goes where the focus is, a row is typed with Tab between its cells
+// and Return at its end, and "Add to Plan" stores what was typed.
+
+using namespace editors_test;
+
+namespace {
+
+class KeyboardEntryTest : public EditorTest
+{
+protected:
+    // Shows the window, active, as the main window's button does.
+    static void showActive(editors::EditorGridWindow& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // Types the keys into whatever has the focus: "\t" is Tab, "\r" Return,
+    // "\x1b" Escape and " " Space; the other characters are typed as they are.
+    static void type(const QString& keys)
+    {
+        for (const QChar ch : keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr) << "no control has the focus";
+            switch (ch.unicode()) {
+            case '\t':
+                QTest::keyClick(target, Qt::Key_Tab);
+                break;
+            case '\r':
+                QTest::keyClick(target, Qt::Key_Return);
+                break;
+            case 0x1b:
+                QTest::keyClick(target, Qt::Key_Escape);
+                break;
+            case ' ':
+                QTest::keyClick(target, Qt::Key_Space);
+                break;
+            default:
+                QTest::keyClick(target, ch.toLatin1());
+            }
+        }
+    }
+    // The pop-up cells answer with the option of that text.
+    static void choose(editors::EditorGridWindow& w, std::map<QString, QString> choices)
+    {
+        w.sGrid1()->popupMenuHook = [&w, choices](const QStringList& entries, QPoint) {
+            const QString key = w.sGrid1()->Column(w.sGrid1()->currentColumn())->FieldName;
+            const auto it = choices.find(key);
+            return it == choices.end() ? -1 : static_cast<int>(entries.indexOf(it->second));
+        };
+    }
+    static void clickAddToPlan(editors::EditorGridWindow& w)
+    {
+        QTest::mouseClick(w.control<::CustomButton>(QStringLiteral("cmdEnter")), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+// The investments window's own sequence: a double-click, then typing with Tab
+// between the cells; Return stays in the grid and nothing typed is lost.
+TEST_F(KeyboardEntryTest, TypingAfterTabReachesTheNextCellsAndReturnKeepsTheWindowOpen)
+{
+    makeCouple();
+    frmAsset2 w;
+    showActive(w);
+    auto& g = *w.sGrid1();
+    testing_support::doubleClickCell(g, 2, w.column("value"));
+    type("100000\t5000\t6\r");
+    EXPECT_TRUE(w.isVisible()) << "Return closed the window";
+    EXPECT_DOUBLE_EQ(g.CellValue(2, w.column("value")).toDouble(), 100000.0);
+    EXPECT_DOUBLE_EQ(g.CellValue(2, w.column("contrib")).toDouble(), 5000.0);
+    EXPECT_DOUBLE_EQ(g.CellValue(2, w.column("return0")).toDouble(), 6.0);
+    EXPECT_EQ(w.label("txtTaxBal")->text(), "$100,000") << "the totals follow";
+    EXPECT_EQ(QApplication::focusWidget(), &g);
+    EXPECT_EQ(g.currentRow(), 3);
+    EXPECT_EQ(g.currentColumn(), w.column("value"));
+    // Return on a selected cell moves on; it never presses a button.
+    type("\r\r");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(g.currentRow(), 5);
+    EXPECT_EQ(main.marked, 0);
+}
+
+// Escape ends an edit first and keeps the cell; the next Escape is Cancel.
+// "Add to Plan" stores the edit still open; Cancel and the close box drop it.
+TEST_F(KeyboardEntryTest, AnOpenEditIsSavedByAddToPlanAndDroppedByCancel)
+{
+    {
+        frmLiabilities w;
+        showActive(w);
+        type("\tCar loan\t18000");
+        ASSERT_TRUE(w.sGrid1()->isEditing());
+        clickAddToPlan(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(rows("SELECT Description, Amount FROM Liability ORDER BY ID LIMIT 1"),
+            (std::vector<QStringList> { { "Car loan", "18000" } }));
+    }
+    for (const bool closeBox : { false, true }) {
+        frmLiabilities w;
+        showActive(w);
+        type("\tBoat\x1b");
+        EXPECT_TRUE(w.isVisible()) << "the first Escape ends the edit";
+        EXPECT_EQ(w.sGrid1()->Cell(1, w.column("description")), "Car loan");
+        type("Boat\t9");
+        ASSERT_TRUE(w.sGrid1()->isEditing());
+        if (closeBox)
+            w.close();
+        else
+            type("\x1b\x1b");
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(rows("SELECT Description FROM Liability ORDER BY ID LIMIT 1"),
+            (std::vector<QStringList> { { "Car loan" } }));
+    }
+    EXPECT_EQ(main.marked, 1);
+}
+
+// Each window filled from the keyboard: one whole row typed from the current
+// cell, "Add to Plan" clicked, and the stored record read back.
+TEST_F(KeyboardEntryTest, EachWindowTakesAWholeRowFromTheKeyboard)
+{
+    makeCouple();
+    qv::gClient->SetColumn("RetAge", Variant(66));
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<editors::EditorGridWindow>()> make;
+        const char* keys;
+        std::map<QString, QString> choices;
+        const char* query;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        { "investments",
+            [] { return std::make_unique<frmAsset2>(); },
+            "\t \tBrokerage\t25000\t1200\t7\t5\t \t \r",
+            { { "usefor", "Assets" }, { "owner", "Joint" }, { "taxtype", "Tax-Free" } },
+            "SELECT UseIt, UseFor, Description, BalanceStart, Contrib, PreReturn, RetReturn, Owner, ClientID, TaxType "
+            "FROM Investment ORDER BY ID LIMIT 1",
+            { "1", "1", "Brokerage", "25000", "1200", "7", "5", "2", "0", "2" } },
+        { "expenses",
+            [] { return std::make_unique<frmExpenses>(); },
+            " \tRoof\t15000\t3\t70\t2\t2.5\t \r",
+            { { "taxtype", "Tax-Deferred Only" } },
+            "SELECT UseIt, Description, Value, Return1, StartAge, Duration, Return2, TaxType FROM Expense "
+            "ORDER BY ID LIMIT 1",
+            { "0", "Roof", "15000", "3", "70", "2", "2.5", "1" } },
+        { "infusions",
+            [] { return std::make_unique<frmInfusions>(); },
+            "\tSale of boat\t8000\t1\t68\t1\t0\t20\t \r",
+            { { "taxtype", "Taxable" } },
+            "SELECT UseIt, Description, Value, Return1, StartAge, Duration, Return2, TaxRate, TaxType FROM Infusion "
+            "ORDER BY ID LIMIT 1",
+            { "1", "Sale of boat", "8000", "1", "68", "1", "0", "20", "1" } },
+        { "liabilities",
+            [] { return std::make_unique<frmLiabilities>(); },
+            "\tCar loan\t18000\t4.5\t350\r",
+            {},
+            "SELECT UseIt, Description, Amount, APR, Payment FROM Liability ORDER BY ID LIMIT 1",
+            { "1", "Car loan", "18000", "4.5", "350" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = c.make();
+        choose(*w, c.choices);
+        showActive(*w);
+        type(QString::fromLatin1(c.keys));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->sGrid1()->currentRow(), 2) << "Return goes to the next row";
+        clickAddToPlan(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(rows(c.query), (std::vector<QStringList> { c.stored }));
+    }
+}
