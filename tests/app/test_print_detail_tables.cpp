@@ -95,8 +95,9 @@ TEST_F(PrintDetailTablesTest, TheFiveSectionsPrintToPdfWithTheirFigures)
     ASSERT_EQ(testing_support::pdfPageSizes(path).size(), static_cast<std::size_t>(pages));
 
     std::vector<QString> pageText;
+    const QStringList texts = testing_support::pdfPageTexts(path);
     for (int p = 1; p <= pages; ++p)
-        pageText.push_back(testing_support::pdfText(path, p).simplified());
+        pageText.push_back(texts.value(p - 1).simplified());
     struct Expected
     {
         int page;

@@ -107,8 +107,9 @@ TEST_F(PrintDetailedReportTest, NotesGraphsAndDisclaimersPrintInOrderWithNumbere
         ASSERT_EQ(testing_support::pdfPageSizes(path).size(), static_cast<std::size_t>(pages));
 
         QString all;
+        const QStringList texts = testing_support::pdfPageTexts(path);
         for (int p = 1; p <= pages; ++p) {
-            const QString text = testing_support::pdfText(path, p).simplified();
+            const QString text = texts.value(p - 1).simplified();
             all += text + QLatin1Char(' ');
             EXPECT_EQ(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages)), p > 1) << p;
             EXPECT_EQ(text.contains("Provided by: Sam Reyes"), p > 1) << p;

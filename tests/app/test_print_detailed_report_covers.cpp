@@ -119,7 +119,8 @@ TEST_F(PrintCoverReportTest, CoverNotesAssumptionsGraphsAndDisclaimersSaveAsAChe
         EXPECT_TRUE(testing_support::qpdfAccepts(path, &check)) << check.toStdString();
         ASSERT_EQ(testing_support::pdfPageSizes(path).size(), static_cast<std::size_t>(pages));
 
-        const QString cover = testing_support::pdfText(path, 1).simplified();
+        const QStringList texts = testing_support::pdfPageTexts(path);
+        const QString cover = texts.value(0).simplified();
         for (const char* piece : { "Retirement Income Plan",
                  "for",
                  "Ada and Bo Marsh",
@@ -138,7 +139,7 @@ TEST_F(PrintCoverReportTest, CoverNotesAssumptionsGraphsAndDisclaimersSaveAsAChe
 
         QString all;
         for (int p = 2; p <= pages; ++p) {
-            const QString text = testing_support::pdfText(path, p).simplified();
+            const QString text = texts.value(p - 1).simplified();
             all += text + QLatin1Char(' ');
             EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages))) << design << " " << p;
             EXPECT_TRUE(text.contains("Provided by: Sam Reyes")) << p;

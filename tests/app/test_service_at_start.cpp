@@ -29,6 +29,7 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -141,6 +142,14 @@ protected:
     }
     QString downloads() const { return QDir(h.seams.folders->root()).filePath("Downloads"); }
     QWidget* mainWindow() const { return h.application->mainWindow(); }
+    // The timer with which a waiting update offer looks again whether it may show.
+    static QTimer* offerRetryTimer()
+    {
+        for (QTimer* timer : QCoreApplication::instance()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (timer->isActive() && timer->interval() == dlgUpdateAvailable::OfferRetryMs)
+                return timer;
+        return nullptr;
+    }
     static std::vector<Server::Request> posts(const Server& server)
     {
         std::vector<Server::Request> out;
@@ -192,8 +201,15 @@ TEST_F(ServiceAtStartTest, AnOpenMessageInByThenShowsInTheMessageWindowAtStart)
     EXPECT_TRUE(window.HTMLViewer1()->toPlainText().contains("From the service"));
     EXPECT_NE(mainWindow(), nullptr);
 
-    // The update the same reply offers waits until the user has closed the message.
-    EXPECT_FALSE(waitFor([&] { return offers > 0; }, 4 * dlgUpdateAvailable::OfferRetryMs));
+    // The update the same reply offers waits until the user has closed the message:
+    // it looks again several times, sped up here, and stays away while the message shows.
+    QTimer* retry = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (retry = offerRetryTimer()) != nullptr; }));
+    int looks = 0;
+    QObject::connect(retry, &QTimer::timeout, retry, [&] { ++looks; });
+    retry->setInterval(1);
+    ASSERT_TRUE(waitFor([&] { return offers > 0 || looks >= 4; }));
+    EXPECT_EQ(offers, 0);
     window.close();
     ASSERT_TRUE(waitFor([&] { return offers > 0; }));
     EXPECT_FALSE(messageShownAtOffer);
@@ -387,6 +403,8 @@ TEST_F(ServiceAtStartTest, DiagnosticsModeSendsToTheSameHost)
     h.application->collaborators().showDiagnostics = [&] {
         DiagnosticsWindow window;
         window.show();
+        // The window paces its tests for the eye; here they run back to back.
+        window.findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(0);
         window.pbRunTests()->click();
         ASSERT_TRUE(waitFor([&] { return window.pbSendData()->isEnabled(); }, 20000));
         EXPECT_EQ(window.rowTag(0).Message, "Network connection succeeded");

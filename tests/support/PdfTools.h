@@ -47,6 +47,18 @@ inline QString pdfText(const QString& path, int page = 0)
     return runTool(QStringLiteral("pdftotext"), arguments).output;
 }
 
+// The text of every page, first page first, from one run over the whole file
+// (pdftotext lays out each page on its own and ends it with a form feed), so
+// a long document is not read once for each of its pages.
+inline QStringList pdfPageTexts(const QString& path)
+{
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+    // The form feed after the last page leaves an empty piece behind.
+    if (!pages.isEmpty() && pages.back().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
 // The size in points of every page, from pdfinfo.
 inline std::vector<QSizeF> pdfPageSizes(const QString& path)
 {

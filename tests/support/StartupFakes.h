@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
+#include "support/PasswordWorkFactor.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QDir>
@@ -109,6 +110,7 @@ public:
         return false;
     }
 
+    PasswordWorkFactorGuard workFactor;
     SeamGuard seams;
     NetSeamGuard net;
     std::unique_ptr<Application> application;

@@ -225,10 +225,12 @@ TEST_F(IncomeGraphTest, ARunDrawsAFittingPictureAnewInItsPlace)
     window->LoadIncomeGraph();
     const QImage* first = window->iGraphBuffer.get();
     const QImage shown = *window->iGraphBuffer;
+    const QImage shownPixels = shown.copy();
     fillIncome(8, { 0, 0, 0, 0, 0, 0, 0 });
     window->LoadIncomeGraph();
     EXPECT_EQ(window->iGraphBuffer.get(), first);
     EXPECT_NE(*window->iGraphBuffer, shown); // the bars are gone, not drawn over
+    EXPECT_EQ(shown, shownPixels); // a copy sharing the pixels keeps what it showed
 
     const std::shared_ptr<QImage> held = window->iGraphBuffer;
     const QImage heldPicture = *held;
