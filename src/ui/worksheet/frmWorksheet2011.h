@@ -503,6 +503,7 @@ public:
 
 protected:
     frmWorksheet2011();
+    void OpenControls() override { openControls(); }
     void Open() override;
 
 private:
