@@ -2,9 +2,9 @@
 // way the update offer fetches its installer: throughput, the process's peak
 // memory (it must not grow with the file) and the activity row's updates a second.
 #include "net/HttpTransfer.h"
-#include "net/ui/activity/ActivityList.h"
-#include "net/ui/activity/HTTPFileDownloadSocket.h"
 #include "support/LocalHttpServer.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/HTTPFileDownloadSocket.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

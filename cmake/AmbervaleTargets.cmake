@@ -43,19 +43,30 @@ endfunction()
 # exit crashes reading it, in runs whose addresses happen to fall that way.
 # Loading libjpeg with the program puts its thread-local data in the static
 # block the checker knows; the plugin then finds the library already loaded.
+# libcurl, which the program loads at its first transfer, brings in GnuTLS,
+# p11-kit and com_err, which keep thread-local data too.
 function(amb_load_tls_libraries_at_start target)
     find_library(AMB_JPEG_RUNTIME NAMES jpeg libjpeg.so.62)
     if(AMB_JPEG_RUNTIME)
         target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" ${AMB_JPEG_RUNTIME}
             "-Wl,--pop-state")
     endif()
+    target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" CURL::libcurl "-Wl,--pop-state")
 endfunction()
 
-# add_unit_test(NAME name SOURCES ... LIBS ...)
-# One test executable; each GoogleTest case becomes a CTest test that runs
-# headless, in the C locale, under the sanitizers of the build.
+# add_unit_test(NAME name SOURCES ... LIBS ... [SHARDS n])
+# One test executable, run by CTest as n shards (GoogleTest's own sharding:
+# each shard runs every n-th case), so that `ctest -j` keeps the cores busy
+# with a few processes rather than one process per case. Each shard runs
+# headless, in the C locale, under the sanitizers of the build; a failing
+# shard's output names the failed cases. One case by hand, from build/test:
+#   QT_QPA_PLATFORM=offscreen AMB_TEST_DATA=$PWD/../../tests/data \
+#       tests/test_app --gtest_filter='Suite.Case'
 function(add_unit_test)
-    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} amb_test_support GTest::gtest GTest::gmock
         amb_build_options)
@@ -65,10 +76,18 @@ function(add_unit_test)
     if(AMB_SANITIZE)
         amb_load_tls_libraries_at_start(${ARG_NAME})
     endif()
-    gtest_discover_tests(${ARG_NAME}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES
+    set(environment
+        "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8" "LC_ALL=C.UTF-8"
+        "AMB_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        set(test_name "${ARG_NAME}/${index}")
+        add_test(NAME ${test_name} COMMAND ${ARG_NAME})
+        set_tests_properties(${test_name} PROPERTIES
             TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;AMB_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
 endfunction()

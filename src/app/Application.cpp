@@ -3,16 +3,16 @@
 #include "app/AppMenuRefresh.h"
 #include "app/ClientFileLoader.h"
 #include "app/OpenDocument.h"
+#include "app/StartupReply.h"
 #include "app/StartupSettings.h"
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
 #include "net/ReportSenders.h"
-#include "net/ServiceSettings.h"
 #include "net/SubmissionResultJSONClass.h"
-#include "net/WebSites.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/SystemInfo.h"
 #include "ui/common/grid/CustomViewItem.h"
 #include "ui/common/menu/MenuTable.h"
 
@@ -99,12 +99,16 @@ bool Application::isDiagnosticsCommandLine() const
 
 void Application::runStartup()
 {
+    // The service's host serves the diagnostics as much as the normal start.
+    StartupReply::ReadServiceSettings();
     if (isDiagnosticsCommandLine()) {
         if (m_collaborators.showDiagnostics)
             m_collaborators.showDiagnostics();
         quit(NormalExit);
         return;
     }
+    // Asked first, so that the reply has the whole start-up to come in.
+    StartupReply::ask();
     using Step = void (Application::*)();
     // "Registry.ini" is supplied before the default client folder is looked
     // up, because that is the registry store's first read.
@@ -114,7 +118,6 @@ void Application::runStartup()
         &Application::prepareDefaultClientFolder,
         &Application::loadPlanIni,
         &Application::readProgramSettings,
-        &Application::readServiceSettings,
         &Application::prepareClientFilesFolder,
         &Application::loadDoduIni,
         &Application::readStoredPreferences,
@@ -149,6 +152,10 @@ void Application::prepareRun()
         m_quitTimer->setInterval(10);
         connect(m_quitTimer, &QTimer::timeout, this, [this] { Handle_QuitTimer(); });
     }
+    // The reports name their preparer by the account's full name.
+    const platform::UserName user = platform::accountUserName();
+    m_state.regFirstName = { user.first };
+    m_state.regLastName = { user.last };
 }
 
 void Application::supplySettingsFiles()
@@ -194,23 +201,6 @@ void Application::loadPlanIni()
 void Application::readProgramSettings()
 {
     startup::ReadProgramSettings(m_state, [this] { LoadCustomViewsPrefs(); });
-}
-
-void Application::readServiceSettings()
-{
-    // The maker's service host and access key: section "Service" of "Plan.ini",
-    // read only when present (empty by default: nothing is posted).
-    if (!m_state.PlanIni->HasSection(QStringLiteral("Service")))
-        return;
-    const INI_SectionPtr service = m_state.PlanIni->Section(QStringLiteral("Service"));
-    net::ServiceSettings settings = net::serviceSettings();
-    auto value = [&service](const QString& key) {
-        return service->HasAttribute(key) ? service->Attribute(key)->Value.toString().trimmed() : QString();
-    };
-    settings.host = value(QStringLiteral("Host"));
-    settings.apiKey = value(QStringLiteral("APIKEY"));
-    net::setServiceSettings(settings);
-    net::setMakerSite(value(QStringLiteral("MakerSite")));
 }
 
 void Application::prepareClientFilesFolder()
@@ -276,6 +266,8 @@ void Application::checkProgramPassword()
 
 void Application::showOpenMessage()
 {
+    // A reply that is in by now is kept now; the window waits for none.
+    StartupReply::keepArrived();
     if (const auto message = getWebForEvent(QStringLiteral("open")); message && m_collaborators.showWeb)
         m_collaborators.showWeb(message);
 }

@@ -125,7 +125,6 @@ private:
     void prepareDefaultClientFolder();
     void loadPlanIni();
     void readProgramSettings();
-    void readServiceSettings();
     void prepareClientFilesFolder();
     void loadDoduIni();
     void readStoredPreferences();

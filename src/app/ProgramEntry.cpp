@@ -8,15 +8,13 @@
 #include "app/MenuBarRefresh.h"
 #include "app/OpenDocument.h"
 #include "app/PrintCommands.h"
+#include "app/ServiceWindows.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "app/menus/frmWorkSheet2011MenuBar.h"
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticsWindow.h"
 #include "net/ReportSenders.h"
-#include "net/SubmissionResultJSONClass.h"
-#include "net/ui/frmHTMLView.h"
-#include "net/ui/update/dlgUpdateAvailable.h"
 #include "platform/Seams.h"
 #include "reports/ReportBuilders.h"
 #include "reports/frmPrint.h"
@@ -53,7 +51,8 @@ namespace ProgramEntry {
 
 namespace {
 
-// A failed post: the report on the clipboard and a stop-icon dialog with the
+// A failed post: the report on the clipboard and a stop-icon dialog that
+// says why nothing was sent (the network library's text under it), with the
 // report as its details and one button.
 class MessageBoxSendFailureUi : public net::SendFailureUi
 {
@@ -62,6 +61,7 @@ public:
     void showFailure(const net::SendFailureDialog& d) override
     {
         QMessageBox box(QMessageBox::Critical, d.title, d.message, QMessageBox::NoButton);
+        box.setInformativeText(d.detail.isEmpty() ? d.reason : d.reason + QStringLiteral("\n\nDetails: ") + d.detail);
         box.setDetailedText(d.explanation);
         QPushButton* button = box.addButton(d.actionCaption, QMessageBox::AcceptRole);
         box.setDefaultButton(button);
@@ -180,19 +180,9 @@ int run(int argc, char** argv)
     collaborators.showDiagnostics = &showDiagnostics;
     collaborators.chooseFirstTheme = &chooseFirstTheme;
     collaborators.askPassword = &frmAppPasswordGet::askAtStart;
-    // A message of the service in its own window; at quit only its HTML text shows.
-    collaborators.showWeb = [](const std::shared_ptr<net::WebResultJSONClass>& web) {
-        const Application* running = Application::current();
-        frmHTMLView::showMessage(web, running && running->quitting());
-    };
+    collaborators.showWeb = &ServiceWindows::showWeb;
     Application application(app(), collaborators);
-    // An update a kept reply of the service carries is offered once, from the event loop.
-    net::setReplyObserver([](const std::shared_ptr<net::SubmissionResultJSONClass>& reply) {
-        dlgUpdateAvailable::offerOnce(reply->AutoUpdate, [] {
-            const Application* running = Application::current();
-            return !running || running->quitting();
-        });
-    });
+    ServiceWindows::offerUpdates();
     installMenuRefresh(application);
     AppCommands commands(commandWindows(application));
     commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());

@@ -1,12 +1,13 @@
 #include "app/WindowRegistrations.h"
 
+#include "diagnostics/DiagnosticsWindow.h"
 #include "ui/common/utility/WindowFactories.h"
-#include "ui/editors/frmAsset2.h"
-#include "ui/editors/frmExpenses.h"
-#include "ui/editors/frmInfusions.h"
 #include "ui/editors/frmAppPassword.h"
+#include "ui/editors/frmAsset2.h"
 #include "ui/editors/frmClientInfo.h"
 #include "ui/editors/frmClientNotes.h"
+#include "ui/editors/frmExpenses.h"
+#include "ui/editors/frmInfusions.h"
 #include "ui/editors/frmLiabilities.h"
 #include "ui/editors/frmPension.h"
 #include "ui/editors/frmSSN.h"
@@ -35,6 +36,8 @@ void registerWindows()
     WindowFactories::add(QStringLiteral("frmClientNotes"), [] { return std::make_unique<frmClientNotes>(); });
     // The client window, new for every opening (after New, Open and from the Pro menu).
     WindowFactories::add(QStringLiteral("frmClientInfo"), [] { return std::make_unique<frmClientInfo>(); });
+    // The About box opens it when Control is held as the box opens.
+    WindowFactories::add(QStringLiteral("DiagnosticsWindow"), [] { return std::make_unique<DiagnosticsWindow>(); });
 }
 
 } // namespace WindowRegistrations

@@ -241,9 +241,11 @@ void DiagnosticsWindow::pbSendData_Action()
     net::JsonValue results = net::JsonValue::array();
     for (int row = 0; row < m_list->rowCount(); ++row)
         results.append(rowTag(row).getJSON());
+    // A send that did not reach the service has told the user why; the
+    // window stays, so the results can be sent again or read.
     net::DiagnosticsSender sender;
-    sender.SubmitData(results);
-    close();
+    if (sender.SubmitData(results))
+        close();
 }
 
 void DiagnosticsWindow::pbClose_Action()

@@ -16,7 +16,9 @@ class QTimer;
 
 // The diagnostics window: runs the six diagnostic tests one per timer tick,
 // lists each test's label or message with a coloured status dot, and posts
-// every test's result record to the maker's web service on request.
+// every test's result record to the maker's web service on request. It closes
+// once the results were delivered; a send that failed (or found no service
+// host) has told the user why, and the window stays open.
 class DiagnosticsWindow : public QDialog
 {
     Q_OBJECT

@@ -226,10 +226,10 @@ void runJob(const std::shared_ptr<Job>& job)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 30000L);
-    // A server that stops sending for a minute ends the transfer.
+    // A server that does not answer, or stops sending, for a minute ends the transfer.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(HttpTransfer::SilenceLimitSeconds) * 1000L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(HttpTransfer::SilenceLimitSeconds));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024L);
     // Always explicit: empty means direct, and the environment is never consulted.
     curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());

@@ -61,6 +61,10 @@ class HttpTransfer : public QObject
     Q_OBJECT
 
 public:
+    // A server that does not answer, or stops sending, for this long ends the
+    // transfer (libcurl's time-out code).
+    static constexpr int SilenceLimitSeconds = 60;
+
     explicit HttpTransfer(QObject* parent = nullptr);
     ~HttpTransfer() override;
 

@@ -1,6 +1,7 @@
 #include "net/ReportSenders.h"
 
 #include "net/ServiceSettings.h"
+#include "net/TransferFailure.h"
 #include "net/UserDataJSONClass.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -22,8 +23,10 @@ public:
     }
     void showFailure(const SendFailureDialog& d) override
     {
-        platform::presenter().ask(
-            d.title, d.message + QLatin1Char('\n') + d.explanation, { platform::Answer::Ok }, platform::Answer::Ok);
+        QString text = d.message + d.reason + QLatin1Char('\n');
+        if (!d.detail.isEmpty())
+            text += QStringLiteral("Details: ") + d.detail + QLatin1Char('\n');
+        platform::presenter().ask(d.title, text + d.explanation, { platform::Answer::Ok }, platform::Answer::Ok);
     }
 };
 
@@ -101,6 +104,34 @@ JsonValue buildErrorRecord(const RuntimeException& error, const QString& userInf
     return record;
 }
 
+HttpRequest serviceRequest(const UserDataJSONClass& envelope, const ServiceSettings& settings)
+{
+    const QStringList headers
+        = { QStringLiteral("Content-Type: application/json"), QStringLiteral("Host:") + settings.host };
+    // Read now, not from the event that led here.
+    const bool development = platform::keyboard().shiftHeld() && platform::keyboard().controlHeld();
+    const QString url = settings.scheme + QStringLiteral("://") + settings.host
+        + QString::fromLatin1(development ? developmentPath : productionPath);
+    HttpRequest request = HttpRequest::post(url, headers, envelope.Build_JSONitem().toCompactJson());
+    request.timeoutMs = settings.timeoutMs;
+    return request;
+}
+
+std::shared_ptr<SubmissionResultJSONClass> readServiceReply(const HttpResult& result)
+{
+    if (!result.completed() || result.status < 200 || result.status > 299 || result.body.trimmed().isEmpty())
+        return nullptr;
+    try {
+        return SubmissionResultJSONClass::fromJSON(JsonValue::parse(result.body));
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& e) {
+        // A reply that does not read is no failure of the exchange: it was delivered.
+        platform::log(QStringLiteral("The service's reply was not understood: %1").arg(e.message()));
+        return nullptr;
+    }
+}
+
 bool ReportSender::SubmitData(const JsonValue& report)
 {
     m_result = HttpResult();
@@ -111,50 +142,35 @@ bool ReportSender::SubmitData(const JsonValue& report)
     const ServiceSettings settings = serviceSettings();
     if (settings.host.isEmpty()) {
         platform::log(QStringLiteral("Report not sent: no service host is set."));
+        if (tellsWhenNoHost())
+            tellFailure(report,
+                QStringLiteral("Nothing was sent. No address of the developer's service is set up on this computer."),
+                QStringLiteral("Plan.ini has no \"Host\" in its [Service] section."));
         return false;
     }
     if (const QString problem = hostProblem(settings); !problem.isEmpty()) {
         platform::log(QStringLiteral("Report not sent: %1").arg(problem));
-        tellFailure(report);
+        tellFailure(
+            report, QStringLiteral("Nothing was sent. The address of the developer's service is not usable."), problem);
         return false;
     }
 
-    const QStringList headers
-        = { QStringLiteral("Content-Type: application/json"), QStringLiteral("Host:") + settings.host };
-    // Read now, not from the event that led here.
-    const bool development = platform::keyboard().shiftHeld() && platform::keyboard().controlHeld();
-    const QString url = settings.scheme + QStringLiteral("://") + settings.host
-        + QString::fromLatin1(development ? developmentPath : productionPath);
-    HttpRequest request = HttpRequest::post(url, headers, envelope.Build_JSONitem().toCompactJson());
-    request.timeoutMs = settings.timeoutMs;
-
-    m_result = transport().perform(request);
+    m_result = transport().perform(serviceRequest(envelope, settings));
     if (!m_result.completed()) {
-        platform::log(QStringLiteral("Report not sent: %1 %2").arg(m_result.errorText, m_result.errorMessage));
-        tellFailure(report);
+        const QString detail = transferFailureDetail(m_result.errorText, m_result.errorMessage);
+        platform::log(QStringLiteral("Report not sent: %1").arg(detail));
+        tellFailure(report,
+            QStringLiteral("Nothing was sent. ") + transferFailureWords(m_result.curlCode, settings.timeoutMs),
+            detail);
         return false;
     }
-    keepReply();
+    m_reply = readServiceReply(m_result);
+    if (m_reply)
+        setLatestSubmissionResult(m_reply);
     return true;
 }
 
-void ReportSender::keepReply()
-{
-    if (m_result.status < 200 || m_result.status > 299 || m_result.body.trimmed().isEmpty())
-        return;
-    try {
-        m_reply = SubmissionResultJSONClass::fromJSON(JsonValue::parse(m_result.body));
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        // A reply that does not read is no failure of the report: it was delivered.
-        platform::log(QStringLiteral("The service's reply was not understood: %1").arg(e.message()));
-        return;
-    }
-    setLatestSubmissionResult(m_reply);
-}
-
-void ReportSender::tellFailure(const JsonValue& report) const
+void ReportSender::tellFailure(const JsonValue& report, const QString& reason, const QString& detail) const
 {
     const QString text = report.toCompactText();
     sendFailureUi().copyToClipboard(text);
@@ -162,7 +178,7 @@ void ReportSender::tellFailure(const JsonValue& report) const
     for (const QString& line : failureLines())
         message += line + lineEnd;
     sendFailureUi().showFailure(
-        { QStringLiteral("Error"), message, text, QStringLiteral("A connection error occurred") });
+        { QStringLiteral("Error"), message, text, QStringLiteral("A connection error occurred"), reason, detail });
 }
 
 QStringList ErrorSender::failureLines() const

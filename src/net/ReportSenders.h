@@ -13,6 +13,8 @@ namespace net {
 
 class UserDataJSONClass;
 
+struct ServiceSettings;
+
 // The dialog a sender shows when its post failed.
 struct SendFailureDialog
 {
@@ -20,6 +22,8 @@ struct SendFailureDialog
     QString message; // three lines, each ended by a line end
     QString explanation; // the report's JSON text, as put on the clipboard
     QString actionCaption; // the one button's caption
+    QString reason; // why nothing was sent, in the user's words
+    QString detail; // the network library's own text of the failure, when there is one
 };
 
 // What a failed post shows the user. The default puts the text on the
@@ -52,6 +56,17 @@ void setReplyObserver(ReplyObserver observer);
 // when no reply is kept or it has none for the event (App.getWebForEvent).
 std::shared_ptr<WebResultJSONClass> getWebForEvent(const QString& event);
 
+// The post of a request envelope to the service named by the settings
+// (which must name a usable host): the production path, or the development
+// path while Shift and Control are both held at this moment; the two header
+// lines; the envelope's compact JSON text; the settings' time limit.
+HttpRequest serviceRequest(const UserDataJSONClass& envelope, const ServiceSettings& settings);
+
+// The service's reply read from a completed exchange, or nullptr when the
+// answer is none (an error status, an empty body, a text that does not read
+// as a reply; the last is logged). Touches nothing else: any thread may read.
+std::shared_ptr<SubmissionResultJSONClass> readServiceReply(const HttpResult& result);
+
 // The error record of an exception: seven text members in this order,
 // "Name", "Message", "Reason", "ErrorNumber", "Stack" (each frame followed by
 // a line end), "UserInfo" and "Quit" ("True"/"False").
@@ -66,9 +81,10 @@ public:
     virtual ~ReportSender() = default;
 
     // True when the exchange with the service completed (whatever the HTTP
-    // status). False when nothing could be posted (no host set: nothing is
-    // shown; an unusable host or a transport failure: the report's JSON goes
-    // to the clipboard and the failure dialog is shown first).
+    // status). False when nothing could be posted: an unusable host or a
+    // transport failure puts the report's JSON on the clipboard and shows the
+    // failure dialog, saying why, first; no host set does the same when the
+    // sender tells of it (tellsWhenNoHost), and is only logged otherwise.
     bool SubmitData(const JsonValue& report);
 
     // The transfer's outcome and the reply read from it (nullptr when the
@@ -83,10 +99,11 @@ protected:
     ReportSender() = default;
     // Puts the report into the envelope.
     virtual void fillEnvelope(UserDataJSONClass& envelope, const JsonValue& report) const = 0;
+    // Whether a send with no host set tells the user (the report was asked for by the user).
+    virtual bool tellsWhenNoHost() const { return false; }
 
 private:
-    void keepReply();
-    void tellFailure(const JsonValue& report) const;
+    void tellFailure(const JsonValue& report, const QString& reason, const QString& detail) const;
 
     HttpResult m_result;
     std::shared_ptr<SubmissionResultJSONClass> m_reply;
@@ -103,7 +120,8 @@ protected:
 };
 
 // Posts the diagnostic results (a JSON array of result records) as the
-// envelope's DIAGNOSTICS, with {"NotAnError":1} as its ERROR.
+// envelope's DIAGNOSTICS, with {"NotAnError":1} as its ERROR. The user asked
+// for the send, so a send with no host set is told of as a failure.
 class DiagnosticsSender : public ReportSender
 {
 public:
@@ -111,6 +129,7 @@ public:
 
 protected:
     void fillEnvelope(UserDataJSONClass& envelope, const JsonValue& report) const override;
+    bool tellsWhenNoHost() const override { return true; }
 };
 
 } // namespace net

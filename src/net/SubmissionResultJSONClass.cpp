@@ -2,6 +2,10 @@
 
 #include "platform/Exceptions.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace net {
 
 const JSONPropertyList& WebResultJSONClass::properties() const
@@ -36,6 +40,43 @@ const JSONPropertyList& UpdateJSONClass::properties() const
         jsonProperty(QStringLiteral("version"), &C::version),
     };
     return list;
+}
+
+namespace {
+
+// The numbers of the first dotted run of digits in the text; empty when it has none.
+QList<qulonglong> versionNumbers(const QString& text)
+{
+    static const QRegularExpression run(QStringLiteral("\\d+(\\.\\d+)*"));
+    QList<qulonglong> numbers;
+    const QRegularExpressionMatch match = run.match(text);
+    if (!match.hasMatch())
+        return numbers;
+    for (const QString& part : match.captured().split(QLatin1Char('.'))) {
+        bool ok = false;
+        const qulonglong n = part.toULongLong(&ok);
+        if (!ok)
+            return {};
+        numbers << n;
+    }
+    return numbers;
+}
+
+} // namespace
+
+bool versionIsNewer(const QString& offered, const QString& current)
+{
+    const QList<qulonglong> a = versionNumbers(offered);
+    const QList<qulonglong> b = versionNumbers(current);
+    if (a.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const qulonglong x = a.value(i, 0);
+        const qulonglong y = b.value(i, 0);
+        if (x != y)
+            return x > y;
+    }
+    return false;
 }
 
 std::shared_ptr<UpdateJSONClass> UpdateJSONClass::fromJSON(const JsonValue& item)

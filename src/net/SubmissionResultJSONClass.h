@@ -36,6 +36,13 @@ public:
     QString version;
 };
 
+// Whether the offered version is newer than the current one. Both are read
+// by the first run of numbers joined by dots in their text ("Ambervale
+// 2026.2" reads 2026.2), compared number by number, a missing number
+// counting as 0 (2026.1 equals 2026.1.0). A text without a number is never
+// newer.
+bool versionIsNewer(const QString& offered, const QString& current);
+
 // A reply of the maker's web service.
 class SubmissionResultJSONClass : public JSONClass
 {

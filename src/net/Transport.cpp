@@ -100,12 +100,15 @@ HttpResult CurlTransport::perform(const HttpRequest& request)
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ReplySink sink;
     const QByteArray url = request.url.toUtf8();
+    const QByteArray caFile = m_caFile.toUtf8();
 
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     // No signals: the transfer may run on a thread other than the main one.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -150,6 +153,11 @@ std::shared_ptr<Transport>& transportSlot()
 Transport& transport()
 {
     return *transportSlot();
+}
+
+std::shared_ptr<Transport> currentTransport()
+{
+    return transportSlot();
 }
 
 void setTransport(std::shared_ptr<Transport> t)

@@ -57,10 +57,22 @@ class CurlTransport : public Transport
 {
 public:
     static constexpr qsizetype maxReplyBytes = 4 * 1024 * 1024;
+    CurlTransport() = default;
+    // Trusts this certificate authority file besides the system's (tests only).
+    explicit CurlTransport(QString caFile)
+        : m_caFile(std::move(caFile))
+    {
+    }
     HttpResult perform(const HttpRequest& request) override;
+
+private:
+    QString m_caFile;
 };
 
 Transport& transport();
+// The transport in place now, for a transfer that runs on a thread of its
+// own: it stays alive for that transfer even when another is installed.
+std::shared_ptr<Transport> currentTransport();
 // Installing nullptr puts the libcurl transport back.
 void setTransport(std::shared_ptr<Transport> transport);
 

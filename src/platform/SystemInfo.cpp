@@ -8,6 +8,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -82,6 +87,16 @@ public:
         dir.setAutoRemove(false);
         return dir.path();
     }
+    QString accountFullName() const override
+    {
+        long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+        std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+        passwd entry {};
+        passwd* found = nullptr;
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos)
+            return QString();
+        return gecosFullName(QString::fromLocal8Bit(found->pw_gecos), QString::fromLocal8Bit(found->pw_name));
+    }
 };
 
 std::shared_ptr<SystemInfo>& installed()
@@ -100,6 +115,32 @@ SystemInfo& systemInfo()
 void setSystemInfo(std::shared_ptr<SystemInfo> info)
 {
     installed() = info ? std::move(info) : std::make_shared<DesktopSystemInfo>();
+}
+
+QString gecosFullName(const QString& gecos, const QString& login)
+{
+    QString name = gecos.section(QLatin1Char(','), 0, 0);
+    if (name.contains(QLatin1Char('&'))) {
+        QString capitalised = login;
+        if (!capitalised.isEmpty())
+            capitalised[0] = capitalised[0].toUpper();
+        name.replace(QLatin1Char('&'), capitalised);
+    }
+    return name.trimmed();
+}
+
+UserName splitUserName(const QString& fullName)
+{
+    const QString name = fullName.simplified();
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return { name, QString() };
+    return { name.left(blank), name.mid(blank + 1) };
+}
+
+UserName accountUserName()
+{
+    return splitUserName(systemInfo().accountFullName());
 }
 
 } // namespace platform

@@ -29,10 +29,28 @@ public:
     virtual QStringList standardFolderPaths(quint64 directory, quint64 domains) const = 0;
     // A scratch folder of the user, made when needed; empty when none can be made.
     virtual QString scratchFolderPath(const QString& appropriateFor) const = 0;
+    // The full name of the account the program runs under, as its account
+    // entry holds it; empty when the account has none.
+    virtual QString accountFullName() const = 0;
 };
 
 SystemInfo& systemInfo();
 // Installing nullptr puts the default back.
 void setSystemInfo(std::shared_ptr<SystemInfo> info);
+
+// The full name in an account's GECOS field: the field up to its first comma,
+// each "&" standing for the login name with its first letter capitalised.
+QString gecosFullName(const QString& gecos, const QString& login);
+
+// The user's first and last name taken from a full name: its first word and
+// the rest, white space around them removed; both empty for an empty name.
+struct UserName
+{
+    QString first;
+    QString last;
+};
+UserName splitUserName(const QString& fullName);
+// The user's name from the account the program runs under.
+UserName accountUserName();
 
 } // namespace platform

@@ -4,20 +4,12 @@
 #include "data/storm/StormExceptions.h"
 #include "platform/NumberFormat.h"
 
-namespace {
-
-// The data layer's exception for a missing column, named after the copy's table.
-class CopyColumnNotFound : public Storm::ColumnNotFoundException
+RecordCopy::RecordCopy(QString table, CIDictionary<Variant> columns)
+    : m_exists(true)
+    , m_table(std::move(table))
+    , m_columns(std::move(columns))
 {
-public:
-    CopyColumnNotFound(const QString& table, const QString& name)
-    {
-        setMessage(QStringLiteral("There is no column named '") + name + QStringLiteral("' on table '") + table
-            + QStringLiteral("'."));
-    }
-};
-
-} // namespace
+}
 
 RecordCopy::RecordCopy(const Storm::DBObject* record)
 {
@@ -40,7 +32,7 @@ const Variant& RecordCopy::operator[](const QString& name) const
                                      .arg(m_table.isEmpty() ? QStringLiteral("plan") : m_table, name));
     const Variant* value = m_columns.find(name);
     if (!value)
-        throw CopyColumnNotFound(m_table, name);
+        throw Storm::ColumnNotFoundException(m_table, name);
     return *value;
 }
 
@@ -63,4 +55,14 @@ RecordCopy& RecordCopy::setTable(const QString& table)
 {
     m_table = table;
     return *this;
+}
+
+const RecordCopy& recordAt(const ReportRecordList& records, qint64 index)
+{
+    if (index < 0 || index >= static_cast<qint64>(records.size()))
+        throw OutOfBoundsException(QStringLiteral("Index %1 is outside 0..%2.").arg(index).arg(records.size() - 1));
+    const RecordCopy& record = records[static_cast<std::size_t>(index)];
+    if (!record.exists())
+        throw NilObjectException(QStringLiteral("The list has no record at %1.").arg(index));
+    return record;
 }

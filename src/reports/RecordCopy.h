@@ -6,14 +6,16 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace Storm {
 class DBObject;
 }
 
 // A copy of one plan record's columns, taken when a report is ordered so that
-// the build never reads the live record. It reads like the record: by column
-// name without regard to letter case ("retGoal" finds "RetGoal").
+// the build never reads the live record; later changes to the plan do not
+// reach it. It reads like the record: by column name without regard to letter
+// case ("retGoal" finds "RetGoal").
 class RecordCopy
 {
 public:
@@ -22,6 +24,8 @@ public:
     RecordCopy() = default;
     // A copy of the record's columns; a null record gives no record.
     explicit RecordCopy(const Storm::DBObject* record);
+    // A record of the table holding these columns (tests build fixtures so).
+    RecordCopy(QString table, CIDictionary<Variant> columns);
     template <class Record> static RecordCopy of(const std::shared_ptr<Record>& record)
     {
         return RecordCopy(record.get());
@@ -51,3 +55,26 @@ private:
     QString m_table;
     CIDictionary<Variant> m_columns;
 };
+
+// The copies of a list's records, in its order; a missing record stays a copy
+// of no record.
+using ReportRecordList = std::vector<RecordCopy>;
+
+template <typename List> ReportRecordList copyRecords(const List& records)
+{
+    ReportRecordList copies;
+    copies.reserve(records.size());
+    for (const auto& record : records)
+        copies.emplace_back(record.get());
+    return copies;
+}
+
+// The last index of a copied list (-1 when it is empty).
+inline qint64 lastIndex(const ReportRecordList& records)
+{
+    return static_cast<qint64>(records.size()) - 1;
+}
+
+// The record at the index of a copied list; NilObjectException for a missing
+// one, OutOfBoundsException outside the list.
+const RecordCopy& recordAt(const ReportRecordList& records, qint64 index);

@@ -4,7 +4,6 @@
 #include "calc/engine/StandardColumns.h"
 #include "calc/helpers/BlendedReturns.h"
 #include "reports/RecordCopy.h"
-#include "reports/ReportRecord.h"
 
 #include <QDate>
 #include <QImage>

@@ -20,6 +20,8 @@ PagePtr rptSavingsGraph::Assumptions()
     assumptions::placeAssumptions(*page,
         { .left = kLeftMarginPt,
             .top = kRowStartPt,
+            .right = kPageWidthPt - kRightMarginPt,
+            .body = oDefaultStyle,
             .subtitle = oSubtitleStyle,
             .subtitleUnderlined = oSubtitleUStyle },
         inputs);

@@ -62,6 +62,7 @@ DocumentPtr cGraphReport::CreateReport()
 {
     PageSetup();
     oDoc = std::make_shared<Document>();
+    oDoc->Title = title();
     SetupStyles();
     oDoc->AppendPage(buildPage());
     return oDoc;

@@ -29,8 +29,9 @@ public:
     BKS_Shorts::StyleSetPtr oRealThinBorder, oRealThinBorderRed, oThinBorder, oThickBorder;
 
 protected:
-    // The report's one page.
+    // The report's one page, and its title.
     virtual BKS_Shorts::PagePtr buildPage() = 0;
+    virtual QString title() const = 0;
     // A new empty page of the report's size in oDefaultStyle.
     BKS_Shorts::PagePtr newPage() const;
     // Where a graph page's body goes: the text width, down to the bottom margin.
@@ -48,6 +49,7 @@ public:
 
 protected:
     BKS_Shorts::PagePtr buildPage() override { return IncomeGraph(); }
+    QString title() const override { return GraphPages::IncomeTitle; }
 };
 
 // The one-page report of the savings graph.
@@ -62,4 +64,5 @@ public:
 
 protected:
     BKS_Shorts::PagePtr buildPage() override { return SavingsGraph(); }
+    QString title() const override { return GraphPages::SavingsTitle; }
 };

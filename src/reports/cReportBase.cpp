@@ -1,5 +1,6 @@
 #include "reports/cReportBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,20 @@ void cReportBase::PageSetup()
     kTopMarginPt = MarginPt;
     kBottomMarginPt = MarginPt;
     kRowStartPt = RowStartPt;
+}
+
+void cReportBase::keepOnOneLine(BKS_Shorts::TextItem& item) const
+{
+    const auto marginLeft = static_cast<double>(kLeftMarginPt);
+    const auto marginRight = static_cast<double>(kPageWidthPt - kRightMarginPt);
+    double fit = std::min(item.Left + item.Width, marginRight) - std::max(item.Left, marginLeft);
+    if (BKS_Shorts::resolveStyle({ item.Style.get() }).align == BKS_Shorts::TextAlignment::Center) {
+        const double middle = item.Left + item.Width / 2;
+        fit = std::min(item.Width, 2 * std::min(middle - marginLeft, marginRight - middle));
+    }
+    item.OneLine = true;
+    // A width of 0 would stand for the box's: a box wholly outside the margins fits nothing.
+    item.FitWidth = std::max(fit, 1e-6);
 }
 
 qint64 cReportBase::PixelsToPoints(qint64 pixels)

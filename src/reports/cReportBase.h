@@ -41,6 +41,12 @@ public:
     qint64 kRowStartPt = 0;
     qint64 kTopMarginPt = 0;
 
+    // Sets the item's text on one line that stays inside its box and the
+    // side margins, shortened with an ellipsis when it is wider: a centred
+    // text may be as wide as fits on both sides of its box's middle. For an
+    // item placed on the page itself (not in a group).
+    void keepOnOneLine(BKS_Shorts::TextItem& item) const;
+
     // The check the yield points call (none: the build runs to its end).
     void setStopCheck(StopCheck check) { m_stopCheck = std::move(check); }
     void YieldPoint() const

@@ -394,7 +394,7 @@ void winReport::Handle_PDF()
     try {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly))
-            written = writePdf(*document, file, windowTitle()) && file.commit();
+            written = writePdf(*document, file) && file.commit();
     } catch (const RuntimeException&) {
         written = false;
     }

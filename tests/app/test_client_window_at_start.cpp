@@ -90,11 +90,11 @@ protected:
     }
     void serveClientWindows(const std::function<void(frmClientInfo&)>& user)
     {
-        utility::setWindowRunner([this, user](QWidget& window) {
-            auto* w = dynamic_cast<frmClientInfo*>(&window);
+        utility::setWindowRunner([this, user](QWidget& shown) {
+            auto* w = dynamic_cast<frmClientInfo*>(&shown);
             ASSERT_NE(w, nullptr);
             ++clientWindows;
-            window.show();
+            shown.show();
             user(*w);
         });
     }

@@ -91,8 +91,9 @@ TEST_F(PrintDetailedReportTest, NotesGraphsAndDisclaimersPrintInOrderWithNumbere
                 EXPECT_LE(t.extent.Right(), 612 - 18) << t.text.toStdString();
                 EXPECT_GE(t.extent.Top, 18) << t.text.toStdString();
                 EXPECT_LE(t.extent.Bottom(), 792 - 18) << t.text.toStdString();
-                if (p > 0 && !footer)
+                if (p > 0 && !footer) {
                     EXPECT_LE(t.extent.Bottom(), 744) << design << " page " << p << " " << t.text.toStdString();
+                }
             }
         }
 

@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cmath>
-
 using namespace print_testing;
 using namespace BKS_Shorts;
 
@@ -132,28 +130,22 @@ protected:
             .join(QLatin1Char(' '));
     }
 
-    // The total of the printed years: whole dollars per year, the goal only in
-    // years both people are retired.
-    QString printedTotal(const char* key, qint64 from, qint64 to) const
+    // The worksheet's totals row as the report's totals line prints it: the
+    // columns the worksheet leaves without a total (the untaxed Social
+    // Security) print nothing.
+    QString worksheetTotals() const
     {
-        double sum = 0;
-        for (std::int64_t r = 1; r <= years(); ++r) {
-            const double age0 = cell(r, "age0");
-            if (age0 < static_cast<double>(from) || age0 > static_cast<double>(to))
-                continue;
-            if (QLatin1String(key) == QLatin1String("rigoal") && (age0 < 67 || cell(r, "age1") < 66))
-                continue;
-            sum += std::round(cell(r, key));
-        }
-        return rptDetailReport::AbbreviateDollars(calc::dollarText(sum));
+        QStringList totals { QStringLiteral("Total:") };
+        for (const char* key :
+            { "rigoal", "incGrowth", "incPrinc", "pension3", "socsec2", "infusions4", "expenses2", "deficit" })
+            if (const QString total = gridTotal(key); !total.isEmpty())
+                totals << rptDetailReport::AbbreviateDollars(total);
+        return totals.join(QLatin1Char(' '));
     }
 
     frmWorksheet2011* w = nullptr;
     QTemporaryDir folder;
 };
-
-const char* const TotalKeys[]
-    = { "rigoal", "incGrowth", "incPrinc", "pension3", "socsec2", "infusions4", "expenses2", "deficit" };
 
 TEST_F(PrintYearTablesTest, TheFullRangePrintsEveryYearAsTheWorksheetShowsItWithItsTotals)
 {
@@ -177,20 +169,11 @@ TEST_F(PrintYearTablesTest, TheFullRangePrintsEveryYearAsTheWorksheetShowsItWith
     }
     ASSERT_GT(firstRetired, 1);
 
-    // The totals equal the worksheet's; the untaxed Social Security column,
-    // which the worksheet does not total, gets the sum of its years.
-    QStringList totals { "Total:" };
-    for (const char* key : TotalKeys) {
-        const QString worksheet = gridTotal(key);
-        if (QLatin1String(key) == QLatin1String("socsec2")) {
-            EXPECT_TRUE(worksheet.isEmpty());
-            totals << printedTotal(key, from, to);
-        } else {
-            totals << rptDetailReport::AbbreviateDollars(worksheet);
-        }
-    }
-    EXPECT_NE(totals[5], "$0");
-    EXPECT_TRUE(lines.contains(totals.join(' '))) << totals.join(' ').toStdString();
+    // The totals line is the worksheet's totals row; the untaxed Social
+    // Security column, which the worksheet does not total, prints nothing.
+    EXPECT_TRUE(gridTotal("socsec2").isEmpty());
+    EXPECT_NE(gridTotal("pension3"), "$0");
+    EXPECT_TRUE(lines.contains(worksheetTotals())) << worksheetTotals().toStdString();
 
     // The distribution table: every year of the worksheet once, in order.
     EXPECT_GT(cell(20, "rmd0"), 0);
@@ -205,17 +188,15 @@ TEST_F(PrintYearTablesTest, TheFullRangePrintsEveryYearAsTheWorksheetShowsItWith
     EXPECT_TRUE(lines.contains("Required Minimum Distributions (Cont'd)"));
 }
 
-TEST_F(PrintYearTablesTest, AnAgeRangePrintsItsYearsAndTotalsThem)
+TEST_F(PrintYearTablesTest, AnAgeRangePrintsItsYearsUnderTheWorksheetsOwnTotals)
 {
     const QStringList lines = buildLines(65, 80);
     for (std::int64_t r = 1; r <= years(); ++r) {
         const double age = cell(r, "age0");
         EXPECT_EQ(lines.contains(spreadsheetLine(r)), age >= 65 && age <= 80) << "row " << r;
     }
-    QStringList totals { "Total:" };
-    for (const char* key : TotalKeys)
-        totals << printedTotal(key, 65, 80);
-    EXPECT_TRUE(lines.contains(totals.join(' '))) << totals.join(' ').toStdString();
+    // The totals line copies the worksheet's totals row: the range sums nothing again.
+    EXPECT_TRUE(lines.contains(worksheetTotals())) << worksheetTotals().toStdString();
 }
 
 TEST_F(PrintYearTablesTest, TheBuildReadsOnlyTheSnapshot)

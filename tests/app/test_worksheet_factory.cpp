@@ -1,8 +1,11 @@
+#include "app/WindowRegistrations.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
+#include "diagnostics/DiagnosticsWindow.h"
 #include "support/Fakes.h"
+#include "ui/common/utility/WindowFactories.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -13,19 +16,29 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Fresh globals and the installer's settings file: opening a window reads it.
+bool provisionRegistry()
+{
+    qvGlobalFunctions::resetGlobals();
+    QDir().mkpath(qvGlobalFunctions::GetAppDataFolder());
+    QFile registry(QDir(qvGlobalFunctions::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")));
+    if (!registry.open(QIODevice::WriteOnly))
+        return false;
+    registry.write("[Kex]\n");
+    AppMenus::installMenuBars();
+    return true;
+}
+
+} // namespace
+
 // Start-up's main window is the worksheet window with the shared main bar;
 // it stays up on Escape and a close hides it, recording the window state.
 TEST(WorksheetFactory, StartupShowsTheWorksheetWindowWithTheMainMenuBar)
 {
     testing_support::SeamGuard seams;
-    qvGlobalFunctions::resetGlobals();
-    // The installer's settings file: opening the window loads the plan, which needs it.
-    QDir().mkpath(qvGlobalFunctions::GetAppDataFolder());
-    QFile registry(QDir(qvGlobalFunctions::GetAppDataFolder()).absoluteFilePath(QStringLiteral("Registry.ini")));
-    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
-    registry.write("[Kex]\n");
-    registry.close();
-    AppMenus::installMenuBars();
+    ASSERT_TRUE(provisionRegistry());
     std::unique_ptr<QWidget> shown(WorksheetFactory::createMainWindow());
     frmWorksheet2011::setMenuBarSource(nullptr);
 
@@ -46,4 +59,18 @@ TEST(WorksheetFactory, StartupShowsTheWorksheetWindowWithTheMainMenuBar)
     EXPECT_EQ(app().iniWindowState, "MIN");
     shown.reset();
     EXPECT_EQ(qvGlobalFunctions::theWorksheet2011, nullptr);
+}
+
+// The windows that lower layers open by name are registered by the
+// application, the diagnostics window (which the About box opens) among them.
+TEST(WorksheetFactory, RegistersTheWindowsLowerLayersOpenByName)
+{
+    testing_support::SeamGuard seams;
+    ASSERT_TRUE(provisionRegistry());
+    WindowRegistrations::registerWindows();
+    std::unique_ptr<QWidget> diagnostics = utility::WindowFactories::create(QStringLiteral("DiagnosticsWindow"));
+    EXPECT_NE(dynamic_cast<DiagnosticsWindow*>(diagnostics.get()), nullptr);
+    for (const char* name : { "frmAsset2", "frmExpenses", "frmInfusions", "frmLiabilities", "frmClientInfo" })
+        EXPECT_TRUE(utility::WindowFactories::has(QString::fromLatin1(name))) << name;
+    utility::WindowFactories::clear();
 }

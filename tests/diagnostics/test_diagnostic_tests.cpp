@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 // A read/write test on a folder the test chooses.
@@ -39,6 +41,18 @@ class DiagnosticTestsTest : public ::testing::Test
 {
 protected:
     QString folder(const char* name) const { return QDir(seams.folders->root()).absoluteFilePath(name); }
+    // The default save folder is found through the registry-style store.
+    void provideRegistry() const
+    {
+        const QString data = QDir(seams.folders->appDataRoot()).absoluteFilePath("Quorvex Technologies/Larkspur");
+        QDir().mkpath(data);
+        QDir().mkpath(seams.folders->documents());
+        QFile registry(data + "/Registry.ini");
+        registry.open(QIODevice::WriteOnly);
+        registry.write("[Kex]\n");
+        registry.close();
+        resetApp();
+    }
 
     testing_support::SeamGuard seams;
     testing_support::NetSeamGuard net;
@@ -165,15 +179,7 @@ TEST_F(DiagnosticTestsTest, WindowRunsEveryTestThenSends)
     settings.host = "reports.example.com";
     net::setServiceSettings(settings);
 
-    // The default save folder is found through the registry-style store.
-    const QString data = QDir(seams.folders->appDataRoot()).absoluteFilePath("Quorvex Technologies/Larkspur");
-    QDir().mkpath(data);
-    QDir().mkpath(seams.folders->documents());
-    QFile registry(data + "/Registry.ini");
-    registry.open(QIODevice::WriteOnly);
-    registry.write("[Kex]\n");
-    registry.close();
-    resetApp();
+    provideRegistry();
     installDialogMenuBar();
 
     DiagnosticsWindow window;
@@ -211,6 +217,54 @@ TEST_F(DiagnosticTestsTest, WindowRunsEveryTestThenSends)
     ASSERT_EQ(results->size(), 6);
     EXPECT_EQ(results->elements()[0].find("Test")->text(), "Network Connection Test");
     EXPECT_EQ(results->elements()[5].find("Status")->integer(), 1);
+}
+
+TEST_F(DiagnosticTestsTest, SendToDeveloperClosesOnlyOnceTheResultsWereDelivered)
+{
+    provideRegistry();
+    installDialogMenuBar();
+    net::HttpResult refused;
+    refused.curlCode = 7;
+    refused.errorText = QStringLiteral("Couldn't connect to server");
+    struct Case
+    {
+        const char* host;
+        std::optional<net::HttpResult> answer; // none: the service's plain 200
+        const char* reason; // nullptr: delivered
+    };
+    const Case cases[] = {
+        { "", std::nullopt, "Nothing was sent. No address of the developer's service is set up on this computer." },
+        { "reports.example.com",
+            refused,
+            "Nothing was sent. The server could not be reached: it is not answering or the network is down." },
+        { "reports.example.com", std::nullopt, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        net::ServiceSettings settings;
+        settings.host = c.host;
+        net::setServiceSettings(settings);
+        if (c.answer)
+            net.transport->results.push_back(*c.answer);
+        net.failureUi->dialogs.clear();
+
+        DiagnosticsWindow window;
+        window.show();
+        window.pbSendData()->setEnabled(true);
+        window.pbSendData()->click();
+
+        if (c.reason) {
+            ASSERT_EQ(net.failureUi->dialogs.size(), 1u);
+            EXPECT_EQ(net.failureUi->dialogs[0].reason, c.reason);
+            // The window stays for another try; nothing asks the program to quit.
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(window.pbSendData()->isEnabled());
+        } else {
+            EXPECT_TRUE(net.failureUi->dialogs.empty());
+            EXPECT_FALSE(window.isVisible());
+        }
+        EXPECT_TRUE(seams.reporter->quitRequests.empty());
+    }
 }
 
 } // namespace

@@ -293,3 +293,29 @@ TEST(SubmissionResult, AMalformedReplyBuildsNoRecord)
     for (const char* text : replies)
         EXPECT_THROW(net::SubmissionResultJSONClass::fromJSON(JsonValue::parse(text)), TypeMismatchException) << text;
 }
+
+TEST(UpdateVersion, OnlyAHigherVersionIsNewer)
+{
+    struct Case
+    {
+        const char* offered;
+        bool newer;
+    };
+    // Against this release, "2026.1".
+    const Case cases[] = {
+        { "2026.2", true },
+        { "Ambervale 2026.2", true },
+        { "2026.1.1", true },
+        { "2027", true },
+        { "2026.10", true }, // numbers, not letters: 10 comes after 9
+        { "2026.1", false },
+        { "2026.1.0", false },
+        { "2026.0.9", false },
+        { "2025.12", false },
+        { "", false },
+        { "next", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(net::versionIsNewer(c.offered, "2026.1"), c.newer) << c.offered;
+    EXPECT_TRUE(net::versionIsNewer("2026.10", "2026.9"));
+}

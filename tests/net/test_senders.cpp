@@ -187,16 +187,28 @@ TEST_F(SenderTest, ATransportFailureCopiesTheReportAndShowsTheDialog)
         EXPECT_EQ(d.explanation, reportText); // the report alone, not the envelope
         EXPECT_FALSE(d.explanation.contains("APIKEY"));
         EXPECT_EQ(d.actionCaption, "A connection error occurred");
+        // Why, in the user's words; the library's text only as the detail.
+        EXPECT_EQ(
+            d.reason, "Nothing was sent. The server could not be reached: it is not answering or the network is down.");
+        EXPECT_EQ(d.detail, "Couldn't connect to server");
     }
 }
 
-TEST_F(SenderTest, NoHostMeansNothingIsPostedAndNothingIsShown)
+TEST_F(SenderTest, NoHostPostsNothingAndOnlyTheDiagnosticsSendSaysSo)
 {
     net::setServiceSettings(net::ServiceSettings());
+    // The error report goes quietly: no host is the default.
     EXPECT_FALSE(net::ErrorSender().SubmitData(sampleErrorRecord()));
-    EXPECT_TRUE(net.transport->requests.empty());
     EXPECT_TRUE(net.failureUi->dialogs.empty());
     EXPECT_TRUE(net.failureUi->clipboard.empty());
+    // The user asked for the diagnostics to be sent: told, with the results on the clipboard.
+    EXPECT_FALSE(net::DiagnosticsSender().SubmitData(sampleDiagnostics()));
+    ASSERT_EQ(net.failureUi->dialogs.size(), 1u);
+    EXPECT_EQ(net.failureUi->dialogs[0].reason,
+        "Nothing was sent. No address of the developer's service is set up on this computer.");
+    EXPECT_TRUE(net.failureUi->dialogs[0].detail.contains("[Service]"));
+    EXPECT_EQ(net.failureUi->clipboard, std::vector<QString>({ sampleDiagnostics().toCompactText() }));
+    EXPECT_TRUE(net.transport->requests.empty());
     EXPECT_EQ(net::getWebForEvent("open"), nullptr); // no reply kept
 }
 
@@ -345,7 +357,9 @@ TEST_F(LocalServerSenderTest, AServerThatNeverAnswersIsGivenUpAtTheTimeLimit)
     net::ErrorSender sender;
     EXPECT_FALSE(sender.SubmitData(sampleErrorRecord()));
     EXPECT_EQ(sender.result().curlCode, 28); // operation timed out
-    EXPECT_EQ(net.failureUi->dialogs.size(), 1u);
+    ASSERT_EQ(net.failureUi->dialogs.size(), 1u);
+    EXPECT_EQ(net.failureUi->dialogs[0].reason, "Nothing was sent. The server did not answer within 1 second.");
+    EXPECT_FALSE(net.failureUi->dialogs[0].detail.isEmpty());
 }
 
 TEST_F(LocalServerSenderTest, AReplyThatIsNotHttpTakesTheFailurePath)
@@ -364,11 +378,16 @@ TEST(SendFailureUiDefault, CopiesToTheClipboardAndAsksThroughThePresenter)
     net::setSendFailureUi(nullptr);
     net::sendFailureUi().copyToClipboard("{\"a\":1}");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "{\"a\":1}");
-    net::sendFailureUi().showFailure(
-        { "Error", "line 1\nline 2\nline 3\n", "{\"a\":1}", "A connection error occurred" });
+    net::sendFailureUi().showFailure({ "Error",
+        "line 1\nline 2\nline 3\n",
+        "{\"a\":1}",
+        "A connection error occurred",
+        "Nothing was sent. The server did not answer within 30 seconds.",
+        "Timeout was reached" });
     ASSERT_EQ(seams.presenter->shown.size(), 1u);
     EXPECT_EQ(seams.presenter->shown[0].kind, "ask");
     EXPECT_EQ(seams.presenter->shown[0].title, "Error");
-    EXPECT_TRUE(seams.presenter->shown[0].text.contains("line 3\n"));
+    EXPECT_TRUE(seams.presenter->shown[0].text.contains(
+        "line 3\nNothing was sent. The server did not answer within 30 seconds.\nDetails: Timeout was reached\n"));
     EXPECT_TRUE(seams.presenter->shown[0].text.endsWith("{\"a\":1}"));
 }

@@ -1,3 +1,4 @@
+#include "net/TransferFailure.h"
 #include "net/Transport.h"
 #include "support/LocalHttpServer.h"
 
@@ -69,4 +70,43 @@ TEST(CurlTransportTest, OnlyHttpAndHttpsAreSpoken)
     const auto result = CurlTransport().perform(HttpRequest::get("file:///etc/hostname"));
     EXPECT_FALSE(result.completed());
     EXPECT_TRUE(result.body.isEmpty());
+}
+
+// Real failures of the library, told in the user's words with its own text as the detail.
+TEST(TransferFailureTest, RealFailuresInTheUsersWords)
+{
+    const LocalHttpServer silent(LocalHttpServer::Behaviour::NeverAnswer);
+    const LocalHttpServer secure([](const LocalHttpServer::Request&) { return LocalHttpServer::Reply(); }, true);
+    struct Case
+    {
+        QString url;
+        int timeoutMs;
+        const char* words;
+    };
+    const Case cases[] = {
+        { QStringLiteral("http://127.0.0.1:%1/").arg(LocalHttpServer::refusedPort()),
+            30000,
+            "The server could not be reached: it is not answering or the network is down." },
+        { silent.url("/"), 1500, "The server did not answer within 2 seconds." },
+        // A certificate nobody vouches for is refused.
+        { secure.url("/"), 30000, "The server's identity could not be verified, so no secure connection was made." },
+    };
+    for (const Case& c : cases) {
+        HttpRequest request = HttpRequest::get(c.url);
+        request.timeoutMs = c.timeoutMs;
+        const net::HttpResult result = CurlTransport().perform(request);
+        ASSERT_FALSE(result.completed()) << c.url.toStdString();
+        EXPECT_EQ(net::transferFailureWords(result.curlCode, c.timeoutMs), c.words) << c.url.toStdString();
+        EXPECT_FALSE(net::transferFailureDetail(result.errorText, result.errorMessage).isEmpty());
+    }
+    // Trusting the test's authority, the same server answers.
+    EXPECT_TRUE(
+        CurlTransport(LocalHttpServer::testAuthorityFile()).perform(HttpRequest::get(secure.url("/"))).completed());
+
+    EXPECT_EQ(net::transferFailureWords(28, 1000), "The server did not answer within 1 second.");
+    EXPECT_EQ(net::transferFailureDetail("Couldn't connect", "Failed to connect to https://ann:secret@host/ port 1"),
+        "Couldn't connect: Failed to connect to https://host/ port 1");
+    EXPECT_EQ(net::transferFailureDetail("Timeout", "Timeout"), "Timeout");
+    EXPECT_EQ(net::statusFailureWords(404), "The server does not have the file (HTTP status 404).");
+    EXPECT_EQ(net::statusFailureWords(503), "The server had a problem and could not send the file (HTTP status 503).");
 }

@@ -373,6 +373,10 @@ void LocalHttpServer::serve(Connection& connection)
 void LocalHttpServer::sendScripted(Connection& connection, const Request& request)
 {
     const Reply reply = m_script(request);
+    if (reply.silent) {
+        holdUntilClosed(connection);
+        return;
+    }
     const qint64 length = reply.contentLength == -1 ? qint64(reply.body.size()) : reply.contentLength;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers)

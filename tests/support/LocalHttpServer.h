@@ -54,6 +54,7 @@ public:
         qint64 contentLength = -1; // -1: the body's length; -2: no Content-Length line
         qint64 cutAfter = -1; // sends only this many body bytes, then closes
         bool holdBody = false; // sends the headers, then waits for release() before the body
+        bool silent = false; // says nothing at all until the client gives up (NeverAnswer for one request)
     };
     using Script = std::function<Reply(const Request&)>;
 

@@ -22,6 +22,7 @@ public:
     int minor = 0;
     std::map<std::pair<quint64, quint64>, QStringList> folders;
     QString scratch;
+    QString fullName;
     mutable int fontQueries = 0;
 
     bool darkAppearance() const override { return dark; }
@@ -38,6 +39,7 @@ public:
         return it == folders.end() ? QStringList() : it->second;
     }
     QString scratchFolderPath(const QString&) const override { return scratch; }
+    QString accountFullName() const override { return fullName; }
 };
 
 // Installs a FakeSystemInfo for the length of a scope.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/StartupReply.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
@@ -52,6 +53,8 @@ public:
     }
     ~StartupHarness()
     {
+        // A request that start-up sent ends before the fakes it may use go.
+        StartupReply::waitForEnd(10000);
         utility::setWindowRunner(nullptr);
         application.reset();
         resetApp();

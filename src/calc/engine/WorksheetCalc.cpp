@@ -220,6 +220,8 @@ void WorksheetCalc::Calculate_Social_Security(std::int64_t person)
 void WorksheetCalc::CalcFuture_End()
 {
     qCDebug(lcProjectionTrace) << "##CalcFuture_End enter";
+    if (!m_host->showsRunResults())
+        return;
     m_host->LoadGrid();
     m_host->setGridLockDrawing(false);
     m_host->LoadIncomeGraph();

@@ -68,6 +68,9 @@ public:
     virtual GridScrollPositions gridScrollPositions() const { return {}; }
     virtual void setGridScrollPositions(const GridScrollPositions&) { }
 
+    // Whether a run's results can be seen. While the window is still opening
+    // and a later run will refresh it, a run's own refresh is left out.
+    virtual bool showsRunResults() const { return true; }
     // The refresh after a run, called in this order by CalcFuture_End.
     virtual void LoadGrid() = 0;
     virtual void setGridLockDrawing(bool locked) = 0;

@@ -29,6 +29,21 @@ const CellData& emptyCell()
     return cell;
 }
 
+const CellLook& lookOf(const CellData& cell)
+{
+    static const CellLook plain;
+    return cell.look ? *cell.look : plain;
+}
+
+// The cell's own look to change: made on the first change, and copied first
+// while a copy of the cell shares it.
+CellLook& writableLook(CellData& cell)
+{
+    if (!cell.look || cell.look.use_count() > 1)
+        cell.look = std::make_shared<CellLook>(lookOf(cell));
+    return *cell.look;
+}
+
 } // namespace
 
 QString OptionList::selectedText() const
@@ -100,7 +115,7 @@ void GridStore::AddRow(const std::vector<Variant>& values)
             auto options = std::make_shared<OptionList>(*m_columns[c].Options);
             options->Index = v.toInt32();
             cell.text = options->selectedText();
-            cell.options = std::move(options);
+            writableLook(cell).options = std::move(options);
         } else if (v.kind() == Variant::Kind::Text) {
             cell.text = v.toString();
         } else if (!v.isNil()) {
@@ -471,16 +486,18 @@ void GridStore::setColumnData(int column, const std::vector<Variant>& values)
     if (column < 0 || column >= ColumnCount())
         return;
     for (int r = 0; r < ListCount(); ++r) {
-        CellData* cell = writableCell(r, column);
         const bool has = static_cast<std::size_t>(r) < values.size();
         const Variant v = has ? values[static_cast<std::size_t>(r)] : Variant();
-        if (v.kind() == Variant::Kind::Text) {
-            cell->text = v.toString();
-            cell->value = Variant();
-        } else {
-            cell->text.clear();
-            cell->value = v;
-        }
+        const bool text = v.kind() == Variant::Kind::Text;
+        writeCell(r, column, v.isNil() || (text && v.toString().isEmpty()), [&](CellData& cell) {
+            if (text) {
+                cell.text = v.toString();
+                cell.value = Variant();
+            } else {
+                cell.text.clear();
+                cell.value = v;
+            }
+        });
     }
     notify(Change::Content);
 }
@@ -506,6 +523,20 @@ CellData* GridStore::writableCell(int row, int column)
     return &r.cells[static_cast<std::size_t>(column)];
 }
 
+// A cell that was never written reads as the empty cell. Writing it the value
+// it reads anyway (as a row's cells do when they are bound to the grid) makes
+// no cell: a row holds cells up to the last one that has something of its own.
+template <class Write> bool GridStore::writeCell(int row, int column, bool writesDefault, Write&& write)
+{
+    if (!validCell(row, column))
+        return false;
+    const RowData& r = m_rows[static_cast<std::size_t>(row)];
+    if (writesDefault && static_cast<std::size_t>(column) >= r.cells.size())
+        return true;
+    write(*writableCell(row, column));
+    return true;
+}
+
 QString GridStore::Cell(int row, int column) const
 {
     return DisplayText(row, column);
@@ -513,25 +544,26 @@ QString GridStore::Cell(int row, int column) const
 
 void GridStore::setCell(int row, int column, const QString& text)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->text = text;
-        cell->value = Variant();
+    if (writeCell(row, column, text.isEmpty(), [&](CellData& cell) {
+            cell.text = text;
+            cell.value = Variant();
+        }))
         notify(Change::Content);
-    }
 }
 
 void GridStore::setCellValue(int row, int column, const Variant& value)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        if (value.kind() == Variant::Kind::Text) {
-            cell->text = value.toString();
-            cell->value = Variant();
-        } else {
-            cell->text.clear();
-            cell->value = value;
-        }
+    const bool empty = value.isNil() || (value.kind() == Variant::Kind::Text && value.toString().isEmpty());
+    if (writeCell(row, column, empty, [&](CellData& cell) {
+            if (value.kind() == Variant::Kind::Text) {
+                cell.text = value.toString();
+                cell.value = Variant();
+            } else {
+                cell.text.clear();
+                cell.value = value;
+            }
+        }))
         notify(Change::Content);
-    }
 }
 
 Variant GridStore::CellValue(int row, int column, const Variant& defaultValue) const
@@ -552,10 +584,8 @@ int GridStore::CellType(int row, int column) const
 
 void GridStore::setCellType(int row, int column, int type)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->type = type;
+    if (writeCell(row, column, type == CellTypes::Inherit, [&](CellData& cell) { cell.type = type; }))
         notify(Change::Content);
-    }
 }
 
 int GridStore::CellState(int row, int column) const
@@ -565,10 +595,10 @@ int GridStore::CellState(int row, int column) const
 
 void GridStore::setCellState(int row, int column, int state)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->checkState = std::clamp(state, 0, 2);
+    if (writeCell(row, column, std::clamp(state, 0, 2) == CheckStates::Unchecked, [&](CellData& cell) {
+            cell.checkState = static_cast<std::int8_t>(std::clamp(state, 0, 2));
+        }))
         notify(Change::Content);
-    }
 }
 
 void GridStore::setCellCheck(int row, int column, bool checked)
@@ -583,10 +613,8 @@ bool GridStore::CellCheckEnabled(int row, int column) const
 
 void GridStore::setCellCheckEnabled(int row, int column, bool enabled)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->checkEnabled = enabled;
+    if (writeCell(row, column, enabled, [&](CellData& cell) { cell.checkEnabled = enabled; }))
         notify(Change::Content);
-    }
 }
 
 int GridStore::CellAlignment(int row, int column) const
@@ -597,28 +625,24 @@ int GridStore::CellAlignment(int row, int column) const
 
 void GridStore::setCellAlignment(int row, int column, int alignment)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->alignment = alignment;
+    if (writeCell(row, column, alignment == Alignments::Default, [&](CellData& cell) { cell.alignment = alignment; }))
         notify(Change::Content);
-    }
 }
 
 QImage GridStore::CellPicture(int row, int column) const
 {
-    return cellAt(row, column)->picture;
+    return lookOf(*cellAt(row, column)).picture;
 }
 
 void GridStore::setCellPicture(int row, int column, const QImage& picture)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->picture = picture;
+    if (writeCell(row, column, picture.isNull(), [&](CellData& cell) { writableLook(cell).picture = picture; }))
         notify(Change::Content);
-    }
 }
 
 Color GridStore::CellBackgroundColor(int row, int column) const
 {
-    const Color own = cellAt(row, column)->backColor;
+    const Color own = lookOf(*cellAt(row, column)).backColor;
     if (own != NoColor)
         return own;
     const ListColumn* col = Column(column);
@@ -627,15 +651,13 @@ Color GridStore::CellBackgroundColor(int row, int column) const
 
 void GridStore::setCellBackgroundColor(int row, int column, Color color)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->backColor = color;
+    if (writeCell(row, column, color == NoColor, [&](CellData& cell) { writableLook(cell).backColor = color; }))
         notify(Change::Content);
-    }
 }
 
 Color GridStore::CellTextColor(int row, int column) const
 {
-    const Color own = cellAt(row, column)->textColor;
+    const Color own = lookOf(*cellAt(row, column)).textColor;
     if (own != NoColor)
         return own;
     const ListColumn* col = Column(column);
@@ -644,10 +666,8 @@ Color GridStore::CellTextColor(int row, int column) const
 
 void GridStore::setCellTextColor(int row, int column, Color color)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->textColor = color;
+    if (writeCell(row, column, color == NoColor, [&](CellData& cell) { writableLook(cell).textColor = color; }))
         notify(Change::Content);
-    }
 }
 
 bool GridStore::CellBold(int row, int column) const
@@ -660,92 +680,81 @@ bool GridStore::CellBold(int row, int column) const
 
 void GridStore::setCellBold(int row, int column, bool bold)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->bold = bold ? 1 : 0;
+    if (writeCell(row, column, false, [&](CellData& cell) { cell.bold = bold ? 1 : 0; }))
         notify(Change::Content);
-    }
 }
 
 int GridStore::CellTextSize(int row, int column) const
 {
-    const int own = cellAt(row, column)->textSize;
+    const int own = lookOf(*cellAt(row, column)).textSize;
     return own > 0 ? own : m_settings.TextSize;
 }
 
 void GridStore::setCellTextSize(int row, int column, int size)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->textSize = std::max(0, size);
+    if (writeCell(row, column, size <= 0, [&](CellData& cell) { writableLook(cell).textSize = std::max(0, size); }))
         notify(Change::Content);
-    }
 }
 
 QString GridStore::CellFont(int row, int column) const
 {
-    const QString& own = cellAt(row, column)->font;
+    const QString& own = lookOf(*cellAt(row, column)).font;
     return own.isEmpty() ? m_settings.TextFont : own;
 }
 
 void GridStore::setCellFont(int row, int column, const QString& font)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->font = font;
+    if (writeCell(row, column, font.isEmpty(), [&](CellData& cell) { writableLook(cell).font = font; }))
         notify(Change::Content);
-    }
 }
 
 QString GridStore::CellFormatString(int row, int column) const
 {
-    const QString& own = cellAt(row, column)->formatString;
+    const QString& own = lookOf(*cellAt(row, column)).formatString;
     return own.isEmpty() ? ColumnFormatString(column) : own;
 }
 
 void GridStore::setCellFormatString(int row, int column, const QString& format)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->formatString = format;
+    if (writeCell(row, column, format.isEmpty(), [&](CellData& cell) { writableLook(cell).formatString = format; }))
         notify(Change::Content);
-    }
 }
 
 QString GridStore::CellHelpTag(int row, int column) const
 {
-    return cellAt(row, column)->helpTag;
+    return lookOf(*cellAt(row, column)).helpTag;
 }
 
 void GridStore::setCellHelpTag(int row, int column, const QString& tag)
 {
-    if (CellData* cell = writableCell(row, column))
-        cell->helpTag = tag;
+    writeCell(row, column, tag.isEmpty(), [&](CellData& cell) { writableLook(cell).helpTag = tag; });
 }
 
 OptionListPtr GridStore::CellOptionList(int row, int column) const
 {
-    const OptionListPtr& own = cellAt(row, column)->options;
+    const OptionListPtr& own = lookOf(*cellAt(row, column)).options;
     return own ? own : ColumnOptionList(column);
 }
 
 void GridStore::setCellOptionList(int row, int column, OptionListPtr options)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        if (options)
-            cell->text = options->selectedText();
-        cell->options = std::move(options);
+    if (writeCell(row, column, !options, [&](CellData& cell) {
+            if (options)
+                cell.text = options->selectedText();
+            writableLook(cell).options = std::move(options);
+        }))
         notify(Change::Content);
-    }
 }
 
 int GridStore::ColumnSpan(int row, int column) const
 {
-    return cellAt(row, column)->colSpan;
+    return lookOf(*cellAt(row, column)).colSpan;
 }
 
 void GridStore::setColumnSpan(int row, int column, int span)
 {
-    if (CellData* cell = writableCell(row, column)) {
-        cell->colSpan = std::max(1, span);
+    if (writeCell(row, column, span <= 1, [&](CellData& cell) { writableLook(cell).colSpan = std::max(1, span); }))
         notify(Change::Content);
-    }
 }
 
 QString GridStore::DisplayText(int row, int column) const
@@ -768,7 +777,8 @@ QString GridStore::DisplayText(int row, int column) const
 bool GridStore::hasOwnFont(int row, int column) const
 {
     const CellData* cell = cellAt(row, column);
-    return !cell->font.isEmpty() || cell->textSize > 0 || cell->bold >= 0 || RowBold(row);
+    const CellLook& look = lookOf(*cell);
+    return !look.font.isEmpty() || look.textSize > 0 || cell->bold >= 0 || RowBold(row);
 }
 
 QFont GridStore::CellQFont(int row, int column) const

@@ -208,6 +208,9 @@ private:
     bool validCell(int row, int column) const { return validRow(row) && column >= 0 && column < ColumnCount(); }
     const CellData* cellAt(int row, int column) const;
     CellData* writableCell(int row, int column);
+    // Applies `write` to the cell, made for it unless the write stores what
+    // the cell reads anyway; false outside the grid.
+    template <class Write> bool writeCell(int row, int column, bool writesDefault, Write&& write);
     RowData* writableRow(int row);
     void notify(Change change);
     void shiftSelectionRows(int from, int by);

@@ -108,17 +108,11 @@ struct ListColumn
     int HeadingTextWrapMode = -1; // 0 the heading's own lines only, 1 also wrapped at the width
 };
 
-// Everything a cell can hold. Default-constructed is an empty cell.
-struct CellData
+// What few cells set of their own. Kept apart from the cell, so that a cell
+// that holds a text or a value (as nearly all do) stays small.
+struct CellLook
 {
-    QString text;
-    Variant value; // nil: no value of its own (the text is the value)
-    int type = CellTypes::Inherit;
-    int checkState = CheckStates::Unchecked;
-    bool checkEnabled = true;
-    int alignment = Alignments::Default;
     QString font;
-    int bold = -1; // -1 follows the row and the grid, 0 plain, 1 bold
     int textSize = 0;
     Color backColor = NoColor;
     Color textColor = NoColor;
@@ -127,6 +121,21 @@ struct CellData
     QImage picture;
     int colSpan = 1;
     OptionListPtr options;
+};
+
+// Everything a cell can hold. Default-constructed is an empty cell.
+struct CellData
+{
+    QString text;
+    Variant value; // nil: no value of its own (the text is the value)
+    int type = CellTypes::Inherit;
+    int alignment = Alignments::Default;
+    std::int8_t checkState = CheckStates::Unchecked;
+    std::int8_t bold = -1; // -1 follows the row and the grid, 0 plain, 1 bold
+    bool checkEnabled = true;
+    // Null while the cell's look is the default one; shared by copies of the
+    // cell until one of them changes it (the store copies it then).
+    std::shared_ptr<CellLook> look;
 };
 
 // One row: its cells (created as they are written), height and flags.

@@ -2,6 +2,8 @@
 
 #include "platform/report/Items.h"
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -33,8 +35,9 @@ private:
 
 using PagePtr = std::shared_ptr<Page>;
 
-// Pages in order, and the document's own style (empty unless set), which
-// supplies what items, groups and pages leave absent.
+// Pages in order, the document's own style (empty unless set), which
+// supplies what items, groups and pages leave absent, and its title (what a
+// PDF file of it is titled).
 class Document
 {
 public:
@@ -48,6 +51,7 @@ public:
     void Render(Renderer& renderer, const View& view) const;
 
     StyleSetPtr Style;
+    QString Title;
 
 private:
     std::vector<PagePtr> m_pages;

@@ -24,15 +24,29 @@ const LaidText& TextItem::Layout() const
     std::shared_ptr<const Measurer> current = measurer();
     const FontSpec font = MeasureFont();
     if (m_cache.measurer != current || !(m_cache.font == font) || m_cache.text != Text || m_cache.width != Width
-        || m_cache.wrap != WrapLines) {
-        m_cache.laid = current->layout(Text, font, Width, WrapLines);
+        || m_cache.wrap != WrapLines || m_cache.oneLine != OneLine || m_cache.fitWidth != FitWidth) {
+        if (OneLine) {
+            m_cache.drawn = oneLineText(Text, font, FitWidth > 0 ? FitWidth : Width, *current);
+            m_cache.laid = current->layout(m_cache.drawn, font, Width, false);
+        } else {
+            m_cache.drawn = Text;
+            m_cache.laid = current->layout(Text, font, Width, WrapLines);
+        }
         m_cache.measurer = std::move(current);
         m_cache.font = font;
         m_cache.text = Text;
         m_cache.width = Width;
         m_cache.wrap = WrapLines;
+        m_cache.oneLine = OneLine;
+        m_cache.fitWidth = FitWidth;
     }
     return m_cache.laid;
+}
+
+const QString& TextItem::DrawnText() const
+{
+    Layout();
+    return m_cache.drawn;
 }
 
 Rect TextItem::Bounds() const
@@ -48,8 +62,9 @@ std::vector<TextLine> TextItem::Lines() const
 std::vector<TextLine> TextItem::Lines(TextAlignment align) const
 {
     std::vector<TextLine> lines;
-    for (const LaidLine& line : Layout().lines) {
-        QString text = Text.mid(line.start, line.length);
+    const LaidText& laid = Layout();
+    for (const LaidLine& line : laid.lines) {
+        QString text = m_cache.drawn.mid(line.start, line.length);
         while (!text.isEmpty() && text.back().isSpace())
             text.chop(1);
         double left = Left;

@@ -80,9 +80,12 @@ struct TextLine
 
 // A text in a box. With `WrapLines` the text breaks at the box's width;
 // with `AutoAdjustHeight` the box is as high as the laid-out text, otherwise
-// it keeps its height and still draws every line. The text is measured in
-// the item's own style and the pack's defaults only (whatever page or group
-// holds it), so every output breaks it alike.
+// it keeps its height and still draws every line. With `OneLine` the text is
+// set on a single line whatever its line breaks (each reads as a blank), and
+// a line wider than `FitWidth` (the box's width while FitWidth is 0) is
+// shortened at its end to what fits, followed by an ellipsis. The text is
+// measured in the item's own style and the pack's defaults only (whatever
+// page or group holds it), so every output breaks it alike.
 class TextItem : public BoxItem
 {
 public:
@@ -93,6 +96,11 @@ public:
     QString Text;
     bool AutoAdjustHeight = false;
     bool WrapLines = false;
+    bool OneLine = false;
+    double FitWidth = 0;
+
+    // The text as it is drawn: `Text`, or its one shortened line.
+    const QString& DrawnText() const;
 
     // The font the text is measured in.
     FontSpec MeasureFont() const;
@@ -103,7 +111,7 @@ public:
     std::vector<TextLine> Lines() const;
     std::vector<TextLine> Lines(TextAlignment align) const;
     Rect TextExtent() const;
-    // Where the text splits so that its first part fits `height` points from
+    // Where a wrapped text splits so that its first part fits `height` points from
     // the item's top: the number of characters on the lines that end within
     // it (0 when not even the first line does; the text's length when all do).
     qsizetype SplitIndex(double height) const;
@@ -119,6 +127,9 @@ private:
         QString text;
         double width = -1;
         bool wrap = false;
+        bool oneLine = false;
+        double fitWidth = 0;
+        QString drawn;
         LaidText laid;
     };
     mutable Cache m_cache;

@@ -240,7 +240,7 @@ bool writePdf(const Document& document, QIODevice& device, const QString& title)
 {
     if (document.PageCount() == 0)
         return false;
-    PdfRenderer renderer(device, title);
+    PdfRenderer renderer(device, title.isEmpty() ? document.Title : title);
     document.Render(renderer, View());
     return renderer.finish();
 }

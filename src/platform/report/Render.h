@@ -77,8 +77,9 @@ private:
     bool m_failed = false;
 };
 
-// The whole document as a PDF into the device; false when nothing sound was
-// written (a document without pages writes nothing).
+// The whole document as a PDF into the device, titled `title` or else the
+// document's own title, with the program as its creator; false when nothing
+// sound was written (a document without pages writes nothing).
 bool writePdf(const Document& document, QIODevice& device, const QString& title = QString());
 
 } // namespace BKS_Shorts

@@ -64,7 +64,7 @@ void dumpItem(QStringList& out, const Item& item, const Chain& outer, int depth)
                 + QStringLiteral("text %1 [%2 %3%4 %5] %6")
                       .arg(box(text.Bounds()), style.font, dumpNumber(style.size), flags)
                       .arg(alignLetter(style.align))
-                      .arg(quoted(text.Text));
+                      .arg(quoted(text.DrawnText()));
         break;
     }
     case ItemKind::Image: {

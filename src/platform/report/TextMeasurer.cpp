@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <mutex>
@@ -53,6 +54,30 @@ std::vector<Paragraph> paragraphs(const QString& text)
     return result;
 }
 
+bool hasRightToLeft(const QString& text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return true;
+    }
+    return false;
+}
+
+// The natural width of a single unwrapped line of text.
+double lineWidth(const QString& text, const QFont& font, const QTextOption& wrapped)
+{
+    QTextLayout layout(text, font, &device72());
+    QTextOption option = wrapped;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(UnwrappedWidth);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
 class QtMeasurer : public Measurer
 {
 public:
@@ -75,12 +100,18 @@ public:
                 line.setLineWidth(wrap ? std::max(0.0, width) : UnwrappedWidth);
                 // The exact height: QTextLine::height rounds up to whole units.
                 const double height = line.ascent() + line.descent() + line.leading();
-                result.lines.push_back({ p.start + line.textStart(),
-                    line.textLength(),
-                    y,
-                    height,
-                    line.ascent(),
-                    line.naturalTextWidth() });
+                double natural = line.naturalTextWidth();
+                // A blank that ends a right-to-left run at a wrapped line's end
+                // is counted in the natural width; the line is drawn without it.
+                const QString characters = part.mid(line.textStart(), line.textLength());
+                if (wrap && !characters.isEmpty() && characters.back().isSpace() && hasRightToLeft(characters)) {
+                    QString drawn = characters;
+                    while (!drawn.isEmpty() && drawn.back().isSpace())
+                        drawn.chop(1);
+                    natural = lineWidth(drawn, font, option);
+                }
+                result.lines.push_back(
+                    { p.start + line.textStart(), line.textLength(), y, height, line.ascent(), natural });
                 y += height;
             }
             textLayout.endLayout();
@@ -125,6 +156,44 @@ QFont qtFont(const FontSpec& spec)
     font.setUnderline(spec.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+QString oneLineText(const QString& text, const FontSpec& font, double width, const Measurer& measurer)
+{
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const QChar lineBreak :
+        { QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator) })
+        line.replace(lineBreak, QLatin1Char(' '));
+    // The width the laid-out line takes, as it is drawn.
+    const auto widthOf = [&](const QString& part) { return measurer.layout(part, font, 0, false).lines.front().width; };
+    if (widthOf(line) <= width)
+        return line;
+
+    // The longest start, cut between grapheme clusters, that fits with the ellipsis.
+    const QString ellipsis(QChar(0x2026));
+    std::vector<qsizetype> cuts;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype at = clusters.toNextBoundary(); at > 0 && at < line.size(); at = clusters.toNextBoundary())
+        cuts.push_back(at);
+    const auto shortened = [&](std::size_t cut) {
+        QString part = line.left(cuts[cut]);
+        while (!part.isEmpty() && part.back().isSpace())
+            part.chop(1);
+        return part + ellipsis;
+    };
+    std::size_t low = 0;
+    std::size_t high = cuts.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (widthOf(shortened(middle)) <= width)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low > 0)
+        return shortened(low - 1);
+    return widthOf(ellipsis) <= width ? ellipsis : QString();
 }
 
 std::shared_ptr<const Measurer> measurer()

@@ -53,6 +53,11 @@ public:
     virtual double textWidth(const QString& text, const FontSpec& font) const = 0;
 };
 
+// The text on one line, its line breaks read as blanks, shortened at its end
+// to the grapheme clusters that fit `width` followed by an ellipsis when it
+// is wider (only the ellipsis, or nothing, when not even that fits).
+QString oneLineText(const QString& text, const FontSpec& font, double width, const Measurer& measurer);
+
 // The measurer in use: Qt's text layout on the installed fonts without
 // hinting, unless a test installed another.
 std::shared_ptr<const Measurer> measurer();

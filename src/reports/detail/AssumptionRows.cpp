@@ -4,6 +4,8 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
+
 using namespace BKS_Shorts;
 
 namespace assumptions {
@@ -25,6 +27,8 @@ constexpr qint64 SingleClientColumn = 270;
 constexpr qint64 SpouseColumn = 320;
 constexpr double ItemHeight = 12;
 constexpr double LabelWidth = 200;
+// The client's first name ends this far before the spouse's column.
+constexpr double NameGap = 6;
 
 AssumptionRow heading(const QString& text, const QString& single = {})
 {
@@ -248,12 +252,25 @@ void placeAssumptions(Page& page, const AssumptionPlacement& at, const Assumptio
     const qint64 left = at.left;
     const qint64 clientColumn = left + (in.couple ? CoupleClientColumn : SingleClientColumn);
     const qint64 spouseColumn = left + SpouseColumn;
-    auto text = [&page](const QString& value, qint64 x, qint64 y, double width, const StyleSetPtr& style) {
+    auto text = [&page, &at](const QString& value, qint64 x, qint64 y, double width, const StyleSetPtr& style) {
         page.Append(std::make_shared<TextItem>(
-            value, static_cast<double>(x), static_cast<double>(y), width, ItemHeight, style));
+            value, static_cast<double>(x), static_cast<double>(y), width, ItemHeight, style ? style : at.body));
     };
 
     qint64 y = at.top;
+    // A first name heads its column on one line, ending before the next
+    // column (the spouse's) or the right margin.
+    auto name = [&](const RecordCopy* person, qint64 x, qint64 end) {
+        auto item = std::make_shared<TextItem>(record(person).text(QStringLiteral("FirstName")),
+            static_cast<double>(x),
+            static_cast<double>(y),
+            LabelWidth,
+            ItemHeight,
+            at.subtitle);
+        item->OneLine = true;
+        item->FitWidth = std::max(1e-6, std::min(LabelWidth, static_cast<double>(end - x)));
+        page.Append(item);
+    };
     bool first = true;
     for (const AssumptionRow& line : assumptionRows()) {
         if (!first)
@@ -263,13 +280,9 @@ void placeAssumptions(Page& page, const AssumptionPlacement& at, const Assumptio
         switch (line.kind) {
         case LineKind::NameRow:
             text(line.text, left, y, LabelWidth, at.subtitle);
-            text(record(in.client.client).text(QStringLiteral("FirstName")), clientColumn, y, LabelWidth, at.subtitle);
+            name(in.client.client, clientColumn, in.couple ? spouseColumn - static_cast<qint64>(NameGap) : at.right);
             if (in.couple)
-                text(record(in.spouse.client).text(QStringLiteral("FirstName")),
-                    spouseColumn,
-                    y,
-                    LabelWidth,
-                    at.subtitle);
+                name(in.spouse.client, spouseColumn, at.right);
             break;
         case LineKind::Heading:
             text(

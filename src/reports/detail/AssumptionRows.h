@@ -88,12 +88,16 @@ struct AssumptionInputs
     const RecordCopy* settings = nullptr;
 };
 
-// Where the lines go: the label column, the name row's top and the two
-// heading styles (labels and values take the page's style).
+// Where the lines go: the label column, the name row's top, the right
+// margin the first names end before, the style of the labels and values (the
+// page's own, so that they are measured as they are drawn) and the two
+// heading styles.
 struct AssumptionPlacement
 {
     qint64 left = 36;
     qint64 top = 111;
+    qint64 right = 576;
+    BKS_Shorts::StyleSetPtr body;
     BKS_Shorts::StyleSetPtr subtitle;
     BKS_Shorts::StyleSetPtr subtitleUnderlined;
 };

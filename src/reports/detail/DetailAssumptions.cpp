@@ -26,6 +26,8 @@ PagePtr rptDetailReport::Assumptions()
     assumptions::placeAssumptions(*page,
         { .left = kLeftMarginPt,
             .top = kRowStartPt + 15,
+            .right = kPageWidthPt - kRightMarginPt,
+            .body = oDefaultStyle,
             .subtitle = oSubtitleStyle,
             .subtitleUnderlined = oSubtitleUStyle },
         inputs);

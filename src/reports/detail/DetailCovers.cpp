@@ -18,6 +18,11 @@ namespace {
 constexpr double LogoMaxHeight = 100;
 // The preparer block starts at least this far below the cover disclaimer's foot.
 constexpr double DisclaimerClearance = 10;
+// Each line of the preparer block is this high.
+constexpr qint64 PreparerLineHeight = 20;
+// On the green covers the preparer block ends above this line: below it
+// rise the hills, on which the multi-ethnic design's figures stand.
+constexpr qint64 GreenCoverBlockFoot = 690;
 
 double whole(double value)
 {
@@ -94,21 +99,46 @@ std::shared_ptr<ImageItem> rptDetailReport::coverLogo() const
     return std::make_shared<ImageItem>(logo, 0, static_cast<double>(kTopMarginPt + 36), size.width(), size.height());
 }
 
-double rptDetailReport::addCoverDisclaimer(Page& page, qint64 left, qint64 top, double& contentWidth) const
+double rptDetailReport::addCoverDisclaimer(
+    Page& page, qint64 left, qint64 top, double& contentWidth, double lowestBlockTop) const
 {
     // The disclaimer narrows the rest of the cover to the page's text width
     // less half a margin.
     contentWidth
         = whole(static_cast<double>(kPageWidthPt - 2 * kLeftMarginPt) - static_cast<double>(kRightMarginPt) / 2);
+    // Its lines wrap at that width, or at the right margin when it lies nearer.
+    const double width = std::min(contentWidth, static_cast<double>(kPageWidthPt - kRightMarginPt - left));
     auto item = std::make_shared<TextItem>(m_snapshot.iniDisclaimer0.trimmed(),
         static_cast<double>(left),
         static_cast<double>(top),
-        contentWidth,
+        width,
         20,
         oCoverDisclaimStyle);
     item->AutoAdjustHeight = true;
     item->WrapLines = true;
     page.Append(item);
+    // A disclaimer that would push the preparer block below its lowest place
+    // is cut after its last line that leaves the block room; that line ends
+    // in an ellipsis.
+    const double room = lowestBlockTop - DisclaimerClearance - static_cast<double>(top);
+    if (item->Bounds().Height > room) {
+        const std::vector<LaidLine>& lines = item->Layout().lines;
+        std::size_t kept = 0;
+        while (kept < lines.size() && lines[kept].top + lines[kept].height <= room)
+            ++kept;
+        if (kept == 0) {
+            item->Text.clear();
+        } else {
+            const LaidLine last = lines[kept - 1];
+            auto [head, rest] = item->SplitText(last.top);
+            item->Text = head;
+            auto tail = std::make_shared<TextItem>(
+                rest, item->Left, item->Top + last.top, item->Width, last.height, oCoverDisclaimStyle);
+            tail->OneLine = true;
+            page.Append(tail);
+            return std::ceil(tail->Bounds().Bottom() + DisclaimerClearance);
+        }
+    }
     // The first whole point at which the preparer block clears it.
     return std::ceil(item->Bounds().Bottom() + DisclaimerClearance);
 }
@@ -116,33 +146,24 @@ double rptDetailReport::addCoverDisclaimer(Page& page, qint64 left, qint64 top, 
 void rptDetailReport::addCoverClientLines(Page& page, qint64& y, double width, const QString& names)
 {
     const auto left = static_cast<double>(kLeftMarginPt) / 2;
-    page.Append(
-        std::make_shared<TextItem>(QStringLiteral("for"), left, static_cast<double>(y), width, 20, oCoverClientStyle));
+    appendOneLine(page, QStringLiteral("for"), left, static_cast<double>(y), width, oCoverClientStyle);
     y += 30;
-    page.Append(std::make_shared<TextItem>(names, left, static_cast<double>(y), width, 20, oCoverClientStyle));
+    appendOneLine(page, names, left, static_cast<double>(y), width, oCoverClientStyle);
     y += 36;
     // The smaller size reaches every item of this style, the header name lines too.
     oCoverClientStyle->TextSize = 10;
-    page.Append(std::make_shared<TextItem>(
-        CoverDate(m_snapshot.today), left, static_cast<double>(y), width, 20, oCoverClientStyle));
+    appendOneLine(page, CoverDate(m_snapshot.today), left, static_cast<double>(y), width, oCoverClientStyle);
 }
 
-void rptDetailReport::addPreparerBlock(Page& page, double left, qint64 top, double width) const
+std::vector<std::pair<qint64, QString>> rptDetailReport::preparerLines() const
 {
     const ReportSnapshot& s = m_snapshot;
-    qint64 y = top;
-    auto line = [&](const QString& text) {
-        page.Append(std::make_shared<TextItem>(text, left, static_cast<double>(y), width, 20, oCoverContactStyle));
+    std::vector<std::pair<qint64, QString>> lines { { 0, QStringLiteral("Provided by:") },
+        { 18, s.regFirstName + QLatin1Char(' ') + s.regLastName } };
+    auto next = [&lines](bool printed, const QString& text) {
+        if (printed)
+            lines.emplace_back(11, text);
     };
-    auto next = [&](bool printed, const QString& text) {
-        if (!printed)
-            return;
-        y += 11;
-        line(text);
-    };
-    line(QStringLiteral("Provided by:"));
-    y += 18;
-    line(s.regFirstName + QLatin1Char(' ') + s.regLastName);
     next(s.iniTitle.size() > 2, s.iniTitle.trimmed());
     next(true, s.iniCompany.trimmed());
     next(true, s.iniStreet1.trimmed());
@@ -153,6 +174,24 @@ void rptDetailReport::addPreparerBlock(Page& page, double left, qint64 top, doub
     next(s.iniFax.trimmed().size() > 2, QStringLiteral("Fax: ") + s.iniFax.trimmed());
     next(true, QStringLiteral("Email: ") + s.iniEmail.trimmed());
     next(s.iniWebsite.trimmed().size() > 2, QStringLiteral("Website: ") + s.iniWebsite.trimmed());
+    return lines;
+}
+
+qint64 rptDetailReport::preparerBlockHeight() const
+{
+    qint64 height = PreparerLineHeight;
+    for (const auto& [step, text] : preparerLines())
+        height += step;
+    return height;
+}
+
+void rptDetailReport::addPreparerBlock(Page& page, double left, qint64 top, double width) const
+{
+    qint64 y = top;
+    for (const auto& [step, text] : preparerLines()) {
+        y += step;
+        appendOneLine(page, text, left, static_cast<double>(y), width, oCoverContactStyle);
+    }
 }
 
 PagePtr rptDetailReport::PrintCover2()
@@ -180,8 +219,7 @@ PagePtr rptDetailReport::PrintCover2()
     }
 
     y += 10;
-    page->Append(std::make_shared<TextItem>(
-        ReportTitle(), static_cast<double>(x), static_cast<double>(y), contentWidth, 20, oTitleStyle));
+    appendOneLine(*page, ReportTitle(), static_cast<double>(x), static_cast<double>(y), contentWidth, oTitleStyle);
     // A double rule under the title, to the inner frame's right edge.
     y += 20;
     page->Append(std::make_shared<LineItem>(
@@ -198,11 +236,13 @@ PagePtr rptDetailReport::PrintCover2()
               .trimmed();
     addCoverClientLines(*page, y, contentWidth, name);
 
-    // The preparer block stands near the page's foot, below a long disclaimer.
+    // The preparer block stands near the page's foot, below a long disclaimer
+    // but never so low that it reaches into the footer band.
     double blockTop = static_cast<double>(kPageHeightPt - kTopMarginPt - kBottomMarginPt - 128);
     if (!m_snapshot.iniDisclaimer0.isEmpty()) {
         y += 72;
-        blockTop = std::max(blockTop, addCoverDisclaimer(*page, x, y, contentWidth));
+        const auto lowest = static_cast<double>(kUsableBottomPt() - preparerBlockHeight());
+        blockTop = std::max(blockTop, addCoverDisclaimer(*page, x, y, contentWidth, lowest));
     }
     addPreparerBlock(*page, static_cast<double>(x), static_cast<qint64>(blockTop), contentWidth / 1.333 + 1);
     return page;
@@ -237,19 +277,30 @@ PagePtr rptDetailReport::PrintCover()
     const auto x = static_cast<qint64>(whole(static_cast<double>(kLeftMarginPt) + 21.6));
     y += 35;
 
-    // The title, centred on the page by its measured width.
-    const QString title = ReportTitle();
-    const double titleWidth = qvGlobalFunctions::MeasureStringWidth(title, QStringLiteral("Arial"), 14);
-    page->Append(std::make_shared<TextItem>(
-        title, pageWidth / 2 - titleWidth / 2, static_cast<double>(y), contentWidth, 20, oTitleStyle));
+    // The title, centred on the page by its measured width; one that would
+    // leave the margins so is shortened to one line between them and
+    // centred by the width it is drawn in.
+    const QString text = ReportTitle();
+    const double titleWidth = qvGlobalFunctions::MeasureStringWidth(text, QStringLiteral("Arial"), 14);
+    auto title = std::make_shared<TextItem>(text, 0, static_cast<double>(y), contentWidth, 20, oTitleStyle);
+    title->OneLine = true;
+    title->FitWidth = static_cast<double>(kPageWidthPt - kLeftMarginPt - kRightMarginPt);
+    const double drawnWidth = title->Layout().lines.front().width;
+    title->Left = pageWidth / 2 - titleWidth / 2;
+    if (title->Left < static_cast<double>(kLeftMarginPt)
+        || title->Left + drawnWidth > static_cast<double>(kPageWidthPt - kRightMarginPt))
+        title->Left = pageWidth / 2 - drawnWidth / 2;
+    page->Append(title);
 
     y += 40;
     addCoverClientLines(*page, y, contentWidth, m_snapshot.ClientFullName.trimmed());
 
-    // The preparer block follows the disclaimer (or the date), never over it.
+    // The preparer block follows the disclaimer (or the date), never over it,
+    // and ends above the hills at the cover's foot.
     if (!m_snapshot.iniDisclaimer0.isEmpty()) {
         y += 130;
-        const double clear = addCoverDisclaimer(*page, x, y, contentWidth);
+        const auto lowest = static_cast<double>(GreenCoverBlockFoot - preparerBlockHeight());
+        const double clear = addCoverDisclaimer(*page, x, y, contentWidth, lowest);
         y = std::max(static_cast<qint64>(whole(static_cast<double>(y) + 86.4)), static_cast<qint64>(clear));
     } else {
         y += 180;

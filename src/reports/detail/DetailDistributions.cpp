@@ -139,14 +139,18 @@ PagePtr rptDetailReport::startRmdPage(const QString& title, const RmdLayout& lay
         const QString client = plan.clientFirstName.isEmpty() ? QStringLiteral("Client") : plan.clientFirstName;
         const QString spouse = plan.spouseFirstName.isEmpty() ? QStringLiteral("Spouse") : plan.spouseFirstName;
         y += 10;
-        page->Append(std::make_shared<TextItem>(
-            client, static_cast<double>(2 * kLeftMarginPt - 16), static_cast<double>(y), W / 2, 20, oRowHeaderStyle));
+        // Each name heads its person's columns on one line.
+        auto name = [&](const QString& text, double x) {
+            auto item = std::make_shared<TextItem>(text, x, static_cast<double>(y), W / 2, 20, oRowHeaderStyle);
+            keepOnOneLine(*item);
+            page->Append(item);
+        };
+        name(client, static_cast<double>(2 * kLeftMarginPt - 16));
         y += 10;
         page->Append(std::make_shared<LineItem>(
             left + 30, static_cast<double>(y), left + 30 + layout.L, static_cast<double>(y), oRealThinBorder));
         y -= 10;
-        page->Append(std::make_shared<TextItem>(
-            spouse, std::trunc(W - 0.39 * W), static_cast<double>(y), W / 2, 20, oRowHeaderStyle));
+        name(spouse, std::trunc(W - 0.39 * W));
         y += 10;
         const double x = std::trunc(5 * layout.c + 30);
         page->Append(std::make_shared<LineItem>(
@@ -154,7 +158,13 @@ PagePtr rptDetailReport::startRmdPage(const QString& title, const RmdLayout& lay
         y -= 2;
     }
     y += 8;
-    AddTableHeader(*page, kLeftMarginPt - 7, y, 15, layout.captions, layout.widths);
+    // The captions' columns start 7 points left of the lines'; the first
+    // caption's box starts at the margin instead, so its left-aligned text
+    // stays inside it, and the later columns keep their places.
+    constexpr qint64 CaptionShift = 7;
+    std::vector<double> captionWidths = layout.widths;
+    captionWidths.front() -= CaptionShift;
+    AddTableHeader(*page, kLeftMarginPt, y, 15, layout.captions, captionWidths);
     return page;
 }
 

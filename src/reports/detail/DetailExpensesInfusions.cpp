@@ -65,7 +65,7 @@ const TableSection& infusionsSection()
 }
 
 // An expense or infusion is listed when its value as a whole number is above 0 and it is enabled.
-bool valueListed(const ReportRecord& item)
+bool valueListed(const RecordCopy& item)
 {
     return item[QStringLiteral("Value")].toInt64() > 0 && item[QStringLiteral("UseIt")].toBool();
 }

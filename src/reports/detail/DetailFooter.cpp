@@ -21,13 +21,16 @@ void rptDetailReport::AddFooter(Page& page, int pageIndex)
         std::make_shared<LineItem>(static_cast<double>(kLeftMarginPt), y0 + 1, ruleEnd, y0 + 1, oFooterLineGreen));
 
     const double top = y0 + 3;
-    page.Append(std::make_shared<TextItem>(
+    auto preparer = std::make_shared<TextItem>(
         QStringLiteral("Provided by: ") + m_snapshot.regFirstName + QLatin1Char(' ') + m_snapshot.regLastName,
         36,
         top,
         250,
         10,
-        oFooterNameStyle));
+        oFooterNameStyle);
+    // A long name ends in an ellipsis within its box, clear of the page number.
+    keepOnOneLine(*preparer);
+    page.Append(preparer);
 
     const auto textWidth = static_cast<double>(kPageWidthPt - 2 * kLeftMarginPt);
     const bool hasLogo = !footerPic.isNull() && footerPic.width() > 0;
@@ -51,12 +54,18 @@ void rptDetailReport::AddFooter(Page& page, int pageIndex)
 
     const QString number = QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(oDoc->PageCount());
     double left = 0;
+    const double drawn = qvGlobalFunctions::MeasureStringWidth(number, QStringLiteral("Arial"), 9);
     if (hasLogo) {
-        const double measured = qvGlobalFunctions::MeasureStringWidth(number, QStringLiteral("Arial"), 9);
-        left = std::trunc(textWidth / 2 - measured / 2);
+        left = std::trunc(textWidth / 2 - drawn / 2);
     } else {
         const double measured = qvGlobalFunctions::MeasureStringWidth(number, QStringLiteral("Arial"), 10);
         left = std::trunc(textWidth - measured - 9);
     }
-    page.Append(std::make_shared<TextItem>(number, left, top, 150, 10, oFooterPageStyle));
+    // The number is centred in its box: a short one would end past the right
+    // margin, so the box moves left until the number ends at the margin.
+    constexpr double BoxWidth = 150;
+    const double rightMargin = static_cast<double>(kPageWidthPt - kRightMarginPt);
+    if (left + BoxWidth / 2 + drawn / 2 > rightMargin)
+        left = std::floor(rightMargin - BoxWidth / 2 - drawn / 2);
+    page.Append(std::make_shared<TextItem>(number, left, top, BoxWidth, 10, oFooterPageStyle));
 }

@@ -36,11 +36,10 @@ void rptDetailReport::AddHeader(Page& page, const QString& title)
             banner, 9, 9, static_cast<double>(kPageWidthPt - 9), static_cast<double>(banner.height())));
     const auto left = static_cast<double>(kLeftMarginPt + 9);
     const auto width = static_cast<double>(kPageWidthPt - kLeftMarginPt - kRightMarginPt);
-    page.Append(
-        std::make_shared<TextItem>(title, left, static_cast<double>(kTopMarginPt + 6), width, 20, oHeaderCenterStyle));
+    appendOneLine(page, title, left, static_cast<double>(kTopMarginPt + 6), width, oHeaderCenterStyle);
     if (m_snapshot.prtPrintClientName == 1)
-        page.Append(std::make_shared<TextItem>(
-            m_snapshot.ClientFullName, left, static_cast<double>(kTopMarginPt + 30), width, 20, oCoverClientStyle));
+        appendOneLine(
+            page, m_snapshot.ClientFullName, left, static_cast<double>(kTopMarginPt + 30), width, oCoverClientStyle);
 }
 
 void rptDetailReport::AddHeader2(Page& page, const QString& title)
@@ -49,12 +48,19 @@ void rptDetailReport::AddHeader2(Page& page, const QString& title)
     const auto top = static_cast<double>(kTopMarginPt);
     const auto width = static_cast<double>(kPageWidthPt - kLeftMarginPt - kRightMarginPt);
     const auto right = static_cast<double>(kPageWidthPt - kRightMarginPt);
-    page.Append(std::make_shared<TextItem>(title, left, top, width, 20, oHeaderCenterStyle));
+    appendOneLine(page, title, left, top, width, oHeaderCenterStyle);
     page.Append(std::make_shared<LineItem>(left, top + 18, right, top + 18, oThinBorder));
     page.Append(std::make_shared<LineItem>(left, top + 20, right, top + 20, oThinBorder));
     if (m_snapshot.prtPrintClientName == 1)
-        page.Append(
-            std::make_shared<TextItem>(m_snapshot.ClientFullName, left, top + 26, width, 20, oCoverClientStyle));
+        appendOneLine(page, m_snapshot.ClientFullName, left, top + 26, width, oCoverClientStyle);
+}
+
+void rptDetailReport::appendOneLine(
+    Page& page, const QString& text, double left, double top, double width, const StyleSetPtr& style) const
+{
+    auto item = std::make_shared<TextItem>(text, left, top, width, 20, style);
+    keepOnOneLine(*item);
+    page.Append(item);
 }
 
 void rptDetailReport::AddPageHeader(Page& page, const QString& title)

@@ -5,6 +5,7 @@
 #include "reports/detail/InvestmentSummary.h"
 #include "reports/detail/rptDetailReport.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace BKS_Shorts;
@@ -43,7 +44,7 @@ const TableSection& portfolioSection()
 }
 
 // An investment is listed when its balance, read from its text, is above 0 and it is enabled.
-bool portfolioListed(const ReportRecord& record)
+bool portfolioListed(const RecordCopy& record)
 {
     return columnNumber(record[QStringLiteral("BalanceStart")]) > 0 && record[QStringLiteral("UseIt")].toBool();
 }
@@ -240,6 +241,12 @@ std::shared_ptr<GroupItem> rptDetailReport::Investment_row(
 {
     const ReportRecordList& list = m_snapshot.gInvestments;
     const auto W = static_cast<double>(kPageWidthPt - kLeftMarginPt - kRightMarginPt);
+    // The columns add up to 1.01 of the content width: the tax class cell,
+    // otherwise 3 points narrower than its column, ends at the right margin.
+    double taxLeft = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        taxLeft = std::trunc(taxLeft + widths.at(k));
+    const double taxAllowance = std::min(-3.0, W - taxLeft - widths.at(4));
     auto row = descriptionRow(
         recordAt(list, index)[QStringLiteral("Description")].toString(), shaded, widths.at(0), W, oRowLeftStyle);
     appendCells(*row,
@@ -250,6 +257,6 @@ std::shared_ptr<GroupItem> rptDetailReport::Investment_row(
             { taxClassText(recordAt(list, index)[QStringLiteral("TaxType")].toInt64(),
                   QStringLiteral("Tax-Deferred (Non-Qual)")),
                 oRightColumnStyle,
-                -3 } });
+                taxAllowance } });
     return row;
 }

@@ -31,7 +31,7 @@ const TableSection& liabilitiesSection()
 }
 
 // A debt is listed when it is owed (amount above 0) and enabled.
-bool liabilityListed(const ReportRecord& debt)
+bool liabilityListed(const RecordCopy& debt)
 {
     return debt[QStringLiteral("Amount")].toDouble() > 0 && debt[QStringLiteral("UseIt")].toBool();
 }
@@ -92,7 +92,7 @@ std::shared_ptr<GroupItem> rptDetailReport::Liability_Totals(const std::vector<d
     double amount = 0;
     double payment = 0;
     for (qint64 i = 0; i <= lastIndex(list); ++i) {
-        const ReportRecord& debt = recordAt(list, i);
+        const RecordCopy& debt = recordAt(list, i);
         if (liabilityListed(debt)) {
             amount += debt[QStringLiteral("Amount")].toDouble();
             payment += debt[QStringLiteral("Payment")].toDouble();

@@ -62,8 +62,11 @@ PagePtr rptDetailReport::LifeNeeds()
                    const StyleSetPtr& labelStyle,
                    const QString& value,
                    const StyleSetPtr& valueStyle) {
+        // A value of any length (a long first name) stays one line in its column.
         page->Append(std::make_shared<TextItem>(label, labelLeft, top, labelWidth, 9, labelStyle));
-        page->Append(std::make_shared<TextItem>(value, valueLeft, top, valueWidth, 9, valueStyle));
+        auto item = std::make_shared<TextItem>(value, valueLeft, top, valueWidth, 9, valueStyle);
+        keepOnOneLine(*item);
+        page->Append(item);
     };
 
     paragraph(FirstParagraph, rowStart + 25, paragraphWidth, oParagraphStyle);

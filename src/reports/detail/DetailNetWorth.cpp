@@ -49,12 +49,12 @@ void rptDetailReport::printNetWorth(Document& document)
     RowLoop assets;
     assets.upperBound = [&investments] { return lastIndex(investments); };
     assets.listed = [&investments](qint64 i) {
-        const ReportRecord& investment = recordAt(investments, i);
+        const RecordCopy& investment = recordAt(investments, i);
         return columnNumber(investment[QStringLiteral("BalanceStart")]) > 0
             && investment[QStringLiteral("UseIt")].toBool();
     };
     assets.build = [&](qint64 i, bool shaded) {
-        const ReportRecord& investment = recordAt(investments, i);
+        const RecordCopy& investment = recordAt(investments, i);
         const double balance = investment[QStringLiteral("BalanceStart")].toDouble();
         assetsTotal += shownDollars(balance);
         return NetWorth_Row({ investment[QStringLiteral("description")].toString(), moneyText(balance) },
@@ -82,11 +82,11 @@ void rptDetailReport::printNetWorth(Document& document)
     RowLoop debts;
     debts.upperBound = [&liabilities] { return lastIndex(liabilities); };
     debts.listed = [&liabilities](qint64 i) {
-        const ReportRecord& debt = recordAt(liabilities, i);
+        const RecordCopy& debt = recordAt(liabilities, i);
         return debt[QStringLiteral("Amount")].toDouble() > 0 && debt[QStringLiteral("UseIt")].toBool();
     };
     debts.build = [&](qint64 i, bool shaded) {
-        const ReportRecord& debt = recordAt(liabilities, i);
+        const RecordCopy& debt = recordAt(liabilities, i);
         const double amount = debt[QStringLiteral("Amount")].toDouble();
         liabilitiesTotal += shownDollars(amount);
         return NetWorth_Row({ debt[QStringLiteral("Description")].toString(), moneyText(amount) },
@@ -127,7 +127,10 @@ std::shared_ptr<GroupItem> rptDetailReport::NetWorth_Row(
         shading->Style = shadingStyle();
         row->Append(shading);
     }
-    row->Append(std::make_shared<TextItem>(texts.value(0), 0, 0, widths.at(0), 9, oRowLeftStyle));
+    // Rows stand a fixed 11 points apart: a long description ends in an ellipsis on its one line.
+    auto label = std::make_shared<TextItem>(texts.value(0), 0, 0, widths.at(0), 9, oRowLeftStyle);
+    label->OneLine = true;
+    row->Append(label);
     row->Append(
         std::make_shared<TextItem>(texts.value(1), std::trunc(widths.at(0)), 0, widths.at(1), 9, oRightColumnStyle));
     return row;

@@ -7,9 +7,9 @@
 #include "reports/detail/DetailYearTables.h"
 #include "reports/detail/rptDetailReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 using namespace BKS_Shorts;
 using calc::Col;
@@ -29,6 +29,8 @@ const QString Divider
 constexpr qint64 LinesPerPage = 38;
 constexpr qint64 LineAdvance = 10;
 constexpr qint64 NoteHeight = 20;
+// The lines stand this far right of the captions.
+constexpr qint64 RowIndent = 7;
 
 struct SpreadsheetColumn
 {
@@ -84,33 +86,25 @@ void appendBoxes(GroupItem& group,
 
 } // namespace
 
-rptDetailReport::YearRows rptDetailReport::spreadsheetRows() const
-{
-    YearRows rows;
-    const qint64 last = m_snapshot.sVal.lastRow() - 1;
-    for (qint64 row = 1; row <= last; ++row) {
-        const qint64 age = detail_tables::clientAge(m_snapshot, row);
-        if (age < from_age || age > to_age || age == 0)
-            continue;
-        if (rows.first == 0)
-            rows.first = row;
-        rows.last = row;
-    }
-    return rows;
-}
-
 void rptDetailReport::PrintSpreadsheet(Document& doc)
 {
     const qint64 W = kPageWidthPt - kLeftMarginPt - kRightMarginPt;
-    const qint64 headerLeft = kLeftMarginPt - 18;
-    const auto rowLeft = static_cast<qint64>(std::trunc(0.7 * static_cast<double>(kLeftMarginPt)));
+    // The captions start at the left margin and the lines 7 points to their
+    // right. The columns' shares add up to more than 1, so they are shares of
+    // the table width that has the lines end at the right margin.
+    const qint64 headerLeft = kLeftMarginPt;
+    const qint64 rowLeft = headerLeft + RowIndent;
+    double lineShares = 0;
+    for (const SpreadsheetColumn& column : Columns)
+        lineShares += column.lineShare;
+    const double tableWidth = static_cast<double>(W - RowIndent) / lineShares;
     QStringList captions;
     std::vector<double> headerWidths;
     std::vector<double> lineWidths;
     for (const SpreadsheetColumn& column : Columns) {
         captions << QString::fromLatin1(column.caption);
-        headerWidths.push_back(column.headerShare * static_cast<double>(W));
-        lineWidths.push_back(column.lineShare * static_cast<double>(W));
+        headerWidths.push_back(column.headerShare * tableWidth);
+        lineWidths.push_back(column.lineShare * tableWidth);
     }
 
     PagePtr page;
@@ -188,7 +182,7 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_row(qint64 row, bool sha
 {
     auto group = std::make_shared<GroupItem>();
     if (shaded)
-        group->Append(detail_tables::shadingBar(shadedLineWidth(), 8));
+        group->Append(detail_tables::shadingBar(shadedLineWidth(widths), 8));
     const std::array<Col, 10> shown = shownColumns(m_snapshot);
     std::array<QString, 10> texts;
     std::array<StyleSetPtr, 10> styles;
@@ -205,35 +199,35 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_totals(bool shaded, cons
 {
     auto group = std::make_shared<GroupItem>();
     if (shaded)
-        group->Append(detail_tables::shadingBar(shadedLineWidth(), 8));
+        group->Append(detail_tables::shadingBar(shadedLineWidth(widths), 8));
 
-    // The totals of the years the section prints, each year rounded to whole
-    // dollars as the worksheet's totals row does.
-    const YearRows printed = spreadsheetRows();
+    // The worksheet's totals row, copied: each total runs over the rows the
+    // worksheet's own row covers, from the first year to the illustration's
+    // end, whatever age range the section prints (each year rounded to whole
+    // dollars, the goal over retired years only); a column the worksheet does
+    // not total prints empty.
     const ReportSnapshot::ProjectionPlan& plan = m_snapshot.projectionPlan;
+    if (!m_snapshot.sCol)
+        throw NilObjectException(QStringLiteral("The report has no projection."));
     calc::TotalsRows rows;
-    rows.firstRow = printed.first;
-    rows.lastRow = printed.first == 0 ? -1 : printed.last;
-    rows.endAge = std::numeric_limits<double>::max();
+    rows.lastRow = plan.EndIllustrationAge - m_snapshot.gAge[0] + 1;
+    rows.endAge = static_cast<double>(plan.EndIllustrationAge);
+    rows.age0Column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(Col::age0)));
     rows.clientRetAge = static_cast<double>(plan.clientRetAge);
-    rows.spouseRetAge = plan.spouseRetAge;
+    if (plan.hasSpouse) {
+        rows.age1Column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(Col::age1)));
+        rows.spouseRetAge = plan.spouseRetAge;
+    }
 
     const std::array<Col, 10> shown = shownColumns(m_snapshot);
+    const auto& totalled = calc::totalsColumns();
     std::array<QString, 10> texts;
     texts[0] = QStringLiteral("Total:");
-    if (rows.lastRow >= rows.firstRow) {
-        if (!m_snapshot.sCol)
-            throw NilObjectException(QStringLiteral("The report has no projection."));
-        rows.age0Column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(Col::age0)));
-        if (plan.hasSpouse)
-            rows.age1Column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(Col::age1)));
-    }
     for (std::size_t i = 2; i < shown.size(); ++i) {
-        double total = 0;
-        if (rows.lastRow >= rows.firstRow) {
-            const std::int64_t column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(shown[i])));
-            total = calc::columnTotal(m_snapshot.sVal, column, calc::totalsRetiredYearsOnly(shown[i]), rows);
-        }
+        if (std::find(totalled.begin(), totalled.end(), shown[i]) == totalled.end())
+            continue;
+        const std::int64_t column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(shown[i])));
+        const double total = calc::columnTotal(m_snapshot.sVal, column, calc::totalsRetiredYearsOnly(shown[i]), rows);
         texts[i] = AbbreviateDollars(calc::dollarText(total));
     }
     std::array<StyleSetPtr, 10> styles;
@@ -242,9 +236,11 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_totals(bool shaded, cons
     return group;
 }
 
-double rptDetailReport::shadedLineWidth() const
+double rptDetailReport::shadedLineWidth(const std::vector<double>& widths) const
 {
-    // Half the right margin past the content width: the bar is 18 points
-    // wider than the space between the margins.
-    return std::trunc(static_cast<double>(kPageWidthPt - kLeftMarginPt) - static_cast<double>(kRightMarginPt) / 2);
+    // The bar spans the line's ten columns.
+    double width = 0;
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+        width += detail_tables::widthAt(widths, i);
+    return std::trunc(width);
 }

@@ -77,6 +77,7 @@ DocumentPtr rptDetailReport::CreateReport()
 {
     PageSetup();
     oDoc = std::make_shared<Document>();
+    oDoc->Title = ReportTitle();
     SetupStyles();
     loadFooterPicture();
     pageSpaceLeft = 100;

@@ -165,14 +165,7 @@ public:
     BKS_Shorts::StyleSetPtr oThickBorder;
 
 private:
-    // The first and last projection rows the spreadsheet prints (0, 0: none).
-    struct YearRows
-    {
-        qint64 first = 0;
-        qint64 last = 0;
-    };
-    YearRows spreadsheetRows() const;
-    double shadedLineWidth() const;
+    double shadedLineWidth(const std::vector<double>& widths) const;
     struct RmdLayout;
     RmdLayout rmdLayout() const;
     BKS_Shorts::PagePtr startRmdPage(const QString& title, const RmdLayout& layout, qint64& y);
@@ -185,6 +178,14 @@ private:
         const RmdLayout& layout);
     std::shared_ptr<BKS_Shorts::TextItem> rmdClosingNote(const QString& text, qint64 y, const RmdLayout& layout) const;
 
+    // A text 20 high kept on one line between the margins: a title, a name,
+    // a line of a cover.
+    void appendOneLine(BKS_Shorts::Page& page,
+        const QString& text,
+        double left,
+        double top,
+        double width,
+        const BKS_Shorts::StyleSetPtr& style) const;
     // A disclaimer page of paragraphs already cut apart.
     BKS_Shorts::PagePtr disclaimerPage(const QStringList& paragraphs, bool last);
     // The disclaimer text cut into the paragraphs of each disclaimer page.
@@ -204,10 +205,16 @@ private:
     // The cover logo sized, at the cover's logo top and left 0; null without a logo.
     std::shared_ptr<BKS_Shorts::ImageItem> coverLogo() const;
     // Appends the cover disclaimer, wrapped and as tall as its text, narrowing
-    // the content width; gives the top below which the preparer block clears it.
-    double addCoverDisclaimer(BKS_Shorts::Page& page, qint64 left, qint64 top, double& contentWidth) const;
+    // the content width; gives the top below which the preparer block clears
+    // it. The text is cut to leave the block room at `lowestBlockTop`.
+    double addCoverDisclaimer(
+        BKS_Shorts::Page& page, qint64 left, qint64 top, double& contentWidth, double lowestBlockTop) const;
     // The "for", name and date lines of a cover from `y`, left at the date line's top.
     void addCoverClientLines(BKS_Shorts::Page& page, qint64& y, double width, const QString& names);
+    // The lines of the "Provided by:" block, each with its step from the line above.
+    std::vector<std::pair<qint64, QString>> preparerLines() const;
+    // From the block's first line's top to its last line's foot.
+    qint64 preparerBlockHeight() const;
     // The "Provided by:" block of both covers.
     void addPreparerBlock(BKS_Shorts::Page& page, double left, qint64 top, double width) const;
 

@@ -1,11 +1,11 @@
 #include "ui/dialogs/frmAbout.h"
 
-#include "diagnostics/DiagnosticsWindow.h"
 #include "net/ServiceSettings.h"
 #include "platform/Seams.h"
 #include "ui/common/layout/TextFit.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowFactories.h"
 #include "ui/dialogs/MakerDetails.h"
 
 #include <QImage>
@@ -270,7 +270,9 @@ void frmAboutContainer::cmdOK_Action()
 
 void frmAboutContainer::cmdDiagnostics_Action()
 {
-    utility::runModal(DiagnosticsWindow::instance());
+    // The diagnostics window lies above this layer: the application registers it.
+    if (std::unique_ptr<QWidget> window = utility::WindowFactories::create(QStringLiteral("DiagnosticsWindow")))
+        utility::runModalWindow(*window);
 }
 
 const QString& frmAboutContainer::creditsText()

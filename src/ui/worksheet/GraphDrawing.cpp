@@ -61,14 +61,18 @@ QImage newGraphPicture(const QSizeF& canvas, double scale)
     const int width = static_cast<int>(std::ceil(std::max(0.0, canvas.width() * scale)));
     const int height = static_cast<int>(std::ceil(std::max(0.0, canvas.height() * scale)));
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return picture;
+    if (!picture.isNull())
+        clearGraphPicture(picture, scale);
+    return picture;
+}
+
+void clearGraphPicture(QImage& picture, double scale)
+{
     const int dotsPerInch = static_cast<int>(std::trunc(72.0 * scale));
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
     picture.fill(Qt::transparent);
-    return picture;
 }
 
 bool pictureFits(const QImage* picture, const QSizeF& canvas, double scale)

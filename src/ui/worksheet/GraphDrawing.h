@@ -22,6 +22,9 @@ std::int64_t wholeUnits(double value);
 // A picture for a canvas of the given size at the scale factor: ceil(size x
 // scale) pixels each way, at trunc(72 x scale) dots per inch, cleared.
 QImage newGraphPicture(const QSizeF& canvas, double scale);
+// Clears a picture that fits for drawing anew, at the scale factor's dots per
+// inch, as newGraphPicture makes one.
+void clearGraphPicture(QImage& picture, double scale);
 // Whether a picture still fits the canvas at the scale factor (pixel size
 // ceil(size x scale)); a missing or empty picture never fits.
 bool pictureFits(const QImage* picture, const QSizeF& canvas, double scale);

@@ -320,6 +320,10 @@ public:
     calc::MenuMarks menuMarks() const override;
     QString fieldText(calc::WorksheetField field) const override;
     void setFieldValue(calc::WorksheetField field, const QString& text) override;
+    bool showsRunResults() const override
+    {
+        return !m_openingRun;
+    }
     void LoadGrid() override;
     void setGridLockDrawing(bool) override { }
     void LoadIncomeGraph() override;
@@ -511,6 +515,7 @@ private:
     // theme, size and place; a failure ends the program with its step.
     void runOpeningSequence();
     void applyOpeningMenus(int firstStep, int lastStep, int& step);
+    void runUnseen();
     void applyStoredWindowSize();
     void centreOnScreen();
 
@@ -566,6 +571,8 @@ private:
     bool m_controlsOpened = false;
     bool m_onceOnLoad = false;
     bool m_initDone = false;
+    // The opening sequence's first run, whose results nothing shows.
+    bool m_openingRun = false;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
     // While a note's text is put into the text area: that is no edit of the note.
     bool m_showingNote = false;

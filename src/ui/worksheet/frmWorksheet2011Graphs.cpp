@@ -88,14 +88,19 @@ void followSpouse(QWidget* readout, QWidget* caption)
     caption->setVisible(spouse);
 }
 
-// A painter on a fresh graph picture, scaled to drawing units; inactive (and
-// so drawing nothing) when the canvas has no area.
+// A painter on a cleared graph picture, scaled to drawing units; inactive (and
+// so drawing nothing) when the canvas has no area. The picture in place is
+// drawn anew while it fits and nothing else holds it, rather than a new one
+// being made at every run.
 class PictureScope
 {
 public:
     PictureScope(std::shared_ptr<QImage>& buffer, const QSizeF& canvas, double scale)
     {
-        buffer = std::make_shared<QImage>(graph::newGraphPicture(canvas, scale));
+        if (buffer && buffer.use_count() == 1 && graph::pictureFits(buffer.get(), canvas, scale))
+            graph::clearGraphPicture(*buffer, scale);
+        else
+            buffer = std::make_shared<QImage>(graph::newGraphPicture(canvas, scale));
         if (buffer->isNull())
             return;
         m_painter.begin(buffer.get());
@@ -377,6 +382,7 @@ void frmWorksheet2011::iGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>
             drawCrossHairs,
             IncomeLine,
             IncomeWideLineAbove });
+    qCDebug(lcProjectionTrace) << "Painted igraph";
 }
 
 void frmWorksheet2011::sGraph_Paint(Canvas* c, QPainter& g, const QVector<QRect>&)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 
@@ -354,7 +355,7 @@ void frmWorksheet2011::runOpeningSequence()
         SetupGridCols();
         init_sGrid1();
         init_sGrid2();
-        CalcFuture();
+        runUnseen();
         step = 5;
         UpdateTabs();
         m_onceOnLoad = false;
@@ -396,6 +397,17 @@ void frmWorksheet2011::runOpeningSequence()
         e.setMessage(e.message() + QStringLiteral(" - Error in frmWorksheet2011.Open errNum:") + QString::number(step));
         platform::errorReporter().reportException(e, true);
     }
+}
+
+// The first run of the opening sequence: it projects as every run does, but
+// fills no grid and draws no graph. The window is not on screen before the
+// end of the sequence, and the second run, on the Social Security tables and
+// the already-retired mode, refreshes both from its own results.
+void frmWorksheet2011::runUnseen()
+{
+    m_openingRun = true;
+    const auto shown = qScopeGuard([this] { m_openingRun = false; });
+    CalcFuture();
 }
 
 void frmWorksheet2011::applyStoredWindowSize()

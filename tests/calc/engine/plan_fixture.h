@@ -78,7 +78,9 @@ public:
     bool failLoadGrid = false;
     bool lockDrawing = true;
     std::vector<std::vector<QString>> grid; // [row][column], 1-based; row 0 and column 0 unused
+    bool resultsShown = true;
 
+    bool showsRunResults() const override { return resultsShown; }
     void LoadGrid() override;
     void setGridLockDrawing(bool locked) override;
     void LoadIncomeGraph() override { calls.push_back("LoadIncomeGraph"); }

@@ -101,6 +101,15 @@ TEST_F(EngineTest, CalcFutureEndRefreshesGridThenBothGraphsInOrder)
     EXPECT_FALSE(host.lockDrawing);
 }
 
+// The opening window's first run: nothing shows it, a later run refreshes.
+TEST_F(EngineTest, CalcFutureEndRefreshesNothingWhileTheResultsCannotBeSeen)
+{
+    host.resultsShown = false;
+    calc.CalcFuture_End();
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(host.lockDrawing);
+}
+
 TEST_F(EngineTest, CalcFutureEndStopsAtAFailingGridFill)
 {
     host.failLoadGrid = true;

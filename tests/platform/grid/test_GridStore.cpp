@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace piDogDataView;
@@ -364,4 +366,80 @@ TEST(GridStore, SelectedRowsNeverListAHiddenRow)
     EXPECT_EQ(g.SelectedRows(), std::vector<int>({ 0, 1, 3 }));
     g.setRowSelected(2, true);
     EXPECT_EQ(g.SelectedRows(), std::vector<int>({ 0, 1, 3 }));
+}
+
+// A cell that was never written is made only when something of its own is
+// written to it; writing a cell's default value back must still reach a cell
+// that holds something else of its own, and leave its other settings.
+TEST(GridStore, WritingADefaultBackResetsOnlyThatSetting)
+{
+    struct Case
+    {
+        const char* setting;
+        std::function<void(GridStore&, bool own)> write;
+        std::function<bool(const GridStore&)> readsOwn;
+    };
+    const QImage picture(4, 4, QImage::Format_ARGB32);
+    const auto options = std::make_shared<OptionList>(0, QStringList { QStringLiteral("One") });
+    const std::vector<Case> cases = {
+        { "text",
+            [](GridStore& g, bool own) { g.setCell(0, 2, own ? QStringLiteral("x") : QString()); },
+            [](const GridStore& g) { return !g.Cell(0, 2).isEmpty(); } },
+        { "value",
+            [](GridStore& g, bool own) { g.setCellValue(0, 2, own ? Variant(5) : Variant()); },
+            [](const GridStore& g) { return !g.CellValue(0, 2).isNil(); } },
+        { "type",
+            [](GridStore& g, bool own) { g.setCellType(0, 2, own ? CellTypes::CheckBox : CellTypes::Inherit); },
+            [](const GridStore& g) { return g.CellType(0, 2) == CellTypes::CheckBox; } },
+        { "check",
+            [](GridStore& g, bool own) { g.setCellCheck(0, 2, own); },
+            [](const GridStore& g) { return g.CellCheck(0, 2); } },
+        { "check enabled",
+            [](GridStore& g, bool own) { g.setCellCheckEnabled(0, 2, !own); },
+            [](const GridStore& g) { return !g.CellCheckEnabled(0, 2); } },
+        { "alignment",
+            [](GridStore& g, bool own) { g.setCellAlignment(0, 2, own ? Alignments::Right : Alignments::Default); },
+            [](const GridStore& g) { return g.CellAlignment(0, 2) == Alignments::Right; } },
+        { "background",
+            [](GridStore& g, bool own) { g.setCellBackgroundColor(0, 2, own ? 0x00FF0000 : NoColor); },
+            [](const GridStore& g) { return g.CellBackgroundColor(0, 2) == 0x00FF0000; } },
+        { "text colour",
+            [](GridStore& g, bool own) { g.setCellTextColor(0, 2, own ? 0x00FF0000 : NoColor); },
+            [](const GridStore& g) { return g.CellTextColor(0, 2) == 0x00FF0000; } },
+        { "size",
+            [](GridStore& g, bool own) { g.setCellTextSize(0, 2, own ? 30 : 0); },
+            [](const GridStore& g) { return g.CellTextSize(0, 2) == 30; } },
+        { "font",
+            [](GridStore& g, bool own) { g.setCellFont(0, 2, own ? QStringLiteral("Verdana") : QString()); },
+            [](const GridStore& g) { return g.CellFont(0, 2) == QStringLiteral("Verdana"); } },
+        { "format",
+            [](GridStore& g, bool own) { g.setCellFormatString(0, 2, own ? QStringLiteral("#00") : QString()); },
+            [](const GridStore& g) { return g.CellFormatString(0, 2) == QStringLiteral("#00"); } },
+        { "help tag",
+            [](GridStore& g, bool own) { g.setCellHelpTag(0, 2, own ? QStringLiteral("t") : QString()); },
+            [](const GridStore& g) { return !g.CellHelpTag(0, 2).isEmpty(); } },
+        { "picture",
+            [&picture](GridStore& g, bool own) { g.setCellPicture(0, 2, own ? picture : QImage()); },
+            [](const GridStore& g) { return !g.CellPicture(0, 2).isNull(); } },
+        { "span",
+            [](GridStore& g, bool own) { g.setColumnSpan(0, 2, own ? 2 : 1); },
+            [](const GridStore& g) { return g.ColumnSpan(0, 2) == 2; } },
+        { "options",
+            [&options](GridStore& g, bool own) { g.setCellOptionList(0, 2, own ? options : nullptr); },
+            [](const GridStore& g) { return g.CellOptionList(0, 2) != nullptr; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        GridStore g;
+        g.setColumnCount(4);
+        g.AddRow();
+        c.write(g, false); // onto a cell never written
+        EXPECT_FALSE(c.readsOwn(g));
+        c.write(g, true);
+        g.setCellBold(0, 2, true); // something else of the cell's own
+        EXPECT_TRUE(c.readsOwn(g));
+        c.write(g, false);
+        EXPECT_FALSE(c.readsOwn(g));
+        EXPECT_TRUE(g.CellBold(0, 2));
+    }
 }

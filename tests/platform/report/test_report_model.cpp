@@ -208,6 +208,62 @@ TEST(ReportItems, WrappedTextSplitsAfterTheLastLineThatFits)
     }
 }
 
+TEST(ReportItems, AOneLineTextReadsLineBreaksAsBlanksAndEndsInAnEllipsisWhereItIsTooWide)
+{
+    MeasurerGuard fixed(5, 10); // 5 points a character
+    struct Case
+    {
+        const char* text;
+        double width; // of the box
+        double fit; // 0: the box's width
+        const char* drawn;
+    };
+    const Case cases[] = {
+        { "Ann\nBob", 100, 0, "Ann Bob" },
+        { "Ann\r\nBob\rCy\u2028Di", 100, 0, "Ann Bob Cy Di" },
+        { "abcdefghij", 50, 0, "abcdefghij" }, // exactly as wide as the box
+        { "abcdefghijk", 50, 0, "abcdefghi\u2026" },
+        { "abc defgh", 30, 0, "abc d\u2026" },
+        { "abc  defgh", 25, 0, "abc\u2026" }, // no blank before the ellipsis
+        { "abcdefghij", 100, 30, "abcde\u2026" }, // a narrower fitting width than the box
+        { "Zoe\u0308Zoe\u0308", 25, 0, "Zoe\u0308\u2026" },
+        { "Zoe\u0308Zoe\u0308", 20, 0, "Zo\u2026" }, // never between a letter and its mark
+        { "abc", 100, 3, "" }, // not even the ellipsis fits
+    };
+    for (const Case& c : cases) {
+        TextItem text(QString::fromUtf8(c.text), 10, 20, c.width, 10);
+        text.OneLine = true;
+        text.FitWidth = c.fit;
+        const QString drawn = QString::fromUtf8(c.drawn);
+        EXPECT_EQ(text.DrawnText(), drawn) << c.text;
+        const auto lines = text.Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.text;
+        EXPECT_EQ(lines[0].text, drawn) << c.text;
+        EXPECT_TRUE(dumpPage([&] {
+            Page page(200, 100);
+            page.Append(std::make_shared<TextItem>(text));
+            return page;
+        }())
+                        .contains(QStringLiteral("\"%1\"").arg(drawn)))
+            << c.text;
+    }
+}
+
+TEST(ReportItems, WrappedLinesOfRightToLeftTextStayInsideTheirBox)
+{
+    // A blank that ends a right-to-left run at a line's end takes no room on the line.
+    auto small = newStyleSet();
+    small->TextSize = 8;
+    const QString piece = QString::fromUtf8("Zoe\u0308 Nu\u0303n\u0303ez \u05e9\u05e8\u05d4 \u05db\u05d4\u05df "
+                                            "\u0633\u0627\u0631\u0629 Vie\u0302\u0323t ");
+    for (const double width : { 297.0, 522.0 }) {
+        TextItem text(piece.repeated(40), 36, 0, width, 9, small);
+        text.WrapLines = true;
+        for (const TextLine& line : text.Lines())
+            EXPECT_LE(line.extent.Right(), 36 + width + 1e-9) << width << " " << line.text.toStdString();
+    }
+}
+
 TEST(ReportDocument, PagesAreKeptInOrderAndAMissingPageIsOutOfBounds)
 {
     Document document;

@@ -2,6 +2,7 @@
 #include "platform/Exceptions.h"
 #include "reports/detail/AssumptionRows.h"
 #include "support/ReportFakes.h"
+#include "support/ReportLayoutCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,30 @@ TEST(DetailAssumptions, CoupleLayoutPlacesEveryLineAndValue)
     EXPECT_EQ(find(*page, "$35,000")->left, 306);
     EXPECT_EQ(find(*page, " - Federal Marginal Rate:")->left, 37);
     EXPECT_EQ(find(*page, "Retirement:")->style, built.report.oSubtitleUStyle);
-    EXPECT_EQ(find(*page, "Before:")->style, nullptr);
-    EXPECT_EQ(find(*page, "Current Age:")->style, nullptr);
+    // Labels and values in the page's own style, so they are measured in the font they are drawn in.
+    EXPECT_EQ(find(*page, "Before:")->style, built.report.oDefaultStyle);
+    EXPECT_EQ(find(*page, "Current Age:")->style, built.report.oDefaultStyle);
     EXPECT_EQ(find(*page, "Social Security Benefits")->style, built.report.oSubtitleStyle);
+}
+
+TEST(DetailAssumptions, TheTaxTablesTwoLineHeadsStandClearOfEachOtherInEveryDesign)
+{
+    for (const qint64 design : { 0, 1, 2 }) {
+        ReportSnapshot s = coupleSnapshot();
+        s.prtPrintClassic = design;
+        PreparedReport built(s);
+        const PagePtr page = built.report.Assumptions();
+        // "Before:" is measured, and so placed, in the 9 points it is drawn
+        // in: its base line stands 8 points and a little below its top.
+        std::shared_ptr<TextItem> before;
+        for (const ItemPtr& item : page->Items())
+            if (auto text = std::dynamic_pointer_cast<TextItem>(item); text && text->Text == QLatin1String("Before:"))
+                before = text;
+        ASSERT_TRUE(before) << design;
+        EXPECT_LT(before->Lines().front().baseline - before->Top, 9) << design;
+        const auto faults = testing_support::checkPageLayout(*page, 0, testing_support::pageFrame(612, 792));
+        EXPECT_TRUE(faults.empty()) << design << "\n" << testing_support::describeFaults(faults).toStdString();
+    }
 }
 
 TEST(DetailAssumptions, SingleLayoutUsesOneColumnAndKeepsTheTaxTable)

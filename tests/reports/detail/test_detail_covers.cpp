@@ -340,7 +340,8 @@ TEST(DetailCovers, GreenCoverFollowsTheWorkedExample)
         EXPECT_NEAR(block->width, 576 / 1.333 + 1, 1e-9);
     }
 
-    // With a cover disclaimer: at 353, 522 wide; the block at 439, narrower.
+    // With a cover disclaimer: at 353, wrapping at the right margin (519 wide, not 522, from 57);
+    // the block at 439, narrower.
     ReportSnapshot s = coverSnapshot(1);
     s.iniDisclaimer0 = QStringLiteral("  For illustration only.  ");
     PreparedReport built(s);
@@ -348,7 +349,7 @@ TEST(DetailCovers, GreenCoverFollowsTheWorkedExample)
     const auto disclaimer = find(*page, "For illustration only.");
     ASSERT_TRUE(disclaimer);
     EXPECT_EQ(disclaimer->top, 353);
-    EXPECT_EQ(disclaimer->width, 522);
+    EXPECT_EQ(disclaimer->width, 519);
     EXPECT_EQ(disclaimer->style, built.report.oCoverDisclaimStyle);
     EXPECT_EQ(find(*page, "Provided by:")->top, 439);
     EXPECT_NEAR(find(*page, "Provided by:")->width, 392.597, 1e-3);
@@ -400,34 +401,110 @@ TEST(DetailCovers, ATallLogoKeepsTheCoverOnThePage)
     }
 }
 
-TEST(DetailCovers, ALongCoverDisclaimerPushesThePreparerBlockBelowIt)
+TEST(DetailCovers, ALongCoverDisclaimerPushesThePreparerBlockBelowItAsFarAsTheCoverAllows)
 {
     MeasurerGuard fixed(5, 10);
-    // 30 lines of 10 points at 522 / 5 = 104 characters a line.
-    QStringList words;
-    for (int i = 0; i < 30 * 13; ++i)
-        words << QStringLiteral("caution");
-    for (const qint64 design : { 0, 1 }) {
-        ReportSnapshot s = coverSnapshot(design);
+    struct Case
+    {
+        qint64 design;
+        int lines; // of the disclaimer, at 522 / 5 = 104 characters a line
+        double top; // the disclaimer's
+        int shown; // lines printed, the last ending in an ellipsis when fewer than `lines`
+        double lowestFoot; // the preparer block ends above it
+    };
+    // The block (seven lines, 93 points) ends above the footer band on the
+    // classic cover and above the hills (690) on the green ones.
+    const Case cases[] = {
+        { 0, 30, 302, 30, 744 },
+        { 0, 60, 302, 33, 744 },
+        { 1, 30, 353, 23, 690 },
+        { 2, 30, 353, 23, 690 },
+    };
+    for (const Case& c : cases) {
+        QStringList words;
+        for (int i = 0; i < c.lines * 13; ++i)
+            words << QStringLiteral("caution");
+        ReportSnapshot s = coverSnapshot(c.design);
         s.iniDisclaimer0 = words.join(' ');
         PreparedReport built(s);
-        const PagePtr page = design == 0 ? built.report.PrintCover2() : built.report.PrintCover();
-        std::shared_ptr<TextItem> disclaimer;
+        const PagePtr page = c.design == 0 ? built.report.PrintCover2() : built.report.PrintCover();
+        std::vector<std::shared_ptr<TextItem>> disclaimer;
         for (const ItemPtr& item : page->Items())
             if (auto text = std::dynamic_pointer_cast<TextItem>(item);
                 text && text->Style == built.report.oCoverDisclaimStyle)
-                disclaimer = text;
-        ASSERT_TRUE(disclaimer);
-        const double bottom = disclaimer->Bounds().Bottom();
-        EXPECT_EQ(disclaimer->Top, design == 0 ? 302 : 353);
-        EXPECT_EQ(bottom, disclaimer->Top + 300) << design;
-        EXPECT_EQ(find(*page, "Provided by:")->top, bottom + 10) << design;
+                disclaimer.push_back(text);
+        ASSERT_FALSE(disclaimer.empty()) << c.design;
+        EXPECT_EQ(disclaimer.front()->Top, c.top) << c.design;
+        const double bottom = disclaimer.back()->Bounds().Bottom();
+        EXPECT_EQ(bottom, c.top + 10 * c.shown) << c.design << " " << c.lines;
+        EXPECT_EQ(disclaimer.back()->DrawnText().endsWith(QChar(0x2026)), c.shown < c.lines) << c.design;
+        const auto block = find(*page, "Provided by:");
+        EXPECT_EQ(block->top, bottom + 10) << c.design << " " << c.lines;
+        EXPECT_LE(placedTexts(*page).back().top + 20, c.lowestFoot) << c.design << " " << c.lines;
     }
     // A short disclaimer leaves the block where it was.
     ReportSnapshot s = coverSnapshot(0);
     s.iniDisclaimer0 = QStringLiteral("Short.");
     PreparedReport built(s);
     EXPECT_EQ(find(*built.report.PrintCover2(), "Provided by:")->top, 592);
+}
+
+TEST(DetailCovers, TheGreenCoversPreparerBlockStandsClearOfThePicturesFigures)
+{
+    // The block at its lowest: under a logo 100 points tall and a cover
+    // disclaimer, with every branding line printed.
+    LogoFolder logo(400, 1200);
+    for (const qint64 design : { 1, 2 }) {
+        ReportSnapshot s = coverSnapshot(design);
+        s.appDataFolder = logo.dir.path();
+        s.iniDisclaimer0 = QStringLiteral("For illustration only.");
+        s.regFirstName = QStringLiteral("Sam");
+        s.regLastName = QStringLiteral("Reyes");
+        for (QString* branding : { &s.iniTitle,
+                 &s.iniCompany,
+                 &s.iniStreet1,
+                 &s.iniStreet2,
+                 &s.iniCity,
+                 &s.iniState,
+                 &s.iniZip,
+                 &s.iniPhone,
+                 &s.iniFax,
+                 &s.iniEmail,
+                 &s.iniWebsite })
+            *branding = QStringLiteral("Wide branding text, Suite 1200, Harbor View Financial Planning Group");
+        PreparedReport built(s);
+        const PagePtr page = built.report.PrintCover();
+        // Where the Part puts the block: 86 points below the disclaimer's top.
+        const auto block = find(*page, "Provided by:");
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->top, find(*page, "For illustration only.")->top + 86) << design;
+
+        // No pixel of the background under the block's texts belongs to a
+        // figure (the figures are skin-toned, redder than green).
+        const auto background = imagesOf(*page).front();
+        const QImage& picture = background->Picture;
+        const double sx = picture.width() / background->Width;
+        const double sy = picture.height() / background->Height;
+        int onFigures = 0;
+        bool inBlock = false;
+        for (const ItemPtr& item : page->Items()) {
+            auto text = std::dynamic_pointer_cast<TextItem>(item);
+            inBlock = inBlock || (text && text->Text == QLatin1String("Provided by:"));
+            if (!inBlock || !text)
+                continue;
+            for (const TextLine& line : text->Lines()) {
+                const Rect r = line.extent;
+                for (double y = r.Top; y < r.Bottom(); y += 1)
+                    for (double x = r.Left; x < r.Right(); x += 1) {
+                        const QColor pixel = picture.pixelColor(static_cast<int>((x - background->Left) * sx),
+                            static_cast<int>((y - background->Top) * sy));
+                        if (pixel.red() > pixel.green())
+                            ++onFigures;
+                    }
+            }
+        }
+        EXPECT_EQ(onFigures, 0) << design;
+    }
 }
 
 // ------------------------------------------------------------ in the report

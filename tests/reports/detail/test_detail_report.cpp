@@ -5,6 +5,7 @@
 #include "reports/ReportBuilders.h"
 #include "reports/detail/rptDetailReport.h"
 #include "support/ReportFakes.h"
+#include "support/ReportLayoutCheck.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -77,6 +78,43 @@ TEST(DetailHeaders, EachDesignPlacesItsTitleRulesAndNameLine)
         Page page(612, 792, prepared.report.oDefaultStyle);
         prepared.report.AddPageHeader(page, QStringLiteral("Savings Graph"));
         EXPECT_EQ(itemLines(page), c.expected) << c.design << " " << c.clientName;
+    }
+}
+
+TEST(DetailHeaders, LongTitlesAndNamesStayOneLineInsideTheMarginsInEachDesign)
+{
+    // 3,000 characters with line breaks as the client's name, the notes'
+    // title and the adviser's names.
+    QString name;
+    while (name.size() < 3000)
+        name += QStringLiteral("Alexandra Bartholomew-Constantine\n");
+    for (const qint64 design : { 0, 1, 2 }) {
+        ReportSnapshot snapshot;
+        snapshot.prtPrintClassic = design;
+        snapshot.prtPrintClientName = 1;
+        snapshot.ClientFullName = name;
+        snapshot.ClientNotesTitle = name;
+        snapshot.regFirstName = name;
+        snapshot.regLastName = name;
+        Prepared prepared(snapshot);
+        Document& document = *prepared.report.oDoc;
+        prepared.report.ClientNotes(document);
+        document.AppendPage(prepared.report.newPage());
+        prepared.report.AddFooter(*document.Page(1), 1);
+
+        // The title, the name line and the preparer line: one line each, ending in an ellipsis.
+        QStringList shortened;
+        for (const PagePtr& page : document.Pages())
+            for (const auto& text : textsOf(*page))
+                if (text->Text.size() >= 3000) {
+                    EXPECT_FALSE(text->DrawnText().contains(QLatin1Char('\n'))) << design;
+                    EXPECT_TRUE(text->DrawnText().endsWith(QChar(0x2026))) << design;
+                    EXPECT_EQ(text->Lines().size(), 1u) << design;
+                    shortened << text->DrawnText().left(12);
+                }
+        EXPECT_EQ(shortened.join(" | "), "Alexandra Ba | Alexandra Ba | Provided by:") << design;
+        const auto faults = testing_support::checkLayout(document, testing_support::pageFrame(612, 792));
+        EXPECT_TRUE(faults.empty()) << design << "\n" << testing_support::describeFaults(faults).toStdString();
     }
 }
 
@@ -201,7 +239,8 @@ TEST(DetailFooter, RuleNamesLogoAndPageNumberOnLetter)
         { "199 pixels", { 199, 50 }, Rect { 480.125, 747, 88.223, 22.167 }, 242 },
         // A square logo would reach 846.75: it is capped 18 points above the foot, right edge kept.
         { "square logo", { 200, 200 }, Rect { 546.359, 747, 27, 27 }, 242 },
-        { "no logo", {}, std::nullopt, 476 },
+        // Centred in its box from 476, the number would end past the right margin: the box moves left.
+        { "no logo", {}, std::nullopt, 473 },
     };
     for (const FooterCase& c : cases) {
         ReportSnapshot snapshot;

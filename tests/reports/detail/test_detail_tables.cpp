@@ -20,15 +20,15 @@ namespace {
 
 using Columns = std::vector<std::pair<QString, Variant>>;
 
-ReportRecordPtr record(const QString& table, const Columns& columns)
+RecordCopy record(const QString& table, const Columns& columns)
 {
     CIDictionary<Variant> values;
     for (const auto& [name, value] : columns)
         values.insert(name, value);
-    return std::make_shared<const ReportRecord>(table, std::move(values));
+    return RecordCopy(table, std::move(values));
 }
 
-ReportRecordPtr investment(const QString& description,
+RecordCopy investment(const QString& description,
     const Variant& balance,
     double pre = 0,
     double ret = 0,
@@ -44,8 +44,7 @@ ReportRecordPtr investment(const QString& description,
             { "UseIt", useIt } });
 }
 
-ReportRecordPtr liability(
-    const QString& description, double amount, double apr = 0, double payment = 0, bool useIt = true)
+RecordCopy liability(const QString& description, double amount, double apr = 0, double payment = 0, bool useIt = true)
 {
     return record("Liability",
         { { "Description", description },
@@ -55,7 +54,7 @@ ReportRecordPtr liability(
             { "UseIt", useIt } });
 }
 
-ReportRecordPtr valueItem(const QString& table,
+RecordCopy valueItem(const QString& table,
     const QString& description,
     const Variant& value,
     bool useIt = true,
@@ -392,7 +391,7 @@ TEST(DetailInvestments, SummaryGeometryOnLetter)
 TEST(DetailInvestments, PortfolioFiltersClosingLimitAndContinuation)
 {
     MeasurerGuard fixed(5, 10);
-    auto portfolio = [](int rows, std::vector<ReportRecordPtr> extra = {}) {
+    auto portfolio = [](int rows, std::vector<RecordCopy> extra = {}) {
         ReportSnapshot s = couple();
         for (int i = 0; i < rows; ++i)
             s.gInvestments.push_back(investment(QStringLiteral("Fund %1").arg(i), 1000 + i, 12.34, 0.4, i % 5));
@@ -534,7 +533,7 @@ TEST(DetailTables, ClosingTextsBelowTheLimitOnly)
     {
         Section section;
         ReportRecordList ReportSnapshot::*list;
-        std::function<ReportRecordPtr(int)> make;
+        std::function<RecordCopy(int)> make;
         QString noOther;
     };
     const Case cases[] = {
@@ -752,7 +751,7 @@ TEST(DetailTables, TallRowsLongTextAndManyRowsStayAboveTheUsableBottom)
         const char* name;
         Section section;
         ReportRecordList ReportSnapshot::*list;
-        std::function<ReportRecordPtr(const QString&)> make;
+        std::function<RecordCopy(const QString&)> make;
     };
     const Case cases[] = {
         { "portfolio",

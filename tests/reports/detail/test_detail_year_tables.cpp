@@ -175,7 +175,7 @@ TEST(DetailSpreadsheet, ALineShowsItsCellsAsTheWorksheetDoesWithTruncatedEdges)
     EXPECT_EQ(lefts(*plain), (std::vector<double> { 0, 40, 80, 120, 160, 200, 240, 280, 320, 360 }));
     auto shaded = prepared.report.Spreadsheet_row(2, true, widths);
     ASSERT_EQ(shaded->Items().size(), 11u);
-    EXPECT_EQ(shaded->Items().front()->Bounds(), (Rect { 0, 0, 558, 8 }));
+    EXPECT_EQ(shaded->Items().front()->Bounds(), (Rect { 0, 0, 406, 8 })); // the ten columns' width
     EXPECT_THROW(prepared.report.Spreadsheet_row(2, false, std::vector<double>(9, 40)), OutOfBoundsException);
 }
 
@@ -191,10 +191,11 @@ TEST(DetailSpreadsheet, TheClientsEnableTaxesChoosesTheNetOrGrossColumns)
         const char* socSecTotal;
     };
     const Case cases[] = {
+        // The worksheet's totals row has no total for the untaxed Social Security: nor has the report's.
         { 1, 1, "$200", "$400", "$600", "$1,200" },
         { 0, 1, "$300", "$400", "$900", "$1,200" },
-        { 2, 0, "$300", "$500", "$900", "$1,500" },
-        { 1, 2, "$200", "$500", "$600", "$1,500" },
+        { 2, 0, "$300", "$500", "$900", "" },
+        { 1, 2, "$200", "$500", "$600", "" },
     };
     for (const Case& c : cases) {
         ReportSnapshot s = yearTables(3, true);
@@ -205,14 +206,14 @@ TEST(DetailSpreadsheet, TheClientsEnableTaxesChoosesTheNetOrGrossColumns)
         const QStringList line = lineTexts(*prepared.report.Spreadsheet_row(1, false, widths));
         EXPECT_EQ(line[5], c.pension) << c.pensionTaxes;
         EXPECT_EQ(line[6], c.socSec) << c.socSecTaxes;
-        // The totals sum the column the lines show: three years.
+        // The totals are those of the column the lines show: three years.
         const QStringList totals = lineTexts(*prepared.report.Spreadsheet_totals(false, widths));
         EXPECT_EQ(totals[5], c.pensionTotal) << c.pensionTaxes;
         EXPECT_EQ(totals[6], c.socSecTotal) << c.socSecTaxes;
     }
 }
 
-TEST(DetailSpreadsheet, TotalsSumThePrintedYearsAndShortenMillionsAndBillions)
+TEST(DetailSpreadsheet, TotalsAreTheWorksheetsTotalsRowShortenedToMillionsAndBillions)
 {
     struct Case
     {
@@ -238,18 +239,23 @@ TEST(DetailSpreadsheet, TotalsSumThePrintedYearsAndShortenMillionsAndBillions)
         EXPECT_EQ(totals[9], c.expected) << c.first << " " << c.second;
     }
 
-    // With an age range only its years count, and the goal only in retired years.
-    ReportSnapshot s = yearTables(10, true); // client 60 to 69, spouse 58 to 67
-    s.projectionPlan.clientRetAge = 63;
-    s.projectionPlan.spouseRetAge = 63; // the spouse reaches it at client age 65
-    s.from_age = 62;
-    s.to_age = 67;
-    Prepared prepared(s);
-    const QStringList totals = lineTexts(*prepared.report.Spreadsheet_totals(false, std::vector<double>(10, 50)));
-    // Rows 3 to 8; the goal counts rows 6 to 8 only.
-    EXPECT_EQ(totals[2], "$21,000");
-    EXPECT_EQ(totals[3], "$330");
-    EXPECT_EQ(totals[9], "$54");
+    // The worksheet totals the whole illustration, whatever age range the
+    // report prints, and the goal only in retired years.
+    for (const auto& [from, to] : { std::pair<qint64, qint64> { 0, 300 }, { 62, 67 }, { 69, 69 }, { 80, 90 } }) {
+        ReportSnapshot s = yearTables(10, true); // client 60 to 69, spouse 58 to 67
+        s.gAge = { 60, 58 };
+        s.projectionPlan.clientRetAge = 63;
+        s.projectionPlan.spouseRetAge = 63; // the spouse reaches it at client age 65
+        s.from_age = from;
+        s.to_age = to;
+        Prepared prepared(s);
+        const QStringList totals = lineTexts(*prepared.report.Spreadsheet_totals(false, std::vector<double>(10, 50)));
+        // Rows 1 to 10; the goal counts rows 6 to 10.
+        EXPECT_EQ(totals[2], "$40,000") << from << " " << to;
+        EXPECT_EQ(totals[3], "$550") << from << " " << to;
+        EXPECT_EQ(totals[5], "$3,000") << from << " " << to;
+        EXPECT_EQ(totals[9], "$90") << from << " " << to;
+    }
 }
 
 // ------------------------------------------------------------ spreadsheet pages
@@ -307,10 +313,11 @@ TEST(DetailSpreadsheet, AHundredYearsFillThreePagesWithHeadersCaptionsAndShading
         EXPECT_TRUE(dumpPage(*pages[p]).contains("\"Year-by-Year Spreadsheet Values (Cont'd)\"")) << p;
         EXPECT_EQ(headerOf(*pages[p]), headerOf(*pages[0])) << p;
     }
-    // Line k of a page at 140 + 10 (k - 1), from left 25; the note after the 38th at 520.
+    // Line k of a page at 140 + 10 (k - 1), from left 43 (7 right of the captions at the margin); the
+    // note after the 38th at 520.
     EXPECT_EQ(linesOf(*pages[1])[0]->Top, 140);
     EXPECT_EQ(linesOf(*pages[1])[37]->Top, 510);
-    EXPECT_EQ(linesOf(*pages[1])[0]->Left, 25);
+    EXPECT_EQ(linesOf(*pages[1])[0]->Left, 43);
     EXPECT_TRUE(dumpPage(*pages[0]).contains("text 36 520 540 20 [Arial 9 C] \"-Continued on next page-\""));
 
     // Shading alternates across the pages: line 39 (page 2's first) is shaded, line 40 not.
@@ -368,7 +375,7 @@ TEST(DetailSpreadsheet, TheDividerStandsAboveTheFirstRetirementYearOfEitherPerso
         }
         if (c.dividerBeforeLine) {
             const QString divider = QString(54, '-') + " RETIREMENT BEGINS HERE " + QString(53, '-');
-            EXPECT_TRUE(dump.contains(QStringLiteral("text 25 %1 570 20 [Arial 8 B C] \"%2\"")
+            EXPECT_TRUE(dump.contains(QStringLiteral("text 43 %1 570 20 [Arial 8 B C] \"%2\"")
                                           .arg(140 + 10 * (c.dividerBeforeLine - 1))
                                           .arg(divider)))
                 << c.name;
@@ -387,7 +394,8 @@ TEST(DetailSpreadsheet, NoYearInTheRangeLeavesTheRuleAndTotalsUnderTheCaptions)
     EXPECT_TRUE(dumpPage(*page).contains("line 36 145 576 145"));
     ASSERT_EQ(linesOf(*page).size(), 1u);
     EXPECT_EQ(linesOf(*page)[0]->Top, 150);
-    EXPECT_EQ(lineTexts(*linesOf(*page)[0]).mid(2), QStringList(8, "$0"));
+    // The worksheet's totals all the same: the range prints no year but leaves out none of them.
+    EXPECT_EQ(lineTexts(*linesOf(*page)[0]).mid(2).join(' '), "$0 $150 $300 $1,500  $35 $40 $45");
 }
 
 // ------------------------------------------------------------ distribution lines
@@ -450,7 +458,7 @@ TEST(DetailDistributions, TheFirstPageHoldsThirtyFourLinesAtTheWorkedPlaces)
     EXPECT_TRUE(dump.contains("line 66 161 299.1 161 [0.5 #000000]"));
     EXPECT_TRUE(dump.contains("text 329 151 270 20 [Arial 8 B C] \"Bo\""));
     EXPECT_TRUE(dump.contains("line 343 161 576.1 161 [0.5 #000000]"));
-    EXPECT_TRUE(dump.contains("text 29 167 "));
+    EXPECT_TRUE(dump.contains("text 36 167 ")); // the first caption at the margin
     const auto lines = linesOf(*page);
     ASSERT_EQ(lines.size(), 34u);
     EXPECT_EQ(lines[0]->Top, 196);
@@ -460,7 +468,7 @@ TEST(DetailDistributions, TheFirstPageHoldsThirtyFourLinesAtTheWorkedPlaces)
 
     Prepared single(yearTables(5, false));
     const QString singleDump = dumpPage(*single.report.RMDs());
-    EXPECT_TRUE(singleDump.contains("text 29 149 "));
+    EXPECT_TRUE(singleDump.contains("text 36 149 "));
     EXPECT_FALSE(singleDump.contains("\"Ada\""));
     EXPECT_TRUE(singleDump.contains("new proposed ULE Table."));
     EXPECT_EQ(linesOf(*single.report.RMDs())[0]->Top, 178);

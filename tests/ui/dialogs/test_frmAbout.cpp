@@ -1,5 +1,6 @@
 #include "net/ServiceSettings.h"
 #include "ui/common/scaling/PaintedCanvas.h"
+#include "ui/common/utility/WindowFactories.h"
 #include "ui/dialogs/MakerDetails.h"
 #include "ui/dialogs/frmAbout.h"
 
@@ -126,9 +127,16 @@ TEST_F(AboutTest, ControlHeldAtOpeningShowsDiagnostics)
     keys->control = true;
     frmAboutContainer& box = openBox();
     EXPECT_TRUE(box.cmdDiagnostics()->isVisible());
+    // The application registers the real window; a stand-in of the same name here.
+    utility::WindowFactories::add("DiagnosticsWindow", [] {
+        auto window = std::make_unique<QDialog>();
+        window->setObjectName("DiagnosticsWindow");
+        return window;
+    });
     QStringList shownModally;
     utility::setModalRunner([&](QDialog& dialog) { shownModally << dialog.objectName(); });
     QTest::mouseClick(box.cmdDiagnostics(), Qt::LeftButton);
+    utility::WindowFactories::remove("DiagnosticsWindow");
     EXPECT_EQ(shownModally, QStringList { "DiagnosticsWindow" });
     EXPECT_TRUE(frmAbout::instance().isVisible());
     // Pressing Control later shows nothing on a box opened without it.

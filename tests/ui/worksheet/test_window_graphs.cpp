@@ -207,15 +207,35 @@ TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
     EXPECT_EQ(window->XintInc, 146); // floor(587 / 4)
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
 
-    const QImage* before = window->iGraphBuffer.get();
-    window->ScrollBar2()->setValue(2);
-    EXPECT_NE(window->iGraphBuffer.get(), before); // rebuilt
+    window->ScrollBar2()->setValue(2); // the picture is drawn anew from the third year
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Green);
 
     window->ScaleContainer2()->setActive(false); // the scroll value no longer counts
     EXPECT_TRUE(window->ScrollBar2()->isHidden());
     EXPECT_EQ(window->XintInc, 65);
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
+}
+
+// A picture that still fits is drawn anew in place, cleared first; one that
+// something else holds (a copy being printed) is left to it.
+TEST_F(IncomeGraphTest, ARunDrawsAFittingPictureAnewInItsPlace)
+{
+    standardPlan();
+    fillIncome(8, { 40000, 0, 0, 0, 40000, 0, 0 });
+    window->LoadIncomeGraph();
+    const QImage* first = window->iGraphBuffer.get();
+    const QImage shown = *window->iGraphBuffer;
+    fillIncome(8, { 0, 0, 0, 0, 0, 0, 0 });
+    window->LoadIncomeGraph();
+    EXPECT_EQ(window->iGraphBuffer.get(), first);
+    EXPECT_NE(*window->iGraphBuffer, shown); // the bars are gone, not drawn over
+
+    const std::shared_ptr<QImage> held = window->iGraphBuffer;
+    const QImage heldPicture = *held;
+    fillIncome(8, { 40000, 0, 0, 0, 40000, 0, 0 });
+    window->LoadIncomeGraph();
+    EXPECT_NE(window->iGraphBuffer.get(), held.get());
+    EXPECT_EQ(*held, heldPicture);
 }
 
 TEST_F(IncomeGraphTest, VerticalZoomLowersTheTop)

@@ -1,0 +1,259 @@
+// Start-up: from process start to the first paint of the income graph, the
+// program started offscreen on a provisioned home (its settings files and
+// defaults file made by an earlier start) with the defaults plan; beside it
+// the floor, a program that shows one bare main window. The two start in
+// turn, so that a slower spell of the machine weighs on both alike; the
+// counters are both medians and their ratio, both median processor times
+// (user and system), and both peak memories (the resident size at the first
+// paint) and theirs.
+//
+// The program says when its income graph is painted through its projection
+// trace ("Painted igraph"); the bare window says it of its first paint. The
+// process is ended at that moment, so its peak memory is that of its start.
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int StartBoundMs = 30000;
+
+struct Start
+{
+    bool ok = false;
+    double ms = 0.0;
+    double cpuMs = 0.0; // user and system time: less swayed by other load than the wall time
+    double peakMb = 0.0;
+    std::string why;
+};
+
+// The environment of both programs: the inherited one with a home, data,
+// settings and cache folders of their own, offscreen, the program's trace on.
+class Environment
+{
+public:
+    explicit Environment(const QString& home)
+    {
+        const auto inside = [&home](const char* name) { return QDir(home).filePath(QLatin1String(name)); };
+        QDir().mkpath(inside("run"));
+        QFile::setPermissions(inside("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const std::vector<std::pair<std::string, QString>> own = {
+            { "HOME", home },
+            { "XDG_DATA_HOME", inside(".local/share") },
+            { "XDG_CONFIG_HOME", inside(".config") },
+            { "XDG_CACHE_HOME", inside(".cache") },
+            { "XDG_RUNTIME_DIR", inside("run") },
+            { "AMBERVALE_MASTER_FOLDER", inside("master") },
+            { "QT_QPA_PLATFORM", QStringLiteral("offscreen") },
+            { "QT_LOGGING_RULES", QStringLiteral("ambervale.projection.trace.debug=true") },
+        };
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('='));
+            const bool replaced = std::any_of(own.begin(), own.end(), [&](const auto& o) { return o.first == name; });
+            if (!replaced && name != "QT_MESSAGE_PATTERN")
+                m_entries.push_back(entry);
+        }
+        for (const auto& [name, value] : own)
+            m_entries.push_back(name + '=' + QFile::encodeName(value).toStdString());
+        for (std::string& entry : m_entries)
+            m_pointers.push_back(entry.data());
+        m_pointers.push_back(nullptr);
+    }
+    char** get() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_entries;
+    std::vector<char*> m_pointers;
+};
+
+// Starts the program and waits for the line holding `mark` on its standard
+// error; then ends it and takes its peak resident size.
+Start startOnce(const char* program, const char* mark, Environment& environment)
+{
+    Start result;
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        result.why = "no pipe";
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    char* arguments[] = { const_cast<char*>(program), nullptr };
+    const Clock::time_point begin = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, arguments, environment.get());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        result.why = std::string("could not start ") + program;
+        return result;
+    }
+    std::string output;
+    bool found = false;
+    while (!found) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+        pollfd p { pipeEnds[0], POLLIN, 0 };
+        if (waited >= StartBoundMs || poll(&p, 1, static_cast<int>(StartBoundMs - waited)) <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        output.append(buffer, static_cast<std::size_t>(n));
+        found = output.find(mark) != std::string::npos;
+    }
+    const Clock::time_point end = Clock::now();
+    kill(pid, SIGKILL);
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    result.ok = found;
+    result.ms = std::chrono::duration<double, std::milli>(end - begin).count();
+    result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto msOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    result.cpuMs = msOf(usage.ru_utime) + msOf(usage.ru_stime);
+    if (!found)
+        result.why = std::string(program) + " never said \"" + mark + "\": " + output.substr(0, 2000);
+    return result;
+}
+
+const char* const Program = AMB_PROGRAM;
+const char* const BareWindow = AMB_BARE_WINDOW;
+const char* const ProgramMark = "Painted igraph";
+const char* const BareMark = "Painted bare window";
+
+// A home on which the program has started once: its settings files copied
+// from master copies that name a theme (so that the first-run theme choice
+// does not wait for an answer) and its defaults file made.
+class ProvisionedHome
+{
+public:
+    ProvisionedHome()
+    {
+        const QDir master(QDir(m_home.path()).filePath(QStringLiteral("master")));
+        QDir().mkpath(master.path());
+        for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" }) {
+            QFile source(QStringLiteral(AMB_SOURCE_DIR "/resources/master/") + QLatin1String(name));
+            if (!source.open(QIODevice::ReadOnly))
+                return;
+            QString text = QString::fromUtf8(source.readAll());
+            text.replace(QRegularExpression(QStringLiteral("^THEME *=.*$"), QRegularExpression::MultilineOption),
+                QStringLiteral("THEME = classic"));
+            QFile target(master.filePath(QLatin1String(name)));
+            if (!target.open(QIODevice::WriteOnly) || target.write(text.toUtf8()) < 0)
+                return;
+        }
+        m_environment = std::make_unique<Environment>(m_home.path());
+        const Start first = startOnce(Program, ProgramMark, *m_environment);
+        m_why = first.why;
+        QDirIterator defaults(m_home.path(),
+            { QStringLiteral("defaults.kx8") },
+            QDir::Files | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        m_ready = first.ok && defaults.hasNext();
+        if (first.ok && !m_ready)
+            m_why = "the first start made no defaults.kx8";
+    }
+    bool ready() const { return m_ready; }
+    const std::string& why() const { return m_why; }
+    Environment& environment() { return *m_environment; }
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<Environment> m_environment;
+    bool m_ready = false;
+    std::string m_why = "the master settings files could not be copied";
+};
+
+bool gFailed = false;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void fail(benchmark::State& state, const std::string& why)
+{
+    gFailed = true;
+    state.SkipWithError(why.c_str());
+}
+
+// The program and the bare window in turn. The iteration time is the program's.
+void startToFirstGraphOverBareWindow(benchmark::State& state)
+{
+    ProvisionedHome home;
+    if (!home.ready()) {
+        fail(state, home.why());
+        return;
+    }
+    std::vector<double> programMs, bareMs, programCpu, bareCpu, programMb, bareMb;
+    for (auto _ : state) {
+        const Start ours = startOnce(Program, ProgramMark, home.environment());
+        const Start floor = startOnce(BareWindow, BareMark, home.environment());
+        if (!ours.ok || !floor.ok) {
+            fail(state, ours.ok ? floor.why : ours.why);
+            return;
+        }
+        state.SetIterationTime(ours.ms / 1000.0);
+        programMs.push_back(ours.ms);
+        bareMs.push_back(floor.ms);
+        programCpu.push_back(ours.cpuMs);
+        bareCpu.push_back(floor.cpuMs);
+        programMb.push_back(ours.peakMb);
+        bareMb.push_back(floor.peakMb);
+    }
+    const double time = median(programMs);
+    const double floorTime = median(bareMs);
+    const double memory = median(programMb);
+    const double floorMemory = median(bareMb);
+    state.counters["program_ms"] = time;
+    state.counters["bare_ms"] = floorTime;
+    state.counters["ratio"] = floorTime > 0 ? time / floorTime : 0.0;
+    state.counters["program_cpu_ms"] = median(programCpu);
+    state.counters["bare_cpu_ms"] = median(bareCpu);
+    state.counters["program_MB"] = memory;
+    state.counters["bare_MB"] = floorMemory;
+    state.counters["memory_ratio"] = floorMemory > 0 ? memory / floorMemory : 0.0;
+}
+BENCHMARK(startToFirstGraphOverBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gFailed ? 1 : 0;
+}

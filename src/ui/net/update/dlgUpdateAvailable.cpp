@@ -1,0 +1,428 @@
+#include "ui/net/update/dlgUpdateAvailable.h"
+
+#include "data/qvGlobals.h"
+#include "net/ServiceSettings.h"
+#include "net/WebSites.h"
+#include "platform/Seams.h"
+#include "ui/common/menu/MenuBarView.h"
+#include "ui/common/menu/MenuRouter.h"
+#include "ui/common/scaling/PaintedCanvas.h"
+#include "ui/common/theme/ThemeResources.h"
+#include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/SystemFolders.h"
+#include "ui/net/activity/ActivityList.h"
+#include "ui/net/activity/HTTPFileDownloadSocket.h"
+#include "ui/net/frmHTMLView.h"
+#include "ui/net/update/InstallerLauncher.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+QPointer<dlgUpdateAvailable>& openWindow()
+{
+    static QPointer<dlgUpdateAvailable> window;
+    return window;
+}
+
+QLabel* heading(QWidget* parent, const char* name, const QString& text, double points)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->setFont(theme::designFont(QFont(QStringLiteral("System")), points, parent));
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(p);
+    return label;
+}
+
+QWidget* mainWindow()
+{
+    return dynamic_cast<QWidget*>(qvGlobalFunctions::theWorksheet2011);
+}
+
+} // namespace
+
+dlgUpdateAvailable::dlgUpdateAvailable()
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("dlgUpdateAvailable"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+ActivityViewer_HTTPFileDownloadSocket* dlgUpdateAvailable::download() const
+{
+    return m_download;
+}
+
+dlgUpdateAvailable::~dlgUpdateAvailable() = default;
+
+dlgUpdateAvailable& dlgUpdateAvailable::instance()
+{
+    QPointer<dlgUpdateAvailable>& window = openWindow();
+    if (!window)
+        window = new dlgUpdateAvailable();
+    return *window;
+}
+
+bool dlgUpdateAvailable::isOpen()
+{
+    return !openWindow().isNull();
+}
+
+void dlgUpdateAvailable::Layout()
+{
+    m_menuBar = installBasicMenuBar(*this);
+    setWindowTitle(QStringLiteral("Update Available"));
+    setModal(true);
+    const int top = contentTop();
+    m_menuBar->setGeometry(0, 0, DesignWidth, top);
+    setMinimumSize(DesignWidth, 250 + top);
+    setMaximumSize(DesignWidth, 32000);
+    resize(DesignWidth, DesignHeight + top);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+int dlgUpdateAvailable::contentTop() const
+{
+    return (m_menuBar && !m_menuBar->isNativeMenuBar()) ? m_menuBar->sizeHint().height() : 0;
+}
+
+void dlgUpdateAvailable::CreateControls()
+{
+    m_label1 = heading(this, "Label1", QStringLiteral("New Version of Ambervale is Available!"), 28);
+
+    m_notes = new HTMLViewer(this);
+    m_notes->setObjectName(QStringLiteral("ReleaseNotes"));
+    connect(
+        m_notes, &QTextBrowser::anchorClicked, this, [this](const QUrl& address) { ReleaseNotes_CancelLoad(address); });
+
+    m_install = new QPushButton(QStringLiteral("Download and Install"), this);
+    m_install->setObjectName(QStringLiteral("cmdInstall"));
+    m_install->setDefault(true);
+    connect(m_install, &QPushButton::clicked, this, [this] { cmdInstall_Action(); });
+
+    m_later = new QPushButton(QStringLiteral("Install Later"), this);
+    m_later->setObjectName(QStringLiteral("cmdLater"));
+    m_later->setAutoDefault(false);
+    connect(m_later, &QPushButton::clicked, this, [this] { cmdLater_Action(); });
+
+    m_version = heading(this, "ReleaseVersion", QString(), 15);
+
+    m_list = new ActivityViewer_ActivityList(this);
+    m_list->setObjectName(QStringLiteral("ActivityViewer_ActivityList1"));
+    m_list->ActivityLimit = 0;
+    m_list->AutoClearList = false;
+    m_list->CloseAfterAutoCleared = false;
+    m_list->CloseTimeout = 20;
+    m_list->setBGColor(Qt::white);
+    m_list->setItemBGColor1(QColor(0xFB, 0xFC, 0xFD));
+    m_list->setItemBGColor2(Qt::white);
+    m_list->setTextColor(Qt::black);
+    m_list->setTextFont(QString());
+    m_list->setMiniProgressBar(false);
+    m_list->setProgressLabelAlign(0);
+    m_list->hide();
+    m_list->ActivityCancelled.attach([this](ActivityViewer_ActivityList&, const ActivityViewer_ActivityListItem::Ptr&) {
+        ActivityViewer_ActivityList1_ActivityCancelled();
+    });
+
+    m_image = new StretchPDS::PaintedCanvas(this);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setFocusPolicy(Qt::NoFocus);
+    m_image->onPaint = [this](QPainter& g) {
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(m_image->rect(), theme::picture(QStringLiteral("i2020incomegraph")));
+    };
+
+    const QList<QWidget*> order { m_label1, m_notes, m_install, m_later, m_version, m_list, m_image };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    resizeEvent(nullptr);
+}
+
+void dlgUpdateAvailable::AddMenuHandlers()
+{
+    menu::MenuRouter::addMenuHandler(
+        this, QStringLiteral("FileCloseWindow"), [this] { return _FileCloseWindow_Action(); });
+    menu::MenuRouter::addMenuHandler(this, QStringLiteral("quit"), [this] { return _quit_Action(); });
+}
+
+void dlgUpdateAvailable::resizeEvent(QResizeEvent* event)
+{
+    if (event)
+        QDialog::resizeEvent(event);
+    const int top = contentTop();
+    // Only the height changes: the notes grow with it, the buttons and the
+    // list keep their distance from the bottom.
+    const int grown = height() - top - (DesignHeight - m_notesShrink);
+    if (m_menuBar)
+        m_menuBar->setGeometry(0, 0, width(), top);
+    m_label1->setGeometry(38, top + 8, 562, 42);
+    m_version->setGeometry(20, top + 50, 560, 20);
+    m_image->setGeometry(6, top + 15, 30, 30);
+    m_notes->setGeometry(0, top + 72, 600, std::max(0, 245 + grown));
+    m_install->setGeometry(306, top + 330 - m_notesShrink + grown, 170, 30);
+    m_later->setGeometry(124, top + 330 - m_notesShrink + grown, 170, 30);
+    m_list->setGeometry(0, top + 317 - m_notesShrink + grown, 600, 60);
+}
+
+// ------------------------------------------------------------ the offer
+
+QString dlgUpdateAvailable::notesAsHtml(const QString& notes)
+{
+    QString html = notes.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return html;
+}
+
+QString dlgUpdateAvailable::verificationProblem(const net::UpdateJSONClass& record)
+{
+    const QUrl address(record.url);
+    if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
+        || address.host().isEmpty())
+        return QStringLiteral(
+            "This update cannot be verified: its installer is not offered from a secure (https) address. Nothing "
+            "was downloaded; please visit %1 for the latest version.")
+            .arg(net::makerSite());
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (!record.sha256.isEmpty() && !hex.match(record.sha256).hasMatch())
+        return QStringLiteral(
+            "This update cannot be verified: the checksum it was offered with is not a valid SHA-256. Nothing was "
+            "downloaded; please visit %1 for the latest version.")
+            .arg(net::makerSite());
+    return QString();
+}
+
+bool dlgUpdateAvailable::runUpdate(const std::shared_ptr<net::UpdateJSONClass>& record)
+{
+    Update = record;
+    m_version->setText(record ? record->version : QString());
+    if (!record || (record->htmlnotes.isEmpty() && record->notes.isEmpty())) {
+        m_notes->hide();
+        m_notesShrink = 190;
+        setMinimumHeight(std::min(minimumHeight(), height() - 190));
+        resize(width(), height() - 190);
+    } else if (!record->htmlnotes.isEmpty()) {
+        m_notes->setHtml(record->htmlnotes);
+    } else {
+        m_notes->setHtml(notesAsHtml(record->notes));
+    }
+    resizeEvent(nullptr);
+    // The window outlives its closing until the answer has been read; the
+    // next use of the offer builds a new one.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    utility::runModal(*this);
+    const bool updated = Updated;
+    if (openWindow() == this)
+        openWindow() = nullptr;
+    deleteLater();
+    return updated;
+}
+
+bool dlgUpdateAvailable::ReleaseNotes_CancelLoad(const QUrl& address)
+{
+    // Web links open in the browser; anything else is not followed at all.
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        platform::opener().openUrl(address.toString());
+    else
+        platform::log(QStringLiteral("Update notes: a link that is not a web address was not followed."));
+    return true;
+}
+
+void dlgUpdateAvailable::cmdLater_Action()
+{
+    hide();
+    close();
+}
+
+void dlgUpdateAvailable::reject()
+{
+    // Escape presses "Install Later".
+    cmdLater_Action();
+}
+
+void dlgUpdateAvailable::cmdInstall_Action()
+{
+    if (!Update)
+        return;
+    const QString problem = verificationProblem(*Update);
+    if (!problem.isEmpty()) {
+        platform::presenter().alert(problem);
+        return;
+    }
+    Updated = true;
+    showMainWindow(false);
+    m_list->ClearListButton()->hide();
+    QString folder = SystemFolders::DownloadsFolder().value_or(QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    m_download = new ActivityViewer_HTTPFileDownloadSocket(
+        Update->url, folder, QString(), m_list, nullptr, true, Update->sha256);
+    m_row = m_download->activityRow();
+    if (m_row) {
+        m_row->setPauseable(false);
+        m_row->setCancelable(false);
+    }
+    connect(m_download, &ActivityViewer_HTTPFileDownloadSocket::DownloadComplete, this, [this](const QString& file) {
+        DownloadComplete(file);
+    });
+    m_list->show();
+    m_install->hide();
+    m_later->hide();
+}
+
+void dlgUpdateAvailable::DownloadComplete(const QString& file)
+{
+    if (m_row)
+        m_row->setProgressLabel(QStringLiteral("Download Complete. Launching Installer"));
+    const std::shared_ptr<InstallerLauncher::DiskImageMounter> mounter = InstallerLauncher::mounter();
+    if (!mounter) {
+        launch(file, QString(), false);
+        return;
+    }
+    // The tool may take long: it runs beside the event loop, never on it.
+    QPointer<dlgUpdateAvailable> self(this);
+    std::thread([self, mounter, file] {
+        const QString output = mounter->attach(file);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, file, output] {
+                if (self)
+                    self->launch(file, output, true);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void dlgUpdateAvailable::launch(const QString& file, const QString& mountOutput, bool mounted)
+{
+    if (!mounted) {
+        platform::opener().openFile(file);
+    } else {
+        const QString volume = InstallerLauncher::mountPoint(mountOutput);
+        if (volume.isEmpty()) {
+            platform::presenter().alert(QStringLiteral("An error occurred Downloading the Update. Please visit ")
+                + net::makerSite() + QStringLiteral(" to download the latest version."));
+        } else if (const QString installer = InstallerLauncher::firstInstaller(volume); !installer.isEmpty()) {
+            platform::opener().openFile(installer);
+        }
+    }
+    hide();
+    close();
+}
+
+void dlgUpdateAvailable::ActivityViewer_ActivityList1_ActivityCancelled()
+{
+    // A download the closing window stopped itself is no cancel by the user.
+    if (m_closing)
+        return;
+    Updated = false;
+    hide();
+    showMainWindow(true);
+    close();
+}
+
+bool dlgUpdateAvailable::_FileCloseWindow_Action()
+{
+    Updated = false;
+    showMainWindow(true);
+    close();
+    return true;
+}
+
+bool dlgUpdateAvailable::_quit_Action()
+{
+    hide();
+    return false;
+}
+
+void dlgUpdateAvailable::closeEvent(QCloseEvent* event)
+{
+    // Leaving the window stops its download: nothing lands or launches afterwards.
+    m_closing = true;
+    if (m_download && !m_download->ended())
+        m_download->Cancel();
+    hide();
+    showMainWindow(true);
+    event->accept();
+}
+
+void dlgUpdateAvailable::showMainWindow(bool shown)
+{
+    if (QWidget* main = mainWindow())
+        main->setVisible(shown);
+}
+
+void dlgUpdateAvailable::UpdateTheme(const QString&) { }
+
+void dlgUpdateAvailable::paintEvent(QPaintEvent*)
+{
+    if (theme::appTheme().CurrentTheme() != theme::kMetal)
+        return;
+    QPainter g(this);
+    const QImage& background = theme::appTheme().GradientBG;
+    if (!background.isNull())
+        g.drawImage(rect(), background);
+    g.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 0));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ------------------------------------------------------------ who offers
+
+bool dlgUpdateAvailable::offerWhenReady(
+    const std::shared_ptr<net::UpdateJSONClass>& record, std::function<OfferMoment()> moment)
+{
+    if (!record)
+        return false;
+    const QString current = net::programIdentity().version;
+    if (!net::versionIsNewer(record->version, current)) {
+        platform::log(
+            QStringLiteral("Update offer of \"%1\" not shown: this is version %2.").arg(record->version, current));
+        return false;
+    }
+    if (moment && moment() == OfferMoment::Never)
+        return false;
+    // The offer waits on the event loop until the program can show it.
+    auto* wait = new QTimer(QCoreApplication::instance());
+    wait->setInterval(OfferRetryMs);
+    const auto check = [wait, record, moment] {
+        const OfferMoment now = moment ? moment() : OfferMoment::Now;
+        if (now == OfferMoment::Later) {
+            if (!wait->isActive())
+                wait->start();
+            return;
+        }
+        wait->stop();
+        wait->deleteLater();
+        if (now == OfferMoment::Now)
+            dlgUpdateAvailable::instance().runUpdate(record);
+    };
+    QObject::connect(wait, &QTimer::timeout, wait, check);
+    QTimer::singleShot(0, wait, check);
+    return true;
+}

@@ -1,0 +1,380 @@
+#include "download_fixture.h"
+
+#include "data/qvGlobals.h"
+#include "diagnostics/dialog_menu_fixture.h"
+#include "net/WebSites.h"
+#include "support/ScalingFakes.h"
+#include "ui/common/theme/AppTheme.h"
+#include "ui/common/utility/SystemFolders.h"
+#include "ui/net/frmHTMLView.h"
+#include "ui/net/update/InstallerLauncher.h"
+#include "ui/net/update/dlgUpdateAvailable.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+// A main window to hide and show again.
+class FakeMainWindow : public QWidget, public qvGlobalFunctions::MainWindowHandle
+{
+};
+
+// Mounts by listing a prepared folder, as the disk-image tool would print it.
+class FolderMounter : public InstallerLauncher::DiskImageMounter
+{
+public:
+    explicit FolderMounter(QString volume)
+        : m_volume(std::move(volume))
+    {
+    }
+    QString attach(const QString& image) override
+    {
+        attached << image;
+        return QStringLiteral("/dev/disk4\tGUID_partition_scheme\t\n/dev/disk4s1\tApple_HFS\t") + m_volume
+            + QStringLiteral("\n");
+    }
+    QStringList attached;
+
+private:
+    QString m_volume;
+};
+
+class UpdateOfferTest : public DownloadTest
+{
+protected:
+    UpdateOfferTest()
+    {
+        installDialogMenuBar();
+        QDir(m_home.path()).mkpath("Volume");
+        systemInfo.info
+            ->folders[{ quint64(SystemFolders::Directories::Downloads), quint64(SystemFolders::Domains::All) }]
+            = QStringList { downloads() };
+        qvGlobalFunctions::theWorksheet2011 = &mainWindow;
+        mainWindow.show();
+        InstallerLauncher::setMounter(nullptr);
+    }
+    ~UpdateOfferTest() override
+    {
+        qvGlobalFunctions::theWorksheet2011 = nullptr;
+        InstallerLauncher::resetMounter();
+        if (dlgUpdateAvailable::isOpen())
+            delete &dlgUpdateAvailable::instance();
+    }
+
+    std::shared_ptr<net::UpdateJSONClass> offer(const QString& url, const QByteArray& sha = QByteArray())
+    {
+        auto record = std::make_shared<net::UpdateJSONClass>();
+        record->version = QStringLiteral("Ambervale 2026.2");
+        record->notes = QStringLiteral("Faster reports.\nNew tools.");
+        record->url = url;
+        record->sha256 = QString::fromLatin1(sha);
+        return record;
+    }
+
+    // Runs the offer; inside the modal display the test acts, then waits until the window is gone.
+    bool run(const std::shared_ptr<net::UpdateJSONClass>& record, const std::function<void(dlgUpdateAvailable&)>& act)
+    {
+        utility::setModalRunner([&](QDialog& dialog) {
+            auto& window = dynamic_cast<dlgUpdateAvailable&>(dialog);
+            window.show();
+            QPointer<dlgUpdateAvailable> alive(&window);
+            act(window);
+            waitFor(
+                [&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return alive.isNull() || !alive->isVisible();
+                },
+                30000);
+        });
+        return dlgUpdateAvailable::instance().runUpdate(record);
+    }
+
+    QString volume() const { return QDir(m_home.path()).filePath("Volume"); }
+
+    testing_support::SystemInfoGuard systemInfo;
+    FakeMainWindow mainWindow;
+};
+
+TEST_F(UpdateOfferTest, TheOfferAsDesigned)
+{
+    dlgUpdateAvailable& window = dlgUpdateAvailable::instance();
+    EXPECT_EQ(window.windowTitle(), "Update Available");
+    EXPECT_EQ(window.Label1()->text(), "New Version of Ambervale is Available!");
+    EXPECT_TRUE(window.ReleaseVersion()->text().isEmpty());
+    EXPECT_TRUE(window.ActivityViewer_ActivityList1()->isHidden());
+    EXPECT_FALSE(window.cmdInstall()->isHidden());
+    EXPECT_TRUE(window.cmdInstall()->isDefault());
+    EXPECT_EQ(window.minimumWidth(), 600);
+    EXPECT_EQ(window.maximumWidth(), 600);
+    EXPECT_EQ(window.FileQuit()->Text(), "&Quit");
+}
+
+TEST_F(UpdateOfferTest, NotesAndTheirLinks)
+{
+    const struct
+    {
+        const char* notes;
+        const char* html;
+    } cases[] = {
+        { "one\r\ntwo", "one<br>two" },
+        { "a<b> & \"c\"", "a&lt;b&gt; &amp; &quot;c&quot;" },
+        { "x\ry\nz", "x<br>y<br>z" },
+        { "<a href=\"file:///etc/passwd\">x</a>", "&lt;a href=&quot;file:///etc/passwd&quot;&gt;x&lt;/a&gt;" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dlgUpdateAvailable::notesAsHtml(QString::fromUtf8(c.notes)), c.html) << c.notes;
+
+    dlgUpdateAvailable& window = dlgUpdateAvailable::instance();
+    EXPECT_TRUE(window.ReleaseNotes_CancelLoad(QUrl("https://www.quorvex.com/notes")));
+    EXPECT_TRUE(window.ReleaseNotes_CancelLoad(QUrl("mailto:someone@example.com")));
+    EXPECT_TRUE(window.ReleaseNotes_CancelLoad(QUrl("file:///etc/passwd")));
+    EXPECT_EQ(open.opener->urls, QStringList { "https://www.quorvex.com/notes" });
+}
+
+TEST_F(UpdateOfferTest, WithoutNotesTheWindowIsLower)
+{
+    auto record = offer(QStringLiteral("https://x.example/a.dmg"));
+    record->notes.clear();
+    int designHeight = 0;
+    const bool result = run(record, [&](dlgUpdateAvailable& window) {
+        EXPECT_TRUE(window.ReleaseNotes()->isHidden());
+        designHeight = window.height();
+        EXPECT_EQ(window.height() - window.cmdLater()->y(), 46);
+        window.cmdLater_Action();
+    });
+    EXPECT_FALSE(result);
+    EXPECT_GT(designHeight, 0);
+}
+
+TEST_F(UpdateOfferTest, HtmlNotesWinAndTheVersionShowsAsItIs)
+{
+    auto record = offer(QStringLiteral("https://x.example/a.dmg"));
+    record->htmlnotes = QStringLiteral("<p>Rich <b>notes</b></p>");
+    run(record, [&](dlgUpdateAvailable& window) {
+        EXPECT_EQ(window.ReleaseVersion()->text(), "Ambervale 2026.2");
+        EXPECT_TRUE(window.ReleaseNotes()->toPlainText().contains("Rich notes"));
+        EXPECT_FALSE(window.ReleaseNotes()->toPlainText().contains("Faster"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &escape);
+    });
+}
+
+TEST_F(UpdateOfferTest, ThemeBackground)
+{
+    dlgUpdateAvailable& window = dlgUpdateAvailable::instance();
+    window.resize(600, 400);
+    theme::appTheme().setCurrentTheme(theme::kClassic);
+    QImage classic = window.grab().toImage();
+    EXPECT_EQ(classic.pixelColor(300, classic.height() - 2), QColor(Qt::white));
+    theme::appTheme().setCurrentTheme(theme::kMetal);
+    QImage metal = window.grab().toImage();
+    EXPECT_EQ(metal.pixelColor(0, metal.height() - 3), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_NE(metal.pixelColor(300, metal.height() - 3), QColor(Qt::white));
+    theme::resetAppTheme();
+}
+
+TEST_F(UpdateOfferTest, InstallDownloadsVerifiesAndHandsTheFileToTheSystem)
+{
+    const ServedFile file = ServedFile::ofSize(64 * 1024);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    bool mainHidden = false;
+    const bool result = run(offer(server.url("/Ambervale-2026.2.dmg"),
+                                QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex()),
+        [&](dlgUpdateAvailable& window) {
+            window.cmdInstall_Action();
+            mainHidden = mainWindow.isHidden();
+            EXPECT_TRUE(window.cmdInstall()->isHidden());
+            EXPECT_FALSE(window.ActivityViewer_ActivityList1()->isHidden());
+            EXPECT_TRUE(window.ActivityViewer_ActivityList1()->ClearListButton()->isHidden());
+        });
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(mainHidden);
+    EXPECT_TRUE(mainWindow.isVisible());
+    const QString landed = QDir(downloads()).filePath("Ambervale-2026.2.dmg");
+    EXPECT_EQ(read(landed), file.bytes);
+    // Without disk images the verified file itself goes to the desktop, once.
+    EXPECT_EQ(open.opener->files, QStringList { landed });
+}
+
+TEST_F(UpdateOfferTest, WithADiskImageTheFirstInstallerOfTheVolumeIsOpened)
+{
+    QFile installer(QDir(volume()).filePath("Install Ambervale.pkg"));
+    ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
+    installer.close();
+    QFile readme(QDir(volume()).filePath("Read Me.txt"));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    auto mounter = std::make_shared<FolderMounter>(volume());
+    InstallerLauncher::setMounter(mounter);
+    const ServedFile file = ServedFile::ofSize(4096);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    EXPECT_TRUE(run(offer(server.url("/Ambervale.dmg")), [](dlgUpdateAvailable& w) { w.cmdInstall_Action(); }));
+    EXPECT_EQ(mounter->attached, QStringList { QDir(downloads()).filePath("Ambervale.dmg") });
+    EXPECT_EQ(open.opener->files, QStringList { installer.fileName() });
+}
+
+TEST_F(UpdateOfferTest, MountOutput)
+{
+    const struct
+    {
+        const char* output;
+        const char* mountPoint;
+    } cases[] = {
+        { "/dev/disk4\tApple_HFS\t/Volumes/Ambervale Installer\n", "/Volumes/Ambervale Installer" },
+        { "/dev/disk4\tApple_HFS\t /Volumes/x\n", "" },
+        { "/dev/disk4\tApple_HFS\t\n/Volumes/x", "" },
+        { "hdiutil: attach failed - image not recognized", "" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InstallerLauncher::mountPoint(QString::fromLatin1(c.output)), c.mountPoint) << c.output;
+    EXPECT_EQ(InstallerLauncher::firstInstaller(volume()), "");
+    QFile item(QDir(volume()).filePath("installer.app"));
+    ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+    item.close();
+    EXPECT_EQ(InstallerLauncher::firstInstaller(volume()), item.fileName());
+
+    // An error text instead of a mount point: the message once, nothing opened.
+    class ErrorMounter : public InstallerLauncher::DiskImageMounter
+    {
+    public:
+        QString attach(const QString&) override { return QStringLiteral("hdiutil: attach failed"); }
+    };
+    InstallerLauncher::setMounter(std::make_shared<ErrorMounter>());
+    const ServedFile file = ServedFile::ofSize(1000);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    run(offer(server.url("/Ambervale.dmg")), [](dlgUpdateAvailable& w) { w.cmdInstall_Action(); });
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].text,
+        "An error occurred Downloading the Update. Please visit " + net::makerSite()
+            + " to download the latest version.");
+    EXPECT_TRUE(open.opener->files.isEmpty());
+}
+
+TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothing)
+{
+    const ServedFile file = ServedFile::ofSize(8192);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    QPointer<dlgUpdateAvailable> window(&dlgUpdateAvailable::instance());
+    utility::setModalRunner([&](QDialog& dialog) {
+        auto& offerWindow = dynamic_cast<dlgUpdateAvailable&>(dialog);
+        offerWindow.cmdInstall_Action();
+        Item::Ptr item = offerWindow.download()->activityRow();
+        EXPECT_TRUE(waitFor([&] { return item->height() == 20; }, 20000));
+        EXPECT_TRUE(item->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
+        offerWindow._FileCloseWindow_Action();
+    });
+    EXPECT_FALSE(window->runUpdate(offer(server.url("/Ambervale.dmg"), QByteArray(64, 'b'))));
+    EXPECT_TRUE(entries(downloads()).isEmpty());
+    EXPECT_TRUE(open.opener->files.isEmpty());
+}
+
+TEST_F(UpdateOfferTest, OffersThatCannotBeVerifiedDownloadNothing)
+{
+    Server server(Server::Behaviour::Respond, 200, "x");
+    for (const auto& record : { offer("http://" + server.hostAndPort() + "/Ambervale.dmg"),
+             offer("https://" + server.hostAndPort() + "/Ambervale.dmg", "not-a-digest") }) {
+        seams.presenter->shown.clear();
+        run(record, [](dlgUpdateAvailable& w) {
+            w.cmdInstall_Action();
+            EXPECT_FALSE(w.cmdInstall()->isHidden());
+            EXPECT_EQ(w.download(), nullptr);
+            w.cmdLater_Action();
+        });
+        ASSERT_EQ(seams.presenter->shown.size(), 1u);
+        EXPECT_TRUE(seams.presenter->shown[0].text.startsWith("This update cannot be verified"));
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(UpdateOfferTest, ClosingMidTransferStopsEverything)
+{
+    const ServedFile file = ServedFile::ofSize(100 * 1000);
+    Server server(
+        [&](const Server::Request& r) {
+            Server::Reply reply = file.answer(r);
+            reply.holdBody = r.method == "GET";
+            return reply;
+        },
+        true);
+    const bool result = run(offer(server.url("/Ambervale.dmg")), [&](dlgUpdateAvailable& window) {
+        window.cmdInstall_Action();
+        ASSERT_TRUE(waitFor([&] { return server.holding(); }, 20000));
+        window.close();
+    });
+    EXPECT_TRUE(result); // the close box leaves the choice as it was
+    EXPECT_TRUE(entries(tempFolder()).isEmpty());
+    server.release();
+    testing_support::settle(20);
+    EXPECT_TRUE(entries(downloads()).isEmpty());
+    EXPECT_TRUE(open.opener->files.isEmpty());
+    EXPECT_FALSE(ActivityViewer_DefaultActivityWindow::exists());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(UpdateOfferTest, ClosePathsAndResults)
+{
+    EXPECT_FALSE(run(offer("https://x.example/a.dmg"), [](dlgUpdateAvailable& w) { w.cmdLater_Action(); }));
+    EXPECT_FALSE(run(offer("https://x.example/a.dmg"), [](dlgUpdateAvailable& w) {
+        w.Updated = true;
+        EXPECT_TRUE(w._FileCloseWindow_Action());
+    }));
+    EXPECT_TRUE(run(offer("https://x.example/a.dmg"), [](dlgUpdateAvailable& w) {
+        w.Updated = true;
+        w.close();
+    }));
+    EXPECT_TRUE(mainWindow.isVisible());
+    dlgUpdateAvailable& w = dlgUpdateAvailable::instance();
+    w.show();
+    EXPECT_FALSE(w._quit_Action());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(UpdateOfferTest, OnlyANewerVersionIsOfferedAndItWaitsForItsMoment)
+{
+    using Moment = dlgUpdateAvailable::OfferMoment;
+    QStringList shown;
+    utility::setModalRunner([&](QDialog& dialog) {
+        auto& window = dynamic_cast<dlgUpdateAvailable&>(dialog);
+        shown << window.ReleaseVersion()->text();
+        window.cmdLater_Action();
+    });
+    const auto newer = offer("https://x.example/a.dmg");
+    auto same = offer("https://x.example/a.dmg");
+    same->version = QStringLiteral("2026.1");
+
+    EXPECT_FALSE(dlgUpdateAvailable::offerWhenReady(nullptr, [] { return Moment::Now; }));
+    EXPECT_FALSE(dlgUpdateAvailable::offerWhenReady(same, [] { return Moment::Now; }));
+    EXPECT_FALSE(dlgUpdateAvailable::offerWhenReady(newer, [] { return Moment::Never; }));
+    testing_support::settle();
+    EXPECT_TRUE(shown.isEmpty());
+
+    // Busy now (start-up, another modal window): the offer waits, then shows once.
+    Moment moment = Moment::Later;
+    int asked = 0;
+    const auto when = [&] {
+        ++asked;
+        return moment;
+    };
+    EXPECT_TRUE(dlgUpdateAvailable::offerWhenReady(newer, when));
+    ASSERT_TRUE(waitFor([&] { return asked >= 3; }, 5000));
+    EXPECT_TRUE(shown.isEmpty());
+    moment = Moment::Now;
+    ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 5000));
+    EXPECT_EQ(shown, QStringList { "Ambervale 2026.2" });
+
+    // A program that began to quit while the offer waited drops it.
+    moment = Moment::Later;
+    EXPECT_TRUE(dlgUpdateAvailable::offerWhenReady(newer, when));
+    moment = Moment::Never;
+    const int before = asked;
+    testing_support::settle();
+    ASSERT_TRUE(waitFor([&] { return asked > before; }, 5000));
+    testing_support::settle();
+    EXPECT_EQ(shown.size(), 1);
+}
+
+} // namespace
