@@ -12,10 +12,6 @@
 
 #include "diagnostics/DiagnosticsWindow.h"
 #include "diagnostics/frmErrorReport.h"
-#include "ui/net/activity/AuthenticationWindow.h"
-#include "ui/net/activity/DefaultActivityWindow.h"
-#include "ui/net/frmHTMLView.h"
-#include "ui/net/update/dlgUpdateAvailable.h"
 #include "reports/frmPrint.h"
 #include "reports/winReport.h"
 #include "ui/common/chooser/frmSelectSpouseRecord.h"
@@ -31,6 +27,10 @@
 #include "ui/dialogs/frmComply.h"
 #include "ui/dialogs/frmCustom.h"
 #include "ui/editors/frmPrefs.h"
+#include "ui/net/activity/AuthenticationWindow.h"
+#include "ui/net/activity/DefaultActivityWindow.h"
+#include "ui/net/frmHTMLView.h"
+#include "ui/net/update/dlgUpdateAvailable.h"
 #include "ui/tools/frmToolGoalSavings.h"
 #include "ui/tools/frmToolLifeNeeds.h"
 #include "ui/tools/frmToolPaycheckTaxSavings.h"
@@ -114,14 +114,14 @@ protected:
             made(name, utility::WindowFactories::create(name), visit);
         // The data-entry windows as the main window's buttons show them: over the main window.
         frmWorksheet2011& main = *mainWindow();
-        for (const auto opener : { &frmWorksheet2011::cmdInvest_Action,
+        for (const auto openWindow : { &frmWorksheet2011::cmdInvest_Action,
                  &frmWorksheet2011::cmdCash_Action,
                  &frmWorksheet2011::cmdExpenses_Action,
                  &frmWorksheet2011::cmdLiabilities_Action }) {
             utility::setWindowRunner([&](QWidget& window) {
                 show(window, window.objectName() + QStringLiteral(" (opened by the main window)"), visit);
             });
-            (main.*opener)(nullptr);
+            (main.*openWindow)(nullptr);
             utility::setWindowRunner(nullptr);
         }
 

@@ -54,7 +54,7 @@ TEST_F(DialogKeysTest, EscapePressesCancelOrCloseInEveryDialogThatHasOne)
         (shown && shown->isVisible() ? left : pressed) << name;
     });
     EXPECT_TRUE(left.isEmpty()) << "Escape left open: " << left.join(QStringLiteral(", ")).toStdString();
-    for (const char* name : { "frmClientInfo", "frmAppPasswordGet", "frmPrint", "frmSSN", "frmToolGoalSavings" })
+    for (const char* name : { "frmClientInfo", "frmAppPasswordGet", "frmPrint", "frmPrefs" })
         EXPECT_TRUE(pressed.contains(QLatin1String(name))) << name;
 }
 

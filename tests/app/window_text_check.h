@@ -106,8 +106,9 @@ inline std::vector<Caption> labelCaptions(const QLabel& label)
     const int lines = std::max(1, qRound(double(bounds.height()) / fm.lineSpacing()));
     const QString last = text.section(QLatin1Char('\n'), -1);
     c.need.setWidth(bounds.width());
-    c.need.setHeight(lines == 1 ? ui::layout::lineHeightNeeded(fm, text, c.align)
-                                : (lines - 1) * fm.lineSpacing() + ui::layout::lineHeightNeeded(fm, last, Qt::AlignTop));
+    c.need.setHeight(lines == 1
+            ? ui::layout::lineHeightNeeded(fm, text, c.align)
+            : (lines - 1) * fm.lineSpacing() + ui::layout::lineHeightNeeded(fm, last, Qt::AlignTop));
     return { c };
 }
 
@@ -237,9 +238,9 @@ inline bool isComposite(const QWidget* w)
 {
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w)
         || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w)
-        || qobject_cast<const QTabBar*>(w) || qobject_cast<const QAbstractButton*>(w)
-        || qobject_cast<const QLabel*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w)
-        || dynamic_cast<const CustomButton*>(w) || dynamic_cast<const roTextFieldCanvas*>(w);
+        || qobject_cast<const QTabBar*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
+        || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QToolBar*>(w) || dynamic_cast<const CustomButton*>(w)
+        || dynamic_cast<const roTextFieldCanvas*>(w);
 }
 
 // Controls that hide what lies under them.
@@ -314,8 +315,8 @@ private:
     {
         QStringList parts;
         for (const QWidget* p = w; p && p != m_window; p = p->parentWidget())
-            parts.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                                    : p->objectName());
+            parts.prepend(
+                p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
         return m_name + QStringLiteral(" > ") + parts.join(QLatin1Char('/'));
     }
 
@@ -398,8 +399,10 @@ private:
                 }
             }
         }
+        // The scaled layout rounds every edge up, so a control at the window's
+        // edge may end one pixel past it: that pixel hides no text.
         const QRect onWindow(w->mapTo(m_window, QPoint(0, 0)), w->size());
-        if (!m_window->rect().contains(onWindow))
+        if (!m_window->rect().adjusted(0, 0, 1, 1).contains(onWindow))
             m_findings.push_back({ pathOf(w),
                 QString(),
                 QStringLiteral("reaches outside its window at (%1, %2)").arg(onWindow.x()).arg(onWindow.y()),

@@ -61,6 +61,7 @@ SegmentedControl::SegmentedControl(QWidget* parent)
     setExpanding(false);
     setDrawBase(false);
     setUsesScrollButtons(false);
+    setProperty(StretchPDS::kSegmentedControlProperty, true);
 }
 
 QSize SegmentedControl::tabSizeHint(int index) const

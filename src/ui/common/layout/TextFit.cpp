@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -159,13 +160,30 @@ QList<const QWidget*> obstaclesOf(const QWidget* w)
     return in;
 }
 
+// The room the control may grow in, in holder coordinates: its holder, or
+// the inside of a box or line frame drawn around it there.
+QRect enclosure(const QWidget* w)
+{
+    QRect room = w->parentWidget()->rect();
+    for (const QObject* o : w->parentWidget()->children()) {
+        const auto* frame = qobject_cast<const QFrame*>(o);
+        if (!frame || frame == w || frame->isHidden() || frame->isWindow() || qobject_cast<const QLabel*>(frame)
+            || frame->frameShape() == QFrame::NoFrame || !frame->geometry().contains(w->geometry()))
+            continue;
+        const int line = std::max(1, frame->frameWidth());
+        room &= frame->geometry().adjusted(line, line, -line, -line);
+    }
+    return room;
+}
+
 // The widest span the control may take across its row: from `left` to
 // `right` (holder coordinates, inclusive), keeping its anchor side.
 QRect widest(const QWidget* w, const QList<const QWidget*>& obstacles)
 {
     const QRect g = w->geometry();
-    int left = 0;
-    int right = w->parentWidget()->width() - 1;
+    const QRect room = enclosure(w);
+    int left = std::min(room.left(), g.left());
+    int right = std::max(room.right(), g.right());
     for (const QWidget* other : obstacles) {
         const QRect o = other->geometry();
         if (o.bottom() < g.top() || o.top() > g.bottom())
@@ -188,7 +206,7 @@ QRect widest(const QWidget* w, const QList<const QWidget*>& obstacles)
 // The lowest the control may reach across the columns it takes.
 int lowest(const QWidget* w, const QRect& span, const QList<const QWidget*>& obstacles)
 {
-    int bottom = w->parentWidget()->height() - 1;
+    int bottom = std::max(enclosure(w).bottom(), span.bottom());
     for (const QWidget* other : obstacles) {
         const QRect o = other->geometry();
         if (o.right() < span.left() || o.left() > span.right() || o.top() <= span.bottom())

@@ -199,7 +199,7 @@ bool isScrollBar(QWidget* control)
 
 bool isSegmentedControl(QWidget* control)
 {
-    return qobject_cast<QTabBar*>(control) != nullptr;
+    return qobject_cast<QTabBar*>(control) != nullptr && control->property(kSegmentedControlProperty).toBool();
 }
 
 double textSize(const QWidget* control)

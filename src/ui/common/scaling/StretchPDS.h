@@ -67,6 +67,10 @@ bool isKind(QWidget* control, Kind kind);
 // The kinds of the control, in the order of the table above.
 QList<Kind> kindsOf(QWidget* control);
 bool isScrollBar(QWidget* control);
+// A segmented control keeps its width when its window scales; the widget
+// that stands for one carries this property set to true. Other tab rows
+// (a tab panel's) scale as any control.
+inline constexpr char kSegmentedControlProperty[] = "segmentedControl";
 bool isSegmentedControl(QWidget* control);
 
 // Text size in points; a font given in pixels counts in the points of the

@@ -419,7 +419,8 @@ void CustomTab::paint(QPainter& g, bool front)
     g.setPen(stateColour);
     const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;
     const double room = width() - offset - 1 - art("rightTabOutline.png").width() - closeRoom;
-    g.drawText(QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), fittedCaption(captionStr, QFontMetricsF(font), room));
+    g.drawText(
+        QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), fittedCaption(captionStr, QFontMetricsF(font), room));
     if (closeBoxButton)
         closeBoxButton->paint(g, locX, locY);
 

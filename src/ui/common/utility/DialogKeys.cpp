@@ -59,6 +59,8 @@ void DialogKeys::uninstall()
 
 QWidget* DialogKeys::cancelButton(const QWidget& window)
 {
+    if (window.property(kNoCancelKeyProperty).toBool())
+        return nullptr;
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!usable(*w, window))
             continue;

@@ -17,10 +17,16 @@ class DialogKeys : public QObject
     Q_OBJECT
 
 public:
+    using QObject::QObject;
+
     // Installs the one instance on the application (again: nothing more);
     // uninstall takes it off.
     static void install();
     static void uninstall();
+
+    // A window whose design gives Escape to none of its buttons carries this
+    // property set to true.
+    static constexpr char kNoCancelKeyProperty[] = "escapePressesNoButton";
 
     // The button Escape presses in that window: a shown, enabled button
     // captioned "Cancel" or "Close" (or "Close ..."), or none.

@@ -154,6 +154,8 @@ TEST(StretchWindowRescaleKinds, ScrollBarsCombosAndSegmentsKeepTheirFixedSide)
     flat->setOrientation(Qt::Horizontal);
     auto* popup = place<QComboBox>(window, QRect(10, 10, 100, 22), 11);
     auto* segments = place<QTabBar>(window, QRect(10, 100, 120, 24));
+    segments->setProperty(StretchPDS::kSegmentedControlProperty, true);
+    auto* tabRow = place<QTabBar>(window, QRect(200, 100, 120, 24));
     window.Event_Open();
     resizeTo(window, 800, 400);
     EXPECT_EQ(upright->geometry(), QRect(760, 0, 15, 300));
@@ -161,6 +163,8 @@ TEST(StretchWindowRescaleKinds, ScrollBarsCombosAndSegmentsKeepTheirFixedSide)
     EXPECT_EQ(popup->geometry(), QRect(20, 20, 200, 22));
     EXPECT_NEAR(popup->font().pointSizeF(), 11, 1e-4);
     EXPECT_EQ(segments->geometry(), QRect(20, 200, 120, 48));
+    // A tab panel's row of tabs is no segmented control: it scales across too.
+    EXPECT_EQ(tabRow->geometry(), QRect(400, 200, 240, 48));
 }
 
 TEST(StretchWindowRescaleKinds, ControlsInsideAPaintedGroupBoxFollowTheWindow)
