@@ -16,6 +16,7 @@
 #include "reports/winReport.h"
 #include "ui/common/chooser/frmSelectSpouseRecord.h"
 #include "ui/common/chooser/frmTempRecovery.h"
+#include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/msgbox/customMsgBox.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/frmNewTheme.h"
@@ -105,6 +106,8 @@ protected:
                 w->hide();
         theme::resetAppTheme();
         PrintReportsTest::TearDown();
+        // The main window's recent-file host goes with it.
+        menu::setRecentFileHost(nullptr);
     }
 
     void visitEveryWindow(const Visitor& visit)

@@ -74,7 +74,9 @@ GridZoomControl::GridZoomControl(QWidget* parent)
 
 void GridZoomControl::Resized()
 {
-    ui::layout::fitText(m_label);
+    // The caption reaches out to the left by design; it is only refitted when cut.
+    if (!ui::layout::textFits(m_label))
+        ui::layout::fitText(m_label);
 }
 
 void GridZoomControl::sGrid1ZoomIn_Action()
