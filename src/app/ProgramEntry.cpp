@@ -23,6 +23,7 @@
 #include "ui/common/msgbox/UiPresenter.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/frmNewTheme.h"
+#include "ui/common/utility/DialogKeys.h"
 #include "ui/dialogs/PasswordPrompt.h"
 #include "ui/dialogs/frmAbout.h"
 #include "ui/dialogs/frmComply.h"
@@ -168,6 +169,7 @@ int run(int argc, char** argv)
     // The program quits through its application object, never by a window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     installSeams();
+    utility::DialogKeys::install();
     // Every write of the theme name runs the theme switch (background, themed windows).
     theme::appTheme().linkToApp();
     AppMenus::installMenuBars();

@@ -45,7 +45,8 @@ public:
     }
     void alert(const QString& text, const QString& title = QString()) override
     {
-        log(title.isEmpty() ? QStringLiteral("Alert: %1").arg(text) : QStringLiteral("Alert [%1]: %2").arg(title, text));
+        log(title.isEmpty() ? QStringLiteral("Alert: %1").arg(text)
+                            : QStringLiteral("Alert [%1]: %2").arg(title, text));
     }
     Answer ask(const QString& title, const QString& text, const QList<Answer>&, Answer defaultAnswer) override
     {
@@ -65,10 +66,7 @@ public:
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     }
-    QString documents() const override
-    {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    }
+    QString documents() const override { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
     QString masterFolder() const override
     {
         const QByteArray configured = qgetenv("AMBERVALE_MASTER_FOLDER");
@@ -130,34 +128,68 @@ public:
     }
 };
 
-template <typename T, typename Default>
-std::shared_ptr<T>& slot()
+template <typename T, typename Default> std::shared_ptr<T>& slot()
 {
     static std::shared_ptr<T> instance = std::make_shared<Default>();
     return instance;
 }
 
-template <typename T, typename Default>
-void install(std::shared_ptr<T> value)
+template <typename T, typename Default> void install(std::shared_ptr<T> value)
 {
     slot<T, Default>() = value ? std::move(value) : std::make_shared<Default>();
 }
 
 } // namespace
 
-Clock& clock() { return *slot<Clock, SystemClock>(); }
-Presenter& presenter() { return *slot<Presenter, HeadlessPresenter>(); }
-Folders& folders() { return *slot<Folders, StandardFolders>(); }
-Opener& opener() { return *slot<Opener, DesktopOpener>(); }
-Keyboard& keyboard() { return *slot<Keyboard, GuiKeyboard>(); }
-ErrorReporter& errorReporter() { return *slot<ErrorReporter, LoggingErrorReporter>(); }
+Clock& clock()
+{
+    return *slot<Clock, SystemClock>();
+}
+Presenter& presenter()
+{
+    return *slot<Presenter, HeadlessPresenter>();
+}
+Folders& folders()
+{
+    return *slot<Folders, StandardFolders>();
+}
+Opener& opener()
+{
+    return *slot<Opener, DesktopOpener>();
+}
+Keyboard& keyboard()
+{
+    return *slot<Keyboard, GuiKeyboard>();
+}
+ErrorReporter& errorReporter()
+{
+    return *slot<ErrorReporter, LoggingErrorReporter>();
+}
 
-void setClock(std::shared_ptr<Clock> v) { install<Clock, SystemClock>(std::move(v)); }
-void setPresenter(std::shared_ptr<Presenter> v) { install<Presenter, HeadlessPresenter>(std::move(v)); }
-void setFolders(std::shared_ptr<Folders> v) { install<Folders, StandardFolders>(std::move(v)); }
-void setOpener(std::shared_ptr<Opener> v) { install<Opener, DesktopOpener>(std::move(v)); }
-void setKeyboard(std::shared_ptr<Keyboard> v) { install<Keyboard, GuiKeyboard>(std::move(v)); }
-void setErrorReporter(std::shared_ptr<ErrorReporter> v) { install<ErrorReporter, LoggingErrorReporter>(std::move(v)); }
+void setClock(std::shared_ptr<Clock> v)
+{
+    install<Clock, SystemClock>(std::move(v));
+}
+void setPresenter(std::shared_ptr<Presenter> v)
+{
+    install<Presenter, HeadlessPresenter>(std::move(v));
+}
+void setFolders(std::shared_ptr<Folders> v)
+{
+    install<Folders, StandardFolders>(std::move(v));
+}
+void setOpener(std::shared_ptr<Opener> v)
+{
+    install<Opener, DesktopOpener>(std::move(v));
+}
+void setKeyboard(std::shared_ptr<Keyboard> v)
+{
+    install<Keyboard, GuiKeyboard>(std::move(v));
+}
+void setErrorReporter(std::shared_ptr<ErrorReporter> v)
+{
+    install<ErrorReporter, LoggingErrorReporter>(std::move(v));
+}
 
 bool openAddress(const QString& url)
 {

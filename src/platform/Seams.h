@@ -26,7 +26,8 @@ public:
 };
 
 // Answers of a question box, as the standard buttons that were pressed.
-enum class Answer {
+enum class Answer
+{
     Ok,
     Cancel,
     Yes,
@@ -34,7 +35,8 @@ enum class Answer {
 };
 
 // The icon of a question box.
-enum class Icon {
+enum class Icon
+{
     Note,
     Caution,
     Question,

@@ -36,7 +36,8 @@ constexpr int DesignHeight = 659;
 
 // The window's controls in creation order (window coordinates). Check boxes,
 // labels, fields and the pop-up are in Verdana 11; the buttons and the group
-// boxes' captions in the system font.
+// boxes' captions in the system font. The age range's From and To come
+// before the check box below them in the Tab order.
 // clang-format off
 const ControlRow kControls[] = {
     {"cmdPrint", NoIndex, K::PushButton, "", 204, 614, 137, 45, 1, "Print...", "", "Action,Open"},
@@ -60,9 +61,9 @@ const ControlRow kControls[] = {
     {"fraReportTitle", NoIndex, K::CustomGroupBox, "", 10, 8, 481, 56, 3, "Report Title", "nofocus", ""},
     {"txtTitle", NoIndex, K::TextField, "fraReportTitle", 23, 31, 322, 22, 2, "Retirement Income Report", "font=Verdana;size=11;bold;back=#FFFFFF;max=40", ""},
     {"fraAgeSettings", NoIndex, K::CustomGroupBox, "", 10, 69, 481, 148, 4, "Misc Settings", "nofocus", ""},
-    {"cboxIncludePageNumbers", NoIndex, K::CheckBox, "fraAgeSettings", 30, 128, 193, 25, 0, "Print Page Numbers", "font=Verdana;size=11;bold;checked", "Action"},
-    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 1, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=2", "LostFocus"},
-    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 2, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=3", "LostFocus"},
+    {"cboxIncludePageNumbers", NoIndex, K::CheckBox, "fraAgeSettings", 30, 128, 193, 25, 2, "Print Page Numbers", "font=Verdana;size=11;bold;checked", "Action"},
+    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 0, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=2", "LostFocus"},
+    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 1, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=3", "LostFocus"},
     {"Label7", 2, K::Label, "fraAgeSettings", 30, 186, 297, 17, 4, "Select Report Design:", "font=Verdana;size=11;bold;multi", ""},
     {"Label2", NoIndex, K::Label, "fraAgeSettings", 254, 104, 41, 17, 5, "From:", "font=Verdana;size=11;multi", ""},
     {"Label3", NoIndex, K::Label, "fraAgeSettings", 357, 104, 32, 17, 6, "To:", "font=Verdana;size=11;multi", ""},

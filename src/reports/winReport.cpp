@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPrinter>
 #include <QSaveFile>
@@ -95,6 +96,13 @@ winReport::winReport(QWidget* parent)
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowTitle(QStringLiteral("Print Preview"));
     setMinimumSize(64, 64);
+    // Closed from the keyboard as a document window is: the platform's close key, and Escape.
+    auto* closeWindow = new QAction(this);
+    closeWindow->setObjectName(QStringLiteral("closeWindow"));
+    closeWindow->setShortcuts({ QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape) });
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
     createControls();
     ctlViewer_Open();
     Event_Open();

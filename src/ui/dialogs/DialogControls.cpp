@@ -1,6 +1,7 @@
 #include "ui/dialogs/DialogControls.h"
 
 #include "ui/common/CustomButton.h"
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/theme/ThemeResources.h"
@@ -60,6 +61,7 @@ SegmentedControl::SegmentedControl(QWidget* parent)
     setExpanding(false);
     setDrawBase(false);
     setUsesScrollButtons(false);
+    setProperty(StretchPDS::kSegmentedControlProperty, true);
 }
 
 QSize SegmentedControl::tabSizeHint(int index) const
@@ -125,6 +127,7 @@ void DialogControls::build(
     const QList<QWidget*> chain = focusOrder();
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    ui::layout::fitTexts(QList<QWidget*>(m_order.begin(), m_order.end()));
 }
 
 QWidget* DialogControls::make(const ControlRow& row, QWidget* parent) const

@@ -120,7 +120,8 @@ public:
     DialogControls(QWidget* root, int rootTop = 0);
 
     // Builds the rows in order; after each control exists, `made` gets it
-    // (the window connects its handlers there). Then sets the focus order.
+    // (the window connects its handlers there). Then sets the focus order
+    // and fits the texts (ui/common/layout/TextFit.h).
     void build(std::span<const ControlRow> rows, const std::function<void(const ControlRow&, QWidget*)>& made = {});
 
     bool has(const QString& name) const { return m_byName.contains(name); }

@@ -3,6 +3,8 @@
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
 #include "platform/Seams.h"
+#include "ui/common/layout/DesignFonts.h"
+#include "ui/common/layout/TextFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -73,10 +75,7 @@ void frmAppPasswordGet::CreateControls()
     m_txtPwd->setEchoMode(QLineEdit::Password);
 
     m_label2 = makeLabel(this, "Label2", QStringLiteral("Enter Password:"), QRect(127, 77, 113, 20));
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSize(11);
-    verdana.setBold(true);
-    m_label2->setFont(verdana);
+    m_label2->setFont(ui::layout::designFont(QStringLiteral("Verdana"), 11, true));
 
     m_label1 = makeLabel(this,
         "Label1",
@@ -91,14 +90,12 @@ void frmAppPasswordGet::CreateControls()
     m_cnvIcon->setFocusPolicy(Qt::NoFocus);
 
     m_label3 = makeLabel(this, "Label3", QStringLiteral("Ambervale - Login"), QRect(194, 0, 176, 20));
-    QFont title = QApplication::font();
-    title.setPointSize(12);
-    title.setBold(true);
-    m_label3->setFont(title);
+    m_label3->setFont(ui::layout::designFont(QStringLiteral("System"), 12, true));
     m_label3->setAlignment(Qt::AlignCenter);
 
     setTabOrder(m_cmdCancel, m_cmdOK);
     setTabOrder(m_cmdOK, m_txtPwd);
+    ui::layout::fitTexts({ m_label3, m_label1, m_label2, m_cmdOK, m_cmdCancel });
 }
 
 void frmAppPasswordGet::showEvent(QShowEvent* event)

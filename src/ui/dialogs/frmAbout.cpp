@@ -2,6 +2,7 @@
 
 #include "net/ServiceSettings.h"
 #include "platform/Seams.h"
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
@@ -164,6 +165,9 @@ void frmAboutContainer::Open()
     label("labOwnerAdd")->setText(maker.street);
     label("labOwnerAdd2")->setText(maker.cityLine);
     label("Label2")->setText(QStringLiteral("Ambervale Pro 2026"));
+    // The texts are in: fitted, and the fitted bounds made the container's design.
+    ui::layout::fitTexts(QList<QWidget*>(m_controls.all().begin(), m_controls.all().end()));
+    Stretch_ReloadControls(true, true);
     measureCredits();
     ThxTextTop1 = ThxCanvas()->height();
     ThxTextTop2 = ThxTextTop1 + double(ThxTextHeight);

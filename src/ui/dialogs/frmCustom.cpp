@@ -5,6 +5,7 @@
 #include "data/settings/App.h"
 #include "platform/Seams.h"
 #include "ui/common/CustomButton.h"
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/theme/ThemeResources.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -440,7 +443,21 @@ void frmSplashPreview::Init()
     label("lblEmail")->setText(lines.email);
     label("lblWebsite")->setText(lines.website);
     label("lblAdd")->setText(lines.advertising);
-    m_rectContact->setGeometry(lines.branded ? DefaultContactFrame.adjusted(0, -15, 0, 19) : DefaultContactFrame);
+    QRect contact = lines.branded ? DefaultContactFrame.adjusted(0, -15, 0, 19) : DefaultContactFrame;
+    // The frame reaches above the agency line, so its top line never runs through the agency's name.
+    if (lines.branded)
+        contact.setTop(std::min(contact.top(), label("lblCompany")->y() - 3));
+    m_rectContact->setGeometry(contact);
+    // Each text is fitted from its design place and font, so no earlier preview's fit stays.
+    for (const ControlRow& row : PreviewControls) {
+        if (row.kind != Kind::Label)
+            continue;
+        QLabel* shown = label(row.name);
+        shown->setGeometry(row.left, row.top, row.width, row.height);
+        shown->setFont(dialogs::DialogControls::designFont(row.font, this));
+        shown->setToolTip({});
+        ui::layout::fitText(shown);
+    }
     if (qvGlobalFunctions::FromCustom == 1) {
         m_close->setText(QStringLiteral("Close Preview"));
         m_close->setVisible(true);

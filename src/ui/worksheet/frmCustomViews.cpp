@@ -2,6 +2,7 @@
 
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
+#include "ui/common/utility/DialogKeys.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 #include "ui/worksheet/frmWorksheet2011Grids.h"
 
@@ -168,6 +169,8 @@ frmCustomViews::frmCustomViews()
 {
     setObjectName(QStringLiteral("frmCustomViews"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // No button of this window answers Escape.
+    setProperty(utility::DialogKeys::kNoCancelKeyProperty, true);
     setWindowTitle(QStringLiteral("Custom Spreadsheet Views"));
     setModal(true);
     setMinimumSize(DesignWidth, 400);

@@ -728,7 +728,7 @@ void frmWorksheet2011::openControls()
 
 void frmWorksheet2011::Open()
 {
-    openControls();
+    openControls(); // already done when the window first recorded its controls
     // Theme switches reach only open windows: take the current one now.
     UpdateTheme(theme::appTheme().CurrentTheme());
     runOpeningSequence();

@@ -507,6 +507,10 @@ public:
 
 protected:
     frmWorksheet2011();
+    void OpenControls() override
+    {
+        openControls();
+    }
     void Open() override;
 
 private:

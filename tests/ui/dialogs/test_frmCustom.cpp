@@ -271,7 +271,8 @@ TEST_F(CustomTest, EveryPreviewIsLaidOutFromItsDefaults)
     app().iniCity = QStringLiteral("Boulder");
     preview.Init();
     const QRect branded = preview.rectContact()->geometry();
-    EXPECT_EQ(branded, frmSplashPreview::DefaultContactFrame.adjusted(0, -15, 0, 19));
+    // Enlarged to take in the agency line: its top stands above that line's label (at 120).
+    EXPECT_EQ(branded, frmSplashPreview::DefaultContactFrame.adjusted(0, -28, 0, 19));
     preview.Init();
     EXPECT_EQ(preview.rectContact()->geometry(), branded);
 

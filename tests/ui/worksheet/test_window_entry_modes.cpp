@@ -48,10 +48,7 @@ protected:
         projections.lines.clear();
         return window->dispatchMenuCommand(QLatin1String(item));
     }
-    int projectionsRun() const
-    {
-        return projections.runs();
-    }
+    int projectionsRun() const { return projections.runs(); }
 
     static QString setting(const char* column) { return qv::gSettings()->GetColumn(QLatin1String(column)).toString(); }
     dualTextField* dual(const QString& name) const { return window->control<dualTextField>(name); }

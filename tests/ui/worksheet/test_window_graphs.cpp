@@ -678,8 +678,16 @@ TEST_F(IncomeGraphTest, TheEndOfAProjectionRedrawsBothGraphsAndTheirFigures)
 TEST(WorksheetHandlers, TheGraphHandlersAreComplete)
 {
     const QStringList incomplete = frmWorksheet2011::incompleteHandlers();
-    for (const char* name : { "iGraph_Open", "iGraph_Paint", "iGraph_MouseMove", "iGraph_KeyDown", "sGraph_Paint",
-             "sGraph_MouseMove", "sGraph_KeyDown", "ScrollBar1_ValueChanged", "ScrollBar2_ValueChanged",
-             "ScaleContainer1_Action", "ScaleContainer2_Action" })
+    for (const char* name : { "iGraph_Open",
+             "iGraph_Paint",
+             "iGraph_MouseMove",
+             "iGraph_KeyDown",
+             "sGraph_Paint",
+             "sGraph_MouseMove",
+             "sGraph_KeyDown",
+             "ScrollBar1_ValueChanged",
+             "ScrollBar2_ValueChanged",
+             "ScaleContainer1_Action",
+             "ScaleContainer2_Action" })
         EXPECT_FALSE(incomplete.contains(QString::fromLatin1(name))) << name;
 }

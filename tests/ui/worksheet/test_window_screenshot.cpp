@@ -58,8 +58,8 @@ TEST_F(WorksheetScreenshotTest, ShowsTheFourRegionsAndTheirColours)
     EXPECT_EQ(window->size(), QSize(824, 638));
     EXPECT_EQ(window->PagePanel1()->geometry(), QRect(0, 1, 671, 388));
     EXPECT_EQ(window->tTabStrip()->pos(), QPoint(0, 390));
-    EXPECT_EQ(window->tTabStrip()->width(), 826);
-    EXPECT_EQ(window->cnvYellowTab1()->geometry(), QRect(0, 418, 826, 218));
+    EXPECT_EQ(window->tTabStrip()->width(), 824);
+    EXPECT_EQ(window->cnvYellowTab1()->geometry(), QRect(0, 418, 824, 218));
     const QImage image = picture();
     // A person can look at the picture: AMB_SAVE_SCREENSHOT names a file to write it to.
     if (const QString path = qEnvironmentVariable("AMB_SAVE_SCREENSHOT"); !path.isEmpty())

@@ -10,6 +10,7 @@
 #include "ui/common/fields/perTextField.h"
 #include "ui/common/grid/StyleGrid.h"
 #include "ui/common/layout/DesignFonts.h"
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/scaling/GridZoomLevels.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 
@@ -187,6 +188,7 @@ QWidget* LayoutForm::make(const ControlRow& row, QWidget* parent) const
 
 void LayoutForm::build(std::span<const ControlRow> rows, int top)
 {
+    const std::size_t first = m_order.size();
     for (const ControlRow& row : rows) {
         const QString name = QString::fromLatin1(row.name);
         const QString key = keyOf(name, row.index);
@@ -212,6 +214,8 @@ void LayoutForm::build(std::span<const ControlRow> rows, int top)
             m_bound << handler;
         }
     }
+    // Every control stands at its place now: the texts are fitted against their neighbours.
+    fitTexts(QList<QWidget*>(m_order.begin() + static_cast<std::ptrdiff_t>(first), m_order.end()));
 }
 
 QWidget* LayoutForm::lookUp(const QString& name, std::int64_t index) const

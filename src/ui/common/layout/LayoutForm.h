@@ -37,9 +37,9 @@ public:
     void setMaker(Maker maker) { m_maker = std::move(maker); }
     // The binder of the handler "<control>_<event>".
     void addBinder(const QString& handler, Binder binder);
-    // Builds the rows in order. Controls placed directly on the window are
-    // moved down by top (the height of a menu bar the window keeps above its
-    // design area).
+    // Builds the rows in order, then fits the texts of the controls built
+    // (TextFit.h). Controls placed directly on the window are moved down by
+    // top (the height of a menu bar the window keeps above its design area).
     void build(std::span<const ControlRow> rows, int top = 0);
 
     // The control of that name (and member index); KeyNotFoundException when

@@ -1,5 +1,6 @@
 #include "ui/common/scaling/GridZoomControl.h"
 
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/theme/ThemeResources.h"
 
 #include <QLabel>
@@ -69,6 +70,13 @@ GridZoomControl::GridZoomControl(QWidget* parent)
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { sGrid1ZoomOut_Action(); });
     m_canvas->onMouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
     m_canvas->onMouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
+}
+
+void GridZoomControl::Resized()
+{
+    // The caption reaches out to the left by design; it is only refitted when cut.
+    if (!ui::layout::textFits(m_label))
+        ui::layout::fitText(m_label);
 }
 
 void GridZoomControl::sGrid1ZoomIn_Action()

@@ -50,6 +50,8 @@ protected:
     virtual void Event_ResetZoom() { }
     virtual void Event_ZoomIn() { }
     virtual void Event_ZoomOut() { }
+    // Fits the caption to the room the new size leaves it.
+    void Resized() override;
 
 private:
     QToolButton* m_zoomIn;

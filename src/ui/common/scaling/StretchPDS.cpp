@@ -2,6 +2,7 @@
 
 #include "platform/Seams.h"
 #include "ui/common/fields/CustomGroupBox.h"
+#include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/scaling/StretchWindow.h"
 
 #include <QAbstractItemView>
@@ -39,13 +40,17 @@ bool isSkipped(QWidget* widget)
         || widget->objectName().startsWith(QLatin1String("qt_")) || widget->property("stretchSkip").toBool();
 }
 
+const char* const kHoldsControlsProperty = "stretchHoldsControls";
+
 // Widgets whose children are laid out by the window's own design rather
-// than by the widget: plain panels and group boxes, the painted ones too.
+// than by the widget: plain panels and group boxes, the painted ones too,
+// and the design's canvases that hold controls.
 bool isPlainContainer(QWidget* widget)
 {
     const QMetaObject* meta = widget->metaObject();
     return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject
-        || meta == &QGroupBox::staticMetaObject || meta == &CustomGroupBox::staticMetaObject;
+        || meta == &QGroupBox::staticMetaObject || meta == &CustomGroupBox::staticMetaObject
+        || meta == &PaintedCanvas::staticMetaObject || widget->property(kHoldsControlsProperty).toBool();
 }
 
 QList<QWidget*> pagesOf(QWidget* widget)
@@ -112,6 +117,11 @@ void Stretch_Top(QWidget* control, qint64 value)
 void Stretch_Width(QWidget* control, qint64 value)
 {
     setDesignValue(control, value, StretchWindow::DesignBound::Width, "StretchPDS.Stretch_Width");
+}
+
+void setHoldsControls(QWidget* control)
+{
+    control->setProperty(kHoldsControlsProperty, true);
 }
 
 qint64 controlHandle(QWidget* control)
@@ -189,13 +199,19 @@ bool isScrollBar(QWidget* control)
 
 bool isSegmentedControl(QWidget* control)
 {
-    return qobject_cast<QTabBar*>(control) != nullptr;
+    return qobject_cast<QTabBar*>(control) != nullptr && control->property(kSegmentedControlProperty).toBool();
 }
 
 double textSize(const QWidget* control)
 {
-    const double points = control->font().pointSizeF();
-    return points > 0 ? points : 0.0;
+    const QFont font = control->font();
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    // The windows' design fonts are given in pixels (one design point is one
+    // pixel); counted in the points of the control's screen, setting the size
+    // back gives the same pixels.
+    const int dpi = control->logicalDpiY();
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / (dpi > 0 ? dpi : 72) : 0.0;
 }
 
 void setTextSize(QWidget* control, double points)

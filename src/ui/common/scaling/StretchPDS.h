@@ -37,11 +37,18 @@ void Stretch_Width(QWidget* control, qint64 value);
 qint64 controlHandle(QWidget* control);
 
 // The positioned controls held by a scaling window or container, in creation
-// order. Plain grouping widgets (QWidget, QFrame, QGroupBox) are entered, and
-// the pages of stacked and tabbed widgets; composite widgets, other scaling
-// containers, windows, menu bars and Qt's own inner parts are not. A widget
-// with the property "stretchSkip" set to true is left out with its children.
+// order. Plain grouping widgets (QWidget, QFrame, QGroupBox, the painted group
+// box and canvas, and any control marked with setHoldsControls) are entered,
+// and the pages of stacked and tabbed widgets; composite widgets, other
+// scaling containers, windows, menu bars and Qt's own inner parts are not. A
+// widget with the property "stretchSkip" set to true is left out with its
+// children.
 QList<QWidget*> positionedControls(QWidget* root);
+
+// Marks a control whose own controls the window lays out from its design, as
+// it does a plain panel's (a canvas or page panel of a window's design that
+// holds controls): the window scales them with the rest.
+void setHoldsControls(QWidget* control);
 
 // Control kinds whose text size the scaling layer records and sets.
 enum class Kind
@@ -60,9 +67,14 @@ bool isKind(QWidget* control, Kind kind);
 // The kinds of the control, in the order of the table above.
 QList<Kind> kindsOf(QWidget* control);
 bool isScrollBar(QWidget* control);
+// A segmented control keeps its width when its window scales; the widget
+// that stands for one carries this property set to true. Other tab rows
+// (a tab panel's) scale as any control.
+inline constexpr char kSegmentedControlProperty[] = "segmentedControl";
 bool isSegmentedControl(QWidget* control);
 
-// Text size in points; 0 for a font given in pixels.
+// Text size in points; a font given in pixels counts in the points of the
+// control's screen.
 double textSize(const QWidget* control);
 // Sets the text size in points; sizes of 0 or below are not applied.
 void setTextSize(QWidget* control, double points);

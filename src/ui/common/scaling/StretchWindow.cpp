@@ -233,8 +233,12 @@ void StretchWindow::Stretch_LoadControl(QWidget* control, bool loadFontSizes)
 void StretchWindow::Stretch_LoadControls(bool loadFontSizes)
 {
     guarded(kClass + QStringLiteral("Stretch_LoadControls"), [&] {
-        if (!Stretch_OriginalSize)
+        if (!Stretch_OriginalSize) {
+            // The first recording, also when a resize comes before the
+            // window opens: the controls' Open events come first.
+            OpenControls();
             Stretch_Init();
+        }
         for (QWidget* control : positionedControls(this)) {
             guarded(
                 kClass + QStringLiteral("Stretch_LoadControl"), [&] { Stretch_LoadControl(control, loadFontSizes); });

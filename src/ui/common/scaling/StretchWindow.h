@@ -108,6 +108,9 @@ public:
     static bool Stretch_closeEnough(qint64 a, qint64 b);
 
 protected:
+    // The controls' own Open events, run once before the window first
+    // records its controls, so that what they place is the design it scales.
+    virtual void OpenControls() { }
     // Events raised to the derived window, after the base's own work.
     virtual void Open() { }
     // Drawing in design coordinates: the painter is scaled and clipped to the design area.

@@ -37,6 +37,15 @@ int captionWidth(const QString& caption)
     return static_cast<int>(std::trunc(QFontMetricsF(font).horizontalAdvance(caption)));
 }
 
+// The caption as it shows in room units: whole when it fits, else without
+// the spaces that centre it, cut short with an ellipsis.
+QString fittedCaption(const QString& caption, const QFontMetricsF& metrics, double room)
+{
+    if (metrics.horizontalAdvance(caption) <= room)
+        return caption;
+    return metrics.elidedText(caption.trimmed(), Qt::ElideRight, std::max(room, 0.0));
+}
+
 // Draws an end mask into the shape's alpha layer (the mask replaces what was there).
 void drawMaskInto(QImage& shape, const QImage& mask, int left, int top)
 {
@@ -310,7 +319,7 @@ void CustomTab::buildTabVertical(int requested, bool force)
     const int available = length - (leftWidth + iconRoom + 7 + closeRoom + rightWidth);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString shown = metrics.elidedText(captionStr, Qt::ElideRight, std::max(available, 0));
+    const QString shown = fittedCaption(captionStr, metrics, available);
     painter.drawText(QPointF(captionStart, (thick + metrics.ascent()) / 2.0), shown);
     painter.end();
     QImage face = work.transformed(QTransform().rotate(east ? 90 : -90));
@@ -408,7 +417,10 @@ void CustomTab::paint(QPainter& g, bool front)
         offset = left;
     }
     g.setPen(stateColour);
-    g.drawText(QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), captionStr);
+    const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;
+    const double room = width() - offset - 1 - art("rightTabOutline.png").width() - closeRoom;
+    g.drawText(
+        QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), fittedCaption(captionStr, QFontMetricsF(font), room));
     if (closeBoxButton)
         closeBoxButton->paint(g, locX, locY);
 

@@ -550,27 +550,40 @@ int CustomTabPanelTabs::thickness() const
     return (tabFacing == 2 || tabFacing == 3) ? width() : height();
 }
 
+// Fits the tabs to the strip: each is at most an equal share of the strip,
+// so a long caption is shortened rather than pushing the other tabs out of
+// sight; when the tabs run past the strip's end they all shrink (down to
+// their least length) and when there is room they grow back toward their
+// natural length. Only tabs that do not fit at their least length are left
+// to the hidden-tab menu.
 void CustomTabPanelTabs::sizeChanged()
 {
-    const int last = tabCount() - 1;
-    const int n = (scrollRightIcn && scrollRightIcn->visible) ? hiddenIndex - 1 : last;
-    if (n >= 0 && n <= last) {
-        int share = 0;
-        if (n < last) {
-            const int overlap = art("rightTabOutline.png").width();
-            const CustomTab& t = *tabs[n];
-            const double end = horizontal() ? t.x() + t.width() + overlap : t.y() + t.height() + overlap;
-            const double rest = stripLength() - end;
-            share = static_cast<int>(std::round(rest / tabCount()));
-        }
-        if (share != 0) {
-            for (int i = 0; i <= n; ++i) {
-                CustomTab& t = *tabs[i];
-                if (horizontal())
-                    t.setWidth(t.width() + share);
-                else
-                    t.setHeight(t.height() + share);
+    const int count = tabCount();
+    if (count > 0 && (horizontal() || tabFacing == 2 || tabFacing == 3)) {
+        const int overlap = art("rightTabOutline.png").width();
+        const double length = stripLength();
+        const int share = static_cast<int>(std::floor((length + (count - 1) * overlap) / count));
+        const auto along = [this](const CustomTab& t) { return horizontal() ? t.width() : t.height(); };
+        const auto setAlong = [this](CustomTab& t, int value) {
+            if (horizontal())
+                t.setWidth(value);
+            else
+                t.setHeight(value);
+        };
+        for (int pass = 0; pass < count; ++pass) {
+            fixLocations();
+            const CustomTab& last = *tabs.back();
+            const double rest = length - ((horizontal() ? last.x() : last.y()) + along(last));
+            const double even = rest / count;
+            const int d = static_cast<int>(rest < 0 ? std::floor(even) : std::round(even));
+            bool changed = false;
+            for (const auto& t : tabs) {
+                const int before = along(*t);
+                setAlong(*t, std::min(before + d, share));
+                changed = changed || along(*t) != before;
             }
+            if (!changed)
+                break;
         }
     }
     fixLocations();

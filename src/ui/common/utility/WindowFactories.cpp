@@ -38,6 +38,13 @@ bool WindowFactories::has(const QString& name)
     return static_cast<bool>(instance().find(name));
 }
 
+QStringList WindowFactories::names()
+{
+    QStringList all = instance().m_factories.keys();
+    all.sort();
+    return all;
+}
+
 WindowFactories::Factory WindowFactories::find(const QString& name) const
 {
     return m_factories.value(name);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     static void remove(const QString& name);
     static void clear();
     static bool has(const QString& name);
+    // The names registered, in alphabetical order.
+    static QStringList names();
     // A new window of that name, with no parent; none when it is not registered.
     static std::unique_ptr<QWidget> create(const QString& name);
 

@@ -76,6 +76,20 @@ std::optional<double> roTextFieldCanvas::textLeft(double textWidth) const
     }
 }
 
+QFont roTextFieldCanvas::paintFont(const QPaintDevice* device) const
+{
+    QFont font = this->font();
+    if (!mTextFont.isEmpty())
+        font.setFamily(mTextFont);
+    // A size of 0 leaves the widget's own size, as the graphics' default.
+    if (TextSize() > 0)
+        font = theme::designFont(font, TextSize(), device);
+    font.setBold(Bold);
+    font.setItalic(Itaic);
+    font.setUnderline(Underline);
+    return font;
+}
+
 void roTextFieldCanvas::Event_Paint(QPainter& g)
 {
     const double w = width();
@@ -83,15 +97,7 @@ void roTextFieldCanvas::Event_Paint(QPainter& g)
     if (!mTransparent)
         g.fillRect(QRectF(0, 0, w, h), theme::fromAARRGGBB(mBackColor));
 
-    QFont font = this->font();
-    if (!mTextFont.isEmpty())
-        font.setFamily(mTextFont);
-    // A size of 0 leaves the widget's own size, as the graphics' default.
-    if (TextSize() > 0)
-        font = theme::designFont(font, TextSize(), g.device());
-    font.setBold(Bold);
-    font.setItalic(Itaic);
-    font.setUnderline(Underline);
+    const QFont font = paintFont(g.device());
     g.setFont(font);
     g.setPen(theme::fromAARRGGBB(mTextColor));
     g.setRenderHint(QPainter::Antialiasing);

@@ -55,6 +55,9 @@ public:
     // text; none for an alignment the label does not place.
     std::optional<double> textLeft(double textWidth) const;
 
+    // The font the text is drawn with on that device.
+    QFont paintFont(const QPaintDevice* device) const;
+
     void Event_Paint(QPainter& g);
 
 protected:

@@ -1,5 +1,7 @@
 #include "ui/worksheet/controls/WorksheetControls.h"
 
+#include "ui/common/scaling/StretchPDS.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -37,6 +39,8 @@ Canvas::Canvas(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    // The controls the design puts on a canvas scale with the window.
+    StretchPDS::setHoldsControls(this);
 }
 
 void Canvas::paintEvent(QPaintEvent* event)
@@ -134,6 +138,8 @@ Separator::Separator(QWidget* parent)
 PagePanel::PagePanel(int pageCount, QWidget* parent)
     : QWidget(parent)
 {
+    // Its pages, and the controls on them, scale with the window.
+    StretchPDS::setHoldsControls(this);
     for (int i = 0; i < std::max(1, pageCount); ++i) {
         auto* holder = new QWidget(this);
         holder->setVisible(i == 0);

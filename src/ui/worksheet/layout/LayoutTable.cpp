@@ -15,7 +15,7 @@ constexpr std::int64_t NI = NoIndex;
 // clang-format off
 constexpr ControlRow kRows[] = {
     // Regions: the input area and its page panel.
-    {0, "cnvYellowTab1", NI, K::Canvas, "", 0, 0, 418, 826, 218, 4, "", L::None, "dbuf", "Paint,Open"},
+    {0, "cnvYellowTab1", NI, K::Canvas, "", 0, 0, 418, 824, 218, 4, "", L::None, "dbuf", "Paint,Open"},
     {1, "PagePanel2", NI, K::PagePanel, "cnvYellowTab1", 0, 8, 427, 809, 201, 0, "", L::None, "panels=4", ""},
     // Client page.
     {2, "tabCanvas0", NI, K::Canvas, "PagePanel2", 1, 8, 427, 809, 201, 0, "", L::None, "dbuf", "Paint"},
@@ -322,7 +322,7 @@ constexpr ControlRow kRows[] = {
     {293, "cmdCash", NI, K::CustomButton, "", 0, 676, 193, 145, 46, 9, "Cash Infusions", L::Command, "dbuf;icon=i2020infusions", "Action"},
     {294, "cmdExpenses", NI, K::CustomButton, "", 0, 676, 241, 145, 46, 10, "Special Expenses", L::Command, "dbuf;icon=i2020expenses", "Action"},
     {295, "cmdHelp", NI, K::CustomButton, "", 0, 676, 337, 145, 46, 12, "Help", L::Command, "dbuf;icon=i2020help", "Action"},
-    {296, "tTabStrip", NI, K::CustomTabPanelTabs, "", 0, 0, 390, 826, 29, 3, "", L::None, "dbuf", "Open,TabChanged"},
+    {296, "tTabStrip", NI, K::CustomTabPanelTabs, "", 0, 0, 390, 824, 29, 3, "", L::None, "dbuf", "Open,TabChanged"},
     {297, "sgDebug", NI, K::Label, "", 0, 755, -89, 320, 20, 13, "savings graph debug text", L::DebugLabel, "hidden", ""},
     {298, "printPictureBox2", NI, K::Canvas, "", 0, 0, -57, 25, 25, 1, "", L::None, "hidden;dbuf", ""},
     {299, "FSNavButtonLeft", NI, K::FSNavButton, "", 0, -50, 95, 35, 200, 0, "", L::None, "hidden;left", "Action"},

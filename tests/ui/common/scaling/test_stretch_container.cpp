@@ -98,10 +98,8 @@ TEST(StretchContainerRecords, CeilingOfSmallAndNegativeProducts)
     EXPECT_EQ(outside->x(), -8); // -8.8 up
 }
 
-TEST(StretchContainerRecords, BasesAndZeroTextSizes)
+TEST(StretchContainerRecords, BasesAndPixelTextSizes)
 {
-    testing_support::SystemInfoGuard system;
-    StretchContainer::setSystemFontSize(0);
     StretchContainer container;
     container.resize(90, 90);
     container.Stretch_WidthBase = 200;
@@ -112,9 +110,10 @@ TEST(StretchContainerRecords, BasesAndZeroTextSizes)
     label->setFont(pixels);
     container.Event_Open();
     EXPECT_EQ(*container.Stretch_OriginalSize, QSize(200, 90));
-    // Point sizes do not depend on the screen: the system size as it is.
-    EXPECT_DOUBLE_EQ(container.OriginalFontSizes.value(StretchPDS::controlHandle(label)), 13.0);
-    StretchContainer::setSystemFontSize(0);
+    // A design font in pixels is recorded in the points of its screen, so
+    // that the rescale at the reference size gives the same pixels back.
+    EXPECT_DOUBLE_EQ(
+        container.OriginalFontSizes.value(StretchPDS::controlHandle(label)), 11 * 72.0 / label->logicalDpiY());
 }
 
 TEST(StretchContainerRecords, ReloadFollowsOnlyDriftedOrigins)

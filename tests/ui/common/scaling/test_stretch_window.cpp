@@ -1,8 +1,10 @@
 #include "support/ScalingFakes.h"
 #include "ui/common/fields/CustomGroupBox.h"
+#include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/scaling/StretchWindow.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -152,6 +154,8 @@ TEST(StretchWindowRescaleKinds, ScrollBarsCombosAndSegmentsKeepTheirFixedSide)
     flat->setOrientation(Qt::Horizontal);
     auto* popup = place<QComboBox>(window, QRect(10, 10, 100, 22), 11);
     auto* segments = place<QTabBar>(window, QRect(10, 100, 120, 24));
+    segments->setProperty(StretchPDS::kSegmentedControlProperty, true);
+    auto* tabRow = place<QTabBar>(window, QRect(200, 100, 120, 24));
     window.Event_Open();
     resizeTo(window, 800, 400);
     EXPECT_EQ(upright->geometry(), QRect(760, 0, 15, 300));
@@ -159,6 +163,8 @@ TEST(StretchWindowRescaleKinds, ScrollBarsCombosAndSegmentsKeepTheirFixedSide)
     EXPECT_EQ(popup->geometry(), QRect(20, 20, 200, 22));
     EXPECT_NEAR(popup->font().pointSizeF(), 11, 1e-4);
     EXPECT_EQ(segments->geometry(), QRect(20, 200, 120, 48));
+    // A tab panel's row of tabs is no segmented control: it scales across too.
+    EXPECT_EQ(tabRow->geometry(), QRect(400, 200, 240, 48));
 }
 
 TEST(StretchWindowRescaleKinds, ControlsInsideAPaintedGroupBoxFollowTheWindow)
@@ -171,6 +177,28 @@ TEST(StretchWindowRescaleKinds, ControlsInsideAPaintedGroupBoxFollowTheWindow)
     resizeTo(window, 800, 400);
     EXPECT_EQ(box->geometry(), QRect(40, 40, 600, 300));
     EXPECT_EQ(field->geometry(), QRect(20, 60, 200, 40));
+}
+
+// The designs put controls on canvases and page panels too: they scale with
+// the window like those of a plain panel.
+TEST(StretchWindowRescaleKinds, ControlsOnCanvasesAndMarkedHoldersFollowTheWindow)
+{
+    StretchWindow window(400, 200);
+    auto* canvas = place<StretchPDS::PaintedCanvas>(window, QRect(20, 20, 300, 150));
+    auto* onCanvas = new QLabel(QStringLiteral("$150,000"), canvas);
+    onCanvas->setGeometry(QRect(10, 30, 100, 20));
+    auto* holder = new StretchPDS::PaintedCanvas(canvas);
+    holder->setGeometry(QRect(0, 60, 150, 80));
+    auto* page = new ScalableProbe(holder);
+    StretchPDS::setHoldsControls(page);
+    page->setGeometry(QRect(0, 0, 150, 80));
+    auto* onPage = new QLineEdit(page);
+    onPage->setGeometry(QRect(5, 5, 60, 20));
+    window.Event_Open();
+    resizeTo(window, 800, 400);
+    EXPECT_EQ(onCanvas->geometry(), QRect(20, 60, 200, 40));
+    EXPECT_EQ(holder->geometry(), QRect(0, 120, 300, 160));
+    EXPECT_EQ(onPage->geometry(), QRect(10, 10, 120, 40));
 }
 
 TEST(StretchWindowRescaleKinds, ScalableControlGetsBaseTimesTextFactorWithAFloor)
@@ -192,13 +220,28 @@ TEST(StretchWindowRescaleKinds, ZeroTextSizeRecordsTheSystemFontSize)
     StretchWindow::setSystemFontSize(0);
     system.info->fontSize = 13.6;
     StretchWindow window(400, 200);
-    auto* label = new QLabel(&window);
+    auto* probe = new ScalableProbe(&window);
+    probe->setScale(0);
+    window.Event_Open();
+    EXPECT_DOUBLE_EQ(*window.recordedTextSize(probe), 13.0);
+    StretchWindow::setSystemFontSize(0);
+}
+
+// The design fonts are given in pixels: a rescale at the design size gives
+// them back unchanged, and a larger window grows them.
+TEST(StretchWindowRescaleKinds, PixelFontsKeepTheirDesignSize)
+{
+    StretchWindow window(400, 200);
+    auto* label = new QLabel(QStringLiteral("Spouse First Name:"), &window);
+    label->setGeometry(10, 10, 113, 20);
     QFont pixels = label->font();
-    pixels.setPixelSize(12); // no point size: recorded as 0, then as the system size
+    pixels.setPixelSize(11);
     label->setFont(pixels);
     window.Event_Open();
-    EXPECT_DOUBLE_EQ(*window.recordedTextSize(label), 13.0);
-    StretchWindow::setSystemFontSize(0);
+    window.Stretch_ResizeControls();
+    EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 11);
+    resizeTo(window, 800, 400);
+    EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 22);
 }
 
 TEST(StretchWindowRescaleKinds, SystemFontSizeIsAskedOnceAndCanBeReset)
@@ -244,6 +287,33 @@ TEST(StretchWindowRecords, ResizedBeforeOpeningRecordsTheDesignBoundsOnce)
     EXPECT_EQ(*window.designRect(field), QRect(10, 20, 100, 22));
     resizeTo(window, 400, 200);
     EXPECT_EQ(field->geometry(), QRect(10, 20, 100, 22));
+}
+
+// What the controls' own Open events place is the design, also when the
+// window is resized before it opens (as a window is when it is first shown).
+TEST(StretchWindowRecords, TheControlsOpenBeforeTheFirstRecording)
+{
+    class OpeningWindow : public StretchWindow
+    {
+    public:
+        using StretchWindow::StretchWindow;
+        QLineEdit* field = nullptr;
+        int opened = 0;
+
+    protected:
+        void OpenControls() override
+        {
+            ++opened;
+            field->setGeometry(0, 0, 200, 22);
+        }
+    };
+    OpeningWindow window(400, 200);
+    window.field = place<QLineEdit>(window, QRect(10, 20, 100, 22));
+    resizeTo(window, 800, 400);
+    window.Event_Open();
+    EXPECT_EQ(window.opened, 1);
+    EXPECT_EQ(*window.designRect(window.field), QRect(0, 0, 200, 22));
+    EXPECT_EQ(window.field->geometry(), QRect(0, 0, 400, 44));
 }
 
 TEST(StretchWindowRecords, ReloadKeepsCloseOriginsAndFollowsDriftedOnes)

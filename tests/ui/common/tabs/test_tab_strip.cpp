@@ -333,3 +333,56 @@ TEST_F(TabStripTest, VerticalStripsRunAlongY)
     EXPECT_TRUE(vertical.tab(0)->visible);
     EXPECT_FALSE(vertical.overflowButton()->visible);
 }
+
+namespace {
+
+// The main window's four tabs, each caption centred in its share by spaces.
+void addPageTabs(CustomTabPanelTabs& strip, const QString& client)
+{
+    const QString pad(25, QLatin1Char(' '));
+    strip.appendTab(pad + client + pad, QStringLiteral("1"), false);
+    strip.appendTab(pad + QStringLiteral("Spouse") + pad, QStringLiteral("2"), false);
+    strip.appendTab(QString(16, QLatin1Char(' ')) + QStringLiteral("Other Assumptions") + QString(16, QLatin1Char(' ')),
+        QStringLiteral("3"),
+        false);
+    strip.appendTab(pad + QStringLiteral("Notes") + pad);
+}
+
+int visibleTabs(const CustomTabPanelTabs& strip)
+{
+    int shown = 0;
+    for (int i = 0; i < strip.tabCount(); ++i)
+        shown += strip.tab(i)->visible ? 1 : 0;
+    return shown;
+}
+
+} // namespace
+
+// A very long caption takes no more than its share of the strip and is cut
+// short with an ellipsis: every tab stays in sight.
+TEST_F(TabStripTest, AVeryLongCaptionLeavesEveryTabInSight)
+{
+    strip.resize(826, 27);
+    addPageTabs(strip, QString(322, QLatin1Char('W')));
+    paint();
+    EXPECT_EQ(visibleTabs(strip), 4);
+    EXPECT_FALSE(strip.overflowButton()->visible);
+    EXPECT_LE(strip.tab(0)->width(), (826 + 3 * overlap()) / 4);
+}
+
+// Tabs that fit before a resize fit again after it: a thicker strip (a
+// window grown more in height than in width) shortens them rather than
+// hiding the last, and back at the first size they all show.
+TEST_F(TabStripTest, TabsVisibleBeforeAResizeStayVisibleAfterIt)
+{
+    strip.resize(826, 27);
+    addPageTabs(strip, QStringLiteral("Client"));
+    paint();
+    ASSERT_EQ(visibleTabs(strip), 4);
+    for (const QSize size : { QSize(826, 31), QSize(1578, 62), QSize(826, 27), QSize(1273, 38) }) {
+        strip.resize(size);
+        paint();
+        EXPECT_EQ(visibleTabs(strip), 4) << size.width() << " x " << size.height();
+        EXPECT_FALSE(strip.overflowButton()->visible) << size.width() << " x " << size.height();
+    }
+}

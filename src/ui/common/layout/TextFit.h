@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <Qt>
+
+class QFontMetrics;
+class QString;
+class QWidget;
+
+// The designs of the windows were drawn for narrower fonts than the ones
+// this program draws with, so a caption can need more room than its design
+// rectangle gives it. Fitting gives a label, push button, check box or radio
+// button whose text does not fit, in this order:
+//   1. the free room the layout leaves beside it: to the right (to the left of
+//      a right-aligned text, both ways for a centred one) and below, never
+//      over another control and never outside the control that holds it;
+//   2. a smaller font, down to four fifths of its size (not below 9 pixels);
+//   3. its text cut short with an ellipsis, the whole text becoming its
+//      tooltip.
+// A control that reaches outside its holder counts only the part that shows.
+namespace ui::layout {
+
+// Fits each of the controls, in the order given, against the others as they
+// stand. Hidden controls and controls without text are left as they are.
+void fitTexts(const QList<QWidget*>& controls);
+
+// Fits one control.
+void fitText(QWidget* control);
+
+// Whether the control's text shows whole in its rectangle at its font.
+bool textFits(const QWidget* control);
+
+// The height a room needs so that the ink of one line of text, placed in it
+// as the alignment places the line, stays inside it.
+int lineHeightNeeded(const QFontMetrics& metrics, const QString& text, Qt::Alignment align);
+
+} // namespace ui::layout

@@ -1,0 +1,133 @@
+// The keys every window answers as a person expects: Escape presses a
+// dialog's Cancel or Close button, the report preview closes from the
+// keyboard, a dialog takes the focus when it opens, and Tab walks the
+// report options from top to bottom.
+
+#include "every_window_fixture.h"
+
+#include "ui/common/utility/DialogKeys.h"
+#include "ui/editors/frmClientInfo.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+namespace {
+
+using every_window::EveryWindowTest;
+
+// The program's key handling, installed for the length of a test.
+class DialogKeysTest : public EveryWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        EveryWindowTest::SetUp();
+        utility::DialogKeys::install();
+    }
+    void TearDown() override
+    {
+        utility::DialogKeys::uninstall();
+        EveryWindowTest::TearDown();
+    }
+
+    // Escape typed where the keyboard is in that window.
+    static void pressEscape(QWidget& window)
+    {
+        QWidget* at = window.focusWidget() ? window.focusWidget() : &window;
+        QTest::keyClick(at, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DialogKeysTest, EscapePressesCancelOrCloseInEveryDialogThatHasOne)
+{
+    QStringList pressed;
+    QStringList left;
+    visitEveryWindow([&](QWidget& window, const QString& name) {
+        if (!utility::DialogKeys::cancelButton(window))
+            return;
+        QPointer<QWidget> shown(&window);
+        pressEscape(window);
+        (shown && shown->isVisible() ? left : pressed) << name;
+    });
+    EXPECT_TRUE(left.isEmpty()) << "Escape left open: " << left.join(QStringLiteral(", ")).toStdString();
+    for (const char* name : { "frmClientInfo", "frmAppPasswordGet", "frmPrint", "frmPrefs" })
+        EXPECT_TRUE(pressed.contains(QLatin1String(name))) << name;
+}
+
+// Escape in Client Information is its Cancel: what was typed is not kept.
+TEST_F(DialogKeysTest, EscapeCancelsClientInformation)
+{
+    std::unique_ptr<QWidget> made = utility::WindowFactories::create(QStringLiteral("frmClientInfo"));
+    auto* window = dynamic_cast<frmClientInfo*>(made.get());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QLineEdit* name = window->txtFirstName(0);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Adelaide"));
+    QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(qvGlobalFunctions::gClient->GetColumn(QStringLiteral("FirstName")).toString(), QStringLiteral("Ada"));
+}
+
+TEST_F(DialogKeysTest, EscapeCancelsThePasswordPrompt)
+{
+    frmAppPasswordGet prompt;
+    prompt.show();
+    QTest::keyClicks(prompt.txtPwd(), QStringLiteral("guess"));
+    QTest::keyClick(prompt.txtPwd(), Qt::Key_Escape);
+    EXPECT_FALSE(prompt.isVisible());
+    EXPECT_EQ(prompt.result(), QDialog::Rejected);
+    EXPECT_FALSE(prompt.Authenticated);
+}
+
+// The preview closes with Escape and with the platform's close key.
+TEST_F(DialogKeysTest, TheReportPreviewClosesFromTheKeyboard)
+{
+    for (const QKeySequence& key : { QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close) }) {
+        QPointer<winReport> preview = new winReport();
+        preview->show();
+        preview->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+        QTest::keySequence(preview, key);
+        QTRY_VERIFY_WITH_TIMEOUT(preview.isNull(), 5000);
+    }
+}
+
+// A dialog takes the focus as it opens: the About box answers Escape at once,
+// with another window in front before it.
+TEST_F(DialogKeysTest, TheAboutBoxTakesTheFocusWhenItOpens)
+{
+    mainWindow()->show();
+    mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
+    frmAbout::showFromMenu();
+    frmAbout& box = frmAbout::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(box.isActiveWindow(), 5000);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+}
+
+// The age range's From and To stand above "Print Page Numbers": Tab takes them first.
+TEST_F(DialogKeysTest, TabWalksTheReportOptionsFromTopToBottom)
+{
+    QStringList order;
+    utility::setModalRunner([&](QDialog& dialog) {
+        dialog.show();
+        QWidget* at = dialog.findChild<QLineEdit*>(QStringLiteral("txtTitle"));
+        at->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            order << at->objectName();
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = dialog.focusWidget();
+        }
+        dialog.hide();
+    });
+    frmPrint::showModal();
+    EXPECT_EQ(order, (QStringList { "txtTitle", "txtFrom", "txtTo", "cboxIncludePageNumbers" }));
+}
+
+} // namespace

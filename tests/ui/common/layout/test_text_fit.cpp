@@ -1,0 +1,143 @@
+#include "ui/common/layout/DesignFonts.h"
+#include "ui/common/layout/LayoutForm.h"
+#include "ui/common/layout/TextFit.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace ui::layout;
+
+namespace {
+
+const QString kLong = QStringLiteral("Financial Goal (in Today's Dollars)");
+
+// A panel of 300 x 100 holding the label under test and, where a case puts
+// one, a field beside it.
+struct Panel
+{
+    QWidget holder;
+    QLabel* label = nullptr;
+    QLineEdit* field = nullptr;
+
+    Panel(const QRect& labelAt, Qt::Alignment align, const QRect& fieldAt = {}, bool wrap = false)
+    {
+        holder.resize(300, 100);
+        label = new QLabel(kLong, &holder);
+        label->setFont(designFont(QStringLiteral("Verdana"), 11));
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->setWordWrap(wrap);
+        label->setGeometry(labelAt);
+        if (!fieldAt.isNull()) {
+            field = new QLineEdit(&holder);
+            field->setGeometry(fieldAt);
+        }
+    }
+    int width() const { return QFontMetrics(label->font()).horizontalAdvance(kLong); }
+};
+
+} // namespace
+
+// The free room beside a text comes first, on the side its alignment leaves
+// open, and only as much as the text needs; never over the next control.
+TEST(TextFit, TheFreeRoomBesideTheTextComesFirst)
+{
+    {
+        Panel left(QRect(10, 10, 120, 17), Qt::AlignLeft);
+        fitText(left.label);
+        EXPECT_EQ(left.label->x(), 10);
+        EXPECT_GE(left.label->width(), left.width());
+        EXPECT_LT(left.label->width(), left.width() + 4);
+    }
+    {
+        Panel right(QRect(150, 10, 120, 17), Qt::AlignRight);
+        fitText(right.label);
+        EXPECT_EQ(right.label->geometry().right(), 269);
+        EXPECT_GE(right.label->width(), right.width());
+    }
+    for (const Qt::Alignment align : { Qt::AlignLeft, Qt::AlignRight }) {
+        Panel hemmed(QRect(40, 10, 120, 17), align, QRect(align == Qt::AlignLeft ? 200 : 0, 5, 30, 40));
+        fitText(hemmed.label);
+        EXPECT_FALSE(hemmed.label->geometry().intersects(hemmed.field->geometry()));
+        EXPECT_TRUE(textFits(hemmed.label));
+    }
+    EXPECT_EQ(QFontInfo(Panel(QRect(10, 10, 120, 17), Qt::AlignLeft).label->font()).pixelSize(), 11);
+}
+
+// A wrapping label takes the free room below when its row has none left.
+TEST(TextFit, AWrappingLabelGrowsDownward)
+{
+    Panel wrapped(QRect(10, 10, 110, 17), Qt::AlignLeft, QRect(125, 0, 50, 60), true);
+    new QLineEdit(&wrapped.holder); // a field below, further down than the text needs
+    wrapped.holder.findChildren<QLineEdit*>().last()->setGeometry(0, 70, 300, 20);
+    fitText(wrapped.label);
+    EXPECT_LT(wrapped.label->geometry().right(), 125);
+    EXPECT_GT(wrapped.label->height(), 17);
+    EXPECT_LT(wrapped.label->geometry().bottom(), 70);
+    EXPECT_TRUE(textFits(wrapped.label));
+}
+
+// With no room to take, a smaller font down to four fifths of the size,
+// then the text cut short with an ellipsis and the whole of it as tooltip.
+TEST(TextFit, ThenASmallerFontThenAnEllipsis)
+{
+    Panel snug(QRect(10, 10, 170, 17), Qt::AlignLeft, QRect(180, 0, 90, 40));
+    ASSERT_GT(snug.width(), 170);
+    fitText(snug.label);
+    EXPECT_LT(QFontInfo(snug.label->font()).pixelSize(), 11);
+    EXPECT_GE(QFontInfo(snug.label->font()).pixelSize(), 9);
+    EXPECT_EQ(snug.label->text(), kLong);
+    EXPECT_TRUE(snug.label->toolTip().isEmpty());
+
+    Panel tight(QRect(10, 10, 80, 17), Qt::AlignLeft, QRect(90, 0, 90, 40));
+    fitText(tight.label);
+    EXPECT_EQ(QFontInfo(tight.label->font()).pixelSize(), 9);
+    EXPECT_TRUE(tight.label->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(kLong.startsWith(tight.label->text().chopped(1)));
+    EXPECT_EQ(tight.label->toolTip(), kLong);
+    EXPECT_TRUE(textFits(tight.label));
+}
+
+// A control reaching out of its holder keeps the part that shows; a check
+// box's text is fitted beside its box; a text that fits is left alone.
+TEST(TextFit, OutsideTheHolderAndCheckBoxes)
+{
+    Panel out(QRect(10, 90, 280, 17), Qt::AlignLeft);
+    fitText(out.label);
+    EXPECT_EQ(out.label->geometry(), QRect(10, 90, 280, 10));
+
+    QWidget holder;
+    holder.resize(300, 60);
+    auto* check = new QCheckBox(QStringLiteral("Print Client Name on Every Page"), &holder);
+    check->setFont(designFont(QStringLiteral("Verdana"), 11, true));
+    check->setGeometry(10, 10, 150, 25);
+    fitText(check);
+    EXPECT_GT(check->width(), 150);
+    EXPECT_TRUE(textFits(check));
+
+    Panel roomy(QRect(10, 10, 280, 17), Qt::AlignLeft);
+    fitText(roomy.label);
+    EXPECT_EQ(roomy.label->geometry(), QRect(10, 10, 280, 17));
+}
+
+// The builder fits what it places, against the rows placed after it too.
+TEST(TextFit, TheLayoutBuilderFitsTheRowsItPlaces)
+{
+    // clang-format off
+    constexpr ControlRow rows[] = {
+        {"lblGoal", NoIndex, Kind::Label, "", 10, 10, 120, 17, 0, "Financial Goal (in Today's Dollars)", "font=Verdana;size=11", ""},
+        {"txtGoal", NoIndex, Kind::TextField, "", 290, 8, 80, 22, 1, "", "", ""},
+    };
+    // clang-format on
+    QWidget window;
+    window.resize(400, 100);
+    LayoutForm form(&window);
+    form.build(rows);
+    const QWidget* label = form.lookUp(QStringLiteral("lblGoal"));
+    EXPECT_GT(label->width(), 120);
+    EXPECT_LT(label->geometry().right(), 290);
+    EXPECT_TRUE(textFits(label));
+}
