@@ -11,6 +11,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
 #include "ui/common/CustomButton.h"
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/scaling/GridZoomLevels.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/theme/ThemeResources.h"
@@ -280,6 +281,7 @@ void frmAsset2::Event_Open()
         };
         tabs->setTabText(0, file ? firstName(qv::gClient) : QStringLiteral("Client"));
         tabs->setTabText(1, file ? firstName(qv::gSpouse) : QStringLiteral("Spouse"));
+        ui::layout::fitText(tabs);
     }
     PerformCalcs();
     fitDescriptions();

@@ -5,13 +5,17 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -243,7 +247,7 @@ void widen(QWidget* w, const QString& text)
 }
 
 // Step 2: a smaller font, down to the floor.
-bool shrinkFont(QWidget* w, const QString& text)
+template <typename Fits> bool shrinkFont(QWidget* w, Fits fits)
 {
     QFont font = w->font();
     const bool pixels = font.pixelSize() > 0;
@@ -259,7 +263,7 @@ bool shrinkFont(QWidget* w, const QString& text)
         else
             font.setPointSizeF(s);
         w->setFont(font);
-        if (fitsAsItStands(w, text))
+        if (fits())
             return true;
     }
     return false;
@@ -288,6 +292,74 @@ void elide(QWidget* w, const QString& text)
         w->setToolTip(plainText);
 }
 
+// A tab bar's captions share its width: each shows whole when its tab's text
+// room holds it.
+bool tabCaptionsFit(const QTabBar* bar)
+{
+    const QFontMetrics fm(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.rect = bar->tabRect(i);
+        option.text = bar->tabText(i);
+        option.shape = bar->shape();
+        const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+        if (fm.horizontalAdvance(QString(bar->tabText(i)).remove(QLatin1Char('&'))) > room.width())
+            return false;
+    }
+    return true;
+}
+
+// A tab bar takes a smaller font before the bar shortens its captions; a
+// caption still shortened keeps its whole text as the tab's tooltip.
+void fitTabCaptionsNow(QTabBar* bar)
+{
+    if (bar->isHidden() || bar->count() == 0)
+        return;
+    // A bar not yet on screen lays its tabs out again only when told of its size.
+    QResizeEvent sized(bar->size(), bar->size());
+    QCoreApplication::sendEvent(bar, &sized);
+    const bool whole = tabCaptionsFit(bar) || shrinkFont(bar, [bar] { return tabCaptionsFit(bar); });
+    for (int i = 0; i < bar->count(); ++i)
+        bar->setTabToolTip(i, whole ? QString() : QString(bar->tabText(i)).remove(QLatin1Char('&')));
+}
+
+// Fits a bar's captions again whenever its size or font changes: the windows
+// scale their controls and fonts after they were first fitted.
+class TabCaptionFitter : public QObject
+{
+public:
+    explicit TabCaptionFitter(QTabBar* bar)
+        : QObject(bar)
+    {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_fitting && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+            m_fitting = true;
+            fitTabCaptionsNow(static_cast<QTabBar*>(watched));
+            m_fitting = false;
+        }
+        return false;
+    }
+
+private:
+    bool m_fitting = false;
+};
+
+void fitTabCaptions(QTabBar* bar)
+{
+    constexpr char kFitted[] = "tabCaptionsFitted";
+    if (!bar->property(kFitted).toBool()) {
+        bar->setProperty(kFitted, true);
+        new TabCaptionFitter(bar);
+    }
+    fitTabCaptionsNow(bar);
+}
+
 } // namespace
 
 int lineHeightNeeded(const QFontMetrics& fm, const QString& text, Qt::Alignment align)
@@ -310,6 +382,10 @@ bool textFits(const QWidget* control)
 
 void fitText(QWidget* control)
 {
+    if (auto* bar = qobject_cast<QTabBar*>(control)) {
+        fitTabCaptions(bar);
+        return;
+    }
     const QString text = control ? textOf(control) : QString();
     if (text.trimmed().isEmpty() || control->isHidden() || !control->parentWidget())
         return;
@@ -320,7 +396,7 @@ void fitText(QWidget* control)
     if (fitsAsItStands(control, text))
         return;
     widen(control, text);
-    if (fitsAsItStands(control, text) || shrinkFont(control, text))
+    if (fitsAsItStands(control, text) || shrinkFont(control, [&] { return fitsAsItStands(control, text); }))
         return;
     elide(control, text);
 }

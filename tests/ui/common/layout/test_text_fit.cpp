@@ -6,6 +6,9 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +143,71 @@ TEST(TextFit, TheLayoutBuilderFitsTheRowsItPlaces)
     EXPECT_GT(label->width(), 120);
     EXPECT_LT(label->geometry().right(), 290);
     EXPECT_TRUE(textFits(label));
+}
+
+// The tabs of a bar share its width: a caption too long for its share takes a
+// smaller font first; one that still does not fit is shortened by the bar with
+// its whole text as the tab's tooltip.
+TEST(TextFit, TabCaptionsTakeASmallerFontBeforeTheBarShortensThem)
+{
+    const auto captionsWhole = [](const QTabBar& bar) {
+        const QFontMetrics fm(bar.font());
+        for (int i = 0; i < bar.count(); ++i) {
+            QStyleOptionTab option;
+            option.initFrom(&bar);
+            option.rect = bar.tabRect(i);
+            option.text = bar.tabText(i);
+            option.shape = bar.shape();
+            const QRect room = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &option, &bar);
+            if (fm.horizontalAdvance(bar.tabText(i)) > room.width())
+                return false;
+        }
+        return true;
+    };
+    const auto makeBar = [](QWidget& holder, int width, const QStringList& captions) {
+        auto* bar = new QTabBar(&holder);
+        for (const QString& caption : captions)
+            bar->addTab(caption);
+        bar->setExpanding(true);
+        bar->setUsesScrollButtons(false);
+        bar->setElideMode(Qt::ElideRight);
+        bar->setFont(designFont(QStringLiteral("Verdana"), 11));
+        bar->setGeometry(0, 0, width, 23);
+        return bar;
+    };
+    QWidget holder;
+    holder.resize(400, 100);
+    const QStringList captions { QStringLiteral("Client"), QStringLiteral("Spouse"), QStringLiteral("Total") };
+
+    // Whole at the design font in a wide bar: nothing changes.
+    QTabBar* wide = makeBar(holder, 390, captions);
+    const QFont design = wide->font();
+    ASSERT_TRUE(captionsWhole(*wide));
+    fitText(wide);
+    EXPECT_EQ(wide->font(), design);
+
+    // Cut at the design font in the designed width; whole at a smaller one.
+    int width = 390;
+    while (width > 60 && captionsWhole(*makeBar(holder, width, captions)))
+        --width;
+    QTabBar* narrow = makeBar(holder, width, captions);
+    ASSERT_FALSE(captionsWhole(*narrow));
+    fitText(narrow);
+    EXPECT_TRUE(captionsWhole(*narrow));
+    EXPECT_LT(QFontInfo(narrow->font()).pixelSize(), QFontInfo(design).pixelSize());
+    EXPECT_TRUE(narrow->tabToolTip(0).isEmpty());
+
+    // A bar once fitted is fitted again when its window makes it narrower.
+    holder.show();
+    wide->setGeometry(0, 0, width, 23);
+    EXPECT_TRUE(captionsWhole(*wide));
+    EXPECT_LT(QFontInfo(wide->font()).pixelSize(), QFontInfo(design).pixelSize());
+
+    // Far too narrow: the smallest font, and each caption whole in its tooltip.
+    QTabBar* tiny = makeBar(holder, 60, captions);
+    tiny->show();
+    fitText(tiny);
+    EXPECT_FALSE(captionsWhole(*tiny));
+    for (int i = 0; i < tiny->count(); ++i)
+        EXPECT_EQ(tiny->tabToolTip(i), captions.at(i));
 }
