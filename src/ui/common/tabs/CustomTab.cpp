@@ -37,15 +37,6 @@ int captionWidth(const QString& caption)
     return static_cast<int>(std::trunc(QFontMetricsF(font).horizontalAdvance(caption)));
 }
 
-// The caption as it shows in room units: whole when it fits, else without
-// the spaces that centre it, cut short with an ellipsis.
-QString fittedCaption(const QString& caption, const QFontMetricsF& metrics, double room)
-{
-    if (metrics.horizontalAdvance(caption) <= room)
-        return caption;
-    return metrics.elidedText(caption.trimmed(), Qt::ElideRight, std::max(room, 0.0));
-}
-
 // Draws an end mask into the shape's alpha layer (the mask replaces what was there).
 void drawMaskInto(QImage& shape, const QImage& mask, int left, int top)
 {
@@ -319,7 +310,7 @@ void CustomTab::buildTabVertical(int requested, bool force)
     const int available = length - (leftWidth + iconRoom + 7 + closeRoom + rightWidth);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString shown = fittedCaption(captionStr, metrics, available);
+    const QString shown = fittedTabCaption(captionStr, metrics, available);
     painter.drawText(QPointF(captionStart, (thick + metrics.ascent()) / 2.0), shown);
     painter.end();
     QImage face = work.transformed(QTransform().rotate(east ? 90 : -90));
@@ -420,7 +411,7 @@ void CustomTab::paint(QPainter& g, bool front)
     const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;
     const double room = width() - offset - 1 - art("rightTabOutline.png").width() - closeRoom;
     g.drawText(
-        QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), fittedCaption(captionStr, QFontMetricsF(font), room));
+        QPointF(locX + offset + 1, surfaceHeight / 2.0 + 2), fittedTabCaption(captionStr, QFontMetricsF(font), room));
     if (closeBoxButton)
         closeBoxButton->paint(g, locX, locY);
 
@@ -451,4 +442,19 @@ void CustomTab::paint(QPainter& g, bool front)
         }
     }
     g.restore();
+}
+
+// The caption as it shows in room units: whole when it fits, else cut short
+// with an ellipsis. The spaces before the text stay: they keep it clear of
+// the tab's number badge, drawn under the caption's start.
+QString fittedTabCaption(const QString& caption, const QFontMetricsF& metrics, double room)
+{
+    if (metrics.horizontalAdvance(caption) <= room)
+        return caption;
+    qsizetype lead = 0;
+    while (lead < caption.size() && caption.at(lead).isSpace())
+        ++lead;
+    const QString leading = caption.left(lead);
+    const double bodyRoom = std::max(room - metrics.horizontalAdvance(leading), 0.0);
+    return leading + metrics.elidedText(caption.mid(lead).trimmed(), Qt::ElideRight, bodyRoom);
 }

@@ -7,7 +7,12 @@
 
 #include <memory>
 
+class QFontMetricsF;
 class QPainter;
+
+// A tab's caption as it shows in `room`: whole when it fits, else cut short
+// with an ellipsis after the spaces that keep it clear of the number badge.
+QString fittedTabCaption(const QString& caption, const QFontMetricsF& metrics, double room);
 
 // One tab of the painted tab strip: a plain object that holds its caption, an
 // optional icon or number badge, an optional close box, its place on the

@@ -1,4 +1,5 @@
 #include "ui/common/tabs/ControlArt.h"
+#include "ui/common/tabs/CustomTab.h"
 #include "ui/common/tabs/CustomTabPanelTabs.h"
 
 #include <QCoreApplication>
@@ -384,5 +385,36 @@ TEST_F(TabStripTest, TabsVisibleBeforeAResizeStayVisibleAfterIt)
         paint();
         EXPECT_EQ(visibleTabs(strip), 4) << size.width() << " x " << size.height();
         EXPECT_FALSE(strip.overflowButton()->visible) << size.width() << " x " << size.height();
+    }
+}
+
+// A caption too long for its tab is shortened after the spaces before it,
+// which keep its text clear of the tab's number badge.
+TEST(TabCaption, AShortenedCaptionKeepsTheSpacesThatClearTheBadge)
+{
+    const QFontMetricsF metrics(QFont(QStringLiteral("Sans Serif"), 11));
+    const double spaces = metrics.horizontalAdvance(QStringLiteral("    "));
+    const double word = metrics.horizontalAdvance(QStringLiteral("Spouse"));
+    struct Case
+    {
+        const char* caption;
+        double room;
+        const char* starts;
+        bool whole;
+    };
+    const Case cases[] = {
+        { "    Spouse    ", spaces * 2 + word + 1, "    Spouse", true },
+        { "    Spouse    ", spaces + word + 1, "    Spouse", false },
+        { "    Other Assumptions", spaces + word, "    ", false },
+        { "Notes", 400, "Notes", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QString shown = fittedTabCaption(QString::fromLatin1(c.caption), metrics, c.room);
+        EXPECT_TRUE(shown.startsWith(QLatin1String(c.starts))) << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.room);
+        if (c.whole) {
+            EXPECT_EQ(shown, QString::fromLatin1(c.caption));
+        }
     }
 }
