@@ -56,6 +56,21 @@ QMessageBox::Icon iconOf(platform::Icon icon)
     return QMessageBox::Question;
 }
 
+// The window a message or file chooser stands on: the active one; when none is
+// active (focus not yet back after a file chooser closed), a window kept on top
+// of the others, so that the message is not hidden beneath it while it blocks it.
+QWidget* ownerWindow()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* onTop = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            onTop = w;
+    }
+    return onTop;
+}
+
 } // namespace
 
 void UiPresenter::newMsgBox(const QString& title, const QString& text)
@@ -69,7 +84,7 @@ void UiPresenter::alert(const QString& text, const QString& title)
         title.isEmpty() ? QApplication::applicationDisplayName() : title,
         text,
         QMessageBox::Ok,
-        QApplication::activeWindow());
+        ownerWindow());
     box.exec();
 }
 
@@ -89,8 +104,7 @@ platform::Answer UiPresenter::ask(
 
 platform::Answer UiPresenter::ask(const platform::Question& question)
 {
-    QMessageBox box(
-        iconOf(question.icon), question.title, question.text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(question.icon), question.title, question.text, QMessageBox::NoButton, ownerWindow());
     box.setInformativeText(question.explanation);
     if (question.buttons.isEmpty())
         box.addButton(QMessageBox::Ok);
@@ -109,12 +123,8 @@ platform::Answer UiPresenter::ask(const platform::Question& question)
 bool UiPresenter::askText(const QString& title, const QString& prompt, bool secret, QString* text)
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(),
-        title,
-        prompt,
-        secret ? QLineEdit::Password : QLineEdit::Normal,
-        text ? *text : QString(),
-        &ok);
+    const QString typed = QInputDialog::getText(
+        ownerWindow(), title, prompt, secret ? QLineEdit::Password : QLineEdit::Normal, text ? *text : QString(), &ok);
     if (ok && text)
         *text = typed;
     return ok;
@@ -122,15 +132,15 @@ bool UiPresenter::askText(const QString& title, const QString& prompt, bool secr
 
 QString UiPresenter::chooseFolder(const QString& title, const QString& startIn)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startIn);
+    return QFileDialog::getExistingDirectory(ownerWindow(), title, startIn);
 }
 
 QString UiPresenter::chooseOpenFile(const QString& title, const QString& startIn, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startIn, filter);
+    return QFileDialog::getOpenFileName(ownerWindow(), title, startIn, filter);
 }
 
 QString UiPresenter::chooseSaveFile(const QString& title, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+    return QFileDialog::getSaveFileName(ownerWindow(), title, suggested, filter);
 }

@@ -180,3 +180,24 @@ TEST(UiPresenter, NewMsgBoxShowsTheProgramsOwnBox)
     presenter.newMsgBox(QStringLiteral("Notice"), QStringLiteral("Saved."));
     EXPECT_EQ(title, QStringLiteral("Notice"));
 }
+
+// With no window active (the focus not yet back after a file chooser closed),
+// a message stands on the window kept on top of the others, such as the print
+// preview, rather than beneath it where it could not be seen.
+TEST(UiPresenter, WithNoActiveWindowAMessageStandsOnTheWindowKeptOnTop)
+{
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.show();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    UiPresenter presenter;
+    QWidget* owner = nullptr;
+    ModalAnswerer answerer(1, [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    presenter.alert(QStringLiteral("The PDF was saved, but it could not be opened."));
+    EXPECT_EQ(owner, &onTop);
+}
