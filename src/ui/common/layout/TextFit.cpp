@@ -314,14 +314,19 @@ bool tabCaptionsFit(const QTabBar* bar)
 // caption still shortened keeps its whole text as the tab's tooltip.
 void fitTabCaptionsNow(QTabBar* bar)
 {
-    if (bar->isHidden() || bar->count() == 0)
+    // The fitting's own resize and font changes come back through the bar's
+    // filter; they are part of this fitting, not a new one.
+    static bool fitting = false;
+    if (fitting || bar->isHidden() || bar->count() == 0)
         return;
+    fitting = true;
     // A bar not yet on screen lays its tabs out again only when told of its size.
     QResizeEvent sized(bar->size(), bar->size());
     QCoreApplication::sendEvent(bar, &sized);
     const bool whole = tabCaptionsFit(bar) || shrinkFont(bar, [bar] { return tabCaptionsFit(bar); });
     for (int i = 0; i < bar->count(); ++i)
         bar->setTabToolTip(i, whole ? QString() : QString(bar->tabText(i)).remove(QLatin1Char('&')));
+    fitting = false;
 }
 
 // Fits a bar's captions again whenever its size or font changes: the windows
@@ -338,16 +343,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_fitting && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
-            m_fitting = true;
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
             fitTabCaptionsNow(static_cast<QTabBar*>(watched));
-            m_fitting = false;
-        }
         return false;
     }
-
-private:
-    bool m_fitting = false;
 };
 
 void fitTabCaptions(QTabBar* bar)
