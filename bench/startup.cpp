@@ -5,7 +5,9 @@
 // turn, so that a slower spell of the machine weighs on both alike; the
 // counters are both medians and their ratio, both median processor times
 // (user and system), and both peak memories (the resident size at the first
-// paint) and theirs.
+// paint) and theirs. Beside them, for the reading of the gap, the bare
+// window drawing one line of text: what any window with text pays for its
+// font set-up, which the bare window never makes.
 //
 // The program says when its income graph is painted through its projection
 // trace ("Painted igraph"); the bare window says it of its first paint. The
@@ -90,7 +92,7 @@ private:
 
 // Starts the program and waits for the line holding `mark` on its standard
 // error; then ends it and takes its peak resident size.
-Start startOnce(const char* program, const char* mark, Environment& environment)
+Start startOnce(const char* program, const char* mark, Environment& environment, const char* argument = nullptr)
 {
     Start result;
     int pipeEnds[2];
@@ -103,7 +105,7 @@ Start startOnce(const char* program, const char* mark, Environment& environment)
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    char* arguments[] = { const_cast<char*>(program), nullptr };
+    char* arguments[] = { const_cast<char*>(program), const_cast<char*>(argument), nullptr };
     const Clock::time_point begin = Clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program, &actions, nullptr, arguments, environment.get());
@@ -209,7 +211,8 @@ void fail(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
-// The program and the bare window in turn. The iteration time is the program's.
+// The program, the bare window and the window with text in turn. The iteration
+// time is the program's.
 void startToFirstGraphOverBareWindow(benchmark::State& state)
 {
     ProvisionedHome home;
@@ -217,13 +220,16 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
         fail(state, home.why());
         return;
     }
-    std::vector<double> programMs, bareMs, programCpu, bareCpu, programMb, bareMb;
+    std::vector<double> programMs, bareMs, programCpu, bareCpu, programMb, bareMb, textMs, textMb;
     for (auto _ : state) {
         const Start ours = startOnce(Program, ProgramMark, home.environment());
         const Start floor = startOnce(BareWindow, BareMark, home.environment());
-        if (!ours.ok || !floor.ok) {
-            fail(state, ours.ok ? floor.why : ours.why);
-            return;
+        const Start withText = startOnce(BareWindow, BareMark, home.environment(), "--text");
+        for (const Start* start : { &ours, &floor, &withText }) {
+            if (!start->ok) {
+                fail(state, start->why);
+                return;
+            }
         }
         state.SetIterationTime(ours.ms / 1000.0);
         programMs.push_back(ours.ms);
@@ -232,6 +238,8 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
         bareCpu.push_back(floor.cpuMs);
         programMb.push_back(ours.peakMb);
         bareMb.push_back(floor.peakMb);
+        textMs.push_back(withText.ms);
+        textMb.push_back(withText.peakMb);
     }
     const double time = median(programMs);
     const double floorTime = median(bareMs);
@@ -245,6 +253,8 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
     state.counters["program_MB"] = memory;
     state.counters["bare_MB"] = floorMemory;
     state.counters["memory_ratio"] = floorMemory > 0 ? memory / floorMemory : 0.0;
+    state.counters["text_window_ms"] = median(textMs);
+    state.counters["text_window_MB"] = median(textMb);
 }
 BENCHMARK(startToFirstGraphOverBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 
