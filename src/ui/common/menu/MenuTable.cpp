@@ -2,7 +2,7 @@
 
 #include "platform/CIDictionary.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <QStringList>
 
 namespace menu {
@@ -97,7 +97,19 @@ void buildMenu(MenuBar& bar, std::span<const MenuRow> rows)
     }
 }
 
-QKeySequence keySequenceFor(const QString& shortcut)
+namespace {
+
+// The first "+" or "-" after the first character, which ends a modifier word.
+qsizetype modifierEnd(const QString& text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))
+            return i;
+    }
+    return -1;
+}
+
+QKeySequence parseShortcut(const QString& shortcut)
 {
     QString rest = shortcut.trimmed();
     if (rest.isEmpty())
@@ -106,7 +118,7 @@ QKeySequence keySequenceFor(const QString& shortcut)
     // Peel modifier words off the front; what remains is the key, which may
     // itself be "+" or "-".
     for (;;) {
-        const qsizetype sep = rest.indexOf(QRegularExpression(QStringLiteral("[+-]")), 1);
+        const qsizetype sep = modifierEnd(rest);
         if (sep < 0)
             break;
         bool known = false;
@@ -124,6 +136,21 @@ QKeySequence keySequenceFor(const QString& shortcut)
     if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
         return {};
     return QKeySequence(QKeyCombination(modifiers | key[0].keyboardModifiers(), key[0].key()));
+}
+
+} // namespace
+
+QKeySequence keySequenceFor(const QString& shortcut)
+{
+    // Read once per text: every menu bar asks for each of its items' keys when
+    // it is built, and again at each shortcut pressed.
+    static QHash<QString, QKeySequence> read;
+    const auto found = read.constFind(shortcut);
+    if (found != read.constEnd())
+        return found.value();
+    const QKeySequence keys = parseShortcut(shortcut);
+    read.insert(shortcut, keys);
+    return keys;
 }
 
 void registerMenuBarAccessor(const QString& className, MenuBarAccessor accessor)
