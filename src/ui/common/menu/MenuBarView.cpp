@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QShortcutEvent>
 
 namespace menu {
 
@@ -224,6 +225,7 @@ QAction* MenuBarView::makeAction(const MenuItemPtr& item, QMenu* into, QAction* 
     } else {
         action = new QAction(into);
         into->insertAction(before, action);
+        action->installEventFilter(this);
         std::weak_ptr<MenuItem> weak = item;
         connect(action, &QAction::triggered, this, [this, weak] { onTriggered(weak); });
     }
@@ -283,8 +285,22 @@ void MenuBarView::syncShortcuts()
         auto* shortcut = new QShortcut(it.value(), m_window, nullptr, nullptr, Qt::WindowShortcut);
         const QKeySequence keys = it.value();
         connect(shortcut, &QShortcut::activated, this, [this, keys] { activateShortcut(keys); });
+        // While the bar has the keyboard the menu's action holds the keys too.
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, keys] { activateShortcut(keys); });
         m_shortcuts.insert(it.key(), shortcut);
     }
+}
+
+bool MenuBarView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that reaches a menu's action acts as the window's shortcut does,
+    // once, instead of Qt's refusal of keys that two owners hold.
+    auto* action = qobject_cast<QAction*>(watched);
+    if (event->type() == QEvent::Shortcut && action && m_itemOfAction.contains(action)) {
+        activateShortcut(static_cast<QShortcutEvent*>(event)->key());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBarView::menuItemChanged(MenuItem& item)

@@ -20,7 +20,9 @@ namespace menu {
 // it to the router; the enabling pass runs before a menu shows and before a
 // shortcut acts. The window's shortcuts are its own QShortcuts, so a command
 // whose item is disabled right now can still be enabled by the pass that
-// runs when its key is pressed.
+// runs when its key is pressed. The menus' own actions carry the keys only
+// to show them: a key that reaches one (while the bar has the keyboard, after
+// a menu closed with Escape) does what the window's shortcut does.
 class MenuBarView : public QObject, private MenuObserver
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     bool activateShortcut(const QKeySequence& keys);
     // The item a key sequence belongs to in this bar (visible or not).
     MenuItemPtr itemForShortcut(const QKeySequence& keys) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void menuItemChanged(MenuItem& item) override;

@@ -192,6 +192,24 @@ TEST_F(ViewFixture, KeyPressesInTheWindowReachTheCommandOnceAndTextFieldsKeepThe
     EXPECT_EQ(field->selectedText(), "4.5%");
 }
 
+// A menu closed with Escape leaves the keyboard on the bar, where the menu's
+// own actions and the window's shortcuts both hold the keys.
+TEST_F(ViewFixture, KeyPressesReachTheCommandOnceWhileTheMenuBarHasTheKeyboard)
+{
+    window.setCentralWidget(new QLineEdit(&window));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    qbar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), qbar);
+    int later = 0;
+    router.addApplicationHandler("mnuToolLater", [&] { return ++later > 0; });
+    for (int presses = 1; presses <= 3; ++presses) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier);
+        QApplication::sendEvent(qbar, &event);
+        EXPECT_EQ(later, presses) << "each press acts once";
+    }
+}
+
 TEST_F(ViewFixture, EntriesAddedAndRemovedAtRunTimeAppearInTheBar)
 {
     const MenuItemPtr recent = bar->find("FileOpenRecent");
