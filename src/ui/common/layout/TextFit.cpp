@@ -292,10 +292,17 @@ void elide(QWidget* w, const QString& text)
         w->setToolTip(plainText);
 }
 
-// A tab bar's captions share its width: each shows whole when its tab's text
-// room holds it.
+// A tab bar's captions share its width: the bar shortens them as soon as its
+// tabs at their full size do not fit it, and each shows whole when its tab's
+// text room holds it.
 bool tabCaptionsFit(const QTabBar* bar)
 {
+    const QSize wanted = bar->sizeHint();
+    const QTabBar::Shape shape = bar->shape();
+    const bool upright = shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast
+        || shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+    if (upright ? wanted.height() > bar->height() : wanted.width() > bar->width())
+        return false;
     const QFontMetrics fm(bar->font());
     for (int i = 0; i < bar->count(); ++i) {
         QStyleOptionTab option;

@@ -151,6 +151,9 @@ TEST(TextFit, TheLayoutBuilderFitsTheRowsItPlaces)
 TEST(TextFit, TabCaptionsTakeASmallerFontBeforeTheBarShortensThem)
 {
     const auto captionsWhole = [](const QTabBar& bar) {
+        // The bar shortens every caption once its tabs at full size overflow it.
+        if (bar.sizeHint().width() > bar.width())
+            return false;
         const QFontMetrics fm(bar.font());
         for (int i = 0; i < bar.count(); ++i) {
             QStyleOptionTab option;
