@@ -391,6 +391,43 @@ TEST_F(DataViewTest, AHiddenColumnIsNeitherPaintedNorReached)
     EXPECT_EQ(QApplication::clipboard()->text(), "a1\tc1\td1");
 }
 
+// A row number of two digits in a column narrower than its padding allows
+// uses the padding rather than losing its last digit, wrapping or not.
+TEST(DataViewText, ATextWiderThanThePaddingButNotTheCellShowsWhole)
+{
+    for (const int wrap : { 0, 1 }) {
+        DataView grid;
+        grid.resize(300, 200);
+        grid.settings().CellPadding = 5;
+        grid.settings().TextWrapMode = wrap;
+        grid.settings().UsesAlternatingBackgroundColors = false;
+        grid.setColumnCount(2);
+        grid.Column(0)->WidthExpression = QStringLiteral("20");
+        grid.Column(1)->WidthExpression = QStringLiteral("60");
+        grid.setColumnAlignment(0, Alignments::Center);
+        grid.AddRow({ Variant(QStringLiteral("10")), Variant(QStringLiteral("x")) });
+        grid.ColumnsChanged();
+        grid.show();
+        QApplication::processEvents();
+        const QRect cell = grid.RectFromCell(0, 0);
+        const int needed = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("10"));
+        ASSERT_GT(needed, cell.width() - 2 * 5) << "the padding leaves too little room";
+        ASSERT_LE(needed, cell.width() - 2);
+
+        const QImage shot = grid.grab().toImage();
+        const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+        // Ink in the right-hand padding: the last digit is drawn there.
+        bool inked = false;
+        for (int x = cell.right() - 5; x < cell.right(); ++x) {
+            for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y) {
+                if (shot.pixelColor(QPoint(x, y) + origin).lightness() < 128)
+                    inked = true;
+            }
+        }
+        EXPECT_TRUE(inked) << "wrap mode " << wrap;
+    }
+}
+
 TEST_F(DataViewTest, ARefusedEditCanKeepTheEditorOpen)
 {
     int raised = 0;

@@ -541,15 +541,21 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
                 p.setFont(ownFont ? CellQFont(row, column) : m_gridFont);
                 m_painterHasGridFont = !ownFont;
             }
-            const QRectF area(x, box.top(), width, box.height());
+            QRectF area(x, box.top(), width, box.height());
             int flags = static_cast<int>(qtAlignment(CellAlignment(row, column)));
-            if (s.TextWrapMode != 0) {
+            const QFontMetricsF metrics = ownFont ? QFontMetricsF(p.font()) : m_gridMetrics;
+            const double needed = metrics.horizontalAdvance(text);
+            // A line too wide for the padding but not for the cell (a row
+            // number of two digits in a narrow column) takes the padding
+            // before it is wrapped or shortened.
+            const QRectF roomy = box.adjusted(1, 0, -1, 0);
+            const bool plainBox = x == textBox.left() && width == textBox.width() && picture.isNull();
+            if (needed > area.width() && needed <= roomy.width() && plainBox && type != CellTypes::PopupMenu)
+                area = roomy;
+            if (s.TextWrapMode != 0)
                 flags |= Qt::TextWordWrap;
-            } else {
-                const QFontMetricsF metrics = ownFont ? QFontMetricsF(p.font()) : m_gridMetrics;
-                if (metrics.horizontalAdvance(text) > area.width())
-                    text = metrics.elidedText(text, Qt::ElideRight, area.width());
-            }
+            else if (needed > area.width())
+                text = metrics.elidedText(text, Qt::ElideRight, area.width());
             p.drawText(area, flags, text);
         }
     }
