@@ -406,25 +406,29 @@ TEST(DataViewText, ATextWiderThanThePaddingButNotTheCellShowsWhole)
         grid.Column(1)->WidthExpression = QStringLiteral("60");
         grid.setColumnAlignment(0, Alignments::Center);
         grid.AddRow({ Variant(QStringLiteral("10")), Variant(QStringLiteral("x")) });
+        // A label of two lines whose longer line fits the cell but not its padding.
+        grid.AddRow({ Variant(QStringLiteral("10\n9")), Variant(QStringLiteral("x")) });
         grid.ColumnsChanged();
         grid.show();
         QApplication::processEvents();
-        const QRect cell = grid.RectFromCell(0, 0);
-        const int needed = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("10"));
-        ASSERT_GT(needed, cell.width() - 2 * 5) << "the padding leaves too little room";
-        ASSERT_LE(needed, cell.width() - 2);
+        for (const int row : { 0, 1 }) {
+            const QRect cell = grid.RectFromCell(row, 0);
+            const int needed = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("10"));
+            ASSERT_GT(needed, cell.width() - 2 * 5) << "the padding leaves too little room";
+            ASSERT_LE(needed, cell.width() - 2);
 
-        const QImage shot = grid.grab().toImage();
-        const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
-        // Ink in the right-hand padding: the last digit is drawn there.
-        bool inked = false;
-        for (int x = cell.right() - 5; x < cell.right(); ++x) {
-            for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y) {
-                if (shot.pixelColor(QPoint(x, y) + origin).lightness() < 128)
-                    inked = true;
+            const QImage shot = grid.grab().toImage();
+            const QPoint origin = grid.viewport()->mapTo(&grid, QPoint(0, 0));
+            // Ink in the right-hand padding: the last digit is drawn there.
+            bool inked = false;
+            for (int x = cell.right() - 5; x < cell.right(); ++x) {
+                for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y) {
+                    if (shot.pixelColor(QPoint(x, y) + origin).lightness() < 128)
+                        inked = true;
+                }
             }
+            EXPECT_TRUE(inked) << "wrap mode " << wrap << ", row " << row;
         }
-        EXPECT_TRUE(inked) << "wrap mode " << wrap;
     }
 }
 

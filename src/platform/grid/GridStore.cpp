@@ -1129,14 +1129,12 @@ int GridStore::headerHeight() const
 {
     if (!m_settings.HasHeading)
         return 0;
-    if (!m_settings.AutomaticHeaderHeight) {
-        if (m_settings.HeaderHeight > 0)
-            return m_settings.HeaderHeight;
+    if (!m_settings.AutomaticHeaderHeight && m_settings.HeaderHeight <= 0)
         return QFontMetrics(headingFont(-1)).height() + 2 * m_settings.CellPadding;
-    }
+    // A fixed height stands unless a heading needs more: no heading loses a line.
     if (m_headerHeight < 0)
-        m_headerHeight = std::max(m_settings.HeaderHeight, tallestHeading());
-    return m_headerHeight;
+        m_headerHeight = tallestHeading();
+    return std::max(m_settings.HeaderHeight, m_headerHeight);
 }
 
 } // namespace piDogDataView

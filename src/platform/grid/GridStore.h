@@ -228,7 +228,7 @@ private:
     std::set<std::pair<int, int>> m_selectedCells;
     std::set<int> m_selectedRows;
     mutable std::vector<int> m_rowTops; // row tops plus the total; empty when stale
-    mutable int m_headerHeight = -1; // the automatic header height; -1 when stale
+    mutable int m_headerHeight = -1; // the tallest heading's height; -1 when stale
     // Heights of headings already measured, by font, flags, width and text: a
     // layout rebuilt with the same headings measures none of them again.
     struct HeadingKey

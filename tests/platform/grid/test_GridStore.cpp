@@ -193,6 +193,28 @@ TEST(GridStore, ValuesShowThroughTheirFormatString)
     EXPECT_DOUBLE_EQ(g.CellValue(0, 0).toDouble(), 0.065);
 }
 
+// A fixed header height holds the headings that fit it and grows for one
+// that needs more lines, so that no heading loses its last lines.
+TEST(GridStore, AFixedHeaderHeightGrowsForAHeadingThatNeedsMore)
+{
+    GridStore g;
+    g.settings().HasHeading = true;
+    g.settings().AutomaticHeaderHeight = false;
+    g.settings().HeaderHeight = 40;
+    g.AddColumn(QStringLiteral("95"), QStringLiteral("Short"), QStringLiteral("short"));
+    EXPECT_EQ(g.headerHeight(), 40) << "a heading that fits keeps the set height";
+
+    g.AddColumn(QStringLiteral("95"),
+        QStringLiteral("Assumed\nAverage\nReturns\n(Before,\nDuring\nRetirement)"),
+        QStringLiteral("returns"));
+    const int sixLines = 6 * QFontMetrics(g.headingFont(1)).lineSpacing();
+    ASSERT_GT(sixLines, 40);
+    EXPECT_GE(g.headerHeight(), sixLines);
+
+    g.settings().HeaderHeight = 500;
+    EXPECT_EQ(g.headerHeight(), 500) << "a taller set height stands";
+}
+
 TEST(GridStore, AHeadingTakesItsOwnLookOverTheGrids)
 {
     GridStore g;

@@ -354,6 +354,10 @@ void DataView::paintGrid(QPainter& p)
     const GridSettings& s = settings();
     m_gridFont = gridFont();
     m_gridMetrics = QFontMetricsF(m_gridFont);
+    if (m_advanceFont != m_gridFont) {
+        m_advanceFont = m_gridFont;
+        m_asciiAdvance.fill(-1);
+    }
     m_painterHasGridFont = false;
     p.fillRect(viewport()->rect(), toQColor(s.BackgroundColor == NoColor ? 0x00FFFFFF : s.BackgroundColor));
     const double header = headerHeight();
@@ -463,6 +467,24 @@ void DataView::paintCells(QPainter& p, int firstColumn, int lastColumn, double x
     }
 }
 
+// A line's width as the sum of its characters' own advances in the grid's
+// font, which kerning only narrows; -1 for a line with other than ASCII
+// characters or a line end.
+double DataView::roughWidth(const QString& line)
+{
+    double sum = 0;
+    for (const QChar c : line) {
+        const char16_t code = c.unicode();
+        if (code >= m_asciiAdvance.size() || code == u'\n')
+            return -1;
+        double& advance = m_asciiAdvance[code];
+        if (advance < 0)
+            advance = m_gridMetrics.horizontalAdvance(c);
+        sum += advance;
+    }
+    return sum;
+}
+
 void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
 {
     const GridSettings& s = settings();
@@ -544,17 +566,27 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
             QRectF area(x, box.top(), width, box.height());
             int flags = static_cast<int>(qtAlignment(CellAlignment(row, column)));
             const QFontMetricsF metrics = ownFont ? QFontMetricsF(p.font()) : m_gridMetrics;
-            const double needed = metrics.horizontalAdvance(text);
-            // A line too wide for the padding but not for the cell (a row
-            // number of two digits in a narrow column) takes the padding
-            // before it is wrapped or shortened.
+            // Lines too wide for the padding but not for the cell (a row
+            // number of two digits in a narrow column, a label's longest
+            // line) take the padding before they are wrapped or shortened.
+            // Most lines are known to fit from their characters' widths alone.
+            const double rough = ownFont ? -1.0 : roughWidth(text);
+            double widest = 0;
+            if (rough >= 0 && rough <= area.width()) {
+                widest = rough;
+            } else if (!text.contains(QLatin1Char('\n'))) {
+                widest = metrics.horizontalAdvance(text);
+            } else {
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    widest = std::max(widest, metrics.horizontalAdvance(line));
+            }
             const QRectF roomy = box.adjusted(1, 0, -1, 0);
             const bool plainBox = x == textBox.left() && width == textBox.width() && picture.isNull();
-            if (needed > area.width() && needed <= roomy.width() && plainBox && type != CellTypes::PopupMenu)
+            if (widest > area.width() && widest <= roomy.width() && plainBox && type != CellTypes::PopupMenu)
                 area = roomy;
             if (s.TextWrapMode != 0)
                 flags |= Qt::TextWordWrap;
-            else if (needed > area.width())
+            else if (widest > area.width())
                 text = metrics.elidedText(text, Qt::ElideRight, area.width());
             p.drawText(area, flags, text);
         }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <array>
+
 #include <functional>
 
 class QMenu;
@@ -276,6 +278,10 @@ private:
     int m_tabStartColumn = -1; // the column where the current run of Tabs began
     QFont m_gridFont; // the grid's font during a paint
     QFontMetricsF m_gridMetrics { QFont() };
+    // The grid font's advance of each ASCII character, -1 until measured.
+    QFont m_advanceFont;
+    std::array<double, 128> m_asciiAdvance {};
+    double roughWidth(const QString& line);
     bool m_painterHasGridFont = false;
 };
 
