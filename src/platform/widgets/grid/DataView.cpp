@@ -468,7 +468,7 @@ void DataView::paintCells(QPainter& p, int firstColumn, int lastColumn, double x
 }
 
 // A line's width as the sum of its characters' own advances in the grid's
-// font, which kerning only narrows; -1 for a line with other than ASCII
+// font, which kerning seldom exceeds; -1 for a line with other than ASCII
 // characters or a line end.
 double DataView::roughWidth(const QString& line)
 {

@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include <array>
-
 #include <functional>
 
 class QMenu;
