@@ -55,6 +55,10 @@ struct Question
     QList<Answer> buttons;
     Answer defaultAnswer = Answer::Ok;
     QList<QPair<Answer, QString>> captions;
+    // The box waits for one of its buttons: Escape and the window's close box
+    // do nothing. For a question whose every answer acts (Yes saves, No
+    // discards), so that no key that means "cancel" chooses one of them.
+    bool mustAnswer = false;
 
     QString captionOf(Answer answer) const;
 };

@@ -213,14 +213,16 @@ void INI_File::parseText(const QString& text)
 
 void INI_File::readSectionHeader(const QString& line, INI_SectionPtr& current)
 {
-    const qsizetype semi = line.indexOf(QLatin1Char(';'));
-    if (semi < 0) {
-        current = Section(line.mid(1, line.size() - 2).trimmed());
-        return;
-    }
-    const QString bracketed = line.left(semi).trimmed();
-    current = Section(bracketed.mid(1, bracketed.size() - 2).trimmed());
-    current->LineComment = line.mid(semi + 1).section(QLatin1Char(';'), 0, 0).trimmed();
+    // The name is what stands between the "[" and the first "]": a
+    // character outside the Basic Multilingual Plane at its end is never cut
+    // in half, and text after the "]" is never part of it. After the "]", a
+    // ";" starts the header's comment, which runs to the next ";".
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    current = Section(line.mid(1, close - 1).trimmed());
+    const QString after = line.mid(close + 1);
+    const qsizetype semi = after.indexOf(QLatin1Char(';'));
+    if (semi >= 0)
+        current->LineComment = after.mid(semi + 1).section(QLatin1Char(';'), 0, 0).trimmed();
 }
 
 void INI_File::readKeyLine(const QString& line, const INI_SectionPtr& section, INI_PropertyPtr& current)

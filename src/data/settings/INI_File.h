@@ -18,7 +18,8 @@
 //
 // Text format (UTF-8, one item a line):
 //   "; comment"              a comment line (its first two characters are dropped)
-//   "[Name] ; comment"       a section header with an optional comment
+//   "[Name] ; comment"       a section header with an optional comment (the
+//                            name runs from the "[" to the first "]")
 //   "key = value ; comment"  a key line with an optional comment
 //   ": comment"              a comment line of the key above
 // A line without "=" right after a key line continues that key's value (the

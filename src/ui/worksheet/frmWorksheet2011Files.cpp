@@ -88,6 +88,9 @@ bool savedIfAsked(frmWorksheet2011& window)
     question.icon = platform::Icon::Note;
     question.buttons = { Answer::Yes, Answer::No };
     question.defaultAnswer = Answer::Yes;
+    // The close goes on whatever the answer, and No throws the changes away:
+    // only a button answers, never Escape or the close box.
+    question.mustAnswer = true;
     return platform::presenter().ask(question) != Answer::Yes || calc::plan::SavePlanData(window);
 }
 

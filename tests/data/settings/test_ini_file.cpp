@@ -320,3 +320,75 @@ TEST_F(IniFileTest, ValuesWithNulCharactersComeBackWholeAndWriteTheSameBytes)
     }
     EXPECT_TRUE(seams.reporter->reports.empty());
 }
+
+// A header line's name is what stands between the "[" and the first "]", a
+// character outside the Basic Multilingual Plane included whole; a ";" after
+// the "]" starts its comment. Each line read, written and read again gives the
+// same section, and the second write the same bytes as the first.
+TEST_F(IniFileTest, SectionHeadersReadTheNameUpToTheFirstClosingBracket)
+{
+    const QString high = QString::fromUcs4(U"\U000B0820");
+    struct Case
+    {
+        QString line;
+        QString name;
+        QString comment;
+    };
+    const Case cases[] = {
+        { "[a]", "a", "" },
+        { "[a]x", "a", "" },
+        { "[a]x ; note ; dropped", "a", "note" },
+        { "[ Spaced ]   ;  a comment", "Spaced", "a comment" },
+        { "[a]]", "a", "" },
+        { "[a;b] ; c", "a;b", "c" },
+        { "[]", "", "" },
+        { "[[a]", "[a", "" },
+        { "[x" + high + "]", "x" + high, "" },
+        { "[" + high + "]", high, "" },
+        { "[x" + high + "] ; " + high, "x" + high, high },
+        { "[x" + high + "]y", "x" + high, "" },
+        { "[a]" + high, "a", "" },
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        INI_File ini(write(QStringLiteral("H%1.ini").arg(i++), (c.line + "\nk = v\n").toUtf8()));
+        ASSERT_TRUE(ini.Load());
+        ASSERT_EQ(ini.SectionList(), QStringList { c.name });
+        EXPECT_EQ(ini.Section(c.name)->LineComment, c.comment);
+        EXPECT_EQ(ini.Section(c.name)->Attribute("k")->Value.toString(), "v");
+        ini.Save();
+        const QByteArray first = read(ini.File);
+        EXPECT_TRUE(QString::fromUtf8(first).isValidUtf16());
+        EXPECT_FALSE(first.contains('?'));
+
+        INI_File again(ini.File);
+        ASSERT_TRUE(again.Load());
+        ASSERT_EQ(again.SectionList(), QStringList { c.name });
+        EXPECT_EQ(again.Section(c.name)->LineComment, c.comment);
+        EXPECT_EQ(again.Section(c.name)->Attribute("k")->Value.toString(), "v");
+        again.Save();
+        EXPECT_EQ(read(ini.File), first);
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+// Two sections whose names differ only in a last character outside the Basic
+// Multilingual Plane (the same first half of the pair) stay two sections
+// through a write and a read: neither value is lost.
+TEST_F(IniFileTest, SectionsEndingInDifferentSupplementaryCharactersNeverMerge)
+{
+    const QString one = "x" + QString::fromUcs4(U"\U000B0820");
+    const QString two = "x" + QString::fromUcs4(U"\U000B0821");
+    ASSERT_EQ(one.at(1), two.at(1));
+    INI_File ini(write("Two.ini", ("[" + one + "]\nk = 1\n[" + two + "]\nk = 2\n").toUtf8()));
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.SectionList(), (QStringList { one, two }));
+    ini.Save();
+
+    INI_File again(ini.File);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.SectionList(), (QStringList { one, two }));
+    EXPECT_EQ(again.Section(one)->Attribute("k")->Value.toString(), "1");
+    EXPECT_EQ(again.Section(two)->Attribute("k")->Value.toString(), "2");
+}

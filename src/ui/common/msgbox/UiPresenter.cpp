@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -71,6 +74,26 @@ QWidget* ownerWindow()
     return onTop;
 }
 
+// A question box that only its buttons answer: Escape (and the platform's
+// other cancel key) and a close request from the window's close box leave it
+// open, waiting.
+class AnswerRequiredBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
 } // namespace
 
 void UiPresenter::newMsgBox(const QString& title, const QString& text)
@@ -104,19 +127,23 @@ platform::Answer UiPresenter::ask(
 
 platform::Answer UiPresenter::ask(const platform::Question& question)
 {
-    QMessageBox box(iconOf(question.icon), question.title, question.text, QMessageBox::NoButton, ownerWindow());
-    box.setInformativeText(question.explanation);
+    const QMessageBox::Icon icon = iconOf(question.icon);
+    const std::unique_ptr<QMessageBox> box = question.mustAnswer
+        ? std::make_unique<AnswerRequiredBox>(icon, question.title, question.text, QMessageBox::NoButton, ownerWindow())
+        : std::make_unique<QMessageBox>(icon, question.title, question.text, QMessageBox::NoButton, ownerWindow());
+    box->setInformativeText(question.explanation);
     if (question.buttons.isEmpty())
-        box.addButton(QMessageBox::Ok);
+        box->addButton(QMessageBox::Ok);
     for (platform::Answer answer : question.buttons) {
-        QPushButton* button = box.addButton(toButton(answer));
+        QPushButton* button = box->addButton(toButton(answer));
         const QString caption = question.captionOf(answer);
         if (!caption.isEmpty())
             button->setText(caption);
     }
-    box.setDefaultButton(toButton(question.defaultAnswer));
-    const int pressed = box.exec();
-    // Closing the box without a button (Escape with no Cancel) counts as the default answer.
+    box->setDefaultButton(toButton(question.defaultAnswer));
+    const int pressed = box->exec();
+    // Closing the box without a button (Escape with no Cancel, where the box
+    // allows it) counts as the default answer.
     return toAnswer(pressed, question.defaultAnswer);
 }
 

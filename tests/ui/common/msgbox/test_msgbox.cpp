@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -200,4 +202,43 @@ TEST(UiPresenter, WithNoActiveWindowAMessageStandsOnTheWindowKeptOnTop)
     });
     presenter.alert(QStringLiteral("The PDF was saved, but it could not be opened."));
     EXPECT_EQ(owner, &onTop);
+}
+
+// A question every answer of which acts waits for a button: Escape and the
+// window's close box leave it open; a button then answers. An ordinary
+// Yes/No question still takes Escape as its No.
+TEST(UiPresenter, AQuestionThatMustBeAnsweredIgnoresEscapeAndTheCloseBox)
+{
+    for (const bool mustAnswer : { true, false }) {
+        SCOPED_TRACE(mustAnswer);
+        UiPresenter presenter;
+        bool openAfterEscape = false;
+        bool openAfterClose = false;
+        ModalAnswerer answerer(1, [&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+            QApplication::processEvents();
+            openAfterEscape = box->isVisible();
+            if (!openAfterEscape)
+                return;
+            ASSERT_NE(box->windowHandle(), nullptr);
+            box->windowHandle()->close();
+            QApplication::processEvents();
+            openAfterClose = box->isVisible();
+            if (openAfterClose)
+                box->button(QMessageBox::Yes)->click();
+        });
+        platform::Question question;
+        question.title = QStringLiteral("Save");
+        question.text = QStringLiteral("Save changes?");
+        question.buttons = { platform::Answer::Yes, platform::Answer::No };
+        question.defaultAnswer = platform::Answer::Yes;
+        question.mustAnswer = mustAnswer;
+        const platform::Answer answer = presenter.ask(question);
+        EXPECT_EQ(answerer.answered(), 1);
+        EXPECT_EQ(openAfterEscape, mustAnswer);
+        EXPECT_EQ(openAfterClose, mustAnswer);
+        EXPECT_EQ(answer, mustAnswer ? platform::Answer::Yes : platform::Answer::No);
+    }
 }

@@ -1,0 +1,237 @@
+// The prompts that offer to save a changed plan, shown for real and answered
+// with keys: Escape and the prompt's close box never throw the changes away.
+// Where the prompt has only Yes and No (the close goes on either way) they do
+// nothing and the prompt waits; where it has Cancel they cancel.
+
+#include "print_reports_fixture.h"
+
+#include "support/Fakes.h"
+#include "ui/common/menu/OpenRecentMenuItem.h"
+#include "ui/common/msgbox/UiPresenter.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+using namespace print_testing;
+using platform::Answer;
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Would you like to save the data you changed in the open file?");
+
+// Questions in the program's real boxes; everything else scripted as usual.
+class RealQuestions : public testing_support::ScriptedPresenter
+{
+public:
+    using ScriptedPresenter::ask;
+    Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer) override
+    {
+        return m_boxes.ask(title, text, buttons, defaultAnswer);
+    }
+    Answer ask(const platform::Question& question) override { return m_boxes.ask(question); }
+
+private:
+    UiPresenter m_boxes;
+};
+
+// Hands the question boxes that come up to the user's steps, one after the
+// other, from a timer that runs inside their modal loops.
+class PromptUser
+{
+public:
+    explicit PromptUser(std::function<void(QMessageBox&)> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == m_last || !box->isVisible())
+            return;
+        m_last = box;
+        seen << box->text();
+        m_steps(*box);
+    }
+
+    std::function<void(QMessageBox&)> m_steps;
+    QPointer<QMessageBox> m_last;
+    QTimer m_timer;
+};
+
+QString raiseOnDisk(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        value
+            = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1")).toString();
+    sqlite3_close(db);
+    return value;
+}
+
+// Escape typed where the keyboard is in the box.
+void pressEscape(QMessageBox& box)
+{
+    QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
+// The close box of the window's frame, as the window manager asks it.
+void closeBox(QWidget& window)
+{
+    ASSERT_NE(window.windowHandle(), nullptr);
+    window.windowHandle()->close();
+    QApplication::processEvents();
+}
+
+enum class Way
+{
+    FileClose,
+    MainWindowCloseBox,
+    Quit,
+};
+
+class SavePromptKeysTest : public PrintReportsTest
+{
+protected:
+    // The couple, the client's raises estimated at 3%.
+    testing_support::ClientFilePlan plan() const override
+    {
+        testing_support::ClientFilePlan p = couplePlan();
+        p.client.push_back({ "RaisePercent", whole(3) });
+        return p;
+    }
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        platform::setPresenter(questions);
+        ASSERT_EQ(raiseOnDisk(clientFile), QStringLiteral("3"));
+        // Estimated Raises from 3% to 4%, typed in the main window.
+        frmWorksheet2011& window = *mainWindow();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.txtRaise()->setFocus();
+        window.txtRaise()->selectAll();
+        QTest::keyClicks(window.txtRaise(), QStringLiteral("4"));
+        window.txtRaise()->leaveField();
+        ASSERT_TRUE(window.ContentsChanged());
+    }
+    void TearDown() override
+    {
+        if (harness->application->quitTimer())
+            harness->application->quitTimer()->stop();
+        platform::setPresenter(harness->seams.presenter);
+        PrintReportsTest::TearDown();
+    }
+
+    // True while the plan is open with its change, and the file as it was.
+    bool changeKeptUnsaved() const
+    {
+        return qv::ClientFile == clientFile && mainWindow()->ContentsChanged()
+            && mainWindow()->txtRaise()->text().startsWith(QLatin1Char('4')) && raiseOnDisk(clientFile) == "3";
+    }
+
+    std::shared_ptr<RealQuestions> questions = std::make_shared<RealQuestions>();
+};
+
+class SavePromptWaitsForAnAnswer : public SavePromptKeysTest,
+                                   public ::testing::WithParamInterface<std::tuple<Way, Answer>>
+{
+};
+
+} // namespace
+
+TEST_P(SavePromptWaitsForAnAnswer, EscapeAndTheCloseBoxLeaveTheChangeThenTheAnswerActs)
+{
+    const auto [way, answer] = GetParam();
+    bool keptAfterEscape = false;
+    bool keptAfterCloseBox = false;
+    PromptUser user([&](QMessageBox& box) {
+        if (box.text() != kSaveQuestion) {
+            box.defaultButton()->click();
+            return;
+        }
+        EXPECT_EQ(box.buttons().size(), 2);
+        pressEscape(box);
+        keptAfterEscape = box.isVisible() && changeKeptUnsaved();
+        closeBox(box);
+        keptAfterCloseBox = box.isVisible() && changeKeptUnsaved();
+        if (answer == Answer::Yes)
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+        else
+            box.button(QMessageBox::No)->click();
+    });
+    switch (way) {
+    case Way::FileClose:
+        EXPECT_TRUE(mainWindow()->dispatchMenuCommand(QStringLiteral("FileClose")));
+        break;
+    case Way::MainWindowCloseBox:
+        closeBox(*mainWindow());
+        EXPECT_FALSE(mainWindow()->isVisible());
+        break;
+    case Way::Quit:
+        EXPECT_TRUE(harness->application->requestQuit(0));
+        break;
+    }
+    EXPECT_EQ(user.seen, QStringList { kSaveQuestion });
+    EXPECT_TRUE(keptAfterEscape) << "Escape answered the prompt";
+    EXPECT_TRUE(keptAfterCloseBox) << "the close box answered the prompt";
+    EXPECT_TRUE(qv::ClientFile.isEmpty()) << "the close goes on once answered";
+    EXPECT_EQ(raiseOnDisk(clientFile), QString::fromLatin1(answer == Answer::Yes ? "4" : "3"));
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClose,
+    SavePromptWaitsForAnAnswer,
+    ::testing::Combine(::testing::Values(Way::FileClose, Way::MainWindowCloseBox, Way::Quit),
+        ::testing::Values(Answer::Yes, Answer::No)));
+
+// Opening another file over the changed plan, from Open Recent or handed over
+// by the system, asks with a Cancel button: Escape and the close box cancel
+// the opening, and the plan stays open with its change, unsaved.
+TEST_F(SavePromptKeysTest, EscapeOrTheCloseBoxCancelsOpeningAnotherFile)
+{
+    const QString other = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Other.kx8"));
+    ASSERT_TRUE(QFile::copy(clientFile, other));
+    QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const bool escape : { true, false }) {
+        for (const bool recent : { true, false }) {
+            SCOPED_TRACE(QStringLiteral("escape %1, recent %2").arg(escape).arg(recent).toStdString());
+            bool cancelButton = false;
+            PromptUser user([&](QMessageBox& box) {
+                cancelButton = box.button(QMessageBox::Cancel) != nullptr;
+                if (escape)
+                    pressEscape(box);
+                else
+                    closeBox(box);
+                if (box.isVisible())
+                    box.button(QMessageBox::Cancel)->click();
+            });
+            if (recent) {
+                const auto item
+                    = std::dynamic_pointer_cast<menu::OpenRecentMenuItem>(mainWindow()->FileOpenRecent()->Item(0));
+                ASSERT_TRUE(item);
+                item->Event_Action();
+            } else {
+                EXPECT_FALSE(harness->application->OpenDocument(other));
+            }
+            EXPECT_EQ(user.seen.size(), 1);
+            EXPECT_TRUE(cancelButton);
+            EXPECT_TRUE(changeKeptUnsaved());
+        }
+    }
+}
