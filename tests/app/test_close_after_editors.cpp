@@ -1,23 +1,10 @@
-#include "app/WorksheetFactory.h"
-#include "app/menus/AppMenus.h"
-#include "data/AppFolders.h"
-#include "data/settings/App.h"
+#include "client_file_window_fixture.h"
+
 #include "data/settings/RegistryStore.h"
 #include "data/storm/DBConnection.h"
-#include "support/ClientFileFixtures.h"
-#include "support/Fakes.h"
 #include "ui/common/fields/ageTextField.h"
-#include "ui/common/menu/OpenRecentMenuItem.h"
-#include "ui/common/utility/ModalRunner.h"
-#include "ui/common/utility/WindowFactories.h"
 #include "ui/editors/frmAsset2.h"
 #include "ui/editors/frmClientInfo.h"
-#include "ui/worksheet/frmWorksheet2011.h"
-#include "ui/worksheet/worksheet_fixture.h"
-
-#include <QApplication>
-
-#include <gtest/gtest.h>
 
 // A client file opened, its client window continued and a data-entry window
 // cancelled, then closed: the main window returns to the defaults as stored,
@@ -28,38 +15,18 @@ namespace {
 namespace qv = qvGlobalFunctions;
 using testing_support::Columns;
 
-class CloseAfterEditorsTest : public ::testing::Test
+class CloseAfterEditorsTest : public ClientFileWindowTest
 {
 protected:
     void SetUp() override
     {
-        resetApp();
-        qv::resetGlobals();
         // A couple whose client retires at 66; the defaults say 65.
         testing_support::ClientFilePlan plan;
         plan.client = person("Ada", 1965, 66);
         plan.client.push_back({ "ClientFullName", Variant(QStringLiteral("Ada and Bo Lee")) });
         plan.spouse = person("Bo", 1966, 67);
         plan.settings = { { "DontAskAddContribsToInvestments", Variant(true) } };
-        clientFile = seams.folders->root() + QStringLiteral("/Couple.kx8");
-        testing_support::writeClientFile(clientFile, plan);
-
-        installRegistryFile();
-        app().PlanIni = std::make_shared<INI_File>(seams.folders->root() + QStringLiteral("/Plan.ini"));
-        AppMenus::installMenuBars();
-        window.reset(dynamic_cast<frmWorksheet2011*>(WorksheetFactory::createMainWindow()));
-        frmWorksheet2011::setMenuBarSource(nullptr);
-        ASSERT_NE(window, nullptr);
-        QApplication::setActiveWindow(window.get());
-    }
-    void TearDown() override
-    {
-        utility::setWindowRunner(nullptr);
-        window.reset();
-        menu::setRecentFileHost(nullptr);
-        utility::WindowFactories::clear();
-        qv::resetGlobals();
-        app().PlanIni.reset();
+        startWith(plan, "Couple.kx8");
     }
 
     static Columns person(const char* name, int birthYear, int retirementAge)
@@ -71,30 +38,8 @@ protected:
             { "Birthday", Variant(4) },
             { "RetAge", Variant(retirementAge) } };
     }
-    bool command(const char* item) { return window->dispatchMenuCommand(QString::fromLatin1(item)); }
-
-    // The user in the next window the main window opens: it is shown and
-    // active while they act; once it is gone the main window is active again.
-    template <class W> void inNextWindow(std::function<void(W&)> act)
-    {
-        utility::setWindowRunner([this, act](QWidget& w) {
-            w.show();
-            QApplication::setActiveWindow(&w);
-            auto* typed = dynamic_cast<W*>(&w);
-            ASSERT_NE(typed, nullptr);
-            act(*typed);
-            EXPECT_FALSE(w.isVisible()) << "the window is still open";
-            w.hide();
-            QApplication::setActiveWindow(window.get());
-        });
-    }
-
     QString retirementAgeShown() const { return window->txtRetAge()->text(); }
     static std::int64_t retirementAgeHeld() { return qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(); }
-
-    testing_support::SeamGuard seams;
-    std::unique_ptr<frmWorksheet2011> window;
-    QString clientFile;
 };
 
 } // namespace

@@ -95,13 +95,17 @@ const FieldColumn kContribFields[] = {
     { "txtTaxFreeContrib", &mainRec::TaxFree, &kContrib },
 };
 
-// The qualified return fields show the combined tax-deferred return.
+// The qualified return fields show the qualified group's own returns: the
+// figures their records receive and the projection grows the qualified
+// balance by, as when the plan is opened or the field is typed in. The
+// combined tax-deferred return would count the non-qualified holdings, which
+// have fields of their own, a second time.
 const FieldColumn kReturnFields[] = {
-    { "txtTaxDefRet", &mainRec::TaxDeferred, &kPreReturn },
+    { "txtTaxDefRet", &mainRec::TaxDeferredQ, &kPreReturn },
     { "txtTaxDefNQRet", &mainRec::TaxDeferredNQ, &kPreReturn },
     { "txtTaxRet", &mainRec::Taxable, &kPreReturn },
     { "txtTaxFreeRet", &mainRec::TaxFree, &kPreReturn },
-    { "txtTaxDefRetRet", &mainRec::TaxDeferred, &kRetReturn },
+    { "txtTaxDefRetRet", &mainRec::TaxDeferredQ, &kRetReturn },
     { "txtTaxDefNQRetRet", &mainRec::TaxDeferredNQ, &kRetReturn },
     { "txtTaxRetRet", &mainRec::Taxable, &kRetReturn },
     { "txtTaxFreeRetRet", &mainRec::TaxFree, &kRetReturn },

@@ -140,7 +140,8 @@ TEST_F(LoadTotalsTest, TotalsReachTheAggregateTheRecordsAndTheFields)
     set(*totals, &mainRec::TaxDeferredQ, 0, "BalanceStart", Variant(1234.56));
     set(*totals, &mainRec::TaxDeferredQ, 0, "Contrib", Variant(6.75));
     set(*totals, &mainRec::TaxDeferred, 0, "Contrib", Variant(999.0)); // never copied
-    set(*totals, &mainRec::TaxDeferred, 0, "PreReturn", Variant(7.0));
+    set(*totals, &mainRec::TaxDeferred, 0, "PreReturn", Variant(7.0)); // shown nowhere
+    set(*totals, &mainRec::TaxDeferred, 0, "RetReturn", Variant(6.0));
     set(*totals, &mainRec::TaxDeferredQ, 0, "PreReturn", Variant(7.25));
     set(*totals, &mainRec::Taxable, 0, "RetReturn", Variant(-1.5));
     set(*totals, &mainRec::TaxFree, 0, "RetReturn", Variant(15.0));
@@ -174,8 +175,10 @@ TEST_F(LoadTotalsTest, TotalsReachTheAggregateTheRecordsAndTheFields)
     EXPECT_EQ(window.shown("txtTaxDeferredBalance"), "$1,235");
     EXPECT_EQ(window.entered("txtTaxDeferredContrib"), "6.75"); // a percentage keeps its fraction
     EXPECT_EQ(window.entered("txtTaxContrib1"), "1234.56");
-    EXPECT_EQ(window.entered("txtTaxDefRet"), "7"); // the combined tax-deferred return
-    EXPECT_EQ(window.shown("txtTaxDefRet"), "7.0%");
+    // The qualified fields show the qualified group's returns, as its record holds them.
+    EXPECT_EQ(window.entered("txtTaxDefRet"), "7.25");
+    EXPECT_EQ(window.shown("txtTaxDefRet"), "7.25%");
+    EXPECT_EQ(window.shown("txtTaxDefRetRet"), "0.0%");
     EXPECT_EQ(window.shown("txtTaxRetRet"), "-1.5%");
     EXPECT_EQ(window.shown("txtTaxFreeRetRet"), "12.0%");
     EXPECT_EQ(window.shown("txtTaxDefNQRet"), "0.0%");
