@@ -84,6 +84,74 @@ inline testing_support::ClientFilePlan wealthyPlan()
     return p;
 }
 
+// A name as long as a person may give: 300 characters.
+inline QString longestName(const QString& start)
+{
+    QString name = start;
+    while (name.size() < 300)
+        name += QStringLiteral(" Bartholomew-Maximilian");
+    return name.left(300);
+}
+
+// The largest values a plan plausibly holds: nine-digit balances, totals,
+// debts and payments, and 300-character names and descriptions, so that
+// every figure and name a window shows once it has read the plan is as wide
+// as it gets.
+inline testing_support::ClientFilePlan largestPlan()
+{
+    using print_testing::whole;
+    testing_support::ClientFilePlan p = wealthyPlan();
+    p.plan = { { "EndIllustrationAge", whole(96) }, { "RetGoal", whole(9500000) } };
+    p.client.push_back({ "ClientFullName", Variant(longestName(QStringLiteral("Adalberta"))) });
+    for (auto& [column, value] : p.client) {
+        if (QLatin1String(column) == QLatin1String("FirstName"))
+            value = Variant(longestName(QStringLiteral("Adalberta")));
+        if (QLatin1String(column) == QLatin1String("JobIncome"))
+            value = whole(98700000);
+    }
+    for (auto& [column, value] : p.spouse) {
+        if (QLatin1String(column) == QLatin1String("FirstName"))
+            value = Variant(longestName(QStringLiteral("Bonifacio")));
+        if (QLatin1String(column) == QLatin1String("JobIncome"))
+            value = whole(87600000);
+    }
+    const double balances[] = { 87750000, 175500000, 35100000, 52650000 };
+    for (std::size_t i = 0; i < p.investments.size(); ++i) {
+        for (auto& [column, value] : p.investments[i]) {
+            if (QLatin1String(column) == QLatin1String("Description"))
+                value = Variant(longestName(QStringLiteral("Holding %1").arg(i + 1)));
+            if (QLatin1String(column) == QLatin1String("BalanceStart"))
+                value = Variant(balances[i % 4]);
+            if (QLatin1String(column) == QLatin1String("Contrib"))
+                value = Variant(1950000.0);
+        }
+    }
+    for (auto& liability : p.liabilities) {
+        for (auto& [column, value] : liability) {
+            if (QLatin1String(column) == QLatin1String("Description"))
+                value = Variant(longestName(QStringLiteral("Debt")));
+            if (QLatin1String(column) == QLatin1String("Amount"))
+                value = Variant(value.toDouble() * 100);
+            if (QLatin1String(column) == QLatin1String("Payment"))
+                value = Variant(value.toDouble() * 100);
+        }
+    }
+    auto item = [](const QString& description, double value, qint64 startAge, qint64 taxType) {
+        return testing_support::Columns { { "Description", Variant(description) },
+            { "Value", Variant(value) },
+            { "Return1", Variant(3.0) },
+            { "StartAge", whole(startAge) },
+            { "Duration", whole(5) },
+            { "Return2", Variant(2.5) },
+            { "TaxType", whole(taxType) },
+            { "TaxRate", Variant(25.0) },
+            { "UseIt", Variant(true) } };
+    };
+    p.expenses = { item(longestName(QStringLiteral("Estate")), 123456789, 70, 1) };
+    p.infusions = { item(longestName(QStringLiteral("Sale")), 987654321, 72, 3) };
+    return p;
+}
+
 class EveryWindowTest : public print_testing::PrintReportsTest
 {
 protected:

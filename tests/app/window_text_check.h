@@ -1,16 +1,22 @@
 #pragma once
 
 // Walks a window's controls as a person reads them: every label, button,
-// check box, radio button, pop-up, group box and tab caption, measured at its
-// own font with QFontMetrics (word-wrapped where the control wraps) against
-// the room the control gives its text. A text is cut when it needs more room
-// than it has (unless it is shortened with an ellipsis and the whole text is
-// the control's tooltip), when a control above it covers it, or when the
-// control reaches outside the control that holds it.
+// check box, radio button, pop-up, group box, tab caption and the text of a
+// field the program fills (read-only, disabled or frameless), measured at its
+// own font against the room the control gives its text. Labels are measured
+// through a text layout of their own and the ink of its glyphs, apart from the
+// measuring the program fits its texts with, so a fault both would share is
+// still seen. A text is cut when it needs more room than it has (unless it is
+// shortened with an ellipsis and the control's tooltip holds the whole text,
+// or it is an amount abbreviated to millions or billions whose tooltip holds
+// the whole figure), when a control above it covers it, or when the control
+// reaches outside the control that holds it. A number shortened with an
+// ellipsis is always cut: its digits are lost. A control with a text pushed
+// wholly outside its window is lost from sight.
 
 #include "ui/common/CustomButton.h"
 #include "ui/common/fields/CustomGroupBox.h"
-#include "ui/common/layout/TextFit.h"
+#include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/utility/roTextFieldCanvas.h"
 
 #include <QAbstractScrollArea>
@@ -19,19 +25,24 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
 #include <vector>
 
 namespace text_check {
@@ -74,6 +85,147 @@ inline QString plain(QString text)
     return text;
 }
 
+// The ink of the glyphs of a line laid out at the font: top and bottom below
+// the line's top.
+inline std::pair<double, double> inkOf(const QTextLine& line, const QTextLayout& layout)
+{
+    double top = line.height();
+    double bottom = 0;
+    // Each glyph's own outline box: a run's bounding rectangle is the line's box.
+    for (const QGlyphRun& run : layout.glyphRuns(line.textStart(), line.textLength())) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < std::min(glyphs.size(), positions.size()); ++i) {
+            const QRectF ink = font.boundingRect(glyphs.at(i)).translated(positions.at(i));
+            if (ink.isEmpty())
+                continue;
+            top = std::min(top, ink.top() - line.y());
+            bottom = std::max(bottom, ink.bottom() - line.y());
+        }
+    }
+    return { std::min(top, bottom), bottom };
+}
+
+// The room a label's text takes, laid out by QTextLayout at the label's font:
+// the widest line's advance across, and down to the ink of the last line as
+// the label places its lines (one line is placed in the room by the vertical
+// alignment; more lines start at the top). `wrapWidth` < 0: no wrapping.
+inline QSize layoutNeed(const QFont& font, const QString& text, int wrapWidth, Qt::Alignment align)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(wrapWidth < 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    double y = 0;
+    double widest = 0;
+    const double lineHeight = QFontMetricsF(font).height();
+    std::vector<QTextLine> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth < 0 ? 1e6 : wrapWidth);
+        line.setPosition(QPointF(0, y));
+        y += lineHeight;
+        widest = std::max(widest, line.naturalTextWidth());
+        lines.push_back(line);
+    }
+    layout.endLayout();
+    if (lines.empty())
+        return {};
+    const auto [top, bottom] = inkOf(lines.back(), layout);
+    double height = 0;
+    if (lines.size() > 1 || (align & Qt::AlignTop))
+        height = lineHeight * double(lines.size() - 1) + bottom;
+    else if (align & Qt::AlignBottom)
+        height = lineHeight - top;
+    else // centred: the line's middle stays at the room's middle
+        height = std::max(lineHeight - 2 * top, 2 * bottom - lineHeight);
+    return { qCeil(widest - 0.01), qCeil(height - 0.01) };
+}
+
+// The advance of one line of text at the font, laid out by QTextLayout.
+inline int advanceOf(const QFont& font, const QString& text, const QPaintDevice* device = nullptr)
+{
+    QTextLayout layout(text, font, const_cast<QPaintDevice*>(device));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.isValid() ? qCeil(line.naturalTextWidth() - 0.01) : 0;
+}
+
+// The figure of an amount text ("$351,000,000", "-$2,500", "12.5%"); none
+// for a text that is no number.
+inline std::optional<double> figureOf(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\(?-?\\$?-?[0-9][0-9,]*(\\.[0-9]+)?%?\\)?$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    QString digits = t;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    const double value = digits.toDouble();
+    return t.contains(QLatin1Char('-')) || t.startsWith(QLatin1Char('(')) ? -value : value;
+}
+
+// Whether a shown text ends with an ellipsis after digits: a number whose
+// digits were cut.
+inline bool cutNumber(const QString& shown)
+{
+    static const QRegularExpression cut(QStringLiteral("^[-($]*[0-9][0-9,.]*\\x{2026}$"));
+    return cut.match(shown.trimmed()).hasMatch();
+}
+
+// Whether the tooltip holds the whole of the text the control shows shortened:
+// the shown beginning before the ellipsis, or the whole figure of an amount
+// shown in millions ("$35.10M") or billions.
+inline bool tooltipHoldsWhole(const QString& shown, const QString& tooltip)
+{
+    if (tooltip.isEmpty())
+        return false;
+    const QString t = shown.trimmed();
+    static const QRegularExpression abbreviated(QStringLiteral("^(-?)\\$([0-9]+\\.[0-9][0-9])([MB])$"));
+    if (const QRegularExpressionMatch m = abbreviated.match(t); m.hasMatch()) {
+        const double unit = m.captured(3) == QLatin1String("M") ? 1e6 : 1e9;
+        for (const QString& line : tooltip.split(QLatin1Char('\n'))) {
+            const std::optional<double> whole = figureOf(line);
+            if (!whole || std::abs(*whole) <= 1e6)
+                continue;
+            const double shownValue = m.captured(2).toDouble() * unit;
+            if (std::abs(std::abs(*whole) - shownValue) <= 0.005 * unit && (*whole < 0) == !m.captured(1).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    const qsizetype ellipsis = t.indexOf(QChar(0x2026));
+    if (ellipsis < 0)
+        return false;
+    const QString start = t.left(ellipsis).trimmed();
+    return tooltip.contains(start) && tooltip.size() > start.size();
+}
+
+// A field's text: the fields the program fills with figures and results.
+inline std::vector<Caption> fieldCaptions(const QLineEdit& field)
+{
+    if (field.text().trimmed().isEmpty() || field.echoMode() != QLineEdit::Normal
+        || !(field.isReadOnly() || !field.isEnabled() || !field.hasFrame()))
+        return {};
+    QStyleOptionFrame opt;
+    opt.initFrom(&field);
+    opt.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &field) : 0;
+    opt.features = QStyleOptionFrame::None;
+    const QMargins margins = field.textMargins();
+    // The field keeps two pixels of its own on either side of its text.
+    const QRect room = field.style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &opt, &field)
+                           .marginsRemoved(margins)
+                           .adjusted(2, 0, -2, 0);
+    return { Caption { field.text(), room, QSize(advanceOf(field.font(), field.text()), 0), field.alignment() } };
+}
+
 inline std::vector<Caption> labelCaptions(const QLabel& label)
 {
     const QString text = label.text();
@@ -101,14 +253,7 @@ inline std::vector<Caption> labelCaptions(const QLabel& label)
         c.text = doc.toPlainText();
         return { c };
     }
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | (label.wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect bounds = fm.boundingRect(QRect(0, 0, label.wordWrap() ? room.width() : 100000, 100000), flags, text);
-    const int lines = std::max(1, qRound(double(bounds.height()) / fm.lineSpacing()));
-    const QString last = text.section(QLatin1Char('\n'), -1);
-    c.need.setWidth(bounds.width());
-    c.need.setHeight(lines == 1
-            ? ui::layout::lineHeightNeeded(fm, text, c.align)
-            : (lines - 1) * fm.lineSpacing() + ui::layout::lineHeightNeeded(fm, last, Qt::AlignTop));
+    c.need = layoutNeed(label.font(), text, label.wordWrap() ? room.width() : -1, c.align);
     return { c };
 }
 
@@ -129,7 +274,7 @@ inline std::vector<Caption> buttonCaptions(const QAbstractButton& button)
         element = QStyle::SE_RadioButtonContents;
     const QRect room = button.style()->subElementRect(element, &opt, &button);
     // Buttons are measured across: their text is one line, centred in their height.
-    QSize need(QFontMetrics(button.font()).size(Qt::TextShowMnemonic, button.text()).width(), 0);
+    QSize need(advanceOf(button.font(), text), 0);
     if (!button.icon().isNull() && element == QStyle::SE_PushButtonContents)
         need.rwidth() += button.iconSize().width() + 4;
     return { Caption { text, room, need, Qt::AlignCenter } };
@@ -227,10 +372,10 @@ inline std::vector<Caption> canvasLabelCaptions(const roTextFieldCanvas& label)
 {
     if (label.Text().trimmed().isEmpty())
         return {};
-    const QFontMetrics fm(label.paintFont(&label), const_cast<roTextFieldCanvas*>(&label));
-    // The label draws one point in from its left or right edge.
+    // The label draws one point in from its left or right edge, its text as it draws it.
     const QRect room = label.rect().adjusted(1, 0, -1, 0);
-    return { Caption { label.Text(), room, QSize(fm.horizontalAdvance(label.Text()), 0) } };
+    const roTextFieldCanvas::ShownLine shown = label.shownLine(&label);
+    return { Caption { shown.text, room, QSize(advanceOf(shown.font, shown.text, &label), 0) } };
 }
 
 // Controls whose insides are their own business: not walked into.
@@ -280,14 +425,35 @@ private:
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || w->isWindow() || !w->isVisibleTo(m_window))
                 continue;
-            // A control wholly outside its window is never seen, like a hidden
-            // one (the designs keep a few such leftovers).
-            if (!QRect(w->mapTo(m_window, QPoint(0, 0)), w->size()).intersects(m_window->rect()))
+            // A control wholly outside its window is never seen: its text is
+            // lost, unless its design puts it there (a few leftovers do).
+            if (!QRect(w->mapTo(m_window, QPoint(0, 0)), w->size()).intersects(m_window->rect())) {
+                if (designedOutside(w))
+                    continue;
+                for (const Caption& c : captionsOf(w))
+                    m_findings.push_back({ pathOf(w),
+                        c.text,
+                        QStringLiteral("is pushed wholly outside its window at (%1, %2)")
+                            .arg(w->mapTo(m_window, QPoint(0, 0)).x())
+                            .arg(w->mapTo(m_window, QPoint(0, 0)).y()),
+                        c.need,
+                        {} });
                 continue;
+            }
             m_controls.push_back(w);
             if (!isComposite(w))
                 collect(w);
         }
+    }
+
+    // Whether the window's design places the control wholly outside it.
+    bool designedOutside(QWidget* w) const
+    {
+        auto* scaling = dynamic_cast<StretchPDS::StretchWindow*>(m_window);
+        if (!scaling || w->parentWidget() != m_window || !scaling->Stretch_OriginalSize)
+            return false;
+        const std::optional<QRect> design = scaling->designRect(w);
+        return design && !design->intersects(QRect(QPoint(0, 0), *scaling->Stretch_OriginalSize));
     }
 
     static std::vector<Caption> captionsOf(const QWidget* w)
@@ -308,6 +474,8 @@ private:
             return groupHeaderCaptions(*header);
         if (auto* canvasLabel = dynamic_cast<const roTextFieldCanvas*>(w))
             return canvasLabelCaptions(*canvasLabel);
+        if (auto* field = qobject_cast<const QLineEdit*>(w))
+            return fieldCaptions(*field);
         return {};
     }
 
@@ -371,14 +539,22 @@ private:
 
     void inspect(QWidget* w)
     {
-        const bool tooltipHoldsWhole = !w->toolTip().isEmpty();
         const QRect shown = visiblePart(w);
         for (Caption c : captionsOf(w)) {
-            const bool elided = c.text.contains(QChar(0x2026)) && tooltipHoldsWhole;
+            const bool shortenedWhole = tooltipHoldsWhole(c.text, w->toolTip());
             if (c.room.isValid())
                 c.room &= shown;
-            if (!c.fits() && !elided)
-                m_findings.push_back({ pathOf(w), c.text, QStringLiteral("is cut off"), c.need, c.room.size() });
+            if (cutNumber(c.text))
+                m_findings.push_back(
+                    { pathOf(w), c.text, QStringLiteral("is a number with its digits cut"), c.need, c.room.size() });
+            else if (!c.fits() && !shortenedWhole)
+                m_findings.push_back({ pathOf(w),
+                    c.text,
+                    w->toolTip().isEmpty() ? QStringLiteral("is cut off")
+                                           : QStringLiteral("is cut off (its tooltip \"%1\" lacks the whole text)")
+                                                 .arg(w->toolTip().left(40)),
+                    c.need,
+                    c.room.size() });
             // The part of the room the text is drawn in, in window coordinates.
             const QRect drawn = QStyle::alignedRect(Qt::LeftToRight, c.align, c.need.boundedTo(c.room.size()), c.room);
             const QRect onWindow(w->mapTo(m_window, drawn.topLeft()), drawn.size());

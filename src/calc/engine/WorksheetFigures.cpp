@@ -8,6 +8,19 @@
 
 namespace calc {
 
+QString abbreviatedDollars(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+    const double value = std::round(NumberFormat::val(digits));
+    // Billions once the amount in millions would show as 1000.00 or more.
+    if (std::round(value / 1e4) >= 100000)
+        return NumberFormat::format(value / 1e9, QStringLiteral("-\\$0.00\\B"));
+    if (value > 1e6)
+        return NumberFormat::format(value / 1e6, QStringLiteral("-\\$0.00\\M"));
+    return text;
+}
+
 QString dollarText(double amount)
 {
     // Whole dollars beyond 15 digits, and values that are no numbers, go

@@ -23,6 +23,10 @@ inline const QString DollarMask = QStringLiteral("\\$###,###,###0");
 QString dollarText(double amount);
 // The plain text of a year, an age or a divisor ("2031", "67", "26.5").
 QString plainNumberText(double value);
+// A money text over a million shortened to millions ("$2.50M") or billions
+// ("$1.23B"), as the reports show totals too wide for their columns; any
+// other text as it is.
+QString abbreviatedDollars(const QString& text);
 
 // The column the worksheet shows for the household's Social Security and
 // pensions: the amount after tax when the client's record has "EnableTaxes"

@@ -1,25 +1,31 @@
 #include "ui/common/layout/TextFit.h"
 
+#include "calc/engine/WorksheetFigures.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ui::layout {
 
@@ -47,12 +53,37 @@ const QAbstractButton* textButton(const QWidget* w)
     return button && !qobject_cast<const QToolButton*>(w) ? button : nullptr;
 }
 
+// A field the program fills rather than one typed into: read-only, disabled
+// or without a frame (a result box). Its text is its value, so it is never
+// shortened: it takes room and a smaller font only.
+const QLineEdit* filledField(const QWidget* w)
+{
+    const auto* field = qobject_cast<const QLineEdit*>(w);
+    if (!field || field->echoMode() != QLineEdit::Normal)
+        return nullptr;
+    return field->isReadOnly() || !field->isEnabled() || !field->hasFrame() ? field : nullptr;
+}
+
 QString textOf(const QWidget* w)
 {
     if (const QLabel* label = plainLabel(w))
         return label->text();
     if (const QAbstractButton* button = textButton(w))
         return button->text();
+    if (const QLineEdit* field = filledField(w))
+        return field->text();
+    return {};
+}
+
+// The text the control shows, whatever it is.
+QString shownTextOf(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* field = qobject_cast<const QLineEdit*>(w))
+        return field->text();
     return {};
 }
 
@@ -76,6 +107,8 @@ Qt::Alignment alignmentOf(const QWidget* w)
         return label->alignment();
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
         return Qt::AlignLeft | Qt::AlignVCenter;
+    if (const QLineEdit* field = filledField(w))
+        return field->alignment();
     return Qt::AlignCenter;
 }
 
@@ -103,6 +136,15 @@ QRect textRoom(const QWidget* w)
         else if (qobject_cast<const QRadioButton*>(w))
             element = QStyle::SE_RadioButtonContents;
         room = button->style()->subElementRect(element, &opt, button);
+    } else if (const QLineEdit* field = filledField(w)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(field);
+        opt.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field) : 0;
+        // The field keeps two pixels of its own on either side of its text.
+        room = field->style()
+                   ->subElementRect(QStyle::SE_LineEditContents, &opt, field)
+                   .marginsRemoved(field->textMargins())
+                   .adjusted(2, 0, -2, 0);
     }
     QPoint offset;
     for (const QWidget* c = w; c->parentWidget() && !c->isWindow(); c = c->parentWidget()) {
@@ -118,6 +160,8 @@ QRect textRoom(const QWidget* w)
 QSize textNeed(const QWidget* w, const QString& text, int width)
 {
     const QFontMetrics fm(w->font());
+    if (filledField(w))
+        return { fm.horizontalAdvance(text), 0 };
     if (!plainLabel(w)) {
         QSize need(fm.size(Qt::TextShowMnemonic, text).width(), 0);
         if (const QAbstractButton* button = textButton(w); button && !button->icon().isNull())
@@ -288,8 +332,57 @@ void elide(QWidget* w, const QString& text)
         }
     }
     setTextOf(w, plainText.left(fitting).trimmed() + kEllipsis);
-    if (w->toolTip().isEmpty())
-        w->setToolTip(plainText);
+}
+
+// The control's tooltip once its text is shown shortened: the whole text,
+// before the tooltip the control had of its own.
+QString tooltipWithWhole(const QString& own, QString whole, const QWidget* w)
+{
+    if (textButton(w))
+        whole.remove(QLatin1Char('&'));
+    return ui::layout::tooltipWithWhole(own, whole);
+}
+
+// An amount too wide for its room: "$35,100,000", "-$2,500,000", "1,234,567".
+bool isAmount(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("^-?\\$?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]+)?$"));
+    return amount.match(text.trimmed()).hasMatch();
+}
+
+// Fits the control's whole text from the place, font and tooltip it was
+// given: room beside and below, a smaller font, and then, for a label or
+// button, an amount in millions or billions or the text cut short with an
+// ellipsis, the whole text in the tooltip. A filled field keeps its text,
+// which is its value: what does not fit at the smallest font takes the
+// tooltip and shows from its start.
+void fitNow(QWidget* control, const QString& text, const QString& ownTooltip)
+{
+    const QFont given = control->font();
+    // A control that reaches outside its holder keeps the part that shows;
+    // one wholly outside shows nothing to fit.
+    const QRect shown = control->geometry().intersected(control->parentWidget()->rect());
+    if (shown.isEmpty())
+        return;
+    control->setGeometry(shown);
+    if (fitsAsItStands(control, text))
+        return;
+    widen(control, text);
+    if (fitsAsItStands(control, text) || shrinkFont(control, [&] { return fitsAsItStands(control, text); }))
+        return;
+    control->setToolTip(tooltipWithWhole(ownTooltip, text, control));
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        field->setCursorPosition(0);
+        return;
+    }
+    // A number is never cut: it is shown in millions or billions, as the reports show it.
+    if (const QString amount = abbreviatedAmount(text); amount != text) {
+        setTextOf(control, amount);
+        control->setFont(given);
+        if (fitsAsItStands(control, amount) || shrinkFont(control, [&] { return fitsAsItStands(control, amount); }))
+            return;
+    }
+    elide(control, textOf(control));
 }
 
 // A tab bar's captions share its width: the bar shortens them as soon as its
@@ -366,7 +459,169 @@ void fitTabCaptions(QTabBar* bar)
     fitTabCaptionsNow(bar);
 }
 
+// Keeps a control's text fitted whenever it changes after the window was
+// built: a total, a result or a name set at run time gets the same room,
+// font and shortening as a design text. The control as its window last gave
+// it (place, font, tooltip, text) is kept; each change of any of them, by
+// the program or by the window's scaling, fits the whole text again from
+// there. A label or button announces a new text to its holder with a layout
+// request, a field with its text signal; a control out of sight is fitted
+// when it shows.
+class Refitter : public QObject
+{
+public:
+    explicit Refitter(QWidget* control)
+        : QObject(control)
+        , m_control(control)
+    {
+        control->installEventFilter(this);
+        if (control->parentWidget())
+            control->parentWidget()->installEventFilter(this);
+        if (auto* field = qobject_cast<QLineEdit*>(control)) {
+            // Typing is no new value: the field's text is fitted as the program sets it.
+            connect(field, &QLineEdit::textChanged, this, [this, field] {
+                if (!field->isModified())
+                    refit();
+            });
+        }
+    }
+
+    void refit()
+    {
+        QWidget* w = m_control;
+        if (m_busy || !w->parentWidget())
+            return;
+        const QString text = shownTextOf(w);
+        const bool newText = !m_known || text != m_shown.text;
+        const bool newPlace = !m_known || w->geometry() != m_shown.geometry;
+        const bool newFont = !m_known || w->font() != m_shown.font;
+        const bool newTooltip = !m_known || w->toolTip() != m_shown.tooltip;
+        if (!newText && !newPlace && !newFont && !newTooltip && !(m_pending && !w->isHidden()))
+            return;
+        if (newText)
+            m_given.text = text;
+        if (newPlace)
+            m_given.geometry = w->geometry();
+        if (newFont)
+            m_given.font = w->font();
+        if (newTooltip)
+            m_given.tooltip = w->toolTip();
+        m_busy = true;
+        if (w->geometry() != m_given.geometry)
+            w->setGeometry(m_given.geometry);
+        if (w->font() != m_given.font)
+            w->setFont(m_given.font);
+        if (w->toolTip() != m_given.tooltip)
+            w->setToolTip(m_given.tooltip);
+        if (shownTextOf(w) != m_given.text)
+            setTextOf(w, m_given.text);
+        const QString whole = textOf(w);
+        // A control out of sight is fitted when it shows.
+        m_pending = w->isHidden();
+        if (!m_pending && !whole.trimmed().isEmpty())
+            fitNow(w, whole, m_given.tooltip);
+        m_shown = { shownTextOf(w), w->geometry(), w->font(), w->toolTip() };
+        m_known = true;
+        m_busy = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_control) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::FontChange:
+            case QEvent::ToolTipChange:
+            case QEvent::EnabledChange:
+                refit();
+                break;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::LayoutRequest) {
+            refit();
+        }
+        return false;
+    }
+
+private:
+    struct State
+    {
+        QString text;
+        QRect geometry;
+        QFont font;
+        QString tooltip;
+    };
+    QWidget* m_control;
+    State m_given; // as the window gave it
+    State m_shown; // as fitted
+    bool m_known = false; // m_given and m_shown hold the control's states
+    bool m_pending = false; // hidden when last seen: fitted when it shows
+    bool m_busy = false;
+};
+
 } // namespace
+
+QString tooltipWithWhole(const QString& own, const QString& whole)
+{
+    if (own.contains(whole))
+        return own;
+    return own.isEmpty() ? whole : whole + QLatin1Char('\n') + own;
+}
+
+QString abbreviatedAmount(const QString& text)
+{
+    QString t = text.trimmed();
+    if (!isAmount(t))
+        return text;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const bool dollars = t.contains(QLatin1Char('$'));
+    if (negative)
+        t.remove(0, 1);
+    const QString money = dollars ? t : QLatin1Char('$') + t;
+    QString shown = calc::abbreviatedDollars(money);
+    if (shown == money)
+        return text;
+    if (!dollars)
+        shown.remove(QLatin1Char('$'));
+    return negative ? QLatin1Char('-') + shown : shown;
+}
+
+FittedLine fitLine(const QString& text, const QFont& font, double width, const QPaintDevice* device)
+{
+    const auto fits
+        = [&](const QString& t, const QFont& f) { return QFontMetricsF(f, device).horizontalAdvance(t) <= width; };
+    if (fits(text, font))
+        return { text, font, true };
+    // The font in whole pixels of the device, stepped down to the floor.
+    const int pixels = QFontInfo(font).pixelSize();
+    const int floor = std::max(kSmallestPixels, static_cast<int>(std::ceil(pixels * kSmallestShare)));
+    const auto smallestFitting = [&](const QString& t) -> std::optional<QFont> {
+        for (int size = pixels; size >= floor; --size) {
+            QFont f = font;
+            f.setPixelSize(size);
+            if (fits(t, f))
+                return f;
+        }
+        return std::nullopt;
+    };
+    if (const std::optional<QFont> f = smallestFitting(text))
+        return { text, *f, true };
+    const QString amount = abbreviatedAmount(text);
+    if (amount != text) {
+        if (const std::optional<QFont> f = smallestFitting(amount))
+            return { amount, *f, false };
+    }
+    QFont smallest = font;
+    smallest.setPixelSize(std::min(pixels, floor));
+    QString shown = amount;
+    while (!shown.isEmpty() && !fits(shown.trimmed() + kEllipsis, smallest))
+        shown.chop(1);
+    return { shown.trimmed() + kEllipsis, smallest, false };
+}
 
 int lineHeightNeeded(const QFontMetrics& fm, const QString& text, Qt::Alignment align)
 {
@@ -392,21 +647,16 @@ void fitText(QWidget* control)
         fitTabCaptions(bar);
         return;
     }
-    const QString text = control ? textOf(control) : QString();
-    if (text.trimmed().isEmpty() || control->isHidden() || !control->parentWidget())
+    if (!control || !(qobject_cast<QLabel*>(control) || textButton(control) || qobject_cast<QLineEdit*>(control)))
         return;
-    // A control that reaches outside its holder keeps the part that shows.
-    const QRect shown = control->geometry().intersected(control->parentWidget()->rect());
-    if (!shown.isEmpty())
-        control->setGeometry(shown);
-    if (fitsAsItStands(control, text))
-        return;
-    widen(control, text);
-    if (fitsAsItStands(control, text) || shrinkFont(control, [&] { return fitsAsItStands(control, text); }))
-        return;
-    elide(control, text);
+    Refitter* refitter = nullptr;
+    for (QObject* child : control->children())
+        if ((refitter = dynamic_cast<Refitter*>(child)))
+            break;
+    if (!refitter)
+        refitter = new Refitter(control);
+    refitter->refit();
 }
-
 void fitTexts(const QList<QWidget*>& controls)
 {
     for (QWidget* control : controls)

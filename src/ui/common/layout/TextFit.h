@@ -3,8 +3,11 @@
 #include <QList>
 #include <Qt>
 
+#include <QFont>
+#include <QString>
+
 class QFontMetrics;
-class QString;
+class QPaintDevice;
 class QWidget;
 
 // The designs of the windows were drawn for narrower fonts than the ones
@@ -29,6 +32,27 @@ void fitText(QWidget* control);
 
 // Whether the control's text shows whole in its rectangle at its font.
 bool textFits(const QWidget* control);
+
+// An amount as the reports shorten one too wide for its column, in millions
+// or billions ("$35.10M", "-$1.23B", "35.10M" without a dollar sign); any
+// other text as it is.
+QString abbreviatedAmount(const QString& text);
+
+// One line of text a control paints itself, fitted to a width by the same
+// steps: a smaller font, down to four fifths of its size (not below 9
+// pixels), then an amount in millions or billions, then the text cut short
+// with an ellipsis. `whole` tells whether the text shows as it is.
+struct FittedLine
+{
+    QString text;
+    QFont font;
+    bool whole = true;
+};
+FittedLine fitLine(const QString& text, const QFont& font, double width, const QPaintDevice* device);
+
+// A control's tooltip once its text shows shortened: the whole text, before
+// the tooltip the control has of its own.
+QString tooltipWithWhole(const QString& own, const QString& whole);
 
 // The height a room needs so that the ink of one line of text, placed in it
 // as the alignment places the line, stays inside it.

@@ -1,5 +1,6 @@
 #include "ui/common/utility/roTextFieldCanvas.h"
 
+#include "ui/common/layout/TextFit.h"
 #include "ui/common/theme/ThemeResources.h"
 #include "ui/common/theme/Themer.h"
 
@@ -27,6 +28,7 @@ void roTextFieldCanvas::setBackColor(quint32 value)
 void roTextFieldCanvas::setText(const QString& value)
 {
     mTextValue = value;
+    updateFit();
     update();
 }
 
@@ -39,12 +41,14 @@ void roTextFieldCanvas::setTextColor(quint32 value)
 void roTextFieldCanvas::setTextFont(const QString& value)
 {
     mTextFont = value;
+    updateFit();
     update();
 }
 
 void roTextFieldCanvas::setTextSize(float value)
 {
     mTextSize = value;
+    updateFit();
     update();
 }
 
@@ -57,6 +61,7 @@ void roTextFieldCanvas::setTransparent(bool value)
 void roTextFieldCanvas::setScale(double value)
 {
     scale = value;
+    updateFit();
     update();
 }
 
@@ -90,6 +95,29 @@ QFont roTextFieldCanvas::paintFont(const QPaintDevice* device) const
     return font;
 }
 
+roTextFieldCanvas::ShownLine roTextFieldCanvas::shownLine(const QPaintDevice* device) const
+{
+    // The text stands one pixel in from either edge.
+    const ui::layout::FittedLine line = ui::layout::fitLine(mTextValue, paintFont(device), width() - 2.0, device);
+    return { line.text, line.font, line.whole };
+}
+
+void roTextFieldCanvas::updateFit()
+{
+    if (toolTip() != mFitToolTip)
+        mOwnToolTip = toolTip();
+    const ShownLine line = shownLine(this);
+    mFitToolTip = line.whole ? mOwnToolTip : ui::layout::tooltipWithWhole(mOwnToolTip, mTextValue);
+    if (toolTip() != mFitToolTip)
+        setToolTip(mFitToolTip);
+}
+
+void roTextFieldCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateFit();
+}
+
 void roTextFieldCanvas::Event_Paint(QPainter& g)
 {
     const double w = width();
@@ -97,7 +125,8 @@ void roTextFieldCanvas::Event_Paint(QPainter& g)
     if (!mTransparent)
         g.fillRect(QRectF(0, 0, w, h), theme::fromAARRGGBB(mBackColor));
 
-    const QFont font = paintFont(g.device());
+    const ShownLine line = shownLine(g.device());
+    const QFont& font = line.font;
     g.setFont(font);
     g.setPen(theme::fromAARRGGBB(mTextColor));
     g.setRenderHint(QPainter::Antialiasing);
@@ -106,8 +135,8 @@ void roTextFieldCanvas::Event_Paint(QPainter& g)
     const QFontMetricsF metrics(font, g.device());
     const double lineHeight = metrics.height();
     const double baseline = lineHeight / 2.0 + h / 2.0 - (lineHeight - metrics.ascent());
-    if (const std::optional<double> x = textLeft(metrics.horizontalAdvance(mTextValue)))
-        g.drawText(QPointF(*x, baseline), mTextValue);
+    if (const std::optional<double> x = textLeft(metrics.horizontalAdvance(line.text)))
+        g.drawText(QPointF(*x, baseline), line.text);
 
     if (Bordered) {
         g.setRenderHint(QPainter::Antialiasing, false); // one-pixel lines on the pixel grid

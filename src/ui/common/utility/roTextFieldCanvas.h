@@ -8,7 +8,10 @@
 
 // A read-only, one-line label that paints its own text with its own font,
 // colours and alignment, an optional background and an optional two-tone
-// frame, and draws its text at the scale its scaling window gives it.
+// frame, and draws its text at the scale its scaling window gives it. A text
+// too wide for the label is fitted as the window's other texts are: a smaller
+// font, then an amount in millions or billions, then an ellipsis, with the
+// whole text in the tooltip.
 class roTextFieldCanvas : public QWidget, public StretchPDS::Stretch_Scalable
 {
     Q_OBJECT
@@ -55,13 +58,22 @@ public:
     // text; none for an alignment the label does not place.
     std::optional<double> textLeft(double textWidth) const;
 
-    // The font the text is drawn with on that device.
+    // The font the text is drawn with on that device, before fitting.
     QFont paintFont(const QPaintDevice* device) const;
+    // The text and font drawn on that device: the text fitted to the label.
+    struct ShownLine
+    {
+        QString text;
+        QFont font;
+        bool whole = true;
+    };
+    ShownLine shownLine(const QPaintDevice* device) const;
 
     void Event_Paint(QPainter& g);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     qint64 mAlignment = AlignDefault;
@@ -71,4 +83,9 @@ private:
     float mTextSize = 0;
     QString mTextValue;
     bool mTransparent = true;
+    QString mOwnToolTip; // the label's tooltip of its own
+    QString mFitToolTip; // the tooltip the fitting last gave it
+
+    // Shows the whole text in the tooltip while it is shown shortened.
+    void updateFit();
 };

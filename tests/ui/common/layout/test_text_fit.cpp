@@ -2,6 +2,7 @@
 #include "ui/common/layout/LayoutForm.h"
 #include "ui/common/layout/TextFit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -213,4 +214,66 @@ TEST(TextFit, TabCaptionsTakeASmallerFontBeforeTheBarShortensThem)
     EXPECT_FALSE(captionsWhole(*tiny));
     for (int i = 0; i < tiny->count(); ++i)
         EXPECT_EQ(tiny->tabToolTip(i), captions.at(i));
+}
+
+// A text the window sets after it was built is fitted like a design text, by
+// the same steps, from the place, font and tooltip the window gave the
+// control: a total grows into the free room beside it, then takes a smaller
+// font; an amount that is still too wide shows in millions with the whole
+// figure in the tooltip, never with its digits cut; a shorter text later
+// shows at the given font again.
+TEST(TextFit, TextsSetAfterTheWindowIsBuiltAreFittedWheneverTheyChange)
+{
+    // clang-format off
+    constexpr ControlRow rows[] = {
+        {"lblCaption", NoIndex, Kind::Label, "", 10, 10, 100, 16, 0, "Total of All Values", "font=System;size=11", ""},
+        {"txtTotal", NoIndex, Kind::Label, "", 120, 10, 68, 16, 0, "", "font=System;size=11;bold;align=3", ""},
+        {"lblNarrow", NoIndex, Kind::Label, "", 10, 40, 108, 16, 0, "Liabilities", "font=System;size=11", ""},
+        {"txtNarrow", NoIndex, Kind::Label, "", 120, 40, 52, 16, 0, "", "font=System;size=11;bold;align=3;tip=All accounts", ""},
+        {"txtResult", NoIndex, Kind::TextField, "", 120, 70, 60, 19, 0, "", "font=System;size=11;bold;ro", ""},
+        {"txtBlock", NoIndex, Kind::TextField, "", 210, 0, 80, 100, 0, "", "", ""},
+    };
+    // clang-format on
+    QWidget window;
+    window.resize(300, 100);
+    LayoutForm form(&window);
+    form.build(rows);
+    auto* total = form.control<QLabel>(QStringLiteral("txtTotal"));
+    auto* narrow = form.control<QLabel>(QStringLiteral("txtNarrow"));
+    auto* result = form.control<QLineEdit>(QStringLiteral("txtResult"));
+    const QRect given = total->geometry();
+    const QFont font = total->font();
+    const auto advance
+        = [](const QWidget* w, const QString& text) { return QFontMetrics(w->font()).horizontalAdvance(text); };
+
+    // Set before the window shows: fitted when it shows.
+    total->setText(QStringLiteral("$35,100,000"));
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(total->text(), QStringLiteral("$35,100,000"));
+    EXPECT_TRUE(textFits(total));
+    EXPECT_LE(advance(total, total->text()), total->contentsRect().width());
+
+    // Set while it shows: fitted again; too wide for any room and font, in millions.
+    narrow->setText(QStringLiteral("$351,000,000"));
+    QApplication::processEvents();
+    EXPECT_EQ(narrow->text(), QStringLiteral("$351.00M"));
+    EXPECT_TRUE(textFits(narrow));
+    EXPECT_TRUE(narrow->toolTip().contains(QStringLiteral("$351,000,000")));
+    EXPECT_TRUE(narrow->toolTip().contains(QStringLiteral("All accounts")));
+    narrow->setText(QStringLiteral("$5"));
+    QApplication::processEvents();
+    EXPECT_EQ(narrow->text(), QStringLiteral("$5"));
+    EXPECT_EQ(narrow->toolTip(), QStringLiteral("All accounts"));
+
+    total->setText(QStringLiteral("$1,234"));
+    QApplication::processEvents();
+    EXPECT_EQ(total->geometry(), given);
+    EXPECT_EQ(total->font(), font);
+
+    // A result field keeps its value whole: a smaller font, never a shorter text.
+    result->setText(QStringLiteral("$987,654,321"));
+    QApplication::processEvents();
+    EXPECT_EQ(result->text(), QStringLiteral("$987,654,321"));
+    EXPECT_TRUE(textFits(result));
 }
