@@ -11,7 +11,9 @@
 #include "reports/ReportSnapshot.h"
 #include "support/ReportLayoutCheck.h"
 
+#include <QFontDatabase>
 #include <QImage>
+#include <QRawFont>
 
 using namespace print_testing;
 using namespace BKS_Shorts;
@@ -70,6 +72,25 @@ testing_support::ClientFilePlan hostilePlan()
     }
     p.investments[0][0].second = Variant(hostileText(MixedPiece, 200));
     p.liabilities[0][0].second = Variant(hostileText(MixedPiece, 200));
+    return p;
+}
+
+// First names set in fallback fonts taller than the report's own: Chinese
+// and Japanese in a CJK font, and colour emoji.
+const QString CjkName = QString::fromUtf8("\u5c71\u7530\u82b1\u5b50\u3055\u304f\u3089");
+const QString EmojiName = QString::fromUtf8("\U0001F338Di\U0001F389\U0001F600");
+
+testing_support::ClientFilePlan fallbackFontPlan()
+{
+    testing_support::ClientFilePlan p = householdPlan();
+    for (auto& [column, value] : p.client) {
+        if (QLatin1String(column) == QLatin1String("FirstName"))
+            value = Variant(CjkName);
+    }
+    for (auto& [column, value] : p.spouse) {
+        if (QLatin1String(column) == QLatin1String("FirstName"))
+            value = Variant(EmojiName);
+    }
     return p;
 }
 
@@ -166,6 +187,12 @@ protected:
     }
 };
 
+class FallbackFontLayoutTest : public ReportLayoutTest
+{
+protected:
+    testing_support::ClientFilePlan plan() const override { return fallbackFontPlan(); }
+};
+
 TEST_F(HouseholdLayoutTest, EveryReportStaysInItsFrame)
 {
     checkEveryReport();
@@ -177,3 +204,30 @@ TEST_F(HostileLayoutTest, EveryReportStaysInItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+// A font that has the glyphs, other than the report's own.
+bool fallbackFontFor(const QString& text)
+{
+    const QFont primary = qtFont({});
+    for (const QString& family : QFontDatabase::families()) {
+        if (family == primary.family())
+            continue;
+        const QRawFont font = QRawFont::fromFont(QFont(family));
+        if (font.isValid() && font.supportsCharacter(text.toUcs4().front()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A first name in a CJK or emoji font is taller than the report's lines:
+// its row, its underline and the rule under it make room for it.
+TEST_F(FallbackFontLayoutTest, EveryReportStaysInItsFrame)
+{
+    ASSERT_TRUE(fallbackFontFor(CjkName)) << "no CJK font installed (scripts/install-deps: fonts-noto-cjk)";
+    ASSERT_TRUE(fallbackFontFor(EmojiName)) << "no emoji font installed (fonts-noto-color-emoji)";
+    checkEveryReport();
+}

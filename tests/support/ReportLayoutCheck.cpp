@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace BKS_Shorts;
@@ -39,11 +40,20 @@ struct InkLine
     mutable std::optional<QRectF> glyphs;
 };
 
+// A picture or a rule on the page: the room it covers, which no text's ink
+// may share.
+struct Mark
+{
+    QRectF box;
+    QString what;
+};
+
 struct PageWalk
 {
     int page = 0;
     const PageFrame& frame;
     std::vector<InkLine> lines;
+    std::vector<Mark> marks;
     std::vector<LayoutFault> faults;
     std::size_t items = 0;
 
@@ -92,7 +102,10 @@ std::pair<double, double> verticalMetrics(const FontSpec& spec)
 }
 
 // The bounds of the glyphs' outlines of a line set in the font from `left`
-// on the base line at `baseline` (fallback fonts included).
+// on the base line at `baseline` (fallback fonts included), and of its
+// underline when the font is underlined: the band under the line's advance
+// where any of its fonts puts the underline, rounded down to the next whole
+// point as the painter does.
 QRectF glyphInk(const QString& text, const FontSpec& spec, double left, double baseline)
 {
     QTextLayout layout(text, QFont(qtFont(spec), &device72()), &device72());
@@ -109,8 +122,19 @@ QRectF glyphInk(const QString& text, const FontSpec& spec, double left, double b
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
-            ink |= font.pathForGlyph(glyphs[i]).boundingRect().translated(positions[i]);
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            // A colour font's glyphs are pictures without outlines: their boxes stand in.
+            QRectF glyph = font.pathForGlyph(glyphs[i]).boundingRect();
+            if (glyph.isEmpty())
+                glyph = font.boundingRect(glyphs[i]);
+            ink |= glyph.translated(positions[i]);
+        }
+        if (spec.underline && !positions.isEmpty()) {
+            const double thickness = std::max(font.lineThickness(), 0.5);
+            const double top = line.ascent() + font.underlinePosition() - thickness / 2;
+            const double bottom = line.ascent() + std::ceil(font.underlinePosition()) + 0.5 + thickness / 2;
+            ink |= QRectF(QPointF(0, top), QPointF(line.naturalTextWidth(), bottom));
+        }
     }
     return ink.translated(left, baseline - line.ascent());
 }
@@ -185,6 +209,21 @@ void walkItems(PageWalk& walk, const std::vector<ItemPtr>& items, const Chain& o
             walkItems(walk, group.Items(), chain, dx + group.Left, dy + group.Top);
         } else if (item->Kind() == ItemKind::Text) {
             checkText(walk, static_cast<const TextItem&>(*item), chain, dx, dy);
+        } else if (item->Kind() == ItemKind::Image) {
+            const Rect box = item->Bounds();
+            walk.marks.push_back({ QRectF(box.Left + dx, box.Top + dy, box.Width, box.Height),
+                QStringLiteral("a picture at %1, %2").arg(number(box.Left + dx), number(box.Top + dy)) });
+        } else if (item->Kind() == ItemKind::Line) {
+            // A rule takes its pen's width about the line between its ends.
+            const auto& rule = static_cast<const LineItem&>(*item);
+            const double pen = resolveStyleChain(chain).lineWidth;
+            if (pen <= 0)
+                continue;
+            const QRectF ends = QRectF(QPointF(rule.X1 + dx, rule.Y1 + dy), QPointF(rule.X2 + dx, rule.Y2 + dy))
+                                    .normalized()
+                                    .adjusted(0, -pen / 2, 0, pen / 2);
+            if (rule.X1 == rule.X2 || rule.Y1 == rule.Y2)
+                walk.marks.push_back({ ends, QStringLiteral("a rule at y %1").arg(number(ends.center().y())) });
         }
     }
 }
@@ -215,8 +254,10 @@ void checkOverlaps(PageWalk& walk, const std::vector<AllowedOverlap>& allowed)
         // Glyphs may reach a little past their line's box (marks, fallback fonts).
         const QRectF near = a.box.adjusted(-GlyphReach, -GlyphReach, GlyphReach, GlyphReach);
         for (std::size_t j = i + 1; j < lines.size() && lines[j].box.top() < near.bottom(); ++j) {
+            // The lines of one text are compared too: a line taller than
+            // its neighbours' spacing runs into them.
             const InkLine& b = lines[j];
-            if (a.item == b.item || !near.intersects(b.box))
+            if (!near.intersects(b.box))
                 continue;
             const QRectF& first = inkOf(a);
             const QRectF& second = inkOf(b);
@@ -227,6 +268,24 @@ void checkOverlaps(PageWalk& walk, const std::vector<AllowedOverlap>& allowed)
                 walk.fault(
                     a.text, QStringLiteral("overlaps \"%1\" by %2 x %3 points").arg(other, number(wide), number(high)));
             }
+        }
+    }
+}
+
+// No text's ink shares room with a picture or crosses a rule.
+void checkMarks(PageWalk& walk)
+{
+    for (const InkLine& line : walk.lines) {
+        const QRectF near = line.box.adjusted(-GlyphReach, -GlyphReach, GlyphReach, GlyphReach);
+        for (const Mark& mark : walk.marks) {
+            if (!near.intersects(mark.box))
+                continue;
+            const QRectF& ink = inkOf(line);
+            const double wide = std::min(ink.right(), mark.box.right()) - std::max(ink.left(), mark.box.left());
+            const double high = std::min(ink.bottom(), mark.box.bottom()) - std::max(ink.top(), mark.box.top());
+            if (wide > Tolerance && high > Tolerance)
+                walk.fault(line.text,
+                    QStringLiteral("overlaps %1 by %2 x %3 points").arg(mark.what, number(wide), number(high)));
         }
     }
 }
@@ -244,9 +303,10 @@ std::vector<LayoutFault> checkPageLayout(const Page& page,
     const std::vector<AllowedOverlap>& allowed,
     const Document* document)
 {
-    PageWalk walk { index + 1, frame, {}, {}, 0 };
+    PageWalk walk { index + 1, frame, {}, {}, {}, 0 };
     walkItems(walk, page.Items(), { page.Style.get(), document ? document->Style.get() : nullptr }, 0, 0);
     checkOverlaps(walk, allowed);
+    checkMarks(walk);
     return walk.faults;
 }
 

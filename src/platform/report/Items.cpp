@@ -110,6 +110,14 @@ Rect TextItem::TextExtent() const
     return extent;
 }
 
+double TextItem::OverHeight() const
+{
+    const LaidText& laid = Layout();
+    // An empty text is one line of the font alone.
+    const double ownLine = m_cache.measurer->layout(QString(), m_cache.font, 0, false).height;
+    return std::max(0.0, laid.height - ownLine * static_cast<double>(laid.lines.size()));
+}
+
 qsizetype TextItem::SplitIndex(double height) const
 {
     // A small tolerance, so a line ending exactly at the limit counts as fitting.

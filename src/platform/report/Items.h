@@ -111,6 +111,10 @@ public:
     std::vector<TextLine> Lines() const;
     std::vector<TextLine> Lines(TextAlignment align) const;
     Rect TextExtent() const;
+    // How much taller its laid-out lines are than as many lines of its own
+    // font: what glyphs from a taller fallback font (CJK, emoji) add. A
+    // caller that places the next row below a one-line text adds it to its step.
+    double OverHeight() const;
     // Where a wrapped text splits so that its first part fits `height` points from
     // the item's top: the number of characters on the lines that end within
     // it (0 when not even the first line does; the text's length when all do).

@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace BKS_Shorts;
 
@@ -258,6 +259,10 @@ void placeAssumptions(Page& page, const AssumptionPlacement& at, const Assumptio
     };
 
     qint64 y = at.top;
+    // What the first names' line takes beyond the subtitle font's own: the
+    // row below them moves down by it, so a name set in a taller fallback
+    // font (CJK, emoji) keeps its underline off the ages.
+    double namesOver = 0;
     // A first name heads its column on one line, ending before the next
     // column (the spouse's) or the right margin.
     auto name = [&](const RecordCopy* person, qint64 x, qint64 end) {
@@ -269,13 +274,15 @@ void placeAssumptions(Page& page, const AssumptionPlacement& at, const Assumptio
             at.subtitle);
         item->OneLine = true;
         item->FitWidth = std::max(1e-6, std::min(LabelWidth, static_cast<double>(end - x)));
+        namesOver = std::max(namesOver, item->OverHeight());
         page.Append(item);
     };
     bool first = true;
     for (const AssumptionRow& line : assumptionRows()) {
         if (!first)
-            y += line.kind == LineKind::Heading ? SectionStep : RowStep;
+            y += (line.kind == LineKind::Heading ? SectionStep : RowStep) + static_cast<qint64>(std::ceil(namesOver));
         first = false;
+        namesOver = 0;
 
         switch (line.kind) {
         case LineKind::NameRow:

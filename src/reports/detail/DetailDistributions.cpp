@@ -139,22 +139,23 @@ PagePtr rptDetailReport::startRmdPage(const QString& title, const RmdLayout& lay
         const QString client = plan.clientFirstName.isEmpty() ? QStringLiteral("Client") : plan.clientFirstName;
         const QString spouse = plan.spouseFirstName.isEmpty() ? QStringLiteral("Spouse") : plan.spouseFirstName;
         y += 10;
-        // Each name heads its person's columns on one line.
+        // Each name heads its person's columns on one line, a rule under it.
         auto name = [&](const QString& text, double x) {
             auto item = std::make_shared<TextItem>(text, x, static_cast<double>(y), W / 2, 20, oRowHeaderStyle);
             keepOnOneLine(*item);
-            page->Append(item);
+            return item;
         };
-        name(client, static_cast<double>(2 * kLeftMarginPt - 16));
-        y += 10;
-        page->Append(std::make_shared<LineItem>(
-            left + 30, static_cast<double>(y), left + 30 + layout.L, static_cast<double>(y), oRealThinBorder));
-        y -= 10;
-        name(spouse, std::trunc(W - 0.39 * W));
-        y += 10;
+        const auto clientName = name(client, static_cast<double>(2 * kLeftMarginPt - 16));
+        const auto spouseName = name(spouse, std::trunc(W - 0.39 * W));
+        // A name set in a taller fallback font (CJK, emoji) moves the rules
+        // and the captions down by what it takes beyond its own font.
+        y += 10 + static_cast<qint64>(std::ceil(std::max(clientName->OverHeight(), spouseName->OverHeight())));
+        const auto rule = static_cast<double>(y);
+        page->Append(clientName);
+        page->Append(std::make_shared<LineItem>(left + 30, rule, left + 30 + layout.L, rule, oRealThinBorder));
+        page->Append(spouseName);
         const double x = std::trunc(5 * layout.c + 30);
-        page->Append(std::make_shared<LineItem>(
-            x, static_cast<double>(y), x + layout.L, static_cast<double>(y), oRealThinBorder));
+        page->Append(std::make_shared<LineItem>(x, rule, x + layout.L, rule, oRealThinBorder));
         y -= 2;
     }
     y += 8;

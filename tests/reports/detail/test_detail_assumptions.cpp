@@ -270,3 +270,26 @@ TEST(DetailAssumptions, EachDesignHeadsThePageAndTheBlockStaysAt111)
 }
 
 } // namespace
+
+// First names in fonts taller than the subtitle's own (CJK, colour emoji):
+// the ages' row moves down by what the names take beyond it, so that the
+// names' underline stays off the ages, in every design.
+TEST(DetailAssumptions, FirstNamesInATallerFallbackFontPushTheAgesDown)
+{
+    for (const qint64 design : { 0, 1, 2 }) {
+        ReportSnapshot s = coupleSnapshot();
+        s.prtPrintClassic = design;
+        s.client.set(QStringLiteral("FirstName"), QString::fromUtf8("\u5c71\u7530\u82b1\u5b50\u3055\u304f\u3089"));
+        s.spouse.set(QStringLiteral("FirstName"), QString::fromUtf8("\U0001F338Bob\U0001F389"));
+        PreparedReport built(s);
+        const PagePtr page = built.report.Assumptions();
+        const auto faults = testing_support::checkPageLayout(*page, 0, testing_support::pageFrame(612, 792));
+        EXPECT_TRUE(faults.empty()) << design << "\n" << testing_support::describeFaults(faults).toStdString();
+        // Only the row below the names moves: the rows keep their steps from there on.
+        const auto age = find(*page, "Current Age:");
+        const auto retirement = find(*page, "Retirement Age:");
+        ASSERT_TRUE(age && retirement) << design;
+        EXPECT_GT(age->top, 121) << design;
+        EXPECT_EQ(retirement->top - age->top, 10) << design;
+    }
+}
