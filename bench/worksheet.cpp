@@ -326,7 +326,7 @@ void BM_TypedBalanceEdit(benchmark::State& state)
 BENCHMARK(BM_TypedBalanceEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The parts of one edit: 0 the whole projection with its refresh (the run
-// alone is this less 1 and 2), 1 the grid fill, 2 both graph
+// alone is this less 1 and 2), 1 the grid layout and fill, 2 both graph
 // pictures with their figures, 3 the window's paint.
 void BM_EditParts(benchmark::State& state)
 {
@@ -341,6 +341,9 @@ void BM_EditParts(benchmark::State& state)
             benchmark::DoNotOptimize(w.window->calc::WorksheetCalc::CalcFuture());
             break;
         case 1:
+            // Each run builds the layout before it fills it: a fill alone
+            // would append its rows to the last run's.
+            w.window->SetupGridCols();
             w.window->LoadGrid();
             break;
         case 2:

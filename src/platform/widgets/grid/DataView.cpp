@@ -411,6 +411,10 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
 {
     const GridSettings& s = settings();
     const double h = headerHeight();
+    // The headings mostly share a font: the painter keeps it rather than
+    // loading it again for each.
+    QFont headingShown;
+    bool painterHasHeading = false;
     for (int c = std::max(0, firstColumn); c <= lastColumn && c < ColumnCount(); ++c) {
         const ListColumn* col = Column(c);
         const QRectF box(columnLeft(c) + xOffset, 0, col->WidthActual, h);
@@ -419,19 +423,28 @@ void DataView::paintHeader(QPainter& p, int firstColumn, int lastColumn, double 
         QColor bg = toQColor(headingBackground(c));
         if (s.HeadingBGAlpha > 0)
             bg.setAlpha(std::clamp(255 - s.HeadingBGAlpha * 255 / 100, 0, 255));
-        p.fillRect(box, toQColor(0x00FFFFFF));
+        if (bg.alpha() < 255)
+            p.fillRect(box, toQColor(0x00FFFFFF));
         p.fillRect(box, bg);
         p.setPen(toQColor(0x00A0A0A0));
         p.drawLine(box.topRight(), box.bottomRight());
         p.drawLine(box.bottomLeft(), box.bottomRight());
-        if (onHeadingTextPaint && onHeadingTextPaint(p, c, box))
-            continue;
+        if (onHeadingTextPaint) {
+            painterHasHeading = false;
+            if (onHeadingTextPaint(p, c, box))
+                continue;
+        }
         p.setPen(toQColor(headingTextColor(c)));
-        p.setFont(headingFont(c));
+        const QFont font = headingFont(c);
+        if (!painterHasHeading || font != headingShown) {
+            p.setFont(font);
+            headingShown = font;
+            painterHasHeading = true;
+        }
         m_painterHasGridFont = false;
         const int padding = s.HeadingTextPadding >= 0 ? s.HeadingTextPadding : s.CellPadding;
         const QRectF text = box.adjusted(padding, s.CellPadding, -padding, -s.CellPadding);
-        p.drawText(text, headingTextFlags(c), col->Heading);
+        m_texts.draw(p, text, headingTextFlags(c), col->Heading);
     }
 }
 
@@ -588,7 +601,7 @@ void DataView::paintCell(QPainter& p, int row, int column, const QRectF& box)
                 flags |= Qt::TextWordWrap;
             else if (widest > area.width())
                 text = metrics.elidedText(text, Qt::ElideRight, area.width());
-            p.drawText(area, flags, text);
+            m_texts.draw(p, area, flags, text);
         }
     }
     if (s.GridLinesHorizontal != 0) {

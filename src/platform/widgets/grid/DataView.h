@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/GridStore.h"
+#include "platform/widgets/grid/LaidOutTexts.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
@@ -282,6 +283,8 @@ private:
     std::array<double, 128> m_asciiAdvance {};
     double roughWidth(const QString& line);
     bool m_painterHasGridFont = false;
+    // The cells' and headings' texts as laid out at the last paints.
+    LaidOutTexts m_texts;
 };
 
 } // namespace piDogDataView
