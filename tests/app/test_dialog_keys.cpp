@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -128,6 +129,85 @@ TEST_F(DialogKeysTest, TabWalksTheReportOptionsFromTopToBottom)
     });
     frmPrint::showModal();
     EXPECT_EQ(order, (QStringList { "txtTitle", "txtFrom", "txtTo", "cboxIncludePageNumbers" }));
+}
+
+// Return in Client Information does what clicking its default button
+// "Continue" does, wherever the keyboard is: the entries are stored and the
+// window closes.
+TEST_F(DialogKeysTest, ReturnInClientInformationDoesWhatContinueDoes)
+{
+    for (const char* at : { "txtFirstName", "monthCombo", "cmdCancel", "txtBirthYear" }) {
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+            SCOPED_TRACE(std::string(at) + (key == Qt::Key_Return ? " Return" : " Enter"));
+            std::unique_ptr<QWidget> made = utility::WindowFactories::create(QStringLiteral("frmClientInfo"));
+            auto* window = dynamic_cast<frmClientInfo*>(made.get());
+            ASSERT_NE(window, nullptr);
+            window->show();
+            ASSERT_TRUE(window->cmdOK()->isDefault());
+            QLineEdit* name = window->txtFirstName(0);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Adelaide"));
+            QWidget* focus = window->control(QString::fromLatin1(at), at[0] == 'c' ? ui::layout::NoIndex : 0);
+            focus->setFocus();
+            QTest::keyClick(focus, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(qvGlobalFunctions::gClient->GetColumn(QStringLiteral("FirstName")).toString(),
+                QStringLiteral("Adelaide"));
+            qvGlobalFunctions::gClient->SetColumn(QStringLiteral("FirstName"), Variant(QStringLiteral("Ada")));
+        }
+    }
+}
+
+// Return in the report options does what clicking "Print..." does: the
+// window hides and the report opens.
+TEST_F(DialogKeysTest, ReturnInTheReportOptionsPrints)
+{
+    bool hidden = false;
+    utility::setModalRunner([&](QDialog& dialog) {
+        dialog.show();
+        auto& options = static_cast<frmPrint&>(dialog);
+        ASSERT_TRUE(options.cmdPrint()->isDefault());
+        options.txtTitle()->setFocus();
+        QTest::keyClick(options.txtTitle(), Qt::Key_Return);
+        hidden = !dialog.isVisible();
+        dialog.hide();
+    });
+    frmPrint::showModal();
+    utility::setModalRunner(nullptr);
+    EXPECT_TRUE(hidden);
+}
+
+// In every dialog Return does what clicking the default button does, once,
+// and in a dialog without an enabled default button it closes nothing. The
+// branding preview is a picture with one way out: Return closes it.
+TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonOrNothing)
+{
+    QStringList wrong;
+    visitEveryWindow([&](QWidget& window, const QString& name) {
+        if (!qobject_cast<QDialog*>(&window) || name == QLatin1String("frmSplashPreview"))
+            return;
+        QPushButton* byDefault = nullptr;
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            if (button->isDefault() && button->isEnabled() && button->isVisibleTo(&window)
+                && button->window() == &window)
+                byDefault = button;
+        int clicks = 0;
+        if (byDefault)
+            QObject::connect(byDefault, &QPushButton::clicked, &window, [&clicks] { ++clicks; });
+        QWidget* at = window.focusWidget() ? window.focusWidget() : &window;
+        if (auto* field = window.findChild<QLineEdit*>(); field && field->isVisibleTo(&window) && field->isEnabled()) {
+            field->setFocus();
+            at = field;
+        }
+        QPointer<QWidget> shown(&window);
+        QTest::keyClick(at, Qt::Key_Return);
+        QApplication::processEvents();
+        if (byDefault ? clicks != 1 : !(shown && shown->isVisible()))
+            wrong << name;
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << "Return did not do what the default button does: "
+                                 << wrong.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
