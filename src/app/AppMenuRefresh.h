@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What the application's menu refresh needs of the menu bar. The menu bar
 // implements it; until it exists the refresh has nothing to update.
 class AppMenuRefresh
@@ -15,4 +17,7 @@ public:
     virtual void setPrintDetailsEnabled(bool enabled) = 0;
     // Settings > "Reload Assets on File Open" (SettingsReloadAssetsonOpen).
     virtual void setReloadAssetsChecked(bool checked) = 0;
+    // View > Theme: the mark on the item of the theme in force (none for a
+    // theme the menu does not list); a bar without the menu is left alone.
+    virtual void setThemeChecked(const QString& theme) = 0;
 };

@@ -400,6 +400,7 @@ void Application::Event_EnableMenuItems(AppMenuRefresh* menus)
             menus->removeLastHelpItem();
         if (platform::keyboard().shiftHeld() && platform::keyboard().controlHeld())
             menus->appendRecoveryItem();
+        menus->setThemeChecked(m_state.CurrentTheme());
         menus->setPrintDetailsEnabled(!m_mainWindow.isNull());
         menus->setReloadAssetsChecked(m_state.CalcAssetsOnOpen);
     } catch (const EndException&) {

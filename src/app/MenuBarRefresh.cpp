@@ -3,6 +3,9 @@
 #include "app/menus/RecoveryMenuItem.h"
 #include "platform/Exceptions.h"
 #include "ui/common/menu/MenuItem.h"
+#include "ui/common/theme/AppTheme.h"
+
+#include <utility>
 
 namespace {
 
@@ -42,4 +45,14 @@ void MenuBarRefresh::setPrintDetailsEnabled(bool enabled)
 void MenuBarRefresh::setReloadAssetsChecked(bool checked)
 {
     required(m_bar, "SettingsReloadAssetsonOpen")->setChecked(checked);
+}
+
+void MenuBarRefresh::setThemeChecked(const QString& theme)
+{
+    // An empty name is the classic look, which the program starts in.
+    const QString shown = theme.isEmpty() ? theme::kClassic : theme;
+    for (const auto& [name, look] :
+        { std::pair { "ThemeClassic", theme::kClassic }, std::pair { "ThemeMetal", theme::kMetal } })
+        if (const menu::MenuItemPtr item = m_bar.find(QString::fromLatin1(name)))
+            item->setChecked(look == shown);
 }

@@ -7,8 +7,8 @@ class MenuBar;
 }
 
 // The application's menu refresh on the main menu bar: the Help menu
-// ("mnuHelp") with its hidden recovery entry, "menPrintDetails" and
-// "SettingsReloadAssetsonOpen", each looked up by name.
+// ("mnuHelp") with its hidden recovery entry, "menPrintDetails",
+// "SettingsReloadAssetsonOpen" and the View > Theme items, each looked up by name.
 class MenuBarRefresh : public AppMenuRefresh
 {
 public:
@@ -22,6 +22,7 @@ public:
     void appendRecoveryItem() override;
     void setPrintDetailsEnabled(bool enabled) override;
     void setReloadAssetsChecked(bool checked) override;
+    void setThemeChecked(const QString& theme) override;
 
 private:
     menu::MenuBar& m_bar;

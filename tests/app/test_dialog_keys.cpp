@@ -1,12 +1,17 @@
 // The keys every window answers as a person expects: Escape presses a
-// dialog's Cancel or Close button, the report preview closes from the
-// keyboard, a dialog takes the focus when it opens, and Tab walks the
-// report options from top to bottom.
+// dialog's Cancel or Close button, or closes it as its close box does, from
+// any of its fields; Return in a field presses the default button; the report
+// preview closes from the keyboard, a dialog takes the focus when it opens,
+// and Tab walks the report options from top to bottom.
 
 #include "every_window_fixture.h"
 
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/editors/frmClientInfo.h"
+#include "ui/editors/frmPension.h"
+#include "ui/editors/frmSSN.h"
+#include "ui/editors/frmTaxes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +19,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
@@ -83,6 +90,123 @@ TEST_F(DialogKeysTest, EscapeCancelsThePasswordPrompt)
     EXPECT_FALSE(prompt.isVisible());
     EXPECT_EQ(prompt.result(), QDialog::Rejected);
     EXPECT_FALSE(prompt.Authenticated);
+}
+
+// The fields a person can type into, in the window's focus order.
+QList<QLineEdit*> typingFields(QWidget& window)
+{
+    QList<QLineEdit*> fields;
+    QWidget* at = &window;
+    do {
+        at = at->nextInFocusChain();
+        auto* field = qobject_cast<QLineEdit*>(at);
+        if (field && field->window() == &window && field->isVisible() && field->isEnabled() && !field->isReadOnly()
+            && (field->focusPolicy() & Qt::TabFocus) && !fields.contains(field))
+            fields << field;
+    } while (at != &window);
+    return fields;
+}
+
+using FieldOf = std::function<QLineEdit*(QDialog&)>;
+
+FieldOf named(const char* name)
+{
+    return [name](QDialog& dialog) { return dialog.findChild<QLineEdit*>(QLatin1String(name)); };
+}
+
+// Opens a window as its menu command does, types the text over what the
+// field holds, as a person who clicked into it, and presses the key there
+// (on the window itself without a field; no key: nothing is pressed). Answers
+// whether the window closed.
+bool closedByKey(void (*open)(), const FieldOf& fieldOf, const QString& text, Qt::Key key)
+{
+    bool ran = false;
+    bool closed = false;
+    utility::setModalRunner([&](QDialog& dialog) {
+        ran = true;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QPointer<QDialog> shown(&dialog);
+        QWidget* at = &dialog;
+        if (QLineEdit* field = fieldOf ? fieldOf(dialog) : nullptr) {
+            field->setFocus(Qt::MouseFocusReason);
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            at = field;
+        }
+        if (key != Qt::Key_unknown)
+            QTest::keyClick(at, key);
+        QApplication::processEvents();
+        closed = !shown || !shown->isVisible();
+        if (shown)
+            shown->hide();
+    });
+    open();
+    utility::setModalRunner(nullptr);
+    EXPECT_TRUE(ran);
+    return closed;
+}
+
+// Return, from every field of the planning tools that have a default button
+// (OK), presses it: the window closes, as a click on OK closes it.
+TEST_F(DialogKeysTest, ReturnInAnyFieldOfAToolPressesItsDefaultButton)
+{
+    const std::pair<const char*, void (*)()> tools[] = {
+        { "frmToolPaycheckTaxSavings", &frmToolPaycheckTaxSavings::showModalFromMenu },
+        { "frmToolGoalSavings", &frmToolGoalSavings::showModalFromMenu },
+    };
+    for (const auto& [name, open] : tools) {
+        QStringList fields;
+        closedByKey(
+            open,
+            [&fields](QDialog& dialog) {
+                for (QLineEdit* field : typingFields(dialog))
+                    fields << field->objectName();
+                return nullptr;
+            },
+            QString(),
+            Qt::Key_unknown);
+        EXPECT_GE(fields.size(), 2) << name << " has fields to type into";
+        for (const QString& field : fields) {
+            const QByteArray fieldName = field.toLatin1();
+            EXPECT_TRUE(closedByKey(open, named(fieldName.constData()), QStringLiteral("7"), Qt::Key_Return))
+                << name << ": Return in " << fieldName.constData();
+        }
+    }
+}
+
+// Escape in a field leaves each of these windows as its Cancel or close box
+// would; a window whose only way out is OK takes Escape as OK.
+TEST_F(DialogKeysTest, EscapeInAFieldLeavesTheWindow)
+{
+    const std::pair<void (*)(), const char*> cases[] = {
+        { &frmToolPaycheckTaxSavings::showModalFromMenu, "txtIncome" },
+        { &frmToolPaycheckTaxSavings::showModalFromMenu, "txtFederalTaxBracket" },
+        { &frmToolGoalSavings::showModalFromMenu, "txtGoal" },
+        { &frmToolLifeNeeds::showModalFromMenu, "txtAnnualReturn" },
+        { &frmToolShortfallFix::showModalFromMenu, "txtStopAge" },
+        { &frmSSN::showModalFromMenu, "txtSocSecCOLA" },
+        { &frmPension::showModalFromMenu, "txtPensAfterCustom" },
+    };
+    for (const auto& [open, field] : cases)
+        EXPECT_TRUE(closedByKey(open, named(field), QStringLiteral("7"), Qt::Key_Escape)) << "Escape in " << field;
+}
+
+// The solver's Escape is its close box: the inputs typed are not kept in the
+// plan. Social Security Settings and the tax options have only OK: Escape
+// stores what OK stores.
+TEST_F(DialogKeysTest, EscapeInTheSolverKeepsNothingAndInTheOptionsActsAsOk)
+{
+    mainWindow()->setContentsChanged(false);
+    EXPECT_TRUE(closedByKey(
+        &frmToolShortfallFix::showModalFromMenu, named("txtTaxRateEarnings"), QStringLiteral("9"), Qt::Key_Escape));
+    EXPECT_FALSE(mainWindow()->ContentsChanged()) << "the solver's Escape kept its inputs";
+
+    EXPECT_TRUE(closedByKey(&frmSSN::showModalFromMenu, named("txtSocSecCOLA"), QStringLiteral("3.1"), Qt::Key_Escape));
+    EXPECT_DOUBLE_EQ(qvGlobalFunctions::gSocSec0->GetColumn(QStringLiteral("COLA")).toDouble(), 3.1);
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+
+    EXPECT_TRUE(closedByKey(&frmTaxes::showModalFromMenu, nullptr, QString(), Qt::Key_Escape));
 }
 
 // The preview closes with Escape and with the platform's close key.

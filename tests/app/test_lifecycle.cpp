@@ -145,6 +145,7 @@ public:
     void appendRecoveryItem() override { help << "Recovery Tool"; }
     void setPrintDetailsEnabled(bool enabled) override { printDetails = enabled; }
     void setReloadAssetsChecked(bool checked) override { reloadChecked = checked; }
+    void setThemeChecked(const QString&) override { }
 
     QStringList help { "Help Contents" };
     bool printDetails = false;

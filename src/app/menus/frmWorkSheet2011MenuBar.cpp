@@ -74,6 +74,7 @@ constexpr const char* early = menu::kEarlyDistGroup;
 constexpr const char* rmd = menu::kRMDGroup;
 constexpr const char* views = menu::kSpreadsheetViewGroup;
 constexpr const char* reload = menu::kReloadAssetsGroup;
+constexpr const char* themes = menu::kThemeGroup;
 
 constexpr MenuRow kSettings[] = {
     { "",          "menOption",                    M,   "&Settings",                                         none, none,       yes, yes, none },
@@ -116,8 +117,8 @@ constexpr MenuRow kView[] = {
     { "ViewCustonSpreadsheetViews", "UntitledSeparator3",          S,   "-",                         none,    none, yes, yes, none },
     { "ViewMenu",                   "View",                        S,   "-",                         none,    none, yes, yes, none },
     { "ViewMenu",                   "ViewTheme",                   Sub, "Theme",                     none,    none, yes, yes, none },
-    { "ViewTheme",                  "ThemeClassic",                I,   "Classic",                   none,    none, yes, yes, none },
-    { "ViewTheme",                  "ThemeMetal",                  I,   "Metal",                     none,    none, yes, yes, none },
+    { "ViewTheme",                  "ThemeClassic",                I,   "Classic",                   none,    none, yes, yes, themes },
+    { "ViewTheme",                  "ThemeMetal",                  I,   "Metal",                     none,    none, yes, yes, themes },
 };
 
 constexpr MenuRow kTools[] = {

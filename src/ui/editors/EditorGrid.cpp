@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <set>
@@ -159,6 +160,40 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
     m_form.build(rows, top);
     if (m_grid)
         m_grid->Open();
+    installCommandKeys();
+}
+
+void EditorGridWindow::installCommandKeys()
+{
+    if (!m_grid)
+        return;
+    // Ctrl+Tab leaves the grid (Tab moves between its cells) for the command
+    // buttons, in the order they stand, and Tab goes on from one to the next.
+    QWidget* previous = m_grid;
+    for (const char* name : { "cmdEnter", "cmdCancel", "cmdHelp" }) {
+        if (!m_form.has(QString::fromLatin1(name)))
+            continue;
+        QWidget* button = control(QString::fromLatin1(name));
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    if (!m_form.has(QStringLiteral("cmdEnter")))
+        return;
+    // "Add to Plan" answers Ctrl+Return from anywhere in the window, the grid's
+    // cells and their editor included (Return alone stays the grid's), and
+    // shows that key under its caption.
+    auto* add = control<::CustomButton>(QStringLiteral("cmdEnter"));
+    const QKeySequence key(Qt::CTRL | Qt::Key_Return);
+    const QString keyText = key.toString(QKeySequence::NativeText);
+    add->setToolTip(QStringLiteral("%1 (%2)").arg(add->Title, keyText));
+    add->Title += QLatin1Char('\n') + keyText;
+    for (const QKeySequence& keys : { key, QKeySequence(Qt::CTRL | Qt::Key_Enter) }) {
+        auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, add, [add] {
+            if (add->isEnabled() && add->isVisible() && add->onAction)
+                add->onAction(*add);
+        });
+    }
 }
 
 void EditorGridWindow::setupGrid(std::span<const ColumnSpec> columns, const GridLook& look, bool couple)

@@ -24,8 +24,9 @@ class ZoomControl_Other;
 // `sGrid1` whose columns come from the window's column table, and what the
 // windows share: the column dictionary `sCol`, the hidden first row, the
 // row commands, the conversion of typed text, the Command keys and the
-// clipboard, the grid's zoom, the theme's background and the save run as
-// one unit whose failure is reported once.
+// clipboard, the command buttons' keys (Ctrl+Tab from the grid to them,
+// Ctrl+Return for "Add to Plan"), the grid's zoom, the theme's background and
+// the save run as one unit whose failure is reported once.
 //
 // Rows and columns here are the grid control's (0-based); row 0 is the
 // hidden row, the data rows are 1 onward. `sCol` holds 1-based columns.
@@ -193,6 +194,9 @@ protected:
 
 private:
     double baseZoomFactor() const;
+    // The keys of the command buttons: the focus order out of the grid and
+    // "Add to Plan"'s Ctrl+Return.
+    void installCommandKeys();
 
     ui::layout::LayoutForm m_form;
     DataView_StyleGrid_Bridge::StyleGrid* m_grid = nullptr;

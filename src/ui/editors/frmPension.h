@@ -13,7 +13,7 @@ class QRadioButton;
 // and for the years after, no adjustment, the plan's inflation or a custom
 // percentage from 0 % to 10 %. Opening shows the client's pension record; OK
 // writes both people's records, marks the plan changed and reruns the
-// projection. The close box leaves everything as it was.
+// projection. The close box, and Escape, leave everything as it was.
 class frmPension : public editors::LaidOutDialog, public editors::ImplicitInstance<frmPension>
 {
     Q_OBJECT

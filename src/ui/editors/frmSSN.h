@@ -13,7 +13,7 @@ class QRadioButton;
 // cost-of-living adjustment of the benefit. It shows the client's record; OK
 // stores the choices for both people and in "Plan.ini", sets the main
 // window's amount fields, marks the plan changed and reruns the projection.
-// OK is the only way out.
+// OK is the only way out; Escape presses it.
 class frmSSN : public editors::LaidOutDialog, public editors::ImplicitInstance<frmSSN>
 {
     Q_OBJECT

@@ -10,7 +10,7 @@ class QPushButton;
 // pensions are used net of taxes (checked) or gross. It shows the plan's own
 // choice; OK writes both people's records and the two "Plan.ini" keys that
 // new records take, marks the plan changed and reruns the projection. OK is
-// the only way out.
+// the only way out; Escape presses it.
 class frmTaxes : public editors::LaidOutDialog, public editors::ImplicitInstance<frmTaxes>
 {
     Q_OBJECT

@@ -165,6 +165,7 @@ TEST(MainMenuBar, CheckGroupsHoldTheCalculationOptionsAndViews)
         { "EnableRMDs", { "menEnableRMDs" } },
         { "SpreadsheetView", { "ViewShowStandardSpreadsheet", "ViewShowSimpleSpreadSheet" } },
         { "CalcAssetsOnOpen", { "SettingsReloadAssetsonOpen" } },
+        { "Theme", { "ThemeClassic", "ThemeMetal" } },
     };
     std::map<QString, QStringList> actual;
     for (const MenuItemPtr& item : allItems(*bar)) {
@@ -172,7 +173,6 @@ TEST(MainMenuBar, CheckGroupsHoldTheCalculationOptionsAndViews)
             actual[item->checkGroup()] << item->Name();
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_TRUE(bar->find("ThemeClassic")->checkGroup().isEmpty()) << "the theme items carry no mark";
 }
 
 TEST(MainMenuBar, EveryNamedIconIsOurArtworkAtSixteenPixels)

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -185,5 +186,103 @@ TEST_F(KeyboardEntryTest, EachWindowTakesAWholeRowFromTheKeyboard)
         clickAddToPlan(*w);
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(rows(c.query), (std::vector<QStringList> { c.stored }));
+    }
+}
+
+// From the grid, Ctrl+Tab reaches the command buttons in the order they stand
+// and Shift+Tab comes back; Ctrl+Return, shown on "Add to Plan", presses it
+// from a cell, while Return alone stays the grid's.
+TEST_F(KeyboardEntryTest, AddToPlanIsReachedFromTheKeyboardInEveryWindow)
+{
+    makeCouple();
+    const std::pair<const char*, std::function<std::unique_ptr<editors::EditorGridWindow>()>> windows[] = {
+        { "investments", [] { return std::make_unique<frmAsset2>(); } },
+        { "expenses", [] { return std::make_unique<frmExpenses>(); } },
+        { "infusions", [] { return std::make_unique<frmInfusions>(); } },
+        { "liabilities", [] { return std::make_unique<frmLiabilities>(); } },
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        const auto w = make();
+        showActive(*w);
+        auto* grid = w->sGrid1();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        auto* add = w->control<::CustomButton>(QStringLiteral("cmdEnter"));
+        EXPECT_TRUE(add->Title.endsWith(QStringLiteral("\nCtrl+Return"))) << add->Title.toStdString();
+
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        QStringList reached;
+        for (int i = 0; i < 3 && QApplication::focusWidget(); ++i) {
+            reached << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(reached, (QStringList { "cmdEnter", "cmdCancel", "cmdHelp" }));
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+
+        type("\r");
+        EXPECT_TRUE(w->isVisible()) << "Return pressed a button";
+        QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(w->isVisible()) << "Ctrl+Return did not press Add to Plan";
+    }
+}
+
+// Ctrl+Return in a cell's open editor stores what is being typed.
+TEST_F(KeyboardEntryTest, CtrlReturnInAnOpenEditAddsItToThePlan)
+{
+    frmLiabilities w;
+    showActive(w);
+    type("\tCar loan\t18000");
+    ASSERT_TRUE(w.sGrid1()->isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(rows("SELECT Description, Amount FROM Liability ORDER BY ID LIMIT 1"),
+        (std::vector<QStringList> { { "Car loan", "18000" } }));
+}
+
+// A pop-up cell opened with Space lists its options with the cell's choice
+// highlighted, so the arrow keys move on from it.
+TEST_F(KeyboardEntryTest, APopUpCellOpensOnItsChoice)
+{
+    makeCouple();
+    // Taxable, owned jointly, used for assets.
+    investment({ { "UseIt", Variant(true) },
+        { "Description", Variant(QStringLiteral("Brokerage")) },
+        { "TaxType", Variant(std::int64_t { 1 }) },
+        { "Owner", Variant(std::int64_t { 2 }) },
+        { "UseFor", Variant(std::int64_t { 1 }) } });
+    struct Case
+    {
+        const char* column;
+        const char* before;
+        std::vector<Qt::Key> keys;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "taxtype", "Taxable", { Qt::Key_Down, Qt::Key_Down }, "Tax-Deferred (Qualified)" },
+        { "owner", "Joint", { Qt::Key_Down }, "Spouse" },
+        { "usefor", "Assets", { Qt::Key_Up }, "Retirement" },
+    };
+    frmAsset2 w;
+    showActive(w);
+    auto& g = *w.sGrid1();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const int column = w.column(QLatin1String(c.column));
+        ASSERT_EQ(g.DisplayText(1, column), QLatin1String(c.before));
+        g.setCurrentCell(1, column);
+        bool listed = false;
+        QTimer::singleShot(0, &w, [&] {
+            QWidget* list = QApplication::activePopupWidget();
+            ASSERT_NE(list, nullptr) << "Space opened no list";
+            listed = true;
+            for (const Qt::Key key : c.keys)
+                QTest::keyClick(list, key);
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        QTest::keyClick(&g, Qt::Key_Space);
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(g.DisplayText(1, column), QLatin1String(c.after));
     }
 }

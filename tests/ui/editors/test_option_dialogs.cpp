@@ -267,10 +267,9 @@ TEST_F(OptionDialogsTest, PensionCloseBoxLeavesEverythingAlone)
             d.optPensBefore(0)->click();
             d.optPensAfter(1)->click();
             d.txtPensAfterCustom()->setText(QStringLiteral("7"));
-            // Escape presses nothing; the close box closes without storing.
+            // Escape closes as the close box does: nothing is stored.
             pressKey(&d, Qt::Key_Escape);
-            EXPECT_TRUE(d.isVisible());
-            d.close();
+            EXPECT_FALSE(d.isVisible());
         });
     EXPECT_EQ(frmPension::openInstance(), nullptr);
     EXPECT_EQ(column(qv::gPension0, "OptionBefore"), Variant(std::int64_t { 2 }));
@@ -313,8 +312,6 @@ TEST_F(OptionDialogsTest, SocialSecurityEstimateAtHalfForBoth)
             pressMouse(d.SSNEnableEstimateCheckBox());
             EXPECT_TRUE(d.SSNEnableEstimateCheckBox()->isChecked());
             d.opt50()->click();
-            pressKey(&d, Qt::Key_Escape);
-            EXPECT_TRUE(d.isVisible());
             pressKey(d.txtSocSecCOLA(), Qt::Key_Return);
             EXPECT_FALSE(d.isVisible());
         });
@@ -432,8 +429,6 @@ TEST_F(OptionDialogsTest, TaxesShowThePlansChoiceNotTheSettingsKeys)
             EXPECT_FALSE(d.SSNEnableTaxesCheckBox()->isChecked());
             EXPECT_TRUE(d.PensionEnableTaxesCheckBox()->isChecked());
             EXPECT_EQ(d.cmdOK()->height(), 22);
-            pressKey(&d, Qt::Key_Escape);
-            EXPECT_TRUE(d.isVisible());
             pressKey(d.cmdOK(), Qt::Key_Return);
             EXPECT_FALSE(d.isVisible());
         });

@@ -1304,6 +1304,10 @@ void DataView::showCellPopup(int row, int column)
         return;
     const QRect box = RectFromCell(row, column);
     const QPoint global = viewport()->mapToGlobal(box.bottomLeft());
+    // The cell's choice: the option it shows, else the list's own index.
+    int current = static_cast<int>(options->Entries.indexOf(DisplayText(row, column)));
+    if (current < 0)
+        current = options->Index;
     int chosen = -1;
     if (popupMenuHook) {
         chosen = popupMenuHook(options->Entries, global);
@@ -1312,8 +1316,11 @@ void DataView::showCellPopup(int row, int column)
         for (int i = 0; i < options->Entries.size(); ++i) {
             QAction* action = menu.addAction(options->Entries.at(i));
             action->setCheckable(true);
-            action->setChecked(i == options->Index);
+            action->setChecked(i == current);
             action->setData(i);
+            // The list opens on the choice, so the arrow keys move on from it.
+            if (i == current)
+                menu.setActiveAction(action);
         }
         if (QAction* action = menu.exec(global))
             chosen = action->data().toInt();

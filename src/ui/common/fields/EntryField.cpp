@@ -3,9 +3,11 @@
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
 #include "platform/widgets/ControlUtils.h"
+#include "ui/common/utility/DialogKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 const QString EntryField::kDollarMask = QStringLiteral("\\$###,###,###0");
 
@@ -142,9 +144,16 @@ bool EntryField::Event_KeyDown(const QKeyEvent& event)
     switch (code) {
     case 3:
     case 13:
+        if (!shift && pressDefaultButton())
+            return true;
+        moveFocus(true);
+        return true;
     case 29:
         moveFocus(true);
         return true;
+    case 27:
+        // Escape is the window's: it leaves a dialog as its Cancel or close box would.
+        return false;
     case 9:
         moveFocus(!shift);
         return true;
@@ -162,6 +171,22 @@ bool EntryField::Event_KeyDown(const QKeyEvent& event)
     if (code >= '0' && code <= '9')
         return false;
     return !acceptsExtraKey(code);
+}
+
+bool EntryField::pressDefaultButton()
+{
+    QWidget* window = this->window();
+    QPushButton* button = utility::DialogKeys::defaultButton(*window);
+    if (!button)
+        return false;
+    // As a click on the button would: the field stores what was typed first.
+    const QPointer<EntryField> self(this);
+    giveUpFocus();
+    button->click();
+    // A button that leaves the window open (a refused entry) gives the keyboard back.
+    if (self && window->isVisible() && QApplication::focusWidget() == window)
+        setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void EntryField::moveFocus(bool next)

@@ -17,7 +17,9 @@ class QKeyEvent;
 // "Label") are highlighted. Leaving the field stores the typed text, shows the
 // display form, tells the window (LostFocus) and marks the window changed when
 // the text differs from what was stored. Keys are filtered by character code;
-// Return, Enter, Tab and the left and right arrows move between fields.
+// Return, Enter, Tab and the left and right arrows move between fields, except
+// that Return and Enter press the window's default button where it has one,
+// and Escape goes on to the window.
 //
 // Events are std::functions; one left empty is not raised.
 class EntryField : public QLineEdit
@@ -94,6 +96,8 @@ protected:
 
 private:
     void moveFocus(bool next);
+    // Return's press of the window's default button; false when it has none.
+    bool pressDefaultButton();
     bool m_focused = false;
     bool m_focusRing = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/fields/perTextField.h"
 #include "ui/common/menu/MenuRouter.h"
+#include "ui/common/utility/DialogKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextCursor>
 
@@ -200,8 +202,15 @@ void LaidOutDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        if (m_sheet)
+        // Escape leaves as the close box does; a window whose only way out is
+        // its default button (no close box, no Cancel) takes Escape as that
+        // button, as a message box with only OK does.
+        if (m_sheet || windowFlags().testFlag(Qt::WindowCloseButtonHint)) {
             close();
+        } else if (QPushButton* button = utility::DialogKeys::defaultButton(*this);
+                   button && utility::DialogKeys::isOnlyButton(*this, *button)) {
+            button->click();
+        }
         return;
     }
     StretchWindow::keyPressEvent(event);

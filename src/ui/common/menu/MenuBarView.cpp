@@ -5,12 +5,16 @@
 #include "ui/common/menu/MenuTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QShortcutEvent>
+
+#include <vector>
 
 namespace menu {
 
@@ -50,6 +54,65 @@ void reportFatal(const RuntimeException& error)
     }
 }
 
+// The views of the open windows, for the keys their menus show.
+std::vector<MenuBarView*>& liveViews()
+{
+    static std::vector<MenuBarView*> views;
+    return views;
+}
+
+// A key the focused control keeps although a menu shows it: its own copy,
+// cut, paste, select-all, undo and redo are what those commands do there.
+bool controlKeepsKey(const QKeyEvent& key)
+{
+    for (const QKeySequence::StandardKey own : { QKeySequence::Copy,
+             QKeySequence::Cut,
+             QKeySequence::Paste,
+             QKeySequence::SelectAll,
+             QKeySequence::Undo,
+             QKeySequence::Redo }) {
+        if (key.matches(own))
+            return true;
+    }
+    return false;
+}
+
+// A shortcut the window's menu shows runs its command from every control of
+// the window: a control that would take the key for a binding of its own
+// (a text field's Ctrl+E, end of line) is not asked first.
+class MenuKeysFirst : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) || controlKeepsKey(*key))
+            return false;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        const QKeySequence keys(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        for (const MenuBarView* view : liveViews()) {
+            // Left unaccepted, the key goes to the window's shortcut.
+            if (view->window() == window && view->showsShortcut(keys))
+                return true;
+        }
+        return false;
+    }
+};
+
+void installMenuKeysFirst()
+{
+    static QPointer<MenuKeysFirst> installed;
+    if (installed || !qApp)
+        return;
+    installed = new MenuKeysFirst(qApp);
+    qApp->installEventFilter(installed);
+}
+
 } // namespace
 
 bool runGuarded(const std::function<bool()>& command)
@@ -74,6 +137,8 @@ MenuBarView::MenuBarView(MenuBarPtr model, QWidget* window, MenuRouter& router, 
     , m_bar(bar)
 {
     setObjectName(QStringLiteral("ambMenuBarView"));
+    liveViews().push_back(this);
+    installMenuKeysFirst();
     m_model->addObserver(this);
     rebuildBar();
     refresh();
@@ -81,6 +146,7 @@ MenuBarView::MenuBarView(MenuBarPtr model, QWidget* window, MenuRouter& router, 
 
 MenuBarView::~MenuBarView()
 {
+    std::erase(liveViews(), this);
     m_model->removeObserver(this);
 }
 
@@ -289,6 +355,11 @@ void MenuBarView::syncShortcuts()
         connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, keys] { activateShortcut(keys); });
         m_shortcuts.insert(it.key(), shortcut);
     }
+}
+
+bool MenuBarView::showsShortcut(const QKeySequence& keys) const
+{
+    return m_shortcuts.contains(keys.toString(QKeySequence::PortableText));
 }
 
 bool MenuBarView::eventFilter(QObject* watched, QEvent* event)

@@ -22,7 +22,9 @@ namespace menu {
 // whose item is disabled right now can still be enabled by the pass that
 // runs when its key is pressed. The menus' own actions carry the keys only
 // to show them: a key that reaches one (while the bar has the keyboard, after
-// a menu closed with Escape) does what the window's shortcut does.
+// a menu closed with Escape) does what the window's shortcut does. The keys
+// the menus show win over a control's own bindings (a text field's Ctrl+E),
+// but for the control's copy, cut, paste, select-all, undo and redo.
 class MenuBarView : public QObject, private MenuObserver
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ public:
     bool activateShortcut(const QKeySequence& keys);
     // The item a key sequence belongs to in this bar (visible or not).
     MenuItemPtr itemForShortcut(const QKeySequence& keys) const;
+    // Whether the window holds a shortcut for the keys, from an item of this bar.
+    bool showsShortcut(const QKeySequence& keys) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

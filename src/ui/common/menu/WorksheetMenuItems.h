@@ -128,6 +128,7 @@ inline constexpr const char* kEarlyDistGroup = "DisableEarlyDist";
 inline constexpr const char* kRMDGroup = "EnableRMDs";
 inline constexpr const char* kSpreadsheetViewGroup = "SpreadsheetView";
 inline constexpr const char* kReloadAssetsGroup = "CalcAssetsOnOpen";
+inline constexpr const char* kThemeGroup = "Theme";
 
 struct MenuItemAccessorRow
 {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 
 namespace utility {
 
@@ -70,6 +71,22 @@ QWidget* DialogKeys::cancelButton(const QWidget& window)
             return w;
     }
     return nullptr;
+}
+
+QPushButton* DialogKeys::defaultButton(const QWidget& window)
+{
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->isDefault() && usable(*button, window))
+            return button;
+    return nullptr;
+}
+
+bool DialogKeys::isOnlyButton(const QWidget& window, const QPushButton& button)
+{
+    for (const QPushButton* other : window.findChildren<QPushButton*>())
+        if (other != &button && other->isVisibleTo(&window) && other->window() == &window)
+            return false;
+    return true;
 }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QPushButton;
 class QWidget;
 
 namespace utility {
@@ -31,6 +32,12 @@ public:
     // The button Escape presses in that window: a shown, enabled button
     // captioned "Cancel" or "Close" (or "Close ..."), or none.
     static QWidget* cancelButton(const QWidget& window);
+    // The window's default push button, shown and enabled, or none: the
+    // button Return presses.
+    static QPushButton* defaultButton(const QWidget& window);
+    // Whether that default button is the only push button the window shows:
+    // a window whose one way out it is.
+    static bool isOnlyButton(const QWidget& window, const QPushButton& button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
