@@ -1093,10 +1093,18 @@ void DataView::placeEditor()
         return;
     const QRect box = RectFromCell(m_editRow, m_editColumn);
     m_editor->setGeometry(box);
+    // The cell's font as the zoomed painter draws it: its pixel size times the
+    // zoom, to the fraction (a whole pixel size would be up to a pixel smaller).
     QFont font = CellQFont(m_editRow, m_editColumn);
-    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * m_zoom)));
+    const int dpi = m_editor->logicalDpiY() > 0 ? m_editor->logicalDpiY() : 96;
+    font.setPointSizeF(std::max(0.5, font.pixelSize() * m_zoom * 72.0 / dpi));
     m_editor->setFont(font);
     m_editor->setAlignment(qtAlignment(CellAlignment(m_editRow, m_editColumn)));
+    // The text stands where the cell's does: inside the cell's padding, of
+    // which the line edit keeps a margin itself.
+    constexpr double EditorOwnMargin = 2;
+    const int margin = std::max(0, static_cast<int>(std::lround(settings().CellPadding * m_zoom - EditorOwnMargin)));
+    m_editor->setTextMargins(margin, 0, margin, 0);
 }
 
 void DataView::endEdit(bool commit)

@@ -26,15 +26,25 @@ int thickness()
 const QColor kHitOverlay(0, 0, 0, 255 - 0x88);
 const QString kSystem = QStringLiteral("System");
 
+// The number badge: a disc of this side at the tab's left edge; a caption's
+// text starts at least this far from the edge, past the disc and a gap.
+constexpr int BadgeSide = 14;
+constexpr int BadgeClearance = BadgeSide + 3;
+
 // The caption is painted in bold, so its room is measured in bold: a tab is
 // as long as the caption it shows.
+QFont captionFont()
+{
+    QFont font = ControlArt::designFont(kSystem, 11);
+    font.setBold(true);
+    return font;
+}
+
 int captionWidth(const QString& caption)
 {
     if (caption.isEmpty())
         return 0;
-    QFont font = ControlArt::designFont(kSystem, 11);
-    font.setBold(true);
-    return static_cast<int>(std::trunc(QFontMetricsF(font).horizontalAdvance(caption)));
+    return static_cast<int>(std::trunc(QFontMetricsF(captionFont()).horizontalAdvance(caption)));
 }
 
 // Draws an end mask into the shape's alpha layer (the mask replaces what was there).
@@ -94,8 +104,10 @@ CustomTab::CustomTab(const QString& caption, const QImage& icon, bool closeBox, 
 CustomTab::CustomTab(const QString& caption, const QString& number, bool closeBox, int facing)
     : CustomTab(caption, QImage(), closeBox, facing)
 {
-    // The number only shows at paint time, so setting it after the build is the same.
     tabNumber = number;
+    // The badge may need room before the caption: the tab is built again at its length with it.
+    if (badgeIndent() > 0)
+        buildTab(true);
 }
 
 void CustomTab::makeCloseBox()
@@ -193,7 +205,23 @@ int CustomTab::optimumSize() const
     const int right = art("rightTabOutline.png").width();
     const int iconRoom = iconPic.isNull() ? 0 : 16;
     const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;
-    return left + iconRoom + 8 + closeRoom + right + captionWidth(captionStr);
+    return left + iconRoom + 8 + closeRoom + right + captionWidth(captionStr)
+        + static_cast<int>(std::ceil(badgeIndent()));
+}
+
+// The caption of a numbered tab is drawn from just inside the left edge,
+// where the badge stands: the blanks before its text keep the text clear of
+// the badge. A caption with too few blanks (a long name has none) is moved
+// right by what they lack.
+double CustomTab::badgeIndent() const
+{
+    if (tabNumber.isEmpty() || !iconPic.isNull())
+        return 0;
+    qsizetype lead = 0;
+    while (lead < captionStr.size() && captionStr.at(lead).isSpace())
+        ++lead;
+    const double blanks = QFontMetricsF(captionFont()).horizontalAdvance(captionStr.left(lead));
+    return std::max(0.0, BadgeClearance - 1 - blanks);
 }
 
 QImage CustomTab::backPattern() const
@@ -385,27 +413,26 @@ void CustomTab::paint(QPainter& g, bool front)
     composeTabPicture(tint1, tint2);
     g.drawImage(locX, locY, tabPicture);
 
-    QFont font = ControlArt::designFont(kSystem, 11);
-    font.setBold(true);
+    const QFont font = captionFont();
     g.setFont(font);
     const int left = art("leftTabOutline.png").width();
     const int faceHeight = tabData.height();
-    int offset = left + 3;
+    double offset = left + 3;
     if (!iconPic.isNull()) {
         g.drawImage(QRect(locX + left, faceHeight - 16, 16, 16), iconPic);
         offset = left + 19;
     } else if (!tabNumber.isEmpty()) {
         g.setPen(Qt::NoPen);
         g.setBrush(QColor(0xCC, 0xCC, 0xCC));
-        g.drawEllipse(QRect(locX + left, faceHeight - 14, 14, 14));
+        g.drawEllipse(QRect(locX + left, faceHeight - 14, BadgeSide, BadgeSide));
         g.setBrush(Qt::black);
-        g.drawEllipse(QRect(locX + left, faceHeight - 16, 14, 14));
+        g.drawEllipse(QRect(locX + left, faceHeight - 16, BadgeSide, BadgeSide));
         g.setBrush(badgeColour);
-        g.drawEllipse(QRect(locX + left, faceHeight - 15, 14, 14));
+        g.drawEllipse(QRect(locX + left, faceHeight - 15, BadgeSide, BadgeSide));
         g.setBrush(Qt::NoBrush);
         g.setPen(QColor(0xDD, 0xDD, 0xDD));
         g.drawText(QPointF(locX + left + 4, faceHeight - 5), tabNumber);
-        offset = left;
+        offset = left + badgeIndent();
     }
     g.setPen(stateColour);
     const int closeRoom = closeBoxButton ? art("closeBoxData.png").width() : 0;

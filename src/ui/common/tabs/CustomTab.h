@@ -65,6 +65,8 @@ public:
     QString tabNumber;
 
 private:
+    // How far a numbered tab's caption moves right to clear the badge.
+    double badgeIndent() const;
     bool hit(int px, int py) const;
     void makeCloseBox();
     QImage backPattern() const;
