@@ -249,7 +249,8 @@ TEST_F(DialogKeysTest, TabWalksTheReportOptionsFromTopToBottom)
             QTest::keyClick(at, Qt::Key_Tab);
             at = dialog.focusWidget();
         }
-        dialog.hide();
+        // Closed, as Cancel leaves it: a window only hidden would open again in the next test with this plan's ages.
+        dialog.close();
     });
     frmPrint::showModal();
     EXPECT_EQ(order, (QStringList { "txtTitle", "txtFrom", "txtTo", "cboxIncludePageNumbers" }));
