@@ -1,5 +1,7 @@
 #include "platform/widgets/grid/DataView.h"
 
+#include "platform/widgets/grid/GridScrollBar.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -64,6 +66,8 @@ DataView::DataView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBar(new GridScrollBar(Qt::Horizontal, this));
+    setVerticalScrollBar(new GridScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
