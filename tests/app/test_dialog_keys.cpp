@@ -38,6 +38,11 @@ protected:
     void TearDown() override
     {
         utility::DialogKeys::uninstall();
+        utility::setModalRunner(nullptr);
+        // The report options outlive a Print; the next test starts with none.
+        if (frmPrint::exists())
+            delete &frmPrint::instance();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EveryWindowTest::TearDown();
     }
 
