@@ -56,6 +56,15 @@ void underlineOnTheRowBelow(Page& page)
     page.Append(text(QStringLiteral("HOME"), underline - 0.3 - m.ascent() - capitals));
 }
 
+// A text, and a logo drawn after it from `left`, 2 points above its top.
+void textAndLogo(Page& page, double left)
+{
+    page.Append(text(QStringLiteral("Total assets"), 100));
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    page.Append(std::make_shared<ImageItem>(logo, left, 98, 30, 10));
+}
+
 } // namespace
 
 TEST(ReportLayoutCheck, FindsWhatOverlapsBeyondTwoTextsGlyphs)
@@ -75,20 +84,14 @@ TEST(ReportLayoutCheck, FindsWhatOverlapsBeyondTwoTextsGlyphs)
                 page.Append(text(QStringLiteral("HOME"), 100 + m.ascent() + m.descent()));
             },
             "" },
-        { "a picture over a text",
+        { "a picture over a text", [](Page& page) { textAndLogo(page, 60); }, "picture" },
+        { "a picture beside a text", [](Page& page) { textAndLogo(page, 300); }, "" },
+        { "a text on the page's backdrop",
             [](Page& page) {
+                QImage backdrop(60, 80, QImage::Format_RGB32);
+                backdrop.fill(Qt::lightGray);
+                page.Append(std::make_shared<ImageItem>(backdrop, 9, 18, 594, 756));
                 page.Append(text(QStringLiteral("Total assets"), 100));
-                QImage logo(20, 20, QImage::Format_RGB32);
-                logo.fill(Qt::darkGreen);
-                page.Append(std::make_shared<ImageItem>(logo, 60, 98, 30, 10));
-            },
-            "picture" },
-        { "a picture beside a text",
-            [](Page& page) {
-                page.Append(text(QStringLiteral("Total"), 100));
-                QImage logo(20, 20, QImage::Format_RGB32);
-                logo.fill(Qt::darkGreen);
-                page.Append(std::make_shared<ImageItem>(logo, 300, 98, 30, 10));
             },
             "" },
         { "a rule through a text",

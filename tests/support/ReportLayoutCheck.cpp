@@ -44,8 +44,10 @@ struct InkLine
 // may share.
 struct Mark
 {
+    std::size_t item = 0; // its place in the drawing order, among the texts
     QRectF box;
     QString what;
+    bool backdrop = false; // a picture half the page or larger, which texts drawn after it stand on
 };
 
 struct PageWalk
@@ -211,8 +213,12 @@ void walkItems(PageWalk& walk, const std::vector<ItemPtr>& items, const Chain& o
             checkText(walk, static_cast<const TextItem&>(*item), chain, dx, dy);
         } else if (item->Kind() == ItemKind::Image) {
             const Rect box = item->Bounds();
-            walk.marks.push_back({ QRectF(box.Left + dx, box.Top + dy, box.Width, box.Height),
-                QStringLiteral("a picture at %1, %2").arg(number(box.Left + dx), number(box.Top + dy)) });
+            const PageFrame& f = walk.frame;
+            const bool backdrop = box.Width >= (f.right - f.left) / 2 && box.Height >= (f.bandBottom - f.top) / 2;
+            walk.marks.push_back({ walk.items++,
+                QRectF(box.Left + dx, box.Top + dy, box.Width, box.Height),
+                QStringLiteral("a picture at %1, %2").arg(number(box.Left + dx), number(box.Top + dy)),
+                backdrop });
         } else if (item->Kind() == ItemKind::Line) {
             // A rule takes its pen's width about the line between its ends.
             const auto& rule = static_cast<const LineItem&>(*item);
@@ -223,7 +229,8 @@ void walkItems(PageWalk& walk, const std::vector<ItemPtr>& items, const Chain& o
                                     .normalized()
                                     .adjusted(0, -pen / 2, 0, pen / 2);
             if (rule.X1 == rule.X2 || rule.Y1 == rule.Y2)
-                walk.marks.push_back({ ends, QStringLiteral("a rule at y %1").arg(number(ends.center().y())) });
+                walk.marks.push_back(
+                    { walk.items++, ends, QStringLiteral("a rule at y %1").arg(number(ends.center().y())) });
         }
     }
 }
@@ -272,13 +279,14 @@ void checkOverlaps(PageWalk& walk, const std::vector<AllowedOverlap>& allowed)
     }
 }
 
-// No text's ink shares room with a picture or crosses a rule.
+// No text's ink shares room with a picture or crosses a rule; texts drawn
+// on a page's backdrop picture stand on it by design.
 void checkMarks(PageWalk& walk)
 {
     for (const InkLine& line : walk.lines) {
         const QRectF near = line.box.adjusted(-GlyphReach, -GlyphReach, GlyphReach, GlyphReach);
         for (const Mark& mark : walk.marks) {
-            if (!near.intersects(mark.box))
+            if (!near.intersects(mark.box) || (mark.backdrop && mark.item < line.item))
                 continue;
             const QRectF& ink = inkOf(line);
             const double wide = std::min(ink.right(), mark.box.right()) - std::max(ink.left(), mark.box.left());
