@@ -35,6 +35,9 @@ protected:
     }
     void SetUp() override
     {
+        // A report options window an earlier test left hidden holds another plan's ages.
+        if (frmPrint::exists())
+            delete &frmPrint::instance();
         PrintReportsTest::SetUp();
         // The choices saved by an earlier run.
         const INI_SectionPtr printing = app().PlanIni->Section(printing::SectionName);
