@@ -182,7 +182,7 @@ int run(int argc, char** argv)
     collaborators.askPassword = &frmAppPasswordGet::askAtStart;
     collaborators.showWeb = &ServiceWindows::showWeb;
     Application application(app(), collaborators);
-    ServiceWindows::offerUpdates();
+    ServiceWindows::followReplies();
     installMenuRefresh(application);
     AppCommands commands(commandWindows(application));
     commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());

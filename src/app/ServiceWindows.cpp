@@ -5,26 +5,85 @@
 #include "net/SubmissionResultJSONClass.h"
 #include "platform/Seams.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/net/ServiceMoment.h"
 #include "ui/net/frmHTMLView.h"
 #include "ui/net/update/dlgUpdateAvailable.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 
 namespace ServiceWindows {
 
 namespace {
 
-dlgUpdateAvailable::OfferMoment offerMoment()
+using ServiceMoment::Moment;
+
+// What the run has done with the service's replies.
+struct Run
 {
-    using Moment = dlgUpdateAvailable::OfferMoment;
+    QElapsedTimer since;
+    bool offered = false;
+    bool messageTaken = false;
+};
+
+Run& run()
+{
+    static Run state;
+    return state;
+}
+
+// Sees the main window's first paint: until then nothing of the service is
+// laid out, so a large message never delays it.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget* main)
+        : QObject(main)
+        , m_main(main)
+    {
+        setObjectName(name());
+        qApp->installEventFilter(this);
+        // A window shown long ago paints again for it.
+        main->update();
+    }
+    bool seen() const { return m_seen; }
+    static QString name() { return QStringLiteral("ServiceWindowsFirstPaint"); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_main) {
+            m_seen = true;
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_main;
+    bool m_seen = false;
+};
+
+bool painted(QWidget* main)
+{
+    auto* probe = dynamic_cast<FirstPaint*>(main->findChild<QObject*>(FirstPaint::name(), Qt::FindDirectChildrenOnly));
+    if (!probe)
+        probe = new FirstPaint(main);
+    return probe->seen();
+}
+
+Moment serviceMoment()
+{
     const Application* running = Application::current();
     if (!running || running->quitting())
         return Moment::Never;
-    const QWidget* main = running->mainWindow();
-    if (!main || !main->isVisible() || QApplication::activeModalWidget())
+    QWidget* main = running->mainWindow();
+    if (!main || !main->isVisible() || QApplication::activeModalWidget() || !painted(main))
         return Moment::Later;
-    // A message of the service stays above the other windows: the offer
-    // waits until the user has closed it (or its page came to nothing),
+    // A message of the service stays above the other windows: what comes
+    // next waits until the user has closed it (or its page came to nothing),
     // rather than open half under it.
     if (frmHTMLView::isOpen()) {
         const frmHTMLView& message = frmHTMLView::instance();
@@ -32,6 +91,14 @@ dlgUpdateAvailable::OfferMoment offerMoment()
             return Moment::Later;
     }
     return Moment::Now;
+}
+
+void showAtStart(const std::shared_ptr<net::WebResultJSONClass>& message)
+{
+    if (!message || run().messageTaken)
+        return;
+    run().messageTaken = true;
+    ServiceMoment::whenReady(&serviceMoment, [message] { frmHTMLView::showMessage(message, false); });
 }
 
 } // namespace
@@ -42,7 +109,7 @@ void showWeb(const std::shared_ptr<net::WebResultJSONClass>& message)
     if (!message)
         return;
     if (!running || !running->quitting()) {
-        frmHTMLView::showMessage(message, false);
+        showAtStart(message);
         return;
     }
     if (message->HTML.isEmpty()) {
@@ -54,12 +121,16 @@ void showWeb(const std::shared_ptr<net::WebResultJSONClass>& message)
     utility::runModalWindow(window);
 }
 
-void offerUpdates()
+void followReplies()
 {
-    auto offered = std::make_shared<bool>(false);
-    net::setReplyObserver([offered](const std::shared_ptr<net::SubmissionResultJSONClass>& reply) {
-        if (!*offered)
-            *offered = dlgUpdateAvailable::offerWhenReady(reply->AutoUpdate, &offerMoment);
+    run() = Run();
+    run().since.start();
+    net::setReplyObserver([](const std::shared_ptr<net::SubmissionResultJSONClass>& reply) {
+        Run& state = run();
+        if (state.since.elapsed() <= OpenMessageBoundMs)
+            showAtStart(reply->getWebForEvent(QStringLiteral("open")));
+        if (!state.offered)
+            state.offered = dlgUpdateAvailable::offerWhenReady(reply->AutoUpdate, &serviceMoment);
     });
 }
 

@@ -34,14 +34,17 @@ Q_SIGNALS:
     void ended();
 };
 
-// What the request's thread and the user-interface thread share. It outlives
-// the program's end, which a request still out may reach.
+// What the request's thread and the user-interface thread share. It is
+// never destroyed, so a request's thread that outlived the quit's bound
+// still finds it.
 struct Exchange
 {
     std::mutex m;
     std::condition_variable changed;
     int running = 0;
     std::shared_ptr<net::SubmissionResultJSONClass> arrived;
+    std::shared_ptr<net::TransferStop> stop;
+    std::thread worker;
     Relay* relay = nullptr;
     QCoreApplication* connectedTo = nullptr;
 };
@@ -62,6 +65,10 @@ Relay& relay()
     if (application && e.connectedTo != application) {
         QObject::connect(
             e.relay, &Relay::ended, application, [] { StartupReply::keepArrived(); }, Qt::QueuedConnection);
+        // The request ends with the event loop: nothing of it runs while the program's statics go.
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+            StartupReply::endRequest(StartupReply::QuitBoundMs);
+        });
         e.connectedTo = application;
     }
     return *e.relay;
@@ -77,7 +84,9 @@ void runRequest(std::shared_ptr<net::Transport> transport, net::HttpRequest requ
 {
     const net::HttpResult result = transport->perform(request);
     std::shared_ptr<net::SubmissionResultJSONClass> reply;
-    if (!result.completed()) {
+    if (request.stop && request.stop->stopped()) {
+        platform::log(QStringLiteral("The request at start was stopped: the program quits."));
+    } else if (!result.completed()) {
         platform::log(QStringLiteral("The service was not reached at start: %1 (%2)")
                           .arg(net::transferFailureWords(result.curlCode, StartupReply::TimeLimitMs),
                               net::transferFailureDetail(result.errorText, result.errorMessage)));
@@ -149,12 +158,15 @@ void ask()
         platform::log(QStringLiteral("The service was not asked at start: %1").arg(e.what()));
         return;
     }
+    // A request of an earlier start (tests start more than once) ends first.
+    endRequest(QuitBoundMs);
+    request.stop = std::make_shared<net::TransferStop>();
     Exchange& e = exchange();
-    {
-        const std::lock_guard lock(e.m);
-        ++e.running;
-    }
-    std::thread(runRequest, net::currentTransport(), request, &relay()).detach();
+    Relay* signal = &relay();
+    const std::lock_guard lock(e.m);
+    ++e.running;
+    e.stop = request.stop;
+    e.worker = std::thread(runRequest, net::currentTransport(), request, signal);
 }
 
 void keepArrived()
@@ -182,6 +194,36 @@ bool waitForEnd(int boundMs)
     Exchange& e = exchange();
     std::unique_lock lock(e.m);
     return e.changed.wait_for(lock, std::chrono::milliseconds(boundMs), [&e] { return e.running == 0; });
+}
+
+bool endRequest(int boundMs)
+{
+    Exchange& e = exchange();
+    std::shared_ptr<net::TransferStop> stop;
+    {
+        const std::lock_guard lock(e.m);
+        stop = e.stop;
+    }
+    if (stop && pending())
+        stop->stop();
+    const bool ended = waitForEnd(boundMs);
+    std::thread worker;
+    {
+        const std::lock_guard lock(e.m);
+        worker = std::move(e.worker);
+        if (ended)
+            e.stop.reset();
+    }
+    if (worker.joinable()) {
+        if (ended) {
+            worker.join();
+        } else {
+            // Only the shared exchange, which is never destroyed, is left for it to touch.
+            platform::log(QStringLiteral("The request at start did not stop within %1 ms.").arg(boundMs));
+            worker.detach();
+        }
+    }
+    return ended;
 }
 
 } // namespace StartupReply

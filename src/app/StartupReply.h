@@ -17,10 +17,16 @@
 // start-up asks for it (keepArrived) before it looks for the "open" message.
 // A reply that comes after that serves the next use: the "close" message at
 // quit and the update offer.
+//
+// The request ends with the event loop: when the program quits, a request
+// still out is stopped (its connection shut down) and its thread joined, so
+// nothing of it runs while the program's statics are destroyed.
 namespace StartupReply {
 
 // The limit on the whole exchange.
 inline constexpr int TimeLimitMs = 5000;
+// How long the quit waits for a stopped request's thread to end.
+inline constexpr int QuitBoundMs = 500;
 
 // Reads the service settings from "Plan.ini" in the application-data folder,
 // or from the master copy that a first start will supply, without loading,
@@ -38,5 +44,8 @@ void keepArrived();
 bool pending();
 // Waits (at most the bound) until no request is out; true when none is.
 bool waitForEnd(int boundMs);
+// Stops a request that is out and waits (at most the bound) for its thread
+// to end, then joins it; true when none runs. The quit calls it.
+bool endRequest(int boundMs);
 
 } // namespace StartupReply

@@ -2,7 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include <algorithm>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace net {
 
@@ -21,6 +24,40 @@ HttpRequest HttpRequest::get(const QString& url)
     HttpRequest r;
     r.url = url;
     return r;
+}
+
+void TransferStop::stop()
+{
+    const std::lock_guard lock(m_mutex);
+    m_stopped = true;
+    // A shut-down socket wakes the transfer waiting on it; it stays open
+    // until the transfer closes it, so its number cannot be reused meanwhile.
+    for (const int socket : m_sockets)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+bool TransferStop::stopped() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopped;
+}
+
+int TransferStop::openSocket(int domain, int type, int protocol)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_stopped)
+        return -1;
+    const int socket = ::socket(domain, type | SOCK_CLOEXEC, protocol);
+    if (socket >= 0)
+        m_sockets.push_back(socket);
+    return socket;
+}
+
+void TransferStop::closeSocket(int socket)
+{
+    const std::lock_guard lock(m_mutex);
+    m_sockets.erase(std::remove(m_sockets.begin(), m_sockets.end(), socket), m_sockets.end());
+    ::close(socket);
 }
 
 namespace {
@@ -75,6 +112,38 @@ private:
     curl_slist* m_headers = nullptr;
 };
 
+curl_socket_t openStoppable(void* stop, curlsocktype purpose, curl_sockaddr* address)
+{
+    if (purpose != CURLSOCKTYPE_IPCXN)
+        return CURL_SOCKET_BAD;
+    const int socket
+        = static_cast<TransferStop*>(stop)->openSocket(address->family, address->socktype, address->protocol);
+    return socket < 0 ? CURL_SOCKET_BAD : socket;
+}
+
+int closeStoppable(void* stop, curl_socket_t socket)
+{
+    static_cast<TransferStop*>(stop)->closeSocket(socket);
+    return 0;
+}
+
+// Ends the transfer at libcurl's next look (name resolution, between reads).
+int progressStoppable(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<TransferStop*>(stop)->stopped() ? 1 : 0;
+}
+
+void makeStoppable(CURL* curl, TransferStop* stop)
+{
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &openStoppable);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, stop);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &closeStoppable);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, stop);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progressStoppable);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stop);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
+
 } // namespace
 
 HttpResult CurlTransport::perform(const HttpRequest& request)
@@ -125,6 +194,8 @@ HttpResult CurlTransport::perform(const HttpRequest& request)
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collectReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (request.stop)
+        makeStoppable(curl, request.stop.get());
 
     const CURLcode code = curl_easy_perform(curl);
     result.curlCode = static_cast<int>(code);

@@ -5,8 +5,31 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace net {
+
+// Stops a transfer from another thread. The transfer's connections are shut
+// down at once, so a transfer that waits on a silent server ends within
+// moments rather than at its time limit; a transfer not yet connected
+// connects nowhere. The transport opens and closes its sockets through it,
+// so a socket is never shut down after it was closed and its number reused.
+class TransferStop
+{
+public:
+    void stop();
+    bool stopped() const;
+
+    // The transport's side: a socket of the transfer (-1 once stopped), and its close.
+    int openSocket(int domain, int type, int protocol);
+    void closeSocket(int socket);
+
+private:
+    mutable std::mutex m_mutex;
+    bool m_stopped = false;
+    std::vector<int> m_sockets;
+};
 
 // One HTTP(S) request, run synchronously on the calling thread.
 struct HttpRequest
@@ -20,6 +43,8 @@ struct HttpRequest
     QStringList headers; // whole header lines, "Name: value", sent in this order
     QByteArray body; // sent whole, with its length, for a POST
     int timeoutMs = defaultTimeoutMs;
+    // Lets another thread stop the transfer; none: it runs to its end or its time limit.
+    std::shared_ptr<TransferStop> stop;
 
     static HttpRequest post(const QString& url, const QStringList& headers, const QByteArray& body);
     static HttpRequest get(const QString& url);

@@ -31,7 +31,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +52,10 @@ namespace {
 using testing_support::StartupHarness;
 
 const QByteArray ServicePath = "/cgi-bin/calcs/prod/ambr_comm.cgi";
+// The service host of a child process that quits during the request, and
+// the authority its server's certificate comes from.
+constexpr char QuitChildHost[] = "AMB_QUIT_CHILD_HOST";
+constexpr char QuitChildAuthority[] = "AMB_QUIT_CHILD_AUTHORITY";
 
 QByteArray page(const char* title)
 {
@@ -98,7 +108,7 @@ protected:
         c.exitEventLoop = [this](int code) { events << QStringLiteral("exit %1").arg(code); };
         h.application.reset();
         h.application = std::make_unique<Application>(app(), c);
-        ServiceWindows::offerUpdates();
+        ServiceWindows::followReplies();
 
         // The real network, trusting the test's authority besides the system's.
         net::setTransport(std::make_shared<net::CurlTransport>(Server::testAuthorityFile()));
@@ -150,6 +160,13 @@ protected:
                 return timer;
         return nullptr;
     }
+    // A server's answer: it takes the request and never answers.
+    static Server::Reply silence(const Server::Request&)
+    {
+        Server::Reply silent;
+        silent.silent = true;
+        return silent;
+    }
     static std::vector<Server::Request> posts(const Server& server)
     {
         std::vector<Server::Request> out;
@@ -159,6 +176,36 @@ protected:
         return out;
     }
 
+    // Sees the main window's first paint, and whether a message of the
+    // service had been laid out by then.
+    class FirstPaint : public QObject
+    {
+    public:
+        explicit FirstPaint(ServiceAtStartTest& test)
+            : m_test(test)
+        {
+            qApp->installEventFilter(this);
+        }
+        ~FirstPaint() override { qApp->removeEventFilter(this); }
+        bool seen = false;
+        bool requestPending = false;
+        bool messageLaidOut = false;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (!seen && event->type() == QEvent::Paint && m_test.mainWindow() && watched == m_test.mainWindow()) {
+                seen = true;
+                requestPending = StartupReply::pending();
+                messageLaidOut = frmHTMLView::isOpen() && !frmHTMLView::instance().HTMLViewer1()->document()->isEmpty();
+            }
+            return false;
+        }
+
+    private:
+        ServiceAtStartTest& m_test;
+    };
+
     StartupHarness h;
     testing_support::SystemInfoGuard systemInfo;
     testing_support::OpenerGuard open;
@@ -166,7 +213,7 @@ protected:
     QStringList events;
 };
 
-TEST_F(ServiceAtStartTest, AnOpenMessageInByThenShowsInTheMessageWindowAtStart)
+TEST_F(ServiceAtStartTest, AnOpenMessageInByThenShowsAfterTheFirstPaint)
 {
     Service service;
     service.reply = R"({"web":[{"when":"open","dx":500,"dy":300,"HTML":")" + page("Welcome to 2026")
@@ -181,6 +228,7 @@ TEST_F(ServiceAtStartTest, AnOpenMessageInByThenShowsInTheMessageWindowAtStart)
         messageShownAtOffer = frmHTMLView::isOpen() && frmHTMLView::instance().isVisible();
         dynamic_cast<dlgUpdateAvailable&>(dialog).cmdLater_Action();
     });
+    FirstPaint firstPaint(*this);
 
     ASSERT_FALSE(h.open());
 
@@ -192,14 +240,16 @@ TEST_F(ServiceAtStartTest, AnOpenMessageInByThenShowsInTheMessageWindowAtStart)
     EXPECT_EQ(envelope.find("VERSION")->text(), "2026.1");
     EXPECT_EQ(envelope.find("ERROR"), nullptr);
     EXPECT_EQ(envelope.find("DIAGNOSTICS"), nullptr);
+    ASSERT_NE(net::latestSubmissionResult(), nullptr) << "the reply was in by the time start-up looked";
 
-    ASSERT_TRUE(frmHTMLView::isOpen());
+    ASSERT_TRUE(waitFor([&] { return frmHTMLView::isOpen() && frmHTMLView::instance().isVisible(); }));
+    // Nothing the service sent was laid out before the main window was painted.
+    EXPECT_TRUE(firstPaint.seen);
+    EXPECT_FALSE(firstPaint.messageLaidOut);
     frmHTMLView& window = frmHTMLView::instance();
-    ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
     EXPECT_EQ(window.windowTitle(), "Welcome to 2026");
     EXPECT_EQ(window.size(), QSize(500, 300));
     EXPECT_TRUE(window.HTMLViewer1()->toPlainText().contains("From the service"));
-    EXPECT_NE(mainWindow(), nullptr);
 
     // The update the same reply offers waits until the user has closed the message:
     // it looks again several times, sped up here, and stays away while the message shows.
@@ -213,6 +263,77 @@ TEST_F(ServiceAtStartTest, AnOpenMessageInByThenShowsInTheMessageWindowAtStart)
     window.close();
     ASSERT_TRUE(waitFor([&] { return offers > 0; }));
     EXPECT_FALSE(messageShownAtOffer);
+    // The message showed once.
+    testing_support::settle(10);
+    EXPECT_FALSE(frmHTMLView::isOpen() && frmHTMLView::instance().isVisible());
+}
+
+TEST_F(ServiceAtStartTest, AnOpenMessageThatComesAfterStartUpShowsAtOnce)
+{
+    // A reply 300 ms after the request, as over a real network: start-up has
+    // passed the place where it looks for one. The message asks for a size
+    // out of any range: the window keeps its own.
+    std::atomic<bool> mainWindowMade = false;
+    std::atomic<qint64> sentAtMs = -1;
+    QElapsedTimer clock;
+    clock.start();
+    Service service;
+    service.reply
+        = R"({"web":[{"when":"open","dx":-2147483649,"dy":99999999999,"HTML":")" + page("Later news") + R"("}]})";
+    Server server(
+        [&](const Server::Request& r) {
+            if (r.method == "POST") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                // A slow start under the sanitizers would have the reply in before start-up looks.
+                for (int i = 0; i < 1000 && !mainWindowMade; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                sentAtMs = clock.elapsed();
+            }
+            return service.answer(r);
+        },
+        true);
+    install(server.hostAndPort());
+    h.application->collaborators().createMainWindow = [&] {
+        QWidget* main = WorksheetFactory::createMainWindow();
+        mainWindowMade = true;
+        return main;
+    };
+
+    ASSERT_FALSE(h.open());
+    EXPECT_EQ(h.themeChoicesShown, 0) << "nothing held the start";
+    EXPECT_EQ(net::latestSubmissionResult(), nullptr) << "the reply came before start-up looked";
+
+    ASSERT_TRUE(waitFor([&] { return sentAtMs >= 0; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return frmHTMLView::isOpen() && frmHTMLView::instance().isVisible(); },
+        int(sentAtMs + 1000 - clock.elapsed())))
+        << "the message did not show within a second of the reply";
+    frmHTMLView& window = frmHTMLView::instance();
+    EXPECT_EQ(window.windowTitle(), "Later news");
+    EXPECT_EQ(window.size(), QSize(800, 600));
+    EXPECT_TRUE(mainWindow()->isVisible());
+}
+
+TEST_F(ServiceAtStartTest, AMessageLargerThanTheCapIsNeverLaidOut)
+{
+    // 3.9 MB of text, under the 4 MB a reply may have; in by the time start-up looks.
+    Service service;
+    service.reply = R"({"web":[{"when":"open","HTML":")" + page("Large")
+        + QByteArray("<p>").append(QByteArray("Lorem ipsum dolor sit amet. ").repeated(140000)) + R"("}]})";
+    ASSERT_LT(service.reply.size(), net::CurlTransport::maxReplyBytes);
+    Server server([&](const Server::Request& r) { return service.answer(r); }, true);
+    install(server.hostAndPort(), "[Kex]\n");
+    themeChoiceWaitsForTheReply = true;
+    FirstPaint firstPaint(*this);
+
+    ASSERT_FALSE(h.open());
+    ASSERT_NE(net::getWebForEvent("open"), nullptr);
+    ASSERT_TRUE(waitFor([&] { return firstPaint.seen; }));
+    EXPECT_FALSE(firstPaint.messageLaidOut);
+    // The message's turn comes after the paint; it is dropped, and nothing shows.
+    ASSERT_TRUE(waitFor([] { return frmHTMLView::isOpen(); }));
+    testing_support::settle(10);
+    EXPECT_FALSE(frmHTMLView::instance().isVisible());
+    EXPECT_TRUE(frmHTMLView::instance().HTMLViewer1()->document()->isEmpty());
 }
 
 TEST_F(ServiceAtStartTest, ACloseMessageIsSeenBeforeTheProgramEnds)
@@ -311,42 +432,13 @@ TEST_F(ServiceAtStartTest, AnOfferNoNewerThanTheProgramIsNotShown)
 
 TEST_F(ServiceAtStartTest, ASilentServerDelaysNothing)
 {
-    // The server takes the request and never answers.
-    Server server(
-        [](const Server::Request&) {
-            Server::Reply silent;
-            silent.silent = true;
-            return silent;
-        },
-        true);
+    Server server(&silence, true);
     install(server.hostAndPort());
-    bool painted = false;
-    bool unansweredAtPaint = false;
-    class FirstPaint : public QObject
-    {
-    public:
-        std::function<void(QObject*)> seen;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                seen(watched);
-            return false;
-        }
-    } firstPaint;
-    firstPaint.seen = [&](QObject* watched) {
-        if (!painted && mainWindow() && watched == mainWindow()) {
-            painted = true;
-            unansweredAtPaint = StartupReply::pending();
-        }
-    };
-    qApp->installEventFilter(&firstPaint);
+    FirstPaint firstPaint(*this);
 
     ASSERT_FALSE(h.open());
-    ASSERT_TRUE(waitFor([&] { return painted; }, StartupReply::TimeLimitMs - 1000));
-    qApp->removeEventFilter(&firstPaint);
-    EXPECT_TRUE(unansweredAtPaint) << "the main window was first painted after the request had ended";
+    ASSERT_TRUE(waitFor([&] { return firstPaint.seen; }, StartupReply::TimeLimitMs - 1000));
+    EXPECT_TRUE(firstPaint.requestPending) << "the main window was first painted after the request had ended";
     // The request the paint did not wait for is the one the server holds.
     EXPECT_TRUE(waitFor([&] { return !server.requests().empty(); })) << "the request never reached the server";
 }
@@ -424,6 +516,90 @@ TEST_F(ServiceAtStartTest, DiagnosticsModeSendsToTheSameHost)
     EXPECT_FALSE(StartupReply::pending()) << "the diagnostics mode asks nothing at start";
     EXPECT_EQ(app().PlanIni, nullptr);
     EXPECT_EQ(StartupHarness::read(plan), before);
+}
+
+// The child of the next test: a whole start on this process's own event
+// loop, quit 100 ms after the main window's first paint while the server
+// holds the request unanswered. The run then ends as the program's does:
+// the event loop, the application, then the statics.
+TEST_F(ServiceAtStartTest, QuitDuringTheRequestInAChildProcess)
+{
+    const QString host = qEnvironmentVariable(QuitChildHost);
+    if (host.isEmpty())
+        GTEST_SKIP() << "run by QuittingDuringTheRequestIsSafeAndQuick";
+    install(host);
+    net::setTransport(std::make_shared<net::CurlTransport>(qEnvironmentVariable(QuitChildAuthority)));
+    h.application->collaborators().exitEventLoop = [](int code) { QCoreApplication::exit(code); };
+    FirstPaint firstPaint(*this);
+    bool pendingAtQuit = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (!firstPaint.seen)
+            return;
+        watch.stop();
+        // A start slowed by a busy machine may outlast the request's time
+        // limit: the request then goes out again, so that the quit meets one.
+        if (!StartupReply::pending())
+            StartupReply::ask();
+        QTimer::singleShot(100, h.application.get(), [&] {
+            pendingAtQuit = StartupReply::pending();
+            h.application->requestQuit(0);
+        });
+    });
+    watch.start(1);
+    QTimer::singleShot(0, h.application.get(), [this] { h.open(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(firstPaint.seen);
+    EXPECT_TRUE(pendingAtQuit) << "the request had ended before the quit";
+    EXPECT_FALSE(StartupReply::pending()) << "the request outlived the event loop";
+}
+
+TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
+{
+    if (!qEnvironmentVariableIsEmpty(QuitChildHost))
+        GTEST_SKIP();
+    // Twenty runs, a few at a time: a child spends most of its time loading.
+    constexpr int runs = 20;
+    constexpr int together = 5;
+    for (int first = 0; first < runs; first += together) {
+        std::vector<std::unique_ptr<Server>> servers;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int run = first; run < first + together; ++run) {
+            servers.push_back(std::make_unique<Server>(&silence, true));
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+            environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+            environment.insert(QString::fromLatin1(QuitChildHost), servers.back()->hostAndPort());
+            environment.insert(QString::fromLatin1(QuitChildAuthority), Server::testAuthorityFile());
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1:abort_on_error=1"));
+            environment.insert(
+                QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" AMB_SOURCE_DIR "/tests/lsan.supp"));
+            environment.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1:halt_on_error=1"));
+            auto child = std::make_unique<QProcess>();
+            child->setProcessEnvironment(environment);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            child->start(QCoreApplication::applicationFilePath(),
+                { QStringLiteral("--gtest_filter=ServiceAtStartTest.QuitDuringTheRequestInAChildProcess") });
+            children.push_back(std::move(child));
+        }
+        for (int i = 0; i < together; ++i) {
+            SCOPED_TRACE(first + i);
+            QProcess& child = *children[size_t(i)];
+            // No hang: nothing may hold the end for long.
+            const bool ended = child.waitForFinished(120000);
+            if (!ended)
+                child.kill();
+            child.waitForFinished(5000);
+            const std::string output = QString::fromLocal8Bit(child.readAll()).toStdString();
+            ASSERT_TRUE(ended) << output;
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+            EXPECT_EQ(child.exitCode(), 0) << output;
+            EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+            for (const char* report : { "Sanitizer", "runtime error" })
+                EXPECT_EQ(output.find(report), std::string::npos) << output;
+            EXPECT_FALSE(posts(*servers[size_t(i)]).empty()) << "the request never reached the server\n" << output;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 using net::CurlTransport;
 using net::HttpRequest;
 using testing_support::LocalHttpServer;
@@ -109,4 +112,44 @@ TEST(TransferFailureTest, RealFailuresInTheUsersWords)
     EXPECT_EQ(net::transferFailureDetail("Timeout", "Timeout"), "Timeout");
     EXPECT_EQ(net::statusFailureWords(404), "The server does not have the file (HTTP status 404).");
     EXPECT_EQ(net::statusFailureWords(503), "The server had a problem and could not send the file (HTTP status 503).");
+}
+
+// A transfer stopped from another thread ends at once, wherever it waits:
+// for a silent server's answer, in the middle of a TLS handshake the server
+// never finishes, or before it has connected at all.
+TEST(CurlTransportTest, AStoppedTransferEndsLongBeforeItsTimeLimit)
+{
+    const LocalHttpServer silent(LocalHttpServer::Behaviour::NeverAnswer);
+    const LocalHttpServer secureSilent(
+        [](const LocalHttpServer::Request&) {
+            LocalHttpServer::Reply reply;
+            reply.silent = true;
+            return reply;
+        },
+        true);
+    for (const QString& url : { silent.url("/"), secureSilent.url("/") }) {
+        for (const bool stopFirst : { false, true }) {
+            SCOPED_TRACE(url.toStdString() + (stopFirst ? " stopped before it began" : " stopped while it waits"));
+            HttpRequest request = HttpRequest::post(url, {}, "{}");
+            request.timeoutMs = 60000;
+            request.stop = std::make_shared<net::TransferStop>();
+            if (stopFirst)
+                request.stop->stop();
+            std::promise<net::HttpResult> done;
+            std::thread transfer(
+                [&] { done.set_value(CurlTransport(LocalHttpServer::testAuthorityFile()).perform(request)); });
+            std::future<net::HttpResult> result = done.get_future();
+            // It waits: nothing ends it but the stop.
+            if (!stopFirst) {
+                EXPECT_EQ(result.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+                request.stop->stop();
+            }
+            const bool ended = result.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            EXPECT_TRUE(ended) << "the stop did not end the transfer";
+            transfer.join();
+            if (ended) {
+                EXPECT_FALSE(result.get().completed());
+            }
+        }
+    }
 }

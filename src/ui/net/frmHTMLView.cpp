@@ -14,6 +14,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QPointer<frmHTMLView>& theWindow()
@@ -77,8 +80,50 @@ frmHTMLView::frmHTMLView()
 
 void frmHTMLView::centreOnScreen()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred, but never with the frame's top or left edge (the title bar
+    // and its close box) off the screen.
+    const QRect available = screen->availableGeometry();
+    QPoint at = available.center() - rect().center();
+    at.setX(std::max(at.x(), available.left()));
+    at.setY(std::max(at.y(), available.top()));
+    move(at);
+}
+
+QSize frmHTMLView::roomOnScreen() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return maximumSize();
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty() || !isVisible())
+        frame = QSize(FrameAllowanceWidth, FrameAllowanceHeight);
+    return (screen->availableGeometry().size() - frame).boundedTo(maximumSize());
+}
+
+QSize frmHTMLView::messageSize(qint64 dx, qint64 dy, const QSize& own, const QSize& room)
+{
+    const auto dimension = [](qint64 asked, int current, int least, int most) {
+        if (asked <= 0 || asked > std::numeric_limits<int>::max())
+            return current;
+        return int(std::clamp<qint64>(asked, least, std::max(least, most)));
+    };
+    constexpr int least = 64;
+    return QSize(dimension(dx, own.width(), least, room.width()), dimension(dy, own.height(), least, room.height()));
+}
+
+bool frmHTMLView::pageFits(qsizetype bytes, const QString& source)
+{
+    if (bytes <= MaxPageBytes)
+        return true;
+    platform::log(
+        QStringLiteral("Web message: %1 is %2 bytes, larger than the %3 bytes a message may have; it is not shown.")
+            .arg(source)
+            .arg(bytes)
+            .arg(MaxPageBytes));
+    return false;
 }
 
 frmHTMLView::~frmHTMLView() = default;
@@ -132,14 +177,15 @@ void frmHTMLView::ShowWeb(const std::shared_ptr<net::WebResultJSONClass>& messag
 {
     if (!message)
         throw NilObjectException(QStringLiteral("There is no message to show."));
-    if (message->dx != 0)
-        resize(int(message->dx), height());
-    if (message->dy != 0)
-        resize(width(), int(message->dy));
+    // The message sizes the window within the screen: its close box stays on it.
+    resize(messageSize(message->dx, message->dy, size(), roomOnScreen()));
     // A window not shown yet opens centred on the main screen at its new size.
     if (!isVisible())
         centreOnScreen();
-    if (!message->HTML.isEmpty()) {
+    // Counting the bytes of a text too long to count cheaply: UTF-8 takes at most 3 per unit.
+    const qsizetype htmlBytes
+        = message->HTML.size() * 3 <= MaxPageBytes ? message->HTML.size() : message->HTML.toUtf8().size();
+    if (!message->HTML.isEmpty() && pageFits(htmlBytes, QStringLiteral("the message's HTML text"))) {
         // The service's own text: relative references resolve against the service, never the disk.
         loadHtml(message->HTML, QUrl(net::serviceRootUrl()), true);
     }
@@ -205,6 +251,8 @@ void frmHTMLView::pageArrived(const QUrl& address, quint64 generation, const net
                           .arg(result.errorText));
         return;
     }
+    if (!pageFits(result.body.size(), address.toDisplayString(QUrl::RemoveUserInfo)))
+        return;
     loadHtml(QString::fromUtf8(result.body), address, trustedOrigin(address));
 }
 
@@ -290,6 +338,9 @@ void frmHTMLView::closeEvent(QCloseEvent* event)
 
 bool frmHTMLView::closeKey(const QKeyEvent* event)
 {
+    // Control-W, and Escape as in every other window.
+    if (event->key() == Qt::Key_Escape)
+        return !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier));
     return event->key() == Qt::Key_W && (event->modifiers() & Qt::ControlModifier);
 }
 

@@ -68,6 +68,17 @@ public:
     // The address of the page shown (the service's origin for HTML text).
     QUrl pageAddress() const { return m_pageAddress; }
 
+    // The largest page the window lays out, in bytes of UTF-8: a larger one
+    // (a reply may hold 4 MB) is dropped with a line in the log.
+    static constexpr qsizetype MaxPageBytes = 256 * 1024;
+    // Room allowed for a window frame whose size is not known yet.
+    static constexpr int FrameAllowanceWidth = 20;
+    static constexpr int FrameAllowanceHeight = 60;
+    // The window's size for a message's dx and dy: a value that is not
+    // positive or does not fit an int keeps the window's own; one asked for is
+    // at least the window's minimum and at most the room given.
+    static QSize messageSize(qint64 dx, qint64 dy, const QSize& own, const QSize& room);
+
     // The address "http:" rewritten to "https:" at its first occurrence.
     static QString secureAddress(const QString& address);
     // Whether an https page of this address may steer: the service host's
@@ -90,6 +101,10 @@ private:
     void pageArrived(const QUrl& address, quint64 generation, const net::HttpResult& result);
     bool closeKey(const QKeyEvent* event);
     void centreOnScreen();
+    // The room the main screen offers the window, its frame left out.
+    QSize roomOnScreen() const;
+    // Whether a page of this many bytes may be laid out; logs one that may not.
+    static bool pageFits(qsizetype bytes, const QString& source);
 
     HTMLViewer* m_viewer = nullptr;
     QTimer* m_timer = nullptr;

@@ -130,7 +130,7 @@ protected:
     // Waits until the row shows its final text (or the bound passes).
     bool ends(int boundMs = 20000)
     {
-        return waitFor([&] { return row && row->height() == 20 && !row->finishPending(); }, boundMs);
+        return waitFor([&] { return row && row->Done() && !row->finishPending(); }, boundMs);
     }
 
     // Answers every prompt with these credentials; counts the prompts.

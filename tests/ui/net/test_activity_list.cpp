@@ -1,3 +1,4 @@
+#include "row_text_fixture.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
 #include "support/WaitFor.h"
@@ -7,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QThread>
+#include <QToolTip>
 
 #include <future>
 
@@ -547,6 +551,52 @@ TEST_F(ActivityListTest, DefaultWindowHidesWhenEmptiedAndShowsForANewRow)
     ASSERT_TRUE(waitFor([&] { return defaults.ProcessItems.size() == 1; }));
     EXPECT_TRUE(window.isVisible());
     Socket::Remove(&next);
+}
+
+TEST_F(ActivityListTest, AFailedRowShowsItsWholeTextApartFromItsLabel)
+{
+    // The longest texts a download may end with: a path or an address has no bound.
+    const QString longPath = QStringLiteral("/home/adviser/") + QStringLiteral("Client Downloads/").repeated(12);
+    const QString failures[] = {
+        QStringLiteral("The download was refused: its checksum does not match the one the update was published with. "
+                       "It was deleted."),
+        QStringLiteral("The download could not be moved to %1Ambervale-2026.2.dmg: No space left on device")
+            .arg(longPath),
+        QStringLiteral("The download was redirected to an address that is not secure (https): http://")
+            + QStringLiteral("mirror").repeated(40) + QStringLiteral(".example/Ambervale.dmg"),
+        QStringLiteral("Cancelled"),
+    };
+    const QString labels[] = { QStringLiteral("Downloading Bad.pkg"),
+        QStringLiteral("Downloading Ambervale-2026.2-with-a-long-installer-name-for-the-adviser-edition.dmg") };
+    for (const int width : { 300, 600 }) {
+        host.resize(width, 133);
+        list->setGeometry(0, 0, width, 133);
+        for (const QString& label : labels) {
+            for (const QString& failure : failures) {
+                SCOPED_TRACE(QStringLiteral("%1 wide: %2 / %3").arg(width).arg(label, failure).toStdString());
+                Item::Ptr row = addRow();
+                row->setLabel(label);
+                row->DoFinish(failure, std::nullopt);
+                ASSERT_TRUE(waitFor([&] { return !row->finishPending(); }));
+                list->DoScroll();
+                testing_support::settle();
+                EXPECT_EQ(row->Width(), list->ViewContainer()->width());
+                EXPECT_EQ(RowTextCheck::problem(*row).toStdString(), "");
+                // Hovering shows the whole text, and the whole label where it had to be shortened.
+                QHelpEvent help(QEvent::ToolTip,
+                    QPoint(20, int(row->Top()) + 5),
+                    list->ViewContainer()->mapToGlobal(QPoint(20, int(row->Top()) + 5)));
+                QApplication::sendEvent(list->ViewContainer(), &help);
+                EXPECT_TRUE(QToolTip::text().contains(failure)) << QToolTip::text().toStdString();
+                if (width == 300 && label.size() > 40) {
+                    EXPECT_TRUE(QToolTip::text().contains(label)) << QToolTip::text().toStdString();
+                }
+                QToolTip::hideText();
+                list->ClearListAction();
+                EXPECT_TRUE(list->ProcessItems.empty());
+            }
+        }
+    }
 }
 
 } // namespace

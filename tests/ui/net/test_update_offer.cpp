@@ -1,4 +1,5 @@
 #include "download_fixture.h"
+#include "row_text_fixture.h"
 
 #include "data/qvGlobals.h"
 #include "diagnostics/dialog_menu_fixture.h"
@@ -254,22 +255,89 @@ TEST_F(UpdateOfferTest, MountOutput)
     EXPECT_TRUE(open.opener->files.isEmpty());
 }
 
-TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothing)
+TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothingAndTheWindowSaysWhy)
 {
     const ServedFile file = ServedFile::ofSize(8192);
     Server server([&](const Server::Request& r) { return file.answer(r); }, true);
     QPointer<dlgUpdateAvailable> window(&dlgUpdateAvailable::instance());
     utility::setModalRunner([&](QDialog& dialog) {
         auto& offerWindow = dynamic_cast<dlgUpdateAvailable&>(dialog);
+        offerWindow.show();
         offerWindow.cmdInstall_Action();
         Item::Ptr item = offerWindow.download()->activityRow();
-        EXPECT_TRUE(waitFor([&] { return item->height() == 20; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return !item->FinishedMessage.isEmpty() && !item->finishPending(); }, 20000));
+        testing_support::settle();
         EXPECT_TRUE(item->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
-        offerWindow._FileCloseWindow_Action();
+        // The row's label and its reason both read whole, apart.
+        EXPECT_EQ(RowTextCheck::problem(*item).toStdString(), "");
+        // Nothing runs any more: the program is back, and every button lies inside the window.
+        EXPECT_TRUE(mainWindow.isVisible());
+        QPushButton* close = nullptr;
+        for (QPushButton* button : offerWindow.findChildren<QPushButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect at(button->mapTo(&offerWindow, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(offerWindow.rect().contains(at)) << button->text().toStdString();
+            if (button->text() == "Close")
+                close = button;
+        }
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->isDefault());
+        close->click();
     });
     EXPECT_FALSE(window->runUpdate(offer(server.url("/Ambervale.dmg"), QByteArray(64, 'b'))));
     EXPECT_TRUE(entries(downloads()).isEmpty());
     EXPECT_TRUE(open.opener->files.isEmpty());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(UpdateOfferTest, AnUpdateThatCannotBeOpenedSaysWhereItIs)
+{
+    const ServedFile file = ServedFile::ofSize(4096);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QString landed = QDir(downloads()).filePath("Ambervale.dmg");
+    const QString installer = QDir(volume()).filePath("Install Ambervale.pkg");
+    const struct
+    {
+        const char* name;
+        bool diskImage;
+        bool installerInVolume;
+        QString said;
+    } cases[] = {
+        { "the file itself",
+            false,
+            false,
+            "The update was downloaded as \"" + landed
+                + "\", but it could not be opened. Open it from there to install "
+                  "the update." },
+        { "the installer in its image",
+            true,
+            true,
+            "The update was downloaded as \"" + landed + "\", but its installer \"" + installer
+                + "\" could not be opened. Open it from there to install the update." },
+        { "an image without an installer",
+            true,
+            false,
+            "The update was downloaded as \"" + landed
+                + "\", but no installer was found in it. Open it from there to "
+                  "install the update." },
+    };
+    open.opener->succeed = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.presenter->shown.clear();
+        QFile::remove(landed);
+        QFile::remove(installer);
+        if (c.installerInVolume) {
+            QFile item(installer);
+            ASSERT_TRUE(item.open(QIODevice::WriteOnly));
+        }
+        InstallerLauncher::setMounter(c.diskImage ? std::make_shared<FolderMounter>(volume()) : nullptr);
+        run(offer(server.url("/Ambervale.dmg")), [](dlgUpdateAvailable& w) { w.cmdInstall_Action(); });
+        ASSERT_EQ(seams.presenter->shown.size(), 1u);
+        EXPECT_EQ(seams.presenter->shown[0].text, c.said);
+        EXPECT_EQ(read(landed), file.bytes);
+    }
 }
 
 TEST_F(UpdateOfferTest, OffersThatCannotBeVerifiedDownloadNothing)

@@ -2,6 +2,7 @@
 #include "net/WebSites.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
+#include "support/LocalHttpServer.h"
 #include "support/NetFakes.h"
 #include "support/WaitFor.h"
 #include "ui/net/frmHTMLView.h"
@@ -12,8 +13,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
+using Server = testing_support::LocalHttpServer;
 using testing_support::waitFor;
 
 namespace {
@@ -259,6 +262,91 @@ TEST_F(WebMessageTest, ControlWClosesTheWindow)
     QKeyEvent controlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
     QApplication::sendEvent(window->HTMLViewer1(), &controlW);
     EXPECT_TRUE(closes(window));
+}
+
+TEST_F(WebMessageTest, EscapeClosesTheWindow)
+{
+    QPointer<frmHTMLView> window = show(message(page(QStringLiteral("Keys"))));
+    QTest::keyClick(window->HTMLViewer1(), Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_FALSE(window->closing);
+    QTest::keyClick(window->HTMLViewer1(), Qt::Key_Escape);
+    EXPECT_TRUE(closes(window));
+}
+
+TEST_F(WebMessageTest, AMessageSizesTheWindowOnlyWithinTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        qint64 dx, dy;
+        QSize shown; // empty: bounded by the screen
+    } cases[] = {
+        { 0, 0, QSize(800, 600) },
+        { -2147483649LL, 99999999999LL, QSize(800, 600) }, // out of range: the window's own size
+        { -500, -1, QSize(800, 600) },
+        { 4294967796LL, 300, QSize(800, 300) }, // 2^32 + 500 would wrap to 500
+        { 10, 10, QSize(64, 64) },
+        { 20000, 20000, QSize() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.dx).arg(c.dy).toStdString());
+        auto web = message(page(QStringLiteral("Sized")));
+        web->dx = c.dx;
+        web->dy = c.dy;
+        QPointer<frmHTMLView> window = show(web);
+        if (c.shown.isValid()) {
+            EXPECT_EQ(window->size(), c.shown);
+        } else {
+            // The whole window, its title bar and close box with it, is on the screen.
+            EXPECT_TRUE(available.contains(window->frameGeometry())) << window->frameGeometry().width();
+            EXPECT_GT(window->width(), available.width() / 2);
+        }
+        delete window.data();
+    }
+}
+
+TEST_F(WebMessageTest, APageLargerThanTheCapIsNotLaidOut)
+{
+    // The real transport against a local https server; the service's pages come from it.
+    net::setTransport(std::make_shared<net::CurlTransport>(Server::testAuthorityFile()));
+    const QByteArray filler(frmHTMLView::MaxPageBytes, 'x');
+    Server server(
+        [&](const Server::Request& r) {
+            Server::Reply reply;
+            reply.body = r.target == "/large" ? page(QStringLiteral("Large"), QString::fromLatin1(filler)).toUtf8()
+                                              : page(QStringLiteral("Small")).toUtf8();
+            return reply;
+        },
+        true);
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<net::WebResultJSONClass> web;
+        bool shown;
+    } cases[] = {
+        { "text under the cap", message(QStringLiteral("word ").repeated(frmHTMLView::MaxPageBytes / 5 - 20)), true },
+        { "text over the cap", message(page(QStringLiteral("Large"), QString::fromLatin1(filler))), false },
+        { "text over the cap in UTF-8 bytes",
+            message(QString(frmHTMLView::MaxPageBytes / 2 + 1, QChar(0x00E9))),
+            false },
+        { "a page under the cap", message(QString(), server.url("/small")), true },
+        { "a page over the cap", message(QString(), server.url("/large")), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<frmHTMLView> window(&frmHTMLView::instance());
+        window->ShowWeb(c.web);
+        if (c.shown) {
+            EXPECT_TRUE(waitFor([&] { return window->isVisible(); }, 10000));
+        } else {
+            EXPECT_TRUE(waitFor([&] { return !window->pageLoading(); }, 10000));
+            testing_support::settle(5);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(window->HTMLViewer1()->document()->isEmpty());
+        }
+        delete window.data();
+    }
+    net::setTransport(network.transport);
 }
 
 TEST_F(WebMessageTest, EventsAfterTheCloseDoNothing)

@@ -67,11 +67,13 @@ protected:
     {
         if (event->type() != QEvent::ToolTip)
             return QWidget::event(event);
-        // A row's detail, such as the network's own text of a failure.
+        // The whole of a row's shortened text, and its detail, such as the
+        // network's own text of a failure.
         const auto* help = static_cast<QHelpEvent*>(event);
         const auto row = m_list->rowAt(help->pos().x(), help->pos().y());
-        if (row && !row->Detail.isEmpty())
-            QToolTip::showText(help->globalPos(), row->Detail, this);
+        const QString tip = row ? row->toolTip() : QString();
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this);
         else
             QToolTip::hideText();
         return true;
@@ -397,7 +399,7 @@ bool ActivityViewer_ActivityList::ViewerCancelClose(QWidget* window, bool appQui
     const std::vector<ItemPtr> atWork = ProcessItems;
     for (const ItemPtr& row : atWork) {
         row->Cancel();
-        if (row->height() != 20)
+        if (!row->Done())
             row->DoCancel();
     }
     while (!ProcessItems.empty())
@@ -421,7 +423,7 @@ void ActivityViewer_ActivityList::DoScroll(QScrollBar* scroller, bool clear)
     const size_t before = ProcessItems.size();
     for (size_t i = ProcessItems.size(); i-- > 0;) {
         const ItemPtr row = ProcessItems[i];
-        if (row->myProgressBar && row->height() == 20) {
+        if (row->myProgressBar && row->Done()) {
             delete row->myProgressBar.data();
             row->myProgressBar = nullptr;
         }

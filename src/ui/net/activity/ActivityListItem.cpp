@@ -124,7 +124,7 @@ void ActivityViewer_ActivityListItem::DoAdd()
     target->AddItem(shared_from_this());
     // A row that ended before it joined (its owner failed at once) keeps its
     // final text: it does not wait in the queue.
-    if (mheight == 20)
+    if (mDone)
         return;
     setQueued(true);
     if (ActivityViewer_ActivityList* again = list())
@@ -242,6 +242,7 @@ void ActivityViewer_ActivityListItem::setWidth(qint64 value)
     pauseButton.centre.setX(w - 25);
     RevealRect.moveLeft(int(value - 15));
     revealButton.centre.setX(w - 10);
+    layoutTexts();
     markRedraw();
 }
 
@@ -278,6 +279,7 @@ void ActivityViewer_ActivityListItem::setIcon(std::optional<PictureShape> icon)
         mcProcessLabelText.anchor.setX(15);
     }
     mIcon = std::move(icon);
+    layoutTexts();
     markBarResize();
 }
 
@@ -304,6 +306,7 @@ void ActivityViewer_ActivityListItem::setTheFile(const QString& path)
 {
     mTheFile = path;
     mcProcessProgressLabelText.anchor.setX(double(mWidth) - 30);
+    layoutTexts();
     markRedraw();
 }
 
@@ -397,11 +400,7 @@ void ActivityViewer_ActivityListItem::Cancel()
 
 void ActivityViewer_ActivityListItem::DoCancel()
 {
-    Running = false;
-    setHeight(20);
-    setProgressLabel(QStringLiteral("Cancelled"));
-    mcProcessProgressLabelText.anchor.setY(4);
-    setProgressLabelAlign(1);
+    takeDoneForm(QStringLiteral("Cancelled"));
     if (ActivityViewer_ActivityList* target = list())
         target->DoCancel(shared_from_this());
     setIcon(mIcon);
@@ -420,11 +419,7 @@ void ActivityViewer_ActivityListItem::DoFinishWithFile(const QString& file)
 
 void ActivityViewer_ActivityListItem::DoFinish(const QString& message, const std::optional<QString>& file)
 {
-    Running = false;
-    setHeight(20);
-    setProgressLabel(message);
-    mcProcessProgressLabelText.anchor.setY(4);
-    setProgressLabelAlign(1);
+    takeDoneForm(message);
     setIcon(mIcon);
     FinishedMessage = message;
     // The list hears of the finish once the code that finished has returned to the event loop.
@@ -432,6 +427,63 @@ void ActivityViewer_ActivityListItem::DoFinish(const QString& message, const std
     later(0, weak_from_this(), &ActivityViewer_ActivityListItem::mDoFinish);
     if (file)
         setTheFile(*file);
+}
+
+// The done form: the label on the row's first line, the message beside it
+// at the right when both fit there whole, else below it, wrapped to the
+// row's width (see layoutTexts).
+void ActivityViewer_ActivityListItem::takeDoneForm(const QString& message)
+{
+    Running = false;
+    mDone = true;
+    setHeight(20);
+    setProgressLabel(message);
+    mcProcessProgressLabelText.anchor.setY(4);
+    setProgressLabelAlign(1);
+    layoutTexts();
+}
+
+void ActivityViewer_ActivityListItem::layoutTexts()
+{
+    // The label never runs under the buttons at the row's right.
+    const double right = double(mWidth) - (mTheFile.isEmpty() && !mPauseable ? 15 : 35);
+    const double labelX = mcProcessLabelText.anchor.x();
+    mcProcessLabelText.width = std::max(1.0, right - labelX);
+    if (!mDone)
+        return;
+    ActivityViewer::TextShape& message = mcProcessProgressLabelText;
+    const double textRight = double(mWidth) - (mTheFile.isEmpty() ? 15 : 25);
+    ActivityViewer::TextShape whole = mcProcessLabelText;
+    whole.width = 0;
+    message.width = 0;
+    message.alignRight = true;
+    message.topAnchored = true;
+    message.anchor = QPointF(textRight, 4);
+    constexpr double gap = 10;
+    const bool beside = whole.box().right() + gap <= message.box().left() && message.box().left() >= labelX;
+    qint64 wanted = 20;
+    if (!beside) {
+        message.alignRight = false;
+        message.anchor = QPointF(labelX, 20);
+        message.width = std::max(1.0, textRight - labelX);
+        message.maxLines = 2;
+        wanted = qint64(std::ceil(message.box().bottom())) + 4;
+    }
+    if (mheight != wanted)
+        setHeight(wanted);
+}
+
+QString ActivityViewer_ActivityListItem::toolTip() const
+{
+    QStringList parts;
+    if (mcProcessLabelText.shortened())
+        parts << mcProcessLabelText.text;
+    // A done row's message whole, however it had to be wrapped or shortened.
+    if (mDone || mcProcessProgressLabelText.shortened())
+        parts << mcProcessProgressLabelText.text;
+    if (!Detail.isEmpty())
+        parts << Detail;
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 void ActivityViewer_ActivityListItem::mDoFinish()

@@ -62,10 +62,15 @@ public:
     void setMiniProgressBar(bool value);
 
     bool Running = false;
+    // Whether the row has taken a done form (finished or cancelled).
+    bool Done() const { return mDone; }
     QString FinishedMessage;
     // More about the row's outcome (the network library's own text of a
-    // failure), shown as the row's tooltip; empty for none.
+    // failure), shown in the row's tooltip; empty for none.
     QString Detail;
+    // The row's tooltip: the whole of a text the row shows shortened, a done
+    // row's message, and the detail.
+    QString toolTip() const;
     QColor ButtonColor = QColor(0xAA, 0xAA, 0xAA);
     QColor ButtonColorSelected = QColor(0x77, 0x77, 0x77);
 
@@ -146,6 +151,8 @@ private:
     void mDoFinish();
     void markRedraw() { setNeedsRedraw(true); }
     void markBarResize() { setNeedsProgressBarResize(true); }
+    void takeDoneForm(const QString& message);
+    void layoutTexts();
     bool hit(const QRect& area, int x, int y) const;
 
     QPointer<ActivityViewer_ActivityList> myTargetList;
@@ -153,7 +160,7 @@ private:
     bool m_finishPending = false;
     QRect pauserect, CancelRect, RevealRect;
     bool mCancelable = false, mCanceled = false, mPauseable = false, mPaused = false;
-    bool mQueued = false, mReady = false, mMiniProgressBar = false;
+    bool mQueued = false, mReady = false, mMiniProgressBar = false, mDone = false;
     bool mNeedsRedraw = true, mNeedsProgressBarResize = true;
     qint64 mProgressLabelAlign = 1;
     double mcProcessProgress = 0;

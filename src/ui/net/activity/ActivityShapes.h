@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -16,7 +18,9 @@ class QPainter;
 namespace ActivityViewer {
 
 // Text with an anchor: left- or right-aligned from the anchor's x; its y is
-// the first line's baseline, or the text's top when top-anchored.
+// the first line's baseline, or the text's top when top-anchored. Given a
+// width, the text is wrapped to it in at most maxLines lines, the last one
+// shortened with an ellipsis when the text needs more.
 struct TextShape
 {
     QString text;
@@ -26,7 +30,14 @@ struct TextShape
     QColor fill = Qt::black;
     QString font; // empty: the platform's standard font
     double size = 0; // design points; 0: the default size
+    double width = 0; // 0: the text's own lines, however long
+    int maxLines = 1; // with a width
 
+    // The lines drawn and the rectangle they take, in the shape's frame.
+    QStringList lines() const;
+    QRectF box() const;
+    // Whether the lines drawn leave out part of the text.
+    bool shortened() const;
     void draw(QPainter& g, const QPointF& offset) const;
 };
 

@@ -146,6 +146,13 @@ void dlgUpdateAvailable::CreateControls()
     m_list->ActivityCancelled.attach([this](ActivityViewer_ActivityList&, const ActivityViewer_ActivityListItem::Ptr&) {
         ActivityViewer_ActivityList1_ActivityCancelled();
     });
+    m_list->ActivityFinished.attach([this](ActivityViewer_ActivityList&,
+                                        const ActivityViewer_ActivityListItem::Ptr& row,
+                                        const QString&,
+                                        const QString& file) {
+        if (row && row == m_row && file.isEmpty())
+            DownloadFailed();
+    });
 
     m_image = new StretchPDS::PaintedCanvas(this);
     m_image->setObjectName(QStringLiteral("Image1"));
@@ -181,10 +188,23 @@ void dlgUpdateAvailable::resizeEvent(QResizeEvent* event)
     m_label1->setGeometry(38, top + 8, 562, 42);
     m_version->setGeometry(20, top + 50, 560, 20);
     m_image->setGeometry(6, top + 15, 30, 30);
-    m_notes->setGeometry(0, top + 72, 600, std::max(0, 245 + grown));
-    m_install->setGeometry(306, top + 330 - m_notesShrink + grown, 170, 30);
-    m_later->setGeometry(124, top + 330 - m_notesShrink + grown, 170, 30);
-    m_list->setGeometry(0, top + 317 - m_notesShrink + grown, 600, 60);
+    const int bottom = height();
+    const int buttonsTop = top + 330 - m_notesShrink + grown;
+    if (!m_failed) {
+        m_notes->setGeometry(0, top + 72, 600, std::max(0, 245 + grown));
+        m_install->setGeometry(306, buttonsTop, 170, 30);
+        m_later->setGeometry(124, buttonsTop, 170, 30);
+        const int listTop = top + 317 - m_notesShrink + grown;
+        m_list->setGeometry(0, listTop, 600, std::max(0, bottom - listTop));
+        return;
+    }
+    // After a failed download the list, with the row that says why, and the
+    // Close button below it both stay inside the window; the notes give way.
+    m_later->setGeometry((600 - 170) / 2, buttonsTop, 170, 30);
+    const int listBottom = buttonsTop - 6;
+    const int listTop = std::max(top + 72, listBottom - 75);
+    m_list->setGeometry(0, listTop, 600, std::max(0, listBottom - listTop));
+    m_notes->setGeometry(0, top + 72, 600, std::max(0, listTop - 4 - (top + 72)));
 }
 
 // ------------------------------------------------------------ the offer
@@ -321,18 +341,44 @@ void dlgUpdateAvailable::DownloadComplete(const QString& file)
 void dlgUpdateAvailable::launch(const QString& file, const QString& mountOutput, bool mounted)
 {
     if (!mounted) {
-        platform::opener().openFile(file);
+        if (!platform::opener().openFile(file))
+            tellNotOpened(file, QStringLiteral("it could not be opened"));
     } else {
         const QString volume = InstallerLauncher::mountPoint(mountOutput);
         if (volume.isEmpty()) {
             platform::presenter().alert(QStringLiteral("An error occurred Downloading the Update. Please visit ")
                 + net::makerSite() + QStringLiteral(" to download the latest version."));
-        } else if (const QString installer = InstallerLauncher::firstInstaller(volume); !installer.isEmpty()) {
-            platform::opener().openFile(installer);
+        } else if (const QString installer = InstallerLauncher::firstInstaller(volume); installer.isEmpty()) {
+            tellNotOpened(file, QStringLiteral("no installer was found in it"));
+        } else if (!platform::opener().openFile(installer)) {
+            tellNotOpened(file,
+                QStringLiteral("its installer \"%1\" could not be opened").arg(QDir::toNativeSeparators(installer)));
         }
     }
     hide();
     close();
+}
+
+void dlgUpdateAvailable::tellNotOpened(const QString& file, const QString& why)
+{
+    platform::presenter().alert(
+        QStringLiteral("The update was downloaded as \"%1\", but %2. Open it from there to install the update.")
+            .arg(QDir::toNativeSeparators(file), why));
+}
+
+void dlgUpdateAvailable::DownloadFailed()
+{
+    if (m_closing || m_failed)
+        return;
+    m_failed = true;
+    Updated = false;
+    // Nothing runs any more: the program is the user's again.
+    showMainWindow(true);
+    m_later->setText(QStringLiteral("Close"));
+    m_later->setDefault(true);
+    m_later->show();
+    m_later->setFocus();
+    resizeEvent(nullptr);
 }
 
 void dlgUpdateAvailable::ActivityViewer_ActivityList1_ActivityCancelled()
@@ -408,21 +454,6 @@ bool dlgUpdateAvailable::offerWhenReady(
     if (moment && moment() == OfferMoment::Never)
         return false;
     // The offer waits on the event loop until the program can show it.
-    auto* wait = new QTimer(QCoreApplication::instance());
-    wait->setInterval(OfferRetryMs);
-    const auto check = [wait, record, moment] {
-        const OfferMoment now = moment ? moment() : OfferMoment::Now;
-        if (now == OfferMoment::Later) {
-            if (!wait->isActive())
-                wait->start();
-            return;
-        }
-        wait->stop();
-        wait->deleteLater();
-        if (now == OfferMoment::Now)
-            dlgUpdateAvailable::instance().runUpdate(record);
-    };
-    QObject::connect(wait, &QTimer::timeout, wait, check);
-    QTimer::singleShot(0, wait, check);
+    ServiceMoment::whenReady(std::move(moment), [record] { dlgUpdateAvailable::instance().runUpdate(record); });
     return true;
 }

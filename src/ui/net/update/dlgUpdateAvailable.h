@@ -3,6 +3,7 @@
 #include "net/SubmissionResultJSONClass.h"
 #include "ui/common/menu/DialogMenuItems.h"
 #include "ui/common/theme/AppTheme.h"
+#include "ui/net/ServiceMoment.h"
 #include "ui/net/activity/ActivityListItem.h"
 
 #include <QDialog>
@@ -62,6 +63,10 @@ public:
     void cmdLater_Action();
     void ActivityViewer_ActivityList1_ActivityCancelled();
     void DownloadComplete(const QString& file);
+    // The download ended without a file: its row says why, the main window
+    // comes back and "Install Later" becomes "Close".
+    void DownloadFailed();
+    bool downloadFailed() const { return m_failed; }
     bool _FileCloseWindow_Action();
     bool _quit_Action();
     void UpdateTheme(const QString& theme) override;
@@ -73,14 +78,9 @@ public:
 
     // When an offer may be shown: now, later (the program is busy: starting,
     // or another modal window is open), or never (the program is quitting).
-    enum class OfferMoment
-    {
-        Now,
-        Later,
-        Never,
-    };
+    using OfferMoment = ServiceMoment::Moment;
     // How often a waiting offer asks whether its moment has come.
-    static constexpr int OfferRetryMs = 250;
+    static constexpr int OfferRetryMs = ServiceMoment::RetryMs;
 
     // Offers the update a reply carries when its version is newer than the
     // program's: from the event loop, as soon as `moment` says Now; dropped
@@ -101,6 +101,8 @@ private:
     void AddMenuHandlers();
     void showMainWindow(bool shown);
     void launch(const QString& file, const QString& mountOutput, bool mounted);
+    // Tells the user where the downloaded update is when it could not be opened.
+    static void tellNotOpened(const QString& file, const QString& why);
     int contentTop() const;
 
     QLabel* m_label1 = nullptr;
@@ -115,4 +117,5 @@ private:
     ActivityViewer_ActivityListItem::Ptr m_row;
     int m_notesShrink = 0;
     bool m_closing = false;
+    bool m_failed = false;
 };
