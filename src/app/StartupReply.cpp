@@ -158,7 +158,7 @@ void ask()
         platform::log(QStringLiteral("The service was not asked at start: %1").arg(e.what()));
         return;
     }
-    // A request of an earlier start (tests start more than once) ends first.
+    // A request of an earlier start in this process ends first: one thread is kept at a time.
     endRequest(QuitBoundMs);
     request.stop = std::make_shared<net::TransferStop>();
     Exchange& e = exchange();
