@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -95,14 +96,76 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
     if (onPaint)
         onPaint(*this, g, areas);
 
-    const TitleLayout t = layoutTitle(g.device());
     const bool dark = platform::systemInfo().darkAppearance();
     // A disabled button is drawn greyed: faded, in its normal state, with a grey title.
     const bool enabled = isEnabled();
     const qint64 state = enabled ? State : 0;
+    // On the screen the face is drawn once into a picture and kept while
+    // nothing it depends on changes: the rounded, antialiased border and the
+    // scaled pictures cost more than the rest of the window's paint. Printing
+    // and PDF output draw it directly, so it stays sharp there.
+    const QPaintEngine* engine = g.paintEngine();
+    if (g.device() == this && engine && engine->type() == QPaintEngine::Raster) {
+        const FaceKey key = faceKey(dark, enabled, state);
+        if (m_face.isNull() || !(key == m_faceKey)) {
+            QImage face((QSizeF(size()) * key.pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            face.setDevicePixelRatio(key.pixelRatio);
+            face.fill(Qt::transparent);
+            QPainter p(&face);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            paintFace(p, QSizeF(size()), dark, enabled, state);
+            p.end();
+            m_face = std::move(face);
+            m_faceKey = key;
+        }
+        g.drawImage(QPointF(0, 0), m_face);
+    } else {
+        paintFace(g, QSizeF(g.device()->width(), g.device()->height()), dark, enabled, state);
+    }
+
+    // The platform's focus ring, while the button has the keyboard focus.
+    if (hasFocus()) {
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        ring.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &g, this);
+    }
+}
+
+CustomButton::FaceKey CustomButton::faceKey(bool dark, bool enabled, qint64 state) const
+{
+    const Themer& look = theme::appTheme().UIThemer();
+    const auto colourOf = [](const std::shared_ptr<theme::ColorGroup>& group) { return group ? group->current() : 0u; };
+    FaceKey key;
+    key.size = size();
+    key.pixelRatio = devicePixelRatioF();
+    key.state = state;
+    key.enabled = enabled;
+    key.dark = dark;
+    key.title = Title;
+    key.font = font().key();
+    key.align = Align;
+    key.textSize = TextSize;
+    key.image = Image.isNull() ? 0 : Image.cacheKey();
+    key.look = &look;
+    key.lookImage = look.ButtonBGImage.isNull() ? 0 : look.ButtonBGImage.cacheKey();
+    key.colours[0] = colourOf(look.ButtonBGColor);
+    key.colours[1] = colourOf(look.ButtonBorderColor);
+    key.colours[2] = colourOf(look.ButtonTextColor);
+    key.colours[3] = colourOf(look.ButtonTextHoverColor);
+    key.colours[4] = colourOf(look.ButtonTextPressedColor);
+    key.corner = look.ButtonBorderCornerRadius;
+    key.border = look.ButtonBorderThickness;
+    return key;
+}
+
+void CustomButton::paintFace(QPainter& g, const QSizeF& size, bool dark, bool enabled, qint64 state)
+{
+    const TitleLayout t = layoutTitle(g.device());
     double transparency = 0;
     if (dark) {
-        g.fillRect(rect(), Qt::black);
+        g.fillRect(QRectF(QPointF(0, 0), size), Qt::black);
         transparency = 80;
     }
     if (state == 2)
@@ -111,7 +174,7 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
         transparency += 55;
     g.setOpacity(opacityOf(transparency));
     const Themer& look = theme::appTheme().UIThemer();
-    look.PaintButtonBG(g);
+    look.PaintButtonBG(g, QRectF(QPointF(0, 0), size));
     g.setOpacity(1.0);
 
     if (!Image.isNull()) {
@@ -138,14 +201,6 @@ void CustomButton::paintButton(QPainter& g, const QVector<QRect>& areas)
     g.drawText(QRectF(t.x, t.top, t.area.width(), std::max(t.wrappedHeight, 1.0) + 1),
         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
         Title);
-
-    // The platform's focus ring, while the button has the keyboard focus.
-    if (hasFocus()) {
-        QStyleOptionFocusRect ring;
-        ring.initFrom(this);
-        ring.rect = rect().adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &g, this);
-    }
 }
 
 bool CustomButton::Event_MouseDown(int x, int y)

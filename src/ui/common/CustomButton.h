@@ -80,6 +80,32 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What the button's own face (background, picture and title) depends on:
+    // while it stays the same, a repaint draws the face kept from the last one.
+    struct FaceKey
+    {
+        QSize size;
+        qreal pixelRatio = 1;
+        qint64 state = 0;
+        bool enabled = true;
+        bool dark = false;
+        QString title;
+        QString font;
+        qint64 align = 0;
+        qint64 textSize = 0;
+        qint64 image = 0;
+        const void* look = nullptr;
+        qint64 lookImage = 0;
+        quint32 colours[5] = {};
+        double corner = 0;
+        qint64 border = 0;
+        bool operator==(const FaceKey&) const = default;
+    };
+
     void paintButton(QPainter& g, const QVector<QRect>& areas);
+    void paintFace(QPainter& g, const QSizeF& size, bool dark, bool enabled, qint64 state);
+    FaceKey faceKey(bool dark, bool enabled, qint64 state) const;
     bool m_opened = false;
+    FaceKey m_faceKey;
+    QImage m_face;
 };

@@ -45,9 +45,13 @@ void Themer::PaintButtonBG(QPainter& g) const
 {
     if (!g.device())
         throw NilObjectException(QStringLiteral("No graphics to paint the button into"));
+    PaintButtonBG(g, QRectF(0, 0, g.device()->width(), g.device()->height()));
+}
+
+void Themer::PaintButtonBG(QPainter& g, const QRectF& whole) const
+{
     if (!ButtonBGColor)
         throw NilObjectException(QStringLiteral("The button look has no background colour"));
-    const QRectF whole(0, 0, g.device()->width(), g.device()->height());
     // The corner arc is given as a width (a diameter); Qt takes the radius.
     const double radius = ButtonBorderCornerRadius / 2.0;
     g.setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -46,4 +47,6 @@ public:
     // Background, picture and border over the whole of the painter's device,
     // at the opacity the caller has set.
     void PaintButtonBG(QPainter& g) const;
+    // The same over the given area of the painter's device.
+    void PaintButtonBG(QPainter& g, const QRectF& whole) const;
 };

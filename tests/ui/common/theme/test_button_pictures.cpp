@@ -3,10 +3,14 @@
 #include "ui/common/theme/ThemeResources.h"
 
 #include "support/Fakes.h"
+#include "support/ScalingFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -94,4 +98,61 @@ TEST_F(ButtonPictureTest, TheTitleStartsOneHeightFromTheLeftBesideAPicture)
     EXPECT_EQ(button.layoutTitle(&button).area.left(), 46);
     button.Image = QImage();
     EXPECT_EQ(button.layoutTitle(&button).area.left(), 9); // 0.2 H, truncated
+}
+
+// A repaint draws the face kept from the last one while nothing on it has
+// changed; each change that shows must draw it afresh, exactly as a button
+// first painted with that change.
+TEST(ButtonFace, AKeptFaceFollowsEveryChangeThatShows)
+{
+    testing_support::SeamGuard seams;
+    testing_support::SystemInfoGuard system;
+    theme::resetAppTheme();
+    QImage green(20, 20, QImage::Format_ARGB32);
+    green.fill(QColor(0, 160, 0));
+    const auto setUp = [&](CustomButton& b) {
+        b.resize(160, 40);
+        b.Title = QStringLiteral("Add to Plan");
+        b.Image = green;
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void(CustomButton&)> apply;
+    } cases[] = {
+        { "title", [](CustomButton& b) { b.Title = QStringLiteral("Cancel"); } },
+        { "hover", [](CustomButton& b) { b.State = 1; } },
+        { "pressed", [](CustomButton& b) { b.State = 2; } },
+        { "disabled", [](CustomButton& b) { b.setEnabled(false); } },
+        { "no picture", [](CustomButton& b) { b.Image = QImage(); } },
+        { "picture drawn over", [](CustomButton& b) { b.Image.fill(QColor(0, 0, 200)); } },
+        { "size", [](CustomButton& b) { b.resize(120, 30); } },
+        { "centred", [](CustomButton& b) { b.Align = CustomButton::AlignCentre; } },
+        { "text size", [](CustomButton& b) { b.TextSize = 20; } },
+        { "font", [](CustomButton& b) { b.setFont(QFont(QStringLiteral("DejaVu Serif"), 15)); } },
+    };
+    for (const auto& c : cases) {
+        CustomButton kept;
+        setUp(kept);
+        const QImage before = kept.grab().toImage();
+        c.apply(kept);
+        CustomButton fresh;
+        setUp(fresh);
+        c.apply(fresh);
+        const QImage after = kept.grab().toImage();
+        EXPECT_NE(after, before) << c.change;
+        EXPECT_EQ(after, fresh.grab().toImage()) << c.change;
+    }
+
+    // The shared look: the appearance and the look's own colours.
+    CustomButton kept;
+    setUp(kept);
+    const QImage light = kept.grab().toImage();
+    system.info->dark = true;
+    EXPECT_NE(kept.grab().toImage(), light) << "dark appearance";
+    system.info->dark = false;
+    EXPECT_EQ(kept.grab().toImage(), light) << "light again";
+    theme::appTheme().UIThemer().ButtonBorderColor = theme::ColorGroup::single(0xFF0000);
+    EXPECT_NE(kept.grab().toImage(), light) << "border colour";
+    theme::resetAppTheme();
 }
