@@ -291,6 +291,7 @@ void CustomTab::buildTabHorizontal(int requested, bool force)
 
     tabShape = shape;
     hitOverlay = overlay;
+    m_overlayFill = QColor();
     tabData = face;
     composeTabPicture(QImage(), QImage());
     if (closeBoxButton) {
@@ -352,6 +353,7 @@ void CustomTab::buildTabVertical(int requested, bool force)
 
     tabShape = shape;
     hitOverlay = overlay;
+    m_overlayFill = QColor();
     tabData = face;
     composeTabPicture(QImage(), QImage());
     if (closeBoxButton) {
@@ -360,9 +362,24 @@ void CustomTab::buildTabVertical(int requested, bool force)
     }
 }
 
+void CustomTab::fillOverlay(const QColor& colour)
+{
+    // Filling again with the colour it holds changes nothing but the
+    // picture's cache key, which would compose the tab afresh at every paint.
+    if (m_overlayFill == colour)
+        return;
+    hitOverlay.fill(colour);
+    m_overlayFill = colour;
+}
+
 // tabPicture = the clean face, the tints laid over it, cut to the tab's shape.
 void CustomTab::composeTabPicture(const QImage& tint1, const QImage& tint2)
 {
+    const auto keyOf = [](const QImage& image) { return image.isNull() ? qint64(0) : image.cacheKey(); };
+    const std::array<qint64, 4> from { keyOf(tabData), keyOf(tabShape), keyOf(tint1), keyOf(tint2) };
+    if (!tabPicture.isNull() && from == m_composedFrom)
+        return;
+    m_composedFrom = from;
     QImage picture = tabData.copy();
     QPainter painter(&picture);
     if (!tint1.isNull())
@@ -399,13 +416,13 @@ void CustomTab::paint(QPainter& g, bool front)
     } else if (mouseHit) {
         tint1 = hitOverlay;
     } else {
-        hitOverlay.fill(QColor(0xCC, 0xCC, 0xCC));
+        fillOverlay(QColor(0xCC, 0xCC, 0xCC));
         tint1 = hitOverlay;
         stateColour = QColor(0x55, 0x55, 0x55);
         badgeColour = QColor(0x00, 0x00, 0xAA);
     }
     if (!enabled) {
-        hitOverlay.fill(Qt::white);
+        fillOverlay(Qt::white);
         tint2 = hitOverlay;
         stateColour = QColor(0x55, 0x55, 0x55);
         badgeColour = QColor(0x00, 0x00, 0x80);

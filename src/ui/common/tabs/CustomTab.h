@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class QFontMetricsF;
@@ -93,4 +94,11 @@ private:
     QImage tabShape;
     int tabIndex = 0;
     QImage tabPicture;
+    // What tabPicture was composed from (the face, the shape and the tints'
+    // cache keys): a paint that asks for the same picture keeps it.
+    std::array<qint64, 4> m_composedFrom {};
+    // The colour hitOverlay was last filled with; invalid when it holds
+    // anything else.
+    QColor m_overlayFill;
+    void fillOverlay(const QColor& colour);
 };

@@ -314,3 +314,64 @@ TEST_F(CustomTabTest, FailedBuildKeepsThePreviousPictures)
     tab.setCaption(QStringLiteral("Spouse 2"));
     EXPECT_NE(tab.composed().cacheKey(), before.cacheKey());
 }
+
+// A paint in the look of the last one keeps the composed picture; every
+// change of look composes it afresh, as a tab painted first in that look.
+TEST_F(CustomTabTest, ComposedPictureFollowsEveryChangeOfLook)
+{
+    const auto paintIn = [](CustomTab& tab, bool front) {
+        QImage surface = ControlArt::newPicture(200, 27);
+        QPainter painter(&surface);
+        tab.paint(painter, front);
+    };
+    struct Step
+    {
+        const char* look;
+        bool front;
+        bool enabled;
+        bool pressed;
+    };
+    const Step steps[] = {
+        { "front", true, true, false },
+        { "behind", false, true, false },
+        { "pressed", false, true, true },
+        { "behind again", false, true, false },
+        { "disabled", false, false, false },
+        { "enabled again", false, true, false },
+        { "front again", true, true, false },
+    };
+    CustomTab tab(QStringLiteral("Client"), false, 0);
+    for (const Step& s : steps) {
+        tab.enabled = s.enabled;
+        if (s.pressed && !tab.isPressedLook()) {
+            ASSERT_TRUE(tab.mouseDown(10, 10));
+            ASSERT_TRUE(tab.mouseDrag(10, 10));
+        } else if (!s.pressed && tab.isPressedLook()) {
+            tab.mouseUp(500, 10);
+        }
+        paintIn(tab, s.front);
+        const QImage composed = tab.composed();
+        paintIn(tab, s.front);
+        if (s.enabled)
+            EXPECT_EQ(tab.composed().cacheKey(), composed.cacheKey()) << s.look << ": composed again";
+
+        // Every tab on a strip has been painted behind the front one first.
+        CustomTab fresh(QStringLiteral("Client"), false, 0);
+        paintIn(fresh, false);
+        fresh.enabled = s.enabled;
+        if (s.pressed) {
+            ASSERT_TRUE(fresh.mouseDown(10, 10));
+            ASSERT_TRUE(fresh.mouseDrag(10, 10));
+        }
+        paintIn(fresh, s.front);
+        EXPECT_EQ(tab.composed(), fresh.composed()) << s.look;
+    }
+    // A new caption builds a new face, which the next paint composes.
+    const QImage before = tab.composed();
+    tab.setCaption(QStringLiteral("Spouse"));
+    paintIn(tab, true);
+    CustomTab fresh(QStringLiteral("Spouse"), false, 0);
+    paintIn(fresh, true);
+    EXPECT_NE(tab.composed(), before);
+    EXPECT_EQ(tab.composed(), fresh.composed());
+}
