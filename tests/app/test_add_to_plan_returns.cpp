@@ -108,11 +108,14 @@ protected:
         QApplication::processEvents();
     }
 
-    // "Add to Plan" clicked in the investments window the main window's button opens.
-    void addToPlan()
+    // "Add to Plan" clicked in the investments window the main window's button
+    // opens, after the user's edits there.
+    void addToPlan(const std::function<void(frmAsset2&)>& edit = {})
     {
         bool pressed = false;
         inNextWindow<frmAsset2>([&](frmAsset2& w) {
+            if (edit)
+                edit(w);
             QTest::mouseClick(w.control(QStringLiteral("cmdEnter")), Qt::LeftButton);
             pressed = true;
         });
@@ -146,12 +149,16 @@ protected:
     }
 
     // "TaxDeferredQ_Return" of the person as the client file on disk holds it.
-    double savedReturn(int person) const
+    double savedReturn(int person) const { return saved(person, "TaxDeferredQ_Return"); }
+
+    // A column of the person's `Client` row as the client file on disk holds it.
+    double saved(int person, const char* column) const
     {
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open_v2(clientFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT TaxDeferredQ_Return FROM Client WHERE ClientID = ?", -1, &s, nullptr);
+        const QByteArray sql = QByteArray("SELECT ") + column + " FROM Client WHERE ClientID = ?";
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
         sqlite3_bind_int(s, 1, person);
         double value = -1;
         if (sqlite3_step(s) == SQLITE_ROW)
@@ -229,6 +236,89 @@ protected:
         checkAgreement(person, shown, added, "after reopening the file");
     }
 
+    // The person's qualified figures as the plan holds them: the `Client`
+    // record, the aggregate and the page's fields (hidden ones included).
+    struct Qualified
+    {
+        double balance;
+        double contrib;
+        double preReturn;
+        double jobIncome;
+    };
+    void checkQualified(int person, const Qualified& expected, const char* when)
+    {
+        SCOPED_TRACE(when);
+        const auto& record = person == 0 ? qv::gClient : qv::gSpouse;
+        const Investment& entry = *qv::QVRec->TaxDeferredQ[static_cast<std::size_t>(person)];
+        const auto column = [&](const char* name) { return record->GetColumn(QString::fromLatin1(name)).toDouble(); };
+        EXPECT_DOUBLE_EQ(column("TaxDeferredQ_BalanceStart"), expected.balance);
+        EXPECT_DOUBLE_EQ(column("TaxDeferredQ_Contrib"), expected.contrib);
+        EXPECT_DOUBLE_EQ(column("TaxDeferredQ_Return"), expected.preReturn);
+        EXPECT_DOUBLE_EQ(column("JobIncome"), expected.jobIncome);
+        EXPECT_DOUBLE_EQ(entry.GetColumn(QStringLiteral("BalanceStart")).toDouble(), expected.balance);
+        EXPECT_DOUBLE_EQ(entry.GetColumn(QStringLiteral("Contrib")).toDouble(), expected.contrib);
+        EXPECT_DOUBLE_EQ(entry.GetColumn(QStringLiteral("PreReturn")).toDouble(), expected.preReturn);
+        EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[static_cast<std::size_t>(person)].toDouble(), expected.jobIncome);
+        EXPECT_DOUBLE_EQ(
+            EntryField::readNumber(field("txtTaxDeferredContrib", person)->mUserEnteredValue), expected.contrib);
+        EXPECT_DOUBLE_EQ(EntryField::readNumber(field("txtTaxDefRet", person)->mUserEnteredValue), expected.preReturn);
+        EXPECT_DOUBLE_EQ(EntryField::readNumber(field("txtJobIncome", person)->mUserEnteredValue), expected.jobIncome);
+    }
+
+    // The person's 401(k) changed in the investments window: a larger
+    // balance, a contribution and another return before retirement.
+    static void changeQualified(frmAsset2& w, const QString& description)
+    {
+        auto& g = *w.sGrid1();
+        int row = 1;
+        while (row < g.ListCount() && g.Cell(row, w.column("description")) != description)
+            ++row;
+        ASSERT_LT(row, g.ListCount()) << description.toStdString();
+        g.setCellValue(row, w.column("value"), Variant(120000.0));
+        g.setCellValue(row, w.column("contrib"), Variant(6000.0));
+        g.setCellValue(row, w.column("return0"), Variant(8.0));
+    }
+
+    // "Add to Plan" while the person is already retired: the page shows
+    // "N/A" and the plan holds no contribution or return before retirement
+    // while the mode lasts; leaving it brings the figures "Add to Plan" took,
+    // as the same "Add to Plan" out of the mode gives them, through saving and
+    // reopening the file.
+    void addToPlanWhileRetired(int person, const char* account, double jobIncome)
+    {
+        showPage(person);
+        addToPlan();
+        typeInto(field("txtRetAge", person), QStringLiteral("55"));
+        ASSERT_FALSE(seams.presenter->shown.empty());
+        EXPECT_EQ(seams.presenter->shown.back().text, "Age cannot be greater than Retirement Age.");
+        ASSERT_TRUE(field("txtTaxDefRet", person)->isHidden()) << "the page is not in the already-retired mode";
+
+        addToPlan([account](frmAsset2& w) { changeQualified(w, QString::fromUtf8(account)); });
+        EXPECT_TRUE(field("txtTaxDefRet", person)->isHidden());
+        EXPECT_TRUE(field("txtTaxDeferredContrib", person)->isHidden());
+        checkQualified(person, { 120000, 0, 0, 0 }, "while already retired");
+
+        typeInto(field("txtRetAge", person), QStringLiteral("66"));
+        ASSERT_FALSE(field("txtTaxDefRet", person)->isHidden());
+        const Qualified added { 120000, 6000, 8, jobIncome };
+        checkQualified(person, added, "after leaving the mode");
+        EXPECT_EQ(field("txtTaxDefRet", person)->text(), "8.0%");
+        const QByteArray projection = exported();
+
+        // The same investments taken in out of the mode give the same plan.
+        addToPlan();
+        checkQualified(person, added, "after Add to Plan out of the mode");
+        EXPECT_TRUE(exported() == projection) << "the figures kept through the mode are not the ones added";
+
+        save();
+        EXPECT_DOUBLE_EQ(saved(person, "TaxDeferredQ_Contrib"), 6000);
+        EXPECT_DOUBLE_EQ(saved(person, "TaxDeferredQ_Return"), 8);
+        openClientFile();
+        showPage(person);
+        checkQualified(person, added, "after reopening the file");
+        EXPECT_TRUE(exported() == projection) << "the reopened file projects other figures";
+    }
+
     testing_support::OpenerGuard open;
     menu::MenuRouter router;
     std::unique_ptr<AppCommands> commands;
@@ -248,4 +338,16 @@ TEST_F(AddToPlanReturnsTest, TheClientsPageShowsTheQualifiedReturnTheProjectionU
 TEST_F(AddToPlanReturnsTest, TheSpousesPageShowsTheQualifiedReturnTheProjectionUses)
 {
     walkThrough(1, "7", QStringLiteral("7.0%"));
+}
+
+// The client's 401(k) changed and taken in while the client is already retired.
+TEST_F(AddToPlanReturnsTest, TheClientsAddToPlanWhileRetiredOutlastsTheMode)
+{
+    addToPlanWhileRetired(0, "Ada 401(k)", 90000);
+}
+
+// The spouse's the same way, the spouse alone already retired.
+TEST_F(AddToPlanReturnsTest, TheSpousesAddToPlanWhileRetiredOutlastsTheMode)
+{
+    addToPlanWhileRetired(1, "Bo 401(k)", 50000);
 }

@@ -9,6 +9,8 @@
 #include "platform/Seams.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace calc::inputs {
 
@@ -181,6 +183,78 @@ void showReturns(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
     }
 }
 
+// The persons in the window's already-retired mode, whose kept values are
+// put back for the totals to be taken in as outside the mode, then kept
+// afresh: the mode keeps what the totals brought, and the working-years
+// values the totals do not touch (job income, raise, match) stay as kept.
+class RetiredModeAside
+{
+public:
+    RetiredModeAside(InvestmentTotalsWindow& window, mainRec& plan)
+        : m_window(window)
+        , m_plan(plan)
+        , m_retired(window.retiredValues())
+    {
+        if (!m_retired)
+            return;
+        try {
+            for (int person : { 0, 1 }) {
+                const std::shared_ptr<Client>& record = person == 0 ? qv::gClient : qv::gSpouse;
+                if (record && m_retired->holds(record) && m_retired->leave(person, record, plan))
+                    m_aside.push_back({ person, record });
+            }
+        } catch (...) {
+            restore();
+            throw;
+        }
+    }
+
+    // Back into the mode: the record and the aggregate at 0, the covered
+    // fields "0", as entering the mode leaves them.
+    void restore()
+    {
+        for (const auto& [person, record] : m_aside) {
+            m_retired->enter(person, record, m_plan);
+            for (const auto& item : retiredItems())
+                m_window.SetValue(personControl(item.field, person), QStringLiteral("0"));
+        }
+        m_aside.clear();
+    }
+
+private:
+    InvestmentTotalsWindow& m_window;
+    mainRec& m_plan;
+    RetiredValues* m_retired;
+    std::vector<std::pair<int, std::shared_ptr<Client>>> m_aside;
+};
+
+void takeTotals(const mainRec& totals, InvestmentTotalsWindow& window, mainRec& plan)
+{
+    for (int slot = 0; slot <= 2; ++slot)
+        for (const auto& c : kCopied)
+            element(plan, c.group, slot).SetColumn(*c.column, element(totals, c.group, slot).GetColumn(*c.column));
+
+    if (!qv::gClient)
+        throw NilObjectException(QStringLiteral("There is no client record."));
+    copyIntoRecord(*qv::gClient, plan, 0, kBalancesIntoRecord);
+    showBalances(window, plan, 0);
+    if (qv::gSpouse) {
+        showBalances(window, plan, 1);
+        copyIntoRecord(*qv::gSpouse, plan, 1, kBalancesIntoRecord);
+    }
+
+    applyReturnLimits(totals, plan);
+
+    for (int slot = 0; slot <= 1; ++slot) {
+        if (slot == 1 && !qv::gSpouse)
+            break;
+        Client& record = slot == 0 ? *qv::gClient : *qv::gSpouse;
+        showContributions(window, plan, slot);
+        showReturns(window, plan, slot);
+        copyIntoRecord(record, plan, slot, kReturnsIntoRecord);
+    }
+}
+
 } // namespace
 
 QString returnLimitMessage(std::int64_t maxReturn)
@@ -218,29 +292,15 @@ void applyReturnLimits(const mainRec& totals, mainRec& plan)
 void LoadInvestmentTotals(const mainRec& totals, InvestmentTotalsWindow& window)
 {
     mainRec& plan = planAggregate();
-    for (int slot = 0; slot <= 2; ++slot)
-        for (const auto& c : kCopied)
-            element(plan, c.group, slot).SetColumn(*c.column, element(totals, c.group, slot).GetColumn(*c.column));
-
-    if (!qv::gClient)
-        throw NilObjectException(QStringLiteral("There is no client record."));
-    copyIntoRecord(*qv::gClient, plan, 0, kBalancesIntoRecord);
-    showBalances(window, plan, 0);
-    if (qv::gSpouse) {
-        showBalances(window, plan, 1);
-        copyIntoRecord(*qv::gSpouse, plan, 1, kBalancesIntoRecord);
+    RetiredModeAside retired(window, plan);
+    try {
+        takeTotals(totals, window, plan);
+    } catch (...) {
+        // A person shown in the mode never keeps working-years values in the plan.
+        retired.restore();
+        throw;
     }
-
-    applyReturnLimits(totals, plan);
-
-    for (int slot = 0; slot <= 1; ++slot) {
-        if (slot == 1 && !qv::gSpouse)
-            break;
-        Client& record = slot == 0 ? *qv::gClient : *qv::gSpouse;
-        showContributions(window, plan, slot);
-        showReturns(window, plan, slot);
-        copyIntoRecord(record, plan, slot, kReturnsIntoRecord);
-    }
+    retired.restore();
     window.CalcFuture();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/inputs/AlreadyRetired.h"
 #include "data/records/mainRec.h"
 
 #include <QString>
@@ -26,6 +27,9 @@ public:
     virtual void setDisplayedText(const QString& field, const QString& text) = 0;
     // Runs the year-by-year projection on the plan (`frmWorksheet2011.CalcFuture`).
     virtual void CalcFuture() = 0;
+    // The working-years values the window's already-retired mode keeps, or
+    // nullptr for a window without the mode.
+    virtual RetiredValues* retiredValues() { return nullptr; }
 };
 
 // The message shown for a return above the maximum.
@@ -42,8 +46,12 @@ std::int64_t acceptedMaxReturn();
 void applyReturnLimits(const mainRec& totals, mainRec& plan);
 
 // The totals into `QVRec`, `gClient`, `gSpouse` (when present) and the
-// window's fields; then `CalcFuture`. Raises what the records, the window or
-// the projection raise; nothing done before is undone.
+// window's fields; then `CalcFuture`. For a person in the window's
+// already-retired mode the contributions and returns before retirement the
+// totals bring replace the ones the mode keeps, and the person's record,
+// aggregate entries and covered fields stay at 0 while the mode lasts.
+// Raises what the records, the window or the projection raise; nothing done
+// before is undone.
 void LoadInvestmentTotals(const mainRec& totals, InvestmentTotalsWindow& window);
 
 // True when a balance or a contribution (not the combined tax-deferred one)

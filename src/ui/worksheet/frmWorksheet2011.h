@@ -439,9 +439,14 @@ public:
 
     // --- Plan on the window, spouse items and the opening sequence --------------------
     // The investment totals' view of the window (InvestmentTotalsWindow): the
-    // named entry field's SetValue and displayed text.
+    // named entry field's SetValue and displayed text, and the values the
+    // already-retired mode keeps.
     void SetValue(const QString& field, const QString& text) override;
     void setDisplayedText(const QString& field, const QString& text) override;
+    calc::inputs::RetiredValues* retiredValues() override
+    {
+        return &m_retiredValues;
+    }
     // One projection run of the open plan; a run that stopped on a failure is
     // reported as the engine says, and the window keeps its previous results.
     void CalcFuture() override;

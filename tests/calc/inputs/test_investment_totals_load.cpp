@@ -22,9 +22,15 @@ public:
     std::map<QString, Field> fields;
     std::vector<QString> calls;
     bool failProjection = false;
+    QString failOnce; // a field whose next SetValue fails
+    RetiredValues* retired = nullptr;
 
     void SetValue(const QString& field, const QString& text) override
     {
+        if (field == failOnce) {
+            failOnce.clear();
+            throw RuntimeException("field failed");
+        }
         fields[field] = { text, text };
         calls.push_back("SetValue " + field);
     }
@@ -39,6 +45,7 @@ public:
         if (failProjection)
             throw RuntimeException("projection failed");
     }
+    RetiredValues* retiredValues() override { return retired; }
     QString entered(const QString& f) const { return fields.at(f).userEntered; }
     QString shown(const QString& f) const { return fields.at(f).displayed; }
 };
@@ -215,6 +222,64 @@ TEST_F(LoadTotalsTest, FailuresPassOnAndKeepWhatWasDone)
     EXPECT_THROW(LoadInvestmentTotals(*totals, window), NilObjectException);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::Taxable, 0, "BalanceStart").toDouble(), 10);
+}
+
+// The client already retired, the spouse not: the client's record, aggregate
+// and covered fields stay at 0, and leaving the mode brings what the totals
+// brought, with the job income and match the mode kept.
+TEST_F(LoadTotalsTest, APersonAlreadyRetiredKeepsTheTotalsForLeavingTheMode)
+{
+    qv::gSpouse = Client::New();
+    auto& client = *qv::gClient;
+    client.SetColumn("JobIncome", i64(80000));
+    client.SetColumn("TaxDeferredQ_Contrib", Variant(1000.0));
+    client.SetColumn("TaxDeferredQ_Return", Variant(5.0));
+    client.SetColumn("TaxDeferredQ_Match", Variant(3.0));
+    qv::QVRec->JobIncome[0] = Currency::fromDouble(80000);
+    qv::QVRec->Match[0] = 3;
+    set(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "Contrib", Variant(1000.0));
+    set(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "PreReturn", Variant(5.0));
+    RetiredValues retired;
+    retired.enter(0, qv::gClient, *qv::QVRec);
+    window.retired = &retired;
+
+    set(*totals, &mainRec::TaxDeferredQ, 0, "BalanceStart", Variant(120000.0));
+    set(*totals, &mainRec::TaxDeferredQ, 0, "Contrib", Variant(6000.0));
+    set(*totals, &mainRec::TaxDeferredQ, 0, "PreReturn", Variant(8.0));
+    set(*totals, &mainRec::Taxable, 1, "Contrib", Variant(500.0));
+    set(*totals, &mainRec::Taxable, 1, "PreReturn", Variant(4.0));
+    LoadInvestmentTotals(*totals, window);
+
+    EXPECT_DOUBLE_EQ(client.GetColumn("TaxDeferredQ_BalanceStart").toDouble(), 120000);
+    for (const char* column : retiredColumns())
+        EXPECT_DOUBLE_EQ(client.GetColumn(column).toDouble(), 0) << column;
+    EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "Contrib").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "PreReturn").toDouble(), 0);
+    for (const auto& item : retiredItems())
+        EXPECT_EQ(window.entered(item.field), "0") << item.field;
+    EXPECT_EQ(window.entered("txtTaxDeferredBalance"), "120000");
+    EXPECT_EQ(window.entered("txtTaxContrib1"), "500");
+    EXPECT_DOUBLE_EQ(qv::gSpouse->GetColumn("Taxable_Return").toDouble(), 4);
+    EXPECT_EQ(window.calls.back(), "CalcFuture");
+
+    ASSERT_TRUE(retired.leave(0, qv::gClient, *qv::QVRec));
+    EXPECT_DOUBLE_EQ(client.GetColumn("TaxDeferredQ_Contrib").toDouble(), 6000);
+    EXPECT_DOUBLE_EQ(client.GetColumn("TaxDeferredQ_Return").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(client.GetColumn("JobIncome").toDouble(), 80000);
+    EXPECT_DOUBLE_EQ(client.GetColumn("TaxDeferredQ_Match").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "Contrib").toDouble(), 6000);
+    EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "PreReturn").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[0].toDouble(), 80000);
+    EXPECT_DOUBLE_EQ(qv::QVRec->Match[0], 3);
+
+    // A failure midway passes on with the client still in the mode.
+    retired.enter(0, qv::gClient, *qv::QVRec);
+    window.failOnce = "txtTaxDefRet";
+    EXPECT_THROW(LoadInvestmentTotals(*totals, window), RuntimeException);
+    EXPECT_TRUE(retired.holds(qv::gClient));
+    EXPECT_DOUBLE_EQ(client.GetColumn("TaxDeferredQ_Contrib").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "PreReturn").toDouble(), 0);
+    EXPECT_EQ(window.entered("txtTaxDefRet"), "0");
 }
 
 TEST_F(LoadTotalsTest, AssetRecHasValuesLooksAtPositiveWholeTotalsOfTheSlotsInUse)
