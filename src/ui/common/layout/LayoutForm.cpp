@@ -166,7 +166,7 @@ QWidget* LayoutForm::make(const ControlRow& row, QWidget* parent) const
     case Kind::GridZoomControl:
         return new ::ZoomControl_Other(parent);
     case Kind::TabPanel:
-        return new QTabBar(parent);
+        return new FairTabBar(parent);
     case Kind::dolTextField:
         return new ::dolTextField(parent);
     case Kind::perTextField:

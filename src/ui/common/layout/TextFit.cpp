@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace ui::layout {
 
@@ -388,23 +389,22 @@ void fitNow(QWidget* control, const QString& text, const QString& ownTooltip)
 // A tab bar's captions share its width: the bar shortens them as soon as its
 // tabs at their full size do not fit it, and each shows whole when its tab's
 // text room holds it.
+bool tabCaptionWhole(const QTabBar* bar, int i);
+
+bool verticalTabs(QTabBar::Shape shape)
+{
+    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest
+        || shape == QTabBar::TriangularEast;
+}
+
 bool tabCaptionsFit(const QTabBar* bar)
 {
     const QSize wanted = bar->sizeHint();
-    const QTabBar::Shape shape = bar->shape();
-    const bool upright = shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast
-        || shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+    const bool upright = verticalTabs(bar->shape());
     if (upright ? wanted.height() > bar->height() : wanted.width() > bar->width())
         return false;
-    const QFontMetrics fm(bar->font());
     for (int i = 0; i < bar->count(); ++i) {
-        QStyleOptionTab option;
-        option.initFrom(bar);
-        option.rect = bar->tabRect(i);
-        option.text = bar->tabText(i);
-        option.shape = bar->shape();
-        const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-        if (fm.horizontalAdvance(QString(bar->tabText(i)).remove(QLatin1Char('&'))) > room.width())
+        if (!tabCaptionWhole(bar, i))
             return false;
     }
     return true;
@@ -412,6 +412,19 @@ bool tabCaptionsFit(const QTabBar* bar)
 
 // A tab bar takes a smaller font before the bar shortens its captions; a
 // caption still shortened keeps its whole text as the tab's tooltip.
+// Whether tab i shows its caption whole in the room the bar gives it.
+bool tabCaptionWhole(const QTabBar* bar, int i)
+{
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.rect = bar->tabRect(i);
+    option.text = bar->tabText(i);
+    option.shape = bar->shape();
+    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+    return QFontMetrics(bar->font()).horizontalAdvance(QString(bar->tabText(i)).remove(QLatin1Char('&')))
+        <= room.width();
+}
+
 void fitTabCaptionsNow(QTabBar* bar)
 {
     // The fitting's own resize and font changes come back through the bar's
@@ -424,8 +437,11 @@ void fitTabCaptionsNow(QTabBar* bar)
     QResizeEvent sized(bar->size(), bar->size());
     QCoreApplication::sendEvent(bar, &sized);
     const bool whole = tabCaptionsFit(bar) || shrinkFont(bar, [bar] { return tabCaptionsFit(bar); });
-    for (int i = 0; i < bar->count(); ++i)
-        bar->setTabToolTip(i, whole ? QString() : QString(bar->tabText(i)).remove(QLatin1Char('&')));
+    // A shortened caption keeps its whole text as its tab's tooltip.
+    for (int i = 0; i < bar->count(); ++i) {
+        const bool shown = whole || tabCaptionWhole(bar, i);
+        bar->setTabToolTip(i, shown ? QString() : QString(bar->tabText(i)).remove(QLatin1Char('&')));
+    }
     fitting = false;
 }
 
@@ -661,6 +677,37 @@ void fitTexts(const QList<QWidget*>& controls)
 {
     for (QWidget* control : controls)
         fitText(control);
+}
+
+QSize FairTabBar::minimumTabSizeHint(int index) const
+{
+    const QSize least = QTabBar::minimumTabSizeHint(index);
+    const bool upright = verticalTabs(shape());
+    const auto along = [upright](const QSize& size) { return upright ? size.height() : size.width(); };
+    // The equal share of the room once every tab narrower than it has its
+    // whole width: the tabs from the narrowest up take theirs while they fit.
+    std::vector<int> wanted;
+    wanted.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i)
+        wanted.push_back(along(tabSizeHint(i)));
+    std::vector<int> sorted = wanted;
+    std::sort(sorted.begin(), sorted.end());
+    int room = upright ? height() : width();
+    auto left = static_cast<int>(sorted.size());
+    int share = room;
+    for (const int w : sorted) {
+        if (static_cast<qint64>(w) * left > room) {
+            share = room / left;
+            break;
+        }
+        room -= w;
+        --left;
+    }
+    if (left == 0 || wanted[static_cast<std::size_t>(index)] > share)
+        return least;
+    // Narrower than the share: as small as it may get is its whole caption.
+    const QSize whole = tabSizeHint(index);
+    return upright ? QSize(least.width(), whole.height()) : QSize(whole.width(), least.height());
 }
 
 } // namespace ui::layout

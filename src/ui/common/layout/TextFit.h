@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QTabBar>
 
 class QFontMetrics;
 class QPaintDevice;
@@ -57,5 +58,18 @@ QString tooltipWithWhole(const QString& own, const QString& whole);
 // The height a room needs so that the ink of one line of text, placed in it
 // as the alignment places the line, stays inside it.
 int lineHeightNeeded(const QFontMetrics& metrics, const QString& text, Qt::Alignment align);
+
+// A panel's tab bar. When its captions do not all fit, the tabs share the
+// room fairly: a caption narrower than an equal share keeps its whole width
+// ("Total" beside two long names), and only the longer ones are shortened, to
+// what the short ones leave.
+class FairTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize minimumTabSizeHint(int index) const override;
+};
 
 } // namespace ui::layout

@@ -19,6 +19,20 @@ namespace {
 
 const QString kLong = QStringLiteral("Financial Goal (in Today's Dollars)");
 
+// A tab bar set up as a window's tab panel: its tabs share its width, and a
+// caption too long for its share is shortened.
+QTabBar* panelTabs(QTabBar* bar, int width, const QStringList& captions)
+{
+    for (const QString& caption : captions)
+        bar->addTab(caption);
+    bar->setExpanding(true);
+    bar->setUsesScrollButtons(false);
+    bar->setElideMode(Qt::ElideRight);
+    bar->setFont(designFont(QStringLiteral("Verdana"), 11));
+    bar->setGeometry(0, 0, width, 23);
+    return bar;
+}
+
 // A panel of 300 x 100 holding the label under test and, where a case puts
 // one, a field beside it.
 struct Panel
@@ -169,15 +183,7 @@ TEST(TextFit, TabCaptionsTakeASmallerFontBeforeTheBarShortensThem)
         return true;
     };
     const auto makeBar = [](QWidget& holder, int width, const QStringList& captions) {
-        auto* bar = new QTabBar(&holder);
-        for (const QString& caption : captions)
-            bar->addTab(caption);
-        bar->setExpanding(true);
-        bar->setUsesScrollButtons(false);
-        bar->setElideMode(Qt::ElideRight);
-        bar->setFont(designFont(QStringLiteral("Verdana"), 11));
-        bar->setGeometry(0, 0, width, 23);
-        return bar;
+        return panelTabs(new QTabBar(&holder), width, captions);
     };
     QWidget holder;
     holder.resize(400, 100);
@@ -214,6 +220,38 @@ TEST(TextFit, TabCaptionsTakeASmallerFontBeforeTheBarShortensThem)
     EXPECT_FALSE(captionsWhole(*tiny));
     for (int i = 0; i < tiny->count(); ++i)
         EXPECT_EQ(tiny->tabToolTip(i), captions.at(i));
+}
+
+// Two long names beside "Total": the short caption keeps its whole width and
+// only the long ones are shortened, each with its whole text as its tooltip.
+TEST(TextFit, ShortTabCaptionsStayWholeBesideLongOnes)
+{
+    const QString name = QStringLiteral("Bartholomew-Maximilian ").repeated(13);
+    const QStringList captions { QStringLiteral("A") + name, QStringLiteral("B") + name, QStringLiteral("Total") };
+    QWidget holder;
+    holder.resize(400, 100);
+    QTabBar* bar = panelTabs(new FairTabBar(&holder), 178, captions);
+    holder.show();
+    fitText(bar);
+
+    const auto room = [bar](int i) {
+        QStyleOptionTab option;
+        option.initFrom(bar);
+        option.rect = bar->tabRect(i);
+        option.text = bar->tabText(i);
+        option.shape = bar->shape();
+        return bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+    };
+    const QFontMetrics fm(bar->font());
+    EXPECT_LE(fm.horizontalAdvance(QStringLiteral("Total")), room(2));
+    EXPECT_TRUE(bar->tabToolTip(2).isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(fm.horizontalAdvance(captions.at(i)), room(i));
+        EXPECT_EQ(bar->tabToolTip(i), captions.at(i));
+        // The long captions share what is left alike, and all the tabs stay on the bar.
+        EXPECT_NEAR(bar->tabRect(i).width(), bar->tabRect(1 - i).width(), 1);
+    }
+    EXPECT_LE(bar->tabRect(2).right(), bar->width());
 }
 
 // A text the window sets after it was built is fitted like a design text, by
