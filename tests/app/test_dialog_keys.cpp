@@ -18,6 +18,7 @@
 #include "ui/editors/frmTaxes.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -348,7 +349,8 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonOrNothing)
 // front of the main window, is Print Detailed Report: it waits until Client
 // Information is left, by Return as by a click on Continue, which stores the
 // entries; then the report options open, once, with nothing in front of
-// them, and no report is made before the user prints from them.
+// them, and no report is made before the user prints from them, not even
+// by the repeats of a Return held down.
 TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTheReportOptions)
 {
     frmWorksheet2011& main = *mainWindow();
@@ -383,6 +385,7 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
         ASSERT_TRUE(choose("FileClose"));
         int optionsOpened = 0;
         bool clientInfoInFront = false;
+        bool optionsStayed = false;
         utility::setModalRunner([&](QDialog& dialog) {
             auto* options = qobject_cast<frmPrint*>(&dialog);
             if (!options) {
@@ -392,6 +395,12 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
             ++optionsOpened;
             clientInfoInFront = frmClientInfo::openInstance() && frmClientInfo::openInstance()->isVisible();
             dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            options->txtTitle()->setFocus();
+            // Return still held down from Client Information repeats here.
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(options->txtTitle(), &held);
+            optionsStayed = dialog.isVisible();
             options->cmdCancel()->click();
         });
         utility::setWindowRunner([&](QWidget& window) {
@@ -430,6 +439,7 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
         QTest::qWait(50);
         EXPECT_EQ(optionsOpened, 1) << "the report options did not open once";
         EXPECT_FALSE(clientInfoInFront) << "the report options opened under Client Information";
+        EXPECT_TRUE(optionsStayed) << "Return held down printed from the report options";
         EXPECT_TRUE(reportWindows().empty()) << "the report was made without its options";
         utility::setModalRunner(nullptr);
     }
