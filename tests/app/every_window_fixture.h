@@ -172,6 +172,9 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != mainWindow() && w->isVisible())
                 w->hide();
+        // The life-insurance tool, only hidden, works on this test's main
+        // window: the next test's main window gets a tool of its own.
+        delete frmToolLifeNeeds::openInstance();
         theme::resetAppTheme();
         PrintReportsTest::TearDown();
         // The main window's recent-file host goes with it.

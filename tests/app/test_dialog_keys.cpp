@@ -6,7 +6,11 @@
 
 #include "every_window_fixture.h"
 
+#include "app/AppCommands.h"
+#include "app/PrintCommands.h"
+
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/menu/MenuBarView.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/editors/frmClientInfo.h"
 #include "ui/editors/frmPension.h"
@@ -14,6 +18,7 @@
 #include "ui/editors/frmTaxes.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -338,6 +343,106 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonOrNothing)
     });
     EXPECT_TRUE(wrong.isEmpty()) << "Return did not do what the default button does: "
                                  << wrong.join(QStringLiteral(", ")).toStdString();
+}
+
+// Ctrl+P typed in Client Information, which opens with the client file in
+// front of the main window, is Print Detailed Report: it waits until Client
+// Information is left, by Return as by a click on Continue, which stores the
+// entries; then the report options open, once, with nothing in front of
+// them, and no report is made before the user prints from them, not even
+// by the repeats of a Return held down.
+TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTheReportOptions)
+{
+    frmWorksheet2011& main = *mainWindow();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    menu::MenuBarView* view = menu::viewOf(main.menuBar());
+    ASSERT_NE(view, nullptr);
+    // The command as the program registers it.
+    AppCommands::Windows windows;
+    windows.printDetails = [] { return PrintCommands::printDetailedReport(&frmPrint::showModal); };
+    AppCommands commands(windows);
+    commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());
+    const auto unregister = qScopeGuard([] { menu::applicationMenuRouter().clearApplication(); });
+    const auto choose = [view](const char* item) {
+        view->refresh();
+        return view->choose(menu::itemNamed(view->model(), QString::fromLatin1(item)));
+    };
+
+    struct Case
+    {
+        const char* typedIn; // where the keyboard is for Ctrl+P
+        std::int64_t member;
+        int presses;
+        bool byReturn; // else a click on Continue
+    };
+    for (const Case& c : { Case { "txtClientName", ui::layout::NoIndex, 1, true },
+             Case { "monthCombo", 0, 2, true },
+             Case { "txtFirstName", 0, 1, false } }) {
+        SCOPED_TRACE(std::string("Ctrl+P in ") + c.typedIn + (c.byReturn ? ", Return" : ", Continue clicked"));
+        main.setContentsChanged(false);
+        ASSERT_TRUE(choose("FileClose"));
+        int optionsOpened = 0;
+        bool clientInfoInFront = false;
+        bool optionsStayed = false;
+        utility::setModalRunner([&](QDialog& dialog) {
+            auto* options = qobject_cast<frmPrint*>(&dialog);
+            if (!options) {
+                dialog.hide();
+                return;
+            }
+            ++optionsOpened;
+            clientInfoInFront = frmClientInfo::openInstance() && frmClientInfo::openInstance()->isVisible();
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            options->txtTitle()->setFocus();
+            // Return still held down from Client Information repeats here.
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(options->txtTitle(), &held);
+            optionsStayed = dialog.isVisible();
+            options->cmdCancel()->click();
+        });
+        utility::setWindowRunner([&](QWidget& window) {
+            auto* info = dynamic_cast<frmClientInfo*>(&window);
+            ASSERT_NE(info, nullptr);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_EQ(QApplication::activeModalWidget(), &window);
+            ASSERT_EQ(info->cmdOK()->text(), QStringLiteral("Continue"));
+            QLineEdit* name = info->txtFirstName(0);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Adelaide"));
+            QWidget* at = info->control(QString::fromLatin1(c.typedIn), c.member);
+            at->setFocus();
+            for (int i = 0; i < c.presses; ++i)
+                QTest::keyClick(at, Qt::Key_P, Qt::ControlModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(optionsOpened, 0) << "the report options opened with Client Information open";
+            if (c.byReturn)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                QTest::mouseClick(info->cmdOK(), Qt::LeftButton);
+            EXPECT_FALSE(window.isVisible()) << "Client Information stayed open";
+            window.hide();
+            QApplication::setActiveWindow(&main);
+        });
+        harness->seams.presenter->setNextPath(clientFile);
+        ASSERT_TRUE(choose("FileOpen"));
+        utility::setWindowRunner(nullptr);
+        ASSERT_EQ(qvGlobalFunctions::ClientFile, clientFile);
+        EXPECT_EQ(
+            qvGlobalFunctions::gClient->GetColumn(QStringLiteral("FirstName")).toString(), QStringLiteral("Adelaide"));
+        for (int wait = 0; wait < 100 && optionsOpened == 0; ++wait)
+            QTest::qWait(20);
+        QTest::qWait(50);
+        EXPECT_EQ(optionsOpened, 1) << "the report options did not open once";
+        EXPECT_FALSE(clientInfoInFront) << "the report options opened under Client Information";
+        EXPECT_TRUE(optionsStayed) << "Return held down printed from the report options";
+        EXPECT_TRUE(reportWindows().empty()) << "the report was made without its options";
+        utility::setModalRunner(nullptr);
+    }
 }
 
 } // namespace

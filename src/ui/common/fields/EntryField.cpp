@@ -144,6 +144,9 @@ bool EntryField::Event_KeyDown(const QKeyEvent& event)
     switch (code) {
     case 3:
     case 13:
+        // Held down, Return has pressed the default button once already.
+        if (!shift && utility::DialogKeys::isHeldReturn(event) && utility::DialogKeys::defaultButton(*window()))
+            return true;
         if (!shift && pressDefaultButton())
             return true;
         moveFocus(true);

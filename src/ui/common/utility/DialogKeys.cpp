@@ -81,6 +81,11 @@ QPushButton* DialogKeys::defaultButton(const QWidget& window)
     return nullptr;
 }
 
+bool DialogKeys::isHeldReturn(const QKeyEvent& key)
+{
+    return key.isAutoRepeat() && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
 bool DialogKeys::isOnlyButton(const QWidget& window, const QPushButton& button)
 {
     for (const QPushButton* other : window.findChildren<QPushButton*>())
@@ -92,6 +97,9 @@ bool DialogKeys::isOnlyButton(const QWidget& window, const QPushButton& button)
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
 {
     auto* window = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && window && isHeldReturn(*static_cast<QKeyEvent*>(event))
+        && qobject_cast<QDialog*>(window->window()) && (window->isWindow() || qobject_cast<QAbstractButton*>(window)))
+        return true;
     if (!window || !window->isWindow())
         return false;
     if (event->type() == QEvent::KeyPress) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QKeyEvent;
 class QPushButton;
 class QWidget;
 
@@ -11,7 +12,9 @@ namespace utility {
 // than in each window: Escape presses the dialog's Cancel or Close button
 // when no control took the key first (an open cell editor or pop-up keeps
 // its own Escape), and a dialog takes the keyboard focus when it opens, so
-// that its keys work before it is clicked. The program installs it on the
+// that its keys work before it is clicked. Return held down presses a
+// dialog's buttons once: its repeats press nothing, so that they never press
+// the default button of the window the first press opened. The program installs it on the
 // application at start; tests install it for the time they need it.
 class DialogKeys : public QObject
 {
@@ -38,6 +41,8 @@ public:
     // Whether that default button is the only push button the window shows:
     // a window whose one way out it is.
     static bool isOnlyButton(const QWidget& window, const QPushButton& button);
+    // Whether the key is a repeat of Return or Enter held down.
+    static bool isHeldReturn(const QKeyEvent& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
