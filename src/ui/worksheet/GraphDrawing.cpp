@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The graph pictures live in the resources library; they are registered on first use.
 static void initGraphResources()
@@ -33,12 +34,38 @@ const QColor SavingsTotal(0xD7, 0xFF, 0xD7);
 const QColor SavingsTaxable(0x00, 0xC0, 0x00);
 const QColor SavingsDeferred(0x00, 0x80, 0x00);
 
-// A bar part standing on `base`, `units` high, filled and then outlined.
-void barPart(QPainter& g, double left, double base, std::int64_t width, std::int64_t units, QColor colour)
+// One part of a bar: its height in units and its colour.
+struct BarPart
 {
-    const double top = base - static_cast<double>(units);
-    fillRect(g, left, top, static_cast<double>(width), static_cast<double>(units), colour);
-    outlineRect(g, left, top, static_cast<double>(width), static_cast<double>(units), Black);
+    std::int64_t units;
+    QColor colour;
+};
+
+// The parts of a bar, each standing on `base`, filled and then outlined in
+// turn, so that a later part covers the earlier ones where it reaches. What
+// a later part's fill will cover anyway is left out of an earlier part's
+// fill and outline: the picture is the same, with far less drawn (a bar's
+// sides are drawn row by row).
+void barParts(QPainter& g, double left, double base, std::int64_t width, const BarPart* parts, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        std::int64_t covered = 0;
+        for (std::size_t j = k + 1; j < count; ++j)
+            covered = std::max(covered, parts[j].units);
+        const std::int64_t units = parts[k].units;
+        if (units <= covered)
+            continue;
+        const double top = base - static_cast<double>(units);
+        const auto shown = static_cast<double>(units - covered);
+        const auto wide = static_cast<double>(width);
+        fillRect(g, left, top, wide, shown, parts[k].colour);
+        // The outline: top, sides, and the bottom where nothing covers it.
+        fillRect(g, left, top, wide, 1, Black);
+        if (covered == 0)
+            fillRect(g, left, top + static_cast<double>(units) - 1, wide, 1, Black);
+        fillRect(g, left, top, 1, shown, Black);
+        fillRect(g, left + wide - 1, top, 1, shown, Black);
+    }
 }
 
 // The height of a value on an axis of `top` over a drawing `height`.
@@ -129,7 +156,8 @@ BarSlots barSlots(double drawingWidth, std::int64_t count)
     BarSlots bars;
     // A slot is at least one unit wide, so mapping a position back to a year
     // never divides by zero.
-    bars.width = count > 0 ? std::max<std::int64_t>(1, wholeUnits(std::floor(drawingWidth / static_cast<double>(count)))) : 1;
+    bars.width
+        = count > 0 ? std::max<std::int64_t>(1, wholeUnits(std::floor(drawingWidth / static_cast<double>(count)))) : 1;
     bars.wider = wholeUnits(drawingWidth - static_cast<double>(count) * static_cast<double>(bars.width));
     // Left over can only be negative for a negative width; no slot is then wider.
     bars.wider = std::max<std::int64_t>(0, bars.wider);
@@ -187,24 +215,30 @@ void drawIncomeBar(QPainter& g, const IncomeBarPlace& place, const IncomeYear& y
     fillRect(g, place.left, capTop, static_cast<double>(place.slotWidth), capHeight, GoalCap);
     outlineRect(g, place.left, capTop, static_cast<double>(place.width), capHeight, Black);
 
-    barPart(g, place.left, h, place.width, goal, Goal);
+    BarPart parts[6];
+    std::size_t count = 0;
+    parts[count++] = { goal, Goal };
     if (year.principal > 0) {
         const std::int64_t principal
             = year.growth == 0 || year.shortfall > 0 ? stack + unitsOf(h, year.principal, top) : goal;
-        barPart(g, place.left, h, place.width, principal, Principal);
+        parts[count++] = { principal, Principal };
     }
-    barPart(g, place.left, h, place.width, stack, Growth);
-    barPart(g, place.left, h, place.width, unitsOf(h, year.socialSecurity + year.pensions + year.other, top), Other);
-    barPart(g, place.left, h, place.width, unitsOf(h, year.socialSecurity + year.pensions, top), Pensions);
-    barPart(g, place.left, h, place.width, unitsOf(h, year.socialSecurity, top), SocialSecurity);
+    parts[count++] = { stack, Growth };
+    parts[count++] = { unitsOf(h, year.socialSecurity + year.pensions + year.other, top), Other };
+    parts[count++] = { unitsOf(h, year.socialSecurity + year.pensions, top), Pensions };
+    parts[count++] = { unitsOf(h, year.socialSecurity, top), SocialSecurity };
+    barParts(g, place.left, h, place.width, parts, count);
 }
 
 void drawSavingsBar(QPainter& g, double left, std::int64_t width, double height, double top, const SavingsYear& year)
 {
     const auto base = static_cast<double>(wholeUnits(height));
-    barPart(g, left, base, width, unitsOf(height, year.total, top), SavingsTotal);
-    barPart(g, left, base, width, unitsOf(height, year.taxDeferred + year.taxable, top), SavingsTaxable);
-    barPart(g, left, base, width, unitsOf(height, year.taxDeferred, top), SavingsDeferred);
+    const BarPart parts[] = {
+        { unitsOf(height, year.total, top), SavingsTotal },
+        { unitsOf(height, year.taxDeferred + year.taxable, top), SavingsTaxable },
+        { unitsOf(height, year.taxDeferred, top), SavingsDeferred },
+    };
+    barParts(g, left, base, width, parts, std::size(parts));
 }
 
 int trackingPenWidth(double drawingWidth, double threshold)

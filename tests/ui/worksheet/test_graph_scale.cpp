@@ -1,4 +1,7 @@
+#include "ui/worksheet/GraphDrawing.h"
 #include "ui/worksheet/GraphScale.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -96,4 +99,109 @@ TEST(CombinedRate, RefusesAPeriodRateAbove99)
     };
     for (const Case& c : cases)
         EXPECT_EQ(combinedRateExceeds(c.federal, c.state), c.refused) << c.federal << " " << c.state;
+}
+
+namespace {
+
+// A bar the plain way: every part filled from the base to its top and
+// outlined, one over the other.
+void plainStack(QPainter& g,
+    double left,
+    double base,
+    std::int64_t width,
+    const std::vector<std::pair<std::int64_t, QColor>>& parts)
+{
+    for (const auto& [units, colour] : parts) {
+        const double top = base - static_cast<double>(units);
+        fillRect(g, left, top, static_cast<double>(width), static_cast<double>(units), colour);
+        outlineRect(g, left, top, static_cast<double>(width), static_cast<double>(units), Qt::black);
+    }
+}
+
+// A white picture of a graph's canvas, and a painter on it at the scale.
+struct Picture
+{
+    QImage image;
+    QPainter g;
+    explicit Picture(double scale)
+        : image(newGraphPicture(QSizeF(60, 330), scale))
+    {
+        image.fill(Qt::white);
+        g.begin(&image);
+        g.scale(scale, scale);
+    }
+    const QImage& done()
+    {
+        g.end();
+        return image;
+    }
+};
+
+} // namespace
+
+// The bars leave out what a later part covers: the picture must be the one
+// painted part over part, whatever the order of the parts' heights.
+TEST(GraphBars, PicturesMatchPartOverPart)
+{
+    const QColor goal(0xFF, 0, 0), principal(0xC0, 0xC0, 0xC0), growth(0, 0xFF, 0), other(0xFF, 0xFF, 0xFF),
+        pensions(0xFF, 0xFF, 0), socialSecurity(0, 0, 0xFF), total(0xD7, 0xFF, 0xD7), taxable(0, 0xC0, 0),
+        deferred(0, 0x80, 0);
+    const IncomeYear years[] = {
+        { 60000, 20000, 10000, 5000, 15000, 10000, 0 }, // goal met by all parts
+        { 60000, 20000, 10000, 5000, 0, 20000, 5000 }, // a shortfall, principal over the stack
+        { 30000, 40000, 0, 0, 0, 0, 0 }, // Social Security above the goal
+        { 50000, 0, 0, 0, 0, 0, 50000 }, // nothing but shortfall
+        { 40000, 300, 0, 0, 0, 0, 0 }, // a part one unit high
+        { -1000, 5000, -200, 0, 0, 0, 0 }, // negative figures draw nothing
+    };
+    for (const double scale : { 1.0, 2.0 }) {
+        for (const double h : { 300.0, 300.5 }) {
+            for (const IncomeYear& y : years) {
+                IncomeBarPlace place;
+                place.left = 10.5;
+                place.width = 30;
+                place.slotWidth = 28;
+                place.height = h;
+                place.top = 100000;
+                Picture drawn(scale);
+                drawIncomeBar(drawn.g, place, y);
+
+                Picture plain(scale);
+                const auto units = [&](double v) { return wholeUnits(h * v / place.top); };
+                const std::int64_t goalUnits = units(y.goal);
+                const double met = y.growth + y.socialSecurity + y.pensions + y.other;
+                const std::int64_t stack = met >= y.goal ? goalUnits : units(met);
+                const double capTop = h - static_cast<double>(goalUnits) - 4;
+                fillRect(plain.g, place.left, capTop, 28, static_cast<double>(goalUnits - 4), QColor(0, 0xFF, 0xFF));
+                outlineRect(plain.g, place.left, capTop, 30, static_cast<double>(goalUnits - 4), Qt::black);
+                std::vector<std::pair<std::int64_t, QColor>> parts { { goalUnits, goal } };
+                if (y.principal > 0)
+                    parts.emplace_back(
+                        y.growth == 0 || y.shortfall > 0 ? stack + units(y.principal) : goalUnits, principal);
+                parts.emplace_back(stack, growth);
+                parts.emplace_back(units(y.socialSecurity + y.pensions + y.other), other);
+                parts.emplace_back(units(y.socialSecurity + y.pensions), pensions);
+                parts.emplace_back(units(y.socialSecurity), socialSecurity);
+                plainStack(plain.g, place.left, h, 30, parts);
+                EXPECT_EQ(drawn.done(), plain.done())
+                    << "income, scale " << scale << ", height " << h << ", goal " << y.goal;
+            }
+
+            const SavingsYear savings[] = { { 90000, 30000, 20000 }, { 20000, 30000, 40000 }, { 50000, 0, 0 } };
+            for (const SavingsYear& y : savings) {
+                Picture drawn(scale);
+                drawSavingsBar(drawn.g, 5.5, 40, h, 100000, y);
+                Picture plain(scale);
+                const auto units = [&](double v) { return wholeUnits(h * v / 100000); };
+                plainStack(plain.g,
+                    5.5,
+                    static_cast<double>(wholeUnits(h)),
+                    40,
+                    { { units(y.total), total },
+                        { units(y.taxDeferred + y.taxable), taxable },
+                        { units(y.taxDeferred), deferred } });
+                EXPECT_EQ(drawn.done(), plain.done()) << "savings, scale " << scale << ", height " << h;
+            }
+        }
+    }
 }
