@@ -91,4 +91,19 @@ inline bool pdfFontsEmbedded(const QString& path)
     return fonts > 0;
 }
 
+// The number of pictures the file's pages draw (`pdfimages -list`), their
+// transparency masks not counted.
+inline int pdfImageCount(const QString& path)
+{
+    const ToolResult result = runTool(QStringLiteral("pdfimages"), { QStringLiteral("-list"), path });
+    if (result.exitCode != 0)
+        return -1;
+    int count = 0;
+    for (const QString& line : result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        count += columns.size() > 2 && columns.at(2) == QLatin1String("image");
+    }
+    return count;
+}
+
 } // namespace testing_support

@@ -2,14 +2,20 @@
 
 #include "platform/Exceptions.h"
 
+#include <QGlyphRun>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSizeF>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,6 +51,79 @@ QFont drawingFont(const QPainter& painter, const ResolvedStyle& style)
     return font;
 }
 
+// Whether a run's glyphs are pictures rather than outlines: its font keeps
+// colour bitmaps (a colour emoji font).
+bool hasPictureGlyph(const QGlyphRun& run)
+{
+    const QRawFont font = run.rawFont();
+    return !run.glyphIndexes().isEmpty() && (!font.fontTable("CBDT").isEmpty() || !font.fontTable("sbix").isEmpty());
+}
+
+// Draws one line of text with its baseline at `at`. A PDF or a printer takes
+// text as outlines, and a glyph its font has only as a picture (a colour
+// emoji in a client's name) would come out blank: on such an output the runs
+// holding one are drawn as pictures, at a resolution that prints sharp.
+void drawLineText(QPainter& painter, const QPointF& at, const QString& text)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() == QPaintEngine::Raster) {
+        painter.drawText(at, text);
+        return;
+    }
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (!line.isValid() || std::none_of(runs.begin(), runs.end(), hasPictureGlyph)) {
+        painter.drawText(at, text);
+        return;
+    }
+    // The layout's runs stand on the line's baseline at y = ascent.
+    const QPointF origin = at - QPointF(0, line.ascent());
+    constexpr double PixelsPerUnit = 8;
+    for (const QGlyphRun& run : runs) {
+        if (!hasPictureGlyph(run)) {
+            painter.drawGlyphRun(origin, run);
+            continue;
+        }
+        // The run's advances across the line's height: a picture glyph has no outline to bound it.
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        double left = positions.first().x();
+        double right = left;
+        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+            left = std::min(left, positions[i].x());
+            right = std::max(right, positions[i].x() + advances[i].x());
+        }
+        const QRectF box(left, line.y(), right - left, line.height());
+        const QSize pixels(static_cast<int>(std::ceil(box.width() * PixelsPerUnit)),
+            static_cast<int>(std::ceil(box.height() * PixelsPerUnit)));
+        if (pixels.isEmpty())
+            continue;
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            continue;
+        picture.fill(Qt::transparent);
+        // The glyphs at the picture's size, drawn untransformed: a scaled
+        // painter would draw a colour glyph as a grey mask.
+        QGlyphRun large = run;
+        QRawFont font = run.rawFont();
+        font.setPixelSize(font.pixelSize() * PixelsPerUnit);
+        large.setRawFont(font);
+        QList<QPointF> at = run.positions();
+        for (QPointF& point : at)
+            point = (point - box.topLeft()) * PixelsPerUnit;
+        large.setPositions(at);
+        QPainter p(&picture);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        p.setPen(painter.pen());
+        p.drawGlyphRun(QPointF(0, 0), large);
+        p.end();
+        painter.drawImage(QRectF(origin + box.topLeft(), box.size()), picture);
+    }
+}
+
 void drawJustified(QPainter& painter, const TextItem& item, const TextLine& line)
 {
     const std::shared_ptr<const Measurer> m = measurer();
@@ -57,7 +136,7 @@ void drawJustified(QPainter& painter, const TextItem& item, const TextLine& line
     for (qsizetype i = 0; i < words.size(); ++i) {
         const double x = line.extent.Left + m->textWidth(line.text.left(at), font) + extra * static_cast<double>(i);
         if (!words[i].isEmpty())
-            painter.drawText(QPointF(x, line.baseline), words[i]);
+            drawLineText(painter, QPointF(x, line.baseline), words[i]);
         at += words[i].size() + 1;
     }
 }
@@ -77,7 +156,7 @@ void drawText(QPainter& painter, const TextItem& item, const Chain& chain)
         if (line.justified)
             drawJustified(painter, item, line);
         else
-            painter.drawText(QPointF(line.extent.Left, line.baseline), line.text);
+            drawLineText(painter, QPointF(line.extent.Left, line.baseline), line.text);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -122,6 +123,47 @@ TEST_F(PdfTest, EveryPageIsAPdfPageOfItsSizeWithItsTextAndEmbeddedFonts)
     EXPECT_TRUE(page1.contains("Spread words across")) << page1.toStdString();
     EXPECT_TRUE(testing_support::pdfText(file.fileName(), 2).contains("Page two"));
     EXPECT_TRUE(testing_support::pdfFontsEmbedded(file.fileName()));
+}
+
+// A PDF takes text as outlines; a colour emoji has none, so a name holding
+// one printed blank. Such glyphs now go into the file as pictures, and the
+// text around them stays text.
+TEST_F(PdfTest, ColourEmojiInATextPrintAsPicturesAndTheRestStaysText)
+{
+    const QString family
+        = QString::fromUtf8("Ann \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 Smith");
+    const auto write = [this](const QString& name, const QString& text, TextAlignment align) {
+        Document document;
+        auto page = std::make_shared<Page>(612, 792, sized(12));
+        auto style = newStyleSet();
+        style->TextAlign = align;
+        auto item = std::make_shared<TextItem>(text, 36, 100, 300, 20, style);
+        item->WrapLines = true;
+        page->Append(item);
+        document.AppendPage(page);
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(writePdf(document, file));
+        return file.fileName();
+    };
+    const QString plain = write(QStringLiteral("plain.pdf"), QStringLiteral("Ann Smith"), TextAlignment::Left);
+    EXPECT_EQ(testing_support::pdfImageCount(plain), 0);
+
+    // Without a colour emoji font the emoji come out of some other font, or not at all.
+    const bool colourFont
+        = !QFontDatabase::families().filter(QStringLiteral("Color Emoji"), Qt::CaseInsensitive).isEmpty();
+    if (!colourFont)
+        GTEST_SKIP() << "no colour emoji font on this machine";
+
+    for (const TextAlignment align : { TextAlignment::Left, TextAlignment::Justify }) {
+        const QString file = write(QStringLiteral("emoji.pdf"), family + QStringLiteral(" and family of four"), align);
+        QString report;
+        EXPECT_TRUE(testing_support::qpdfAccepts(file, &report)) << report.toStdString();
+        EXPECT_EQ(testing_support::pdfImageCount(file), 1);
+        const QString text = testing_support::pdfText(file, 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ann"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Smith"))) << text.toStdString();
+    }
 }
 
 TEST_F(PdfTest, ADocumentWithoutPagesWritesNothing)
