@@ -386,17 +386,28 @@ void fitNow(QWidget* control, const QString& text, const QString& ownTooltip)
     elide(control, textOf(control));
 }
 
-// A tab bar's captions share its width: the bar shortens them as soon as its
-// tabs at their full size do not fit it, and each shows whole when its tab's
-// text room holds it.
-bool tabCaptionWhole(const QTabBar* bar, int i);
-
 bool verticalTabs(QTabBar::Shape shape)
 {
     return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast || shape == QTabBar::TriangularWest
         || shape == QTabBar::TriangularEast;
 }
 
+// Whether tab i shows its caption whole in the room the bar gives it.
+bool tabCaptionWhole(const QTabBar* bar, int i)
+{
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    option.rect = bar->tabRect(i);
+    option.text = bar->tabText(i);
+    option.shape = bar->shape();
+    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+    return QFontMetrics(bar->font()).horizontalAdvance(QString(bar->tabText(i)).remove(QLatin1Char('&')))
+        <= room.width();
+}
+
+// A tab bar's captions share its width: the bar shortens them as soon as its
+// tabs at their full size do not fit it, and each shows whole when its tab's
+// text room holds it.
 bool tabCaptionsFit(const QTabBar* bar)
 {
     const QSize wanted = bar->sizeHint();
@@ -412,19 +423,6 @@ bool tabCaptionsFit(const QTabBar* bar)
 
 // A tab bar takes a smaller font before the bar shortens its captions; a
 // caption still shortened keeps its whole text as the tab's tooltip.
-// Whether tab i shows its caption whole in the room the bar gives it.
-bool tabCaptionWhole(const QTabBar* bar, int i)
-{
-    QStyleOptionTab option;
-    option.initFrom(bar);
-    option.rect = bar->tabRect(i);
-    option.text = bar->tabText(i);
-    option.shape = bar->shape();
-    const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-    return QFontMetrics(bar->font()).horizontalAdvance(QString(bar->tabText(i)).remove(QLatin1Char('&')))
-        <= room.width();
-}
-
 void fitTabCaptionsNow(QTabBar* bar)
 {
     // The fitting's own resize and font changes come back through the bar's
