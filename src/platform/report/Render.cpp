@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -52,11 +53,21 @@ QFont drawingFont(const QPainter& painter, const ResolvedStyle& style)
 }
 
 // Whether a run's glyphs are pictures rather than outlines: its font keeps
-// colour bitmaps (a colour emoji font).
+// colour bitmaps (a colour emoji font). Those tables run to megabytes, so
+// the answer is kept per font; reports are drawn on their own thread.
 bool hasPictureGlyph(const QGlyphRun& run)
 {
+    if (run.glyphIndexes().isEmpty())
+        return false;
     const QRawFont font = run.rawFont();
-    return !run.glyphIndexes().isEmpty() && (!font.fontTable("CBDT").isEmpty() || !font.fontTable("sbix").isEmpty());
+    thread_local QHash<QString, bool> pictureFonts;
+    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName();
+    const auto known = pictureFonts.constFind(key);
+    if (known != pictureFonts.constEnd())
+        return *known;
+    const bool pictures = !font.fontTable("CBDT").isEmpty() || !font.fontTable("sbix").isEmpty();
+    pictureFonts.insert(key, pictures);
+    return pictures;
 }
 
 // Draws one line of text with its baseline at `at`. A PDF or a printer takes
