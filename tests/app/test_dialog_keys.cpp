@@ -9,6 +9,7 @@
 #include "app/AppCommands.h"
 #include "app/PrintCommands.h"
 
+#include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/utility/DialogKeys.h"
@@ -346,12 +347,12 @@ TEST_F(DialogKeysTest, ReturnPressesTheDefaultButtonOrNothing)
 }
 
 // Ctrl+P typed in Client Information, which opens with the client file in
-// front of the main window, is Print Detailed Report: it waits until Client
-// Information is left, by Return as by a click on Continue, which stores the
-// entries; then the report options open, once, with nothing in front of
-// them, and no report is made before the user prints from them, not even
-// by the repeats of a Return held down.
-TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTheReportOptions)
+// front of the main window, is the main window's key: it does nothing there,
+// now or after Client Information is left, by Return as by a click on
+// Continue, which stores the entries. Ctrl+P in the main window then opens
+// the report options, once; the repeats of a Return held down do not print
+// from them.
+TEST_F(DialogKeysTest, PrintTypedInClientInformationDoesNothingAndWorksInTheMainWindowAfter)
 {
     frmWorksheet2011& main = *mainWindow();
     main.show();
@@ -384,7 +385,6 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
         main.setContentsChanged(false);
         ASSERT_TRUE(choose("FileClose"));
         int optionsOpened = 0;
-        bool clientInfoInFront = false;
         bool optionsStayed = false;
         utility::setModalRunner([&](QDialog& dialog) {
             auto* options = qobject_cast<frmPrint*>(&dialog);
@@ -393,11 +393,10 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
                 return;
             }
             ++optionsOpened;
-            clientInfoInFront = frmClientInfo::openInstance() && frmClientInfo::openInstance()->isVisible();
             dialog.show();
             QApplication::setActiveWindow(&dialog);
             options->txtTitle()->setFocus();
-            // Return still held down from Client Information repeats here.
+            // Return held down repeats here.
             QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
             QApplication::sendEvent(options->txtTitle(), &held);
             optionsStayed = dialog.isVisible();
@@ -418,8 +417,9 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
             at->setFocus();
             for (int i = 0; i < c.presses; ++i)
                 QTest::keyClick(at, Qt::Key_P, Qt::ControlModifier);
-            QApplication::processEvents();
+            testing_support::settle();
             EXPECT_EQ(optionsOpened, 0) << "the report options opened with Client Information open";
+            EXPECT_TRUE(window.isVisible()) << "Ctrl+P closed Client Information";
             if (c.byReturn)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             else
@@ -434,11 +434,13 @@ TEST_F(DialogKeysTest, ReturnInClientInformationBeforePrintDetailedReportOpensTh
         ASSERT_EQ(qvGlobalFunctions::ClientFile, clientFile);
         EXPECT_EQ(
             qvGlobalFunctions::gClient->GetColumn(QStringLiteral("FirstName")).toString(), QStringLiteral("Adelaide"));
-        for (int wait = 0; wait < 100 && optionsOpened == 0; ++wait)
-            QTest::qWait(20);
-        QTest::qWait(50);
-        EXPECT_EQ(optionsOpened, 1) << "the report options did not open once";
-        EXPECT_FALSE(clientInfoInFront) << "the report options opened under Client Information";
+        testing_support::settle(10);
+        EXPECT_EQ(optionsOpened, 0) << "Ctrl+P typed in Client Information ran after it closed";
+
+        QApplication::setActiveWindow(&main);
+        QTest::keyClick(main.focusWidget() ? main.focusWidget() : &main, Qt::Key_P, Qt::ControlModifier);
+        testing_support::settle();
+        EXPECT_EQ(optionsOpened, 1) << "Ctrl+P in the main window did not open the report options once";
         EXPECT_TRUE(optionsStayed) << "Return held down printed from the report options";
         EXPECT_TRUE(reportWindows().empty()) << "the report was made without its options";
         utility::setModalRunner(nullptr);

@@ -5,20 +5,16 @@
 
 #include "print_reports_fixture.h"
 
-#include "support/Fakes.h"
+#include "real_dialogs.h"
+
 #include "ui/common/menu/OpenRecentMenuItem.h"
-#include "ui/common/msgbox/UiPresenter.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
-
-#include <functional>
 
 using namespace print_testing;
 using platform::Answer;
@@ -27,50 +23,8 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("Would you like to save the data you changed in the open file?");
 
-// Questions in the program's real boxes; everything else scripted as usual.
-class RealQuestions : public testing_support::ScriptedPresenter
-{
-public:
-    using ScriptedPresenter::ask;
-    Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer) override
-    {
-        return m_boxes.ask(title, text, buttons, defaultAnswer);
-    }
-    Answer ask(const platform::Question& question) override { return m_boxes.ask(question); }
-
-private:
-    UiPresenter m_boxes;
-};
-
-// Hands the question boxes that come up to the user's steps, one after the
-// other, from a timer that runs inside their modal loops.
-class PromptUser
-{
-public:
-    explicit PromptUser(std::function<void(QMessageBox&)> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_last || !box->isVisible())
-            return;
-        m_last = box;
-        seen << box->text();
-        m_steps(*box);
-    }
-
-    std::function<void(QMessageBox&)> m_steps;
-    QPointer<QMessageBox> m_last;
-    QTimer m_timer;
-};
+using testing_support::PromptUser;
+using testing_support::RealQuestions;
 
 QString raiseOnDisk(const QString& path)
 {

@@ -11,12 +11,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
-#include <QSet>
 #include <QShortcut>
 #include <QShortcutEvent>
 
-#include <utility>
 #include <vector>
 
 namespace menu {
@@ -80,47 +77,11 @@ bool controlKeepsKey(const QKeyEvent& key)
     return false;
 }
 
-// The items whose commands are running now, their windows open.
-QSet<const MenuItem*>& runningItems()
-{
-    static QSet<const MenuItem*> items;
-    return items;
-}
-
-// The view of a window that the modal window keeps from the keyboard and
-// whose menu shows the keys; the latest window first.
-MenuBarView* viewBehind(const QWidget& modal, const QKeySequence& keys)
-{
-    for (auto it = liveViews().rbegin(); it != liveViews().rend(); ++it) {
-        const QWidget* window = (*it)->window();
-        if (window && window->isVisible() && modalInFront(*window) == &modal && (*it)->showsShortcut(keys))
-            return *it;
-    }
-    return nullptr;
-}
-
-// Whether the control uses the key itself (a text field's end of line).
-bool controlUses(QObject& control, const QKeyEvent& key)
-{
-    QKeyEvent probe(QEvent::ShortcutOverride,
-        key.key(),
-        key.modifiers(),
-        key.nativeScanCode(),
-        key.nativeVirtualKey(),
-        key.nativeModifiers(),
-        key.text(),
-        key.isAutoRepeat(),
-        key.count());
-    probe.setAccepted(false);
-    static_cast<QObject&>(control).event(&probe);
-    return probe.isAccepted();
-}
-
 // A shortcut the window's menu shows runs its command from every control of
 // the window: a control that would take the key for a binding of its own
-// (a text field's Ctrl+E, end of line) is not asked first. In a modal window
-// that has no use for a key the menu of a window behind it shows, the key
-// is kept for that window: its command runs once the modal window is gone.
+// (a text field's Ctrl+E, end of line) is not asked first. A key typed in a
+// modal window is that window's or nobody's: the windows behind it, whose
+// menus may show the key, never see it, now or once it has closed.
 class MenuKeysFirst : public QObject
 {
 public:
@@ -129,15 +90,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            // The press whose shortcut test kept it for a window behind goes no further.
-            const bool kept = watched == m_kept && static_cast<QKeyEvent*>(event)->keyCombination() == m_keptKey;
-            m_kept = nullptr;
-            return kept;
-        }
         if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
+        const auto* key = static_cast<QKeyEvent*>(event);
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) || controlKeepsKey(*key))
             return false;
         const QWidget* window = static_cast<QWidget*>(watched)->window();
@@ -147,21 +102,8 @@ protected:
             if (view->window() == window && view->showsShortcut(keys))
                 return true;
         }
-        if (QApplication::activeModalWidget() != window)
-            return false;
-        MenuBarView* behind = viewBehind(*window, keys);
-        if (!behind || controlUses(*watched, *key))
-            return false;
-        behind->activateWhenFree(keys);
-        key->accept();
-        m_kept = watched;
-        m_keptKey = key->keyCombination();
-        return true;
+        return false;
     }
-
-private:
-    QPointer<QObject> m_kept;
-    QKeyCombination m_keptKey;
 };
 
 void installMenuKeysFirst()
@@ -174,24 +116,6 @@ void installMenuKeysFirst()
 }
 
 } // namespace
-
-QWidget* modalInFront(const QWidget& window)
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == &window)
-        return nullptr;
-    // The modal window's own windows stay free.
-    for (const QWidget* owner = window.parentWidget(); owner; owner = owner->parentWidget())
-        if (owner == modal)
-            return nullptr;
-    if (modal->windowModality() == Qt::ApplicationModal)
-        return modal;
-    // A window-modal window keeps only the windows it stands on.
-    for (const QWidget* under = modal->parentWidget(); under; under = under->parentWidget())
-        if (under->window() == &window)
-            return modal;
-    return nullptr;
-}
 
 bool runGuarded(const std::function<bool()>& command)
 {
@@ -250,14 +174,6 @@ bool MenuBarView::choose(const MenuItemPtr& item)
     if (!item || !reachable(*item))
         return false;
     const MenuContext context = MenuContext::of(m_window);
-    // Running until its windows close; the item may be replaced meanwhile.
-    const MenuItem* running = item.get();
-    const bool first = !runningItems().contains(running);
-    runningItems().insert(running);
-    const auto done = qScopeGuard([running, first] {
-        if (first)
-            runningItems().remove(running);
-    });
     const bool handled = runGuarded([&] { return item->Event_Action() || m_router.dispatch(item->Name(), context); });
     // Qt flipped the action's check mark before the command ran; the model
     // holds the mark the command left.
@@ -284,54 +200,6 @@ bool MenuBarView::activateShortcut(const QKeySequence& keys)
     // The pass may replace items (the recovery entry): find the item after it.
     refresh();
     return choose(itemForShortcut(keys));
-}
-
-void MenuBarView::activateWhenFree(const QKeySequence& keys)
-{
-    if (!m_window || !modalInFront(*m_window)) {
-        activateShortcut(keys);
-        return;
-    }
-    // The same command's window is the one in front: the key asks for what is open.
-    if (const MenuItemPtr item = itemForShortcut(keys); item && runningItems().contains(item.get()))
-        return;
-    if (!m_waiting.contains(keys))
-        m_waiting << keys;
-    waitForModal();
-}
-
-void MenuBarView::waitForModal()
-{
-    QWidget* modal = m_window ? modalInFront(*m_window) : nullptr;
-    if (modal == m_modal)
-        return;
-    if (m_modal)
-        m_modal->removeEventFilter(this);
-    m_modal = modal;
-    if (!modal) {
-        runWaiting();
-        return;
-    }
-    modal->installEventFilter(this);
-    connect(
-        modal, &QObject::destroyed, this, [this] { runWaiting(); }, Qt::QueuedConnection);
-}
-
-void MenuBarView::runWaiting()
-{
-    if (m_modal && m_modal->isVisible())
-        return;
-    if (m_modal)
-        m_modal->removeEventFilter(this);
-    m_modal = nullptr;
-    // A modal window that follows the one gone holds the keys in turn.
-    if (m_window && modalInFront(*m_window)) {
-        waitForModal();
-        return;
-    }
-    const QList<QKeySequence> keys = std::exchange(m_waiting, {});
-    for (const QKeySequence& key : keys)
-        activateWhenFree(key);
 }
 
 void MenuBarView::onTriggered(const std::weak_ptr<MenuItem>& item)
@@ -498,11 +366,6 @@ bool MenuBarView::showsShortcut(const QKeySequence& keys) const
 
 bool MenuBarView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_modal.data() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) {
-        // Once the window's own handling of its closing is over.
-        QMetaObject::invokeMethod(this, &MenuBarView::runWaiting, Qt::QueuedConnection);
-        return false;
-    }
     // A key that reaches a menu's action acts as the window's shortcut does,
     // once, instead of Qt's refusal of keys that two owners hold.
     auto* action = qobject_cast<QAction*>(watched);

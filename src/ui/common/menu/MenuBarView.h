@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QKeySequence>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -27,12 +26,9 @@ namespace menu {
 // the menus show win over a control's own bindings (a text field's Ctrl+E),
 // but for the control's copy, cut, paste, select-all, undo and redo.
 //
-// A key of the menu is never lost to a modal window in front of the window
-// (the client window that follows an opened file, a message): typed there,
-// when that window and its focused control have no use for it, its command
-// runs once no modal window is in front any more, never under it, so the
-// modal window's keys (Return among them) stay its own. A key of a command
-// that is running already (its own window is the modal one) does nothing.
+// While a modal window is in front of the window, a key typed there acts in
+// that modal window or nowhere: the window behind never runs a command for
+// it, neither then nor after the modal window has closed.
 class MenuBarView : public QObject, private MenuObserver
 {
     Q_OBJECT
@@ -61,9 +57,6 @@ public:
     MenuItemPtr itemForShortcut(const QKeySequence& keys) const;
     // Whether the window holds a shortcut for the keys, from an item of this bar.
     bool showsShortcut(const QKeySequence& keys) const;
-    // What a key press of that sequence does once no modal window is in
-    // front of this window: at once when none is.
-    void activateWhenFree(const QKeySequence& keys);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,8 +74,6 @@ private:
     void syncShortcuts();
     bool reachable(const MenuItem& item) const;
     void onTriggered(const std::weak_ptr<MenuItem>& item);
-    void waitForModal();
-    void runWaiting();
 
     MenuBarPtr m_model;
     QPointer<QWidget> m_window;
@@ -93,14 +84,7 @@ private:
     QHash<QAction*, const MenuItem*> m_itemOfAction;
     QHash<QString, QShortcut*> m_shortcuts; // by portable key text
     bool m_shortcutsDirty = false;
-    // Keys pressed while a modal window was in front, in order, and that window.
-    QList<QKeySequence> m_waiting;
-    QPointer<QWidget> m_modal;
 };
-
-// The modal window in front of the window, which keeps the keyboard and the
-// mouse from it, or none.
-QWidget* modalInFront(const QWidget& window);
 
 // Builds a window's menu bar from the shared model: a QMenuBar owned by the
 // window (set as its menu bar when it is a QMainWindow), kept in step with
