@@ -1,7 +1,9 @@
 #include "platform/report/Render.h"
 
 #include "platform/Exceptions.h"
+#include "platform/report/PdfTextLayer.h"
 
+#include <QBuffer>
 #include <QGlyphRun>
 #include <QHash>
 #include <QIODevice>
@@ -122,10 +124,10 @@ void drawLineText(QPainter& painter, const QPointF& at, const QString& text)
         QRawFont font = run.rawFont();
         font.setPixelSize(font.pixelSize() * PixelsPerUnit);
         large.setRawFont(font);
-        QList<QPointF> at = run.positions();
-        for (QPointF& point : at)
+        QList<QPointF> placed = run.positions();
+        for (QPointF& point : placed)
             point = (point - box.topLeft()) * PixelsPerUnit;
-        large.setPositions(at);
+        large.setPositions(placed);
         QPainter p(&picture);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         p.setPen(painter.pen());
@@ -272,8 +274,12 @@ QImage renderPageImage(const Page& page, const Document* document, double scale,
 // --- PDF
 
 PdfRenderer::PdfRenderer(QIODevice& device, const QString& title)
-    : m_writer(std::make_unique<QPdfWriter>(&device))
+    : m_device(device)
+    , m_pdf(std::make_unique<QBuffer>())
 {
+    // The text layer is corrected in the finished file, so Qt's engine writes into memory.
+    m_pdf->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_pdf.get());
     m_writer->setResolution(72);
     m_writer->setCreator(QStringLiteral("Ambervale"));
     if (!title.isEmpty())
@@ -322,8 +328,10 @@ bool PdfRenderer::finish()
 {
     if (!m_started)
         return false;
-    const bool ended = m_painter->end();
-    return ended && !m_failed;
+    if (!m_painter->end() || m_failed)
+        return false;
+    const QByteArray pdf = correctedPdfTextLayer(m_pdf->data());
+    return m_device.write(pdf) == pdf.size();
 }
 
 bool writePdf(const Document& document, QIODevice& device, const QString& title)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QBuffer;
 class QIODevice;
 class QPainter;
 class QPdfWriter;
@@ -58,7 +59,9 @@ private:
 QImage renderPageImage(const Page& page, const Document* document, double scale, double devicePixelRatio = 1);
 
 // Writes a PDF into a device: one PDF page per document page, of the page's
-// size in points, at 72 dots per inch, fonts embedded.
+// size in points, at 72 dots per inch, fonts embedded, its text layer giving
+// the characters written (see PdfTextLayer.h). The file is made in memory and
+// reaches the device whole when it is finished.
 class PdfRenderer : public Renderer
 {
 public:
@@ -67,10 +70,12 @@ public:
     ~PdfRenderer() override;
     void startPage(const Page& page, int index) override;
     void renderPage(const Page& page, const Document* document, const View& view) override;
-    // Ends the file; false when it could not be written.
+    // Ends the file and writes it to the device; false when it could not be written.
     bool finish();
 
 private:
+    QIODevice& m_device;
+    std::unique_ptr<QBuffer> m_pdf;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     bool m_started = false;

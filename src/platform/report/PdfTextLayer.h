@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+// The text layer of the PDFs Qt's engine writes: what a viewer copies and
+// searches. Each embedded font carries a ToUnicode CMap that gives every glyph
+// one character, and the engine picks the first code point, counting upward,
+// whose cmap entry reaches the glyph. A CJK font shares its glyphs between an
+// ideograph and the radical forms that look the same (山 and the Kangxi radical
+// U+2F2D, 黄 and the radical supplement's U+2EE9), and the radicals come first:
+// a client named 山田花子 read back as ⼭⽥花⼦ and a search for the name found
+// nothing. These functions give such glyphs the characters they stand for.
+namespace BKS_Shorts {
+
+// The character the text layer gives a glyph that the engine mapped to
+// `mapped`: the unified ideograph for a Kangxi radical, a CJK radical
+// supplement form or a CJK compatibility ideograph; a blank for a tab (the
+// space glyph, reached first by the tab); anything else as it is.
+char32_t textLayerCharacter(char32_t mapped);
+
+// A ToUnicode CMap with its destinations passed through textLayerCharacter;
+// the CMap as it is when its mappings cannot be read.
+QByteArray correctedToUnicodeCMap(const QByteArray& cmap);
+
+// The PDF with every font's ToUnicode CMap corrected and its cross-reference
+// table rebuilt; nothing else changes, so the pages look as before. A file
+// not laid out as Qt writes one (a single cross-reference table, streams
+// plain or Flate-compressed) comes back as it is.
+QByteArray correctedPdfTextLayer(const QByteArray& pdf);
+
+} // namespace BKS_Shorts
