@@ -218,7 +218,13 @@ bool endRequest(int boundMs)
         if (ended) {
             worker.join();
         } else {
-            // Only the shared exchange, which is never destroyed, is left for it to touch.
+            // Left to end alone, the thread was told to stop, so what it still
+            // touches is: libcurl, to the end of its transfer, on the request,
+            // stop flag and transport it holds itself (and lets go of at its
+            // end); the log (qInfo), with the line that the request was
+            // stopped; the exchange; and the relay, whose signal it emits.
+            // The exchange and the relay are never destroyed, and the signal
+            // reaches the application only while the application exists.
             platform::log(QStringLiteral("The request at start did not stop within %1 ms.").arg(boundMs));
             worker.detach();
         }

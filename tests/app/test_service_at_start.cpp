@@ -32,7 +32,9 @@
 #include <QTimer>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -52,10 +54,12 @@ namespace {
 using testing_support::StartupHarness;
 
 const QByteArray ServicePath = "/cgi-bin/calcs/prod/ambr_comm.cgi";
-// The service host of a child process that quits during the request, and
-// the authority its server's certificate comes from.
+// The service host of a child process that quits during the request, the
+// authority its server's certificate comes from, and the file to which that
+// server adds a byte for each request it has read.
 constexpr char QuitChildHost[] = "AMB_QUIT_CHILD_HOST";
 constexpr char QuitChildAuthority[] = "AMB_QUIT_CHILD_AUTHORITY";
+constexpr char QuitChildArrivals[] = "AMB_QUIT_CHILD_ARRIVALS";
 
 QByteArray page(const char* title)
 {
@@ -519,9 +523,12 @@ TEST_F(ServiceAtStartTest, DiagnosticsModeSendsToTheSameHost)
 }
 
 // The child of the next test: a whole start on this process's own event
-// loop, quit 100 ms after the main window's first paint while the server
-// holds the request unanswered. The run then ends as the program's does:
-// the event loop, the application, then the statics.
+// loop, quit after the main window's first paint while the server holds the
+// request unanswered. The quit comes once the request is known to have
+// reached the server, in the same step that finds it still out; a request
+// that ended first (a start slowed by a busy machine may outlast its time
+// limit) is asked again. The run then ends as the program's does: the event
+// loop, the application, then the statics.
 TEST_F(ServiceAtStartTest, QuitDuringTheRequestInAChildProcess)
 {
     const QString host = qEnvironmentVariable(QuitChildHost);
@@ -531,27 +538,35 @@ TEST_F(ServiceAtStartTest, QuitDuringTheRequestInAChildProcess)
     net::setTransport(std::make_shared<net::CurlTransport>(qEnvironmentVariable(QuitChildAuthority)));
     h.application->collaborators().exitEventLoop = [](int code) { QCoreApplication::exit(code); };
     FirstPaint firstPaint(*this);
+    const QString arrivalsFile = qEnvironmentVariable(QuitChildArrivals);
+    const auto arrivals = [&] { return QFileInfo(arrivalsFile).size(); };
+    qint64 arrivalsBefore = 0; // those of the requests before the one out now
+    int asked = 1;
     bool pendingAtQuit = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         if (!firstPaint.seen)
             return;
-        watch.stop();
-        // A start slowed by a busy machine may outlast the request's time
-        // limit: the request then goes out again, so that the quit meets one.
-        if (!StartupReply::pending())
-            StartupReply::ask();
-        QTimer::singleShot(100, h.application.get(), [&] {
-            pendingAtQuit = StartupReply::pending();
+        if (arrivals() > arrivalsBefore && StartupReply::pending()) {
+            watch.stop();
+            pendingAtQuit = true;
             h.application->requestQuit(0);
-        });
+            return;
+        }
+        if (!StartupReply::pending()) {
+            arrivalsBefore = arrivals();
+            StartupReply::ask();
+            ++asked;
+        }
     });
     watch.start(1);
     QTimer::singleShot(0, h.application.get(), [this] { h.open(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(firstPaint.seen);
-    EXPECT_TRUE(pendingAtQuit) << "the request had ended before the quit";
+    EXPECT_TRUE(pendingAtQuit) << "the quit came without a request out";
     EXPECT_FALSE(StartupReply::pending()) << "the request outlived the event loop";
+    if (asked > 1)
+        qInfo("The request was asked %d times before one was seen at the server.", asked);
 }
 
 TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
@@ -561,16 +576,29 @@ TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
     // Twenty runs, a few at a time: a child spends most of its time loading.
     constexpr int runs = 20;
     constexpr int together = 5;
+    QTemporaryDir arrivals;
+    ASSERT_TRUE(arrivals.isValid());
     for (int first = 0; first < runs; first += together) {
         std::vector<std::unique_ptr<Server>> servers;
         std::vector<std::unique_ptr<QProcess>> children;
         for (int run = first; run < first + together; ++run) {
-            servers.push_back(std::make_unique<Server>(&silence, true));
+            const QString arrivalsFile = arrivals.filePath(QString::number(run));
+            servers.push_back(std::make_unique<Server>(
+                [arrivalsFile](const Server::Request& request) {
+                    if (request.method == "POST") {
+                        QFile file(arrivalsFile);
+                        if (file.open(QIODevice::Append))
+                            file.write("+");
+                    }
+                    return silence(request);
+                },
+                true));
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
             environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
             environment.insert(QString::fromLatin1(QuitChildHost), servers.back()->hostAndPort());
             environment.insert(QString::fromLatin1(QuitChildAuthority), Server::testAuthorityFile());
+            environment.insert(QString::fromLatin1(QuitChildArrivals), arrivalsFile);
             environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1:abort_on_error=1"));
             environment.insert(
                 QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" AMB_SOURCE_DIR "/tests/lsan.supp"));

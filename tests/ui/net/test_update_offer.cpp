@@ -43,6 +43,37 @@ private:
     QString m_volume;
 };
 
+// Gives the desktop's standard folders a home of the test's own for the
+// length of a scope: HOME, and XDG_CONFIG_HOME where the user-dirs file that
+// names a Downloads or Desktop folder would be. The folders are asked of the
+// system itself, as the program asks them.
+class OwnHome
+{
+public:
+    explicit OwnHome(const QString& home)
+        : m_home(qgetenv("HOME"))
+        , m_config(qgetenv("XDG_CONFIG_HOME"))
+        , m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(home).filePath(".config")));
+        platform::setSystemInfo(nullptr);
+    }
+    ~OwnHome()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
+    bool m_hadConfig;
+};
+
 class UpdateOfferTest : public DownloadTest
 {
 protected:
@@ -217,6 +248,72 @@ TEST_F(UpdateOfferTest, WithADiskImageTheFirstInstallerOfTheVolumeIsOpened)
     EXPECT_EQ(open.opener->files, QStringList { installer.fileName() });
 }
 
+TEST_F(UpdateOfferTest, TheInstallerGoesToTheDownloadsFolderTheDesktopNamesMadeWhenMissing)
+{
+    const ServedFile file = ServedFile::ofSize(4096);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QByteArray digest = QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex();
+    const QString kept = QDir(platform::folders().temporary()).filePath("Ambervale.dmg");
+    const struct
+    {
+        const char* name;
+        bool downloadsBlocked; // a file named "Downloads" is where the folder would be
+        bool desktop;
+        const char* landsIn; // empty: nowhere in the home
+    } cases[] = {
+        { "a home with neither folder", false, false, "Downloads" },
+        { "a home whose Downloads folder cannot be made", true, true, "Desktop" },
+        { "a home with neither folder, and no Downloads folder can be made", true, false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        OwnHome own(home.path());
+        if (c.downloadsBlocked) {
+            QFile blocker(QDir(home.path()).filePath("Downloads"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        if (c.desktop) {
+            ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
+        }
+        open.opener->files.clear();
+        QFile::remove(kept);
+        Item::Ptr item;
+        bool failed = false;
+        const bool result = run(offer(server.url("/Ambervale.dmg"), digest), [&](dlgUpdateAvailable& window) {
+            window.cmdInstall_Action();
+            item = window.download()->activityRow();
+            ASSERT_TRUE(waitFor([&] { return !window.isVisible() || window.downloadFailed(); }, 20000));
+            failed = window.downloadFailed();
+            if (failed) {
+                testing_support::settle();
+                window.cmdLater()->click();
+            }
+        });
+        ASSERT_NE(item, nullptr);
+        if (*c.landsIn) {
+            const QString landed = QDir(home.path()).filePath(QString::fromLatin1(c.landsIn) + "/Ambervale.dmg");
+            EXPECT_TRUE(result);
+            EXPECT_EQ(read(landed), file.bytes);
+            EXPECT_EQ(open.opener->files, QStringList { landed });
+            continue;
+        }
+        // No folder to put it in: the checked file stays where it was
+        // received, and the row says why and where.
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(open.opener->files.isEmpty());
+        EXPECT_EQ(item->ProgressLabel().toStdString(),
+            ("The download could not be moved to " + QDir(home.path()).filePath("Desktop/Ambervale.dmg")
+                + ": No such file or directory. It was kept as \"" + kept + "\".")
+                .toStdString());
+        EXPECT_EQ(read(kept), file.bytes);
+        EXPECT_EQ(RowTextCheck::problem(*item).toStdString(), "");
+        QFile::remove(kept);
+    }
+}
+
 TEST_F(UpdateOfferTest, MountOutput)
 {
     const struct
@@ -333,10 +430,18 @@ TEST_F(UpdateOfferTest, AnUpdateThatCannotBeOpenedSaysWhereItIs)
             ASSERT_TRUE(item.open(QIODevice::WriteOnly));
         }
         InstallerLauncher::setMounter(c.diskImage ? std::make_shared<FolderMounter>(volume()) : nullptr);
-        run(offer(server.url("/Ambervale.dmg")), [](dlgUpdateAvailable& w) { w.cmdInstall_Action(); });
+        Item::Ptr item;
+        run(offer(server.url("/Ambervale.dmg")), [&](dlgUpdateAvailable& w) {
+            w.cmdInstall_Action();
+            item = w.download()->activityRow();
+        });
         ASSERT_EQ(seams.presenter->shown.size(), 1u);
         EXPECT_EQ(seams.presenter->shown[0].text, c.said);
         EXPECT_EQ(read(landed), file.bytes);
+        // The row no longer says the installer is being launched.
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->ProgressLabel().toStdString(), c.said.toStdString());
+        EXPECT_EQ(RowTextCheck::problem(*item).toStdString(), "");
     }
 }
 

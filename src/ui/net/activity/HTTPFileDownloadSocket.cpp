@@ -125,9 +125,17 @@ bool moveWithoutReplacing(const QString& from, const QString& to, QString* reaso
     return true;
 }
 
+// Where a received file that could not be put in its place was left.
+QString keptAs(const QString& file)
+{
+    return QStringLiteral(" It was kept as \"%1\".").arg(QDir::toNativeSeparators(file));
+}
+
 // The body's last steps, off the user-interface thread: the digest check,
 // the final name (a regular file of that name is replaced only when asked,
-// never through a link; otherwise a numbered name) and the move.
+// never through a link; otherwise a numbered name) and the move. A file that
+// failed its check is deleted; a checked file that cannot be moved stays
+// where it was received, and the error says where that is.
 Completion completeFile(const QString& temp,
     const QString& folder,
     const QString& name,
@@ -140,7 +148,7 @@ Completion completeFile(const QString& temp,
         QFile file(temp);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
-            result.error = QStringLiteral("The downloaded file could not be read to check it.");
+            result.error = QStringLiteral("The downloaded file could not be read to check it. It was deleted.");
             QFile::remove(temp);
             return result;
         }
@@ -176,14 +184,14 @@ Completion completeFile(const QString& temp,
             return result;
         }
         if (!taken) {
-            result.error = QStringLiteral("The download could not be moved to %1: %2")
-                               .arg(QDir::toNativeSeparators(candidate), reason);
-            QFile::remove(temp);
+            result.error = QStringLiteral("The download could not be moved to %1: %2.")
+                               .arg(QDir::toNativeSeparators(candidate), reason)
+                + keptAs(temp);
             return result;
         }
     }
-    result.error = QStringLiteral("The download found no free name in %1.").arg(QDir::toNativeSeparators(folder));
-    QFile::remove(temp);
+    result.error
+        = QStringLiteral("The download found no free name in %1.").arg(QDir::toNativeSeparators(folder)) + keptAs(temp);
     return result;
 }
 
@@ -638,11 +646,10 @@ void ActivityViewer_HTTPFileDownloadSocket::complete()
         const Completion done = completeFile(temp, folder, name, replace, expected, *stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, done, stop] {
+            [self, done, stop, temp] {
                 if (*stop || !self || self->m_ended) {
-                    // Cancelled meanwhile: nothing is handed over.
-                    if (done.ok)
-                        QFile::remove(done.file);
+                    // Cancelled meanwhile: nothing is handed over, nor kept.
+                    QFile::remove(done.ok ? done.file : temp);
                     return;
                 }
                 auto* socket = self.data();

@@ -297,11 +297,8 @@ void dlgUpdateAvailable::cmdInstall_Action()
     Updated = true;
     showMainWindow(false);
     m_list->ClearListButton()->hide();
-    QString folder = SystemFolders::DownloadsFolder().value_or(QString());
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     m_download = new ActivityViewer_HTTPFileDownloadSocket(
-        Update->url, folder, QString(), m_list, nullptr, true, Update->sha256);
+        Update->url, downloadFolder(), QString(), m_list, nullptr, true, Update->sha256);
     m_row = m_download->activityRow();
     if (m_row) {
         m_row->setPauseable(false);
@@ -315,10 +312,22 @@ void dlgUpdateAvailable::cmdInstall_Action()
     m_later->hide();
 }
 
+QString dlgUpdateAvailable::downloadFolder()
+{
+    // A home without the Downloads folder its desktop names gets it made,
+    // as a browser would; the Desktop serves only when it cannot be.
+    const QString downloads = SystemFolders::DownloadsFolder().value_or(QString());
+    if (!downloads.isEmpty() && (QFileInfo(downloads).isDir() || QDir().mkpath(downloads)))
+        return downloads;
+    if (!downloads.isEmpty())
+        platform::log(QStringLiteral("The Downloads folder \"%1\" could not be made: the update goes to the Desktop.")
+                          .arg(QDir::toNativeSeparators(downloads)));
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
 void dlgUpdateAvailable::DownloadComplete(const QString& file)
 {
-    if (m_row)
-        m_row->setProgressLabel(QStringLiteral("Download Complete. Launching Installer"));
+    showInRow(QStringLiteral("Download Complete. Launching Installer"));
     const std::shared_ptr<InstallerLauncher::DiskImageMounter> mounter = InstallerLauncher::mounter();
     if (!mounter) {
         launch(file, QString(), false);
@@ -346,8 +355,8 @@ void dlgUpdateAvailable::launch(const QString& file, const QString& mountOutput,
     } else {
         const QString volume = InstallerLauncher::mountPoint(mountOutput);
         if (volume.isEmpty()) {
-            platform::presenter().alert(QStringLiteral("An error occurred Downloading the Update. Please visit ")
-                + net::makerSite() + QStringLiteral(" to download the latest version."));
+            tellNotLaunched(QStringLiteral("An error occurred Downloading the Update. Please visit ") + net::makerSite()
+                + QStringLiteral(" to download the latest version."));
         } else if (const QString installer = InstallerLauncher::firstInstaller(volume); installer.isEmpty()) {
             tellNotOpened(file, QStringLiteral("no installer was found in it"));
         } else if (!platform::opener().openFile(installer)) {
@@ -361,9 +370,26 @@ void dlgUpdateAvailable::launch(const QString& file, const QString& mountOutput,
 
 void dlgUpdateAvailable::tellNotOpened(const QString& file, const QString& why)
 {
-    platform::presenter().alert(
+    tellNotLaunched(
         QStringLiteral("The update was downloaded as \"%1\", but %2. Open it from there to install the update.")
             .arg(QDir::toNativeSeparators(file), why));
+}
+
+void dlgUpdateAvailable::tellNotLaunched(const QString& message)
+{
+    // The row said the installer was being launched; it now says what became of it.
+    showInRow(message);
+    platform::presenter().alert(message);
+}
+
+void dlgUpdateAvailable::showInRow(const QString& text)
+{
+    if (!m_row)
+        return;
+    m_row->setProgressLabel(text);
+    // The download has finished the row; setting its layout lays the new text
+    // out again: beside the label while it fits there, else wrapped below it.
+    m_row->setProgressLabelAlign(m_row->ProgressLabelAlign());
 }
 
 void dlgUpdateAvailable::DownloadFailed()

@@ -23,9 +23,10 @@ class PaintedCanvas;
 
 // The offer of a newer version: its version line and release notes, and
 // "Download and Install", which fetches the installer over https into the
-// Downloads folder (its progress in the embedded activity list), checks it
-// against the offer's SHA-256 when the offer gives one, and hands it to the
-// system. Closing the window, or cancelling the download, stops it.
+// Downloads folder, made when it is missing (its progress in the embedded
+// activity list), checks it against the offer's SHA-256 when the offer gives
+// one, and hands it to the system. Closing the window, or cancelling the
+// download, stops it.
 class dlgUpdateAvailable : public QDialog, public Themeable, public DialogMenuItems
 {
     Q_OBJECT
@@ -101,8 +102,15 @@ private:
     void AddMenuHandlers();
     void showMainWindow(bool shown);
     void launch(const QString& file, const QString& mountOutput, bool mounted);
+    // The folder the installer goes to: the Downloads folder, made when it is
+    // missing; the Desktop when there is none or it cannot be made.
+    static QString downloadFolder();
     // Tells the user where the downloaded update is when it could not be opened.
-    static void tellNotOpened(const QString& file, const QString& why);
+    void tellNotOpened(const QString& file, const QString& why);
+    // Says in the download's row, and in a message, why nothing was launched.
+    void tellNotLaunched(const QString& message);
+    // Sets the progress text of the download's row, which the download has finished.
+    void showInRow(const QString& text);
     int contentTop() const;
 
     QLabel* m_label1 = nullptr;
