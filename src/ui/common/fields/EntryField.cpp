@@ -247,6 +247,8 @@ void EntryField::focusedLook()
     setColour(this, QPalette::Base, kFocusedBackground);
     setColour(this, QPalette::Text, kFocusedText);
     m_focusRing = true;
+    if (!m_restingFrame)
+        m_restingFrame = hasFrame();
     setFrame(true);
 }
 
@@ -255,7 +257,12 @@ void EntryField::restingLook()
     setBold(this, false);
     setColour(this, QPalette::Base, Qt::white);
     setColour(this, QPalette::Text, Qt::black);
-    setFrame(false);
+    // Back to the frame the field had before it was edited: the thin frame of
+    // every entry field on the windows (without it the white fields of a
+    // column run together), or none on a result box.
+    if (m_restingFrame)
+        setFrame(*m_restingFrame);
+    m_restingFrame.reset();
 }
 
 void EntryField::labelFocusedLook()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -100,6 +101,8 @@ private:
     bool pressDefaultButton();
     bool m_focused = false;
     bool m_focusRing = false;
+    // The frame the field had when it took the focused look, which turns the frame on.
+    std::optional<bool> m_restingFrame;
 };
 
 // Marks the window's contents as changed (its window-modified state).
