@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/layout/TextFit.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,6 +55,10 @@ public:
     // typed and raises LostFocus first. Nothing happens to a field without the focus.
     void leaveField() { giveUpFocus(); }
     bool focusRing() const { return m_focusRing; }
+    // The font the field draws its text with: its own, except that at rest a
+    // dollar figure too wide for the field is drawn smaller, down to the
+    // smallest size the program fits texts to; the figure itself stays whole.
+    QFont shownFont() const;
 
     QPointer<QLabel> mCompanionLabel;
     QString mUserEnteredValue;
@@ -68,6 +74,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     virtual void Event_GotFocus() = 0;
     virtual void Event_LostFocus() = 0;
@@ -76,6 +83,8 @@ protected:
     virtual bool Event_KeyDown(const QKeyEvent& event);
     // The keys passed on to the editor besides Home, End, Backspace, Delete and the digits.
     virtual bool acceptsExtraKey(int code) const;
+    // Whether the field shows a dollar figure at rest ("$1,234,568").
+    virtual bool restsAsAmount() const { return false; }
 
     void focusedLook();
     void restingLook();
@@ -96,6 +105,8 @@ protected:
     void setTextSize(QWidget* widget, double points);
 
 private:
+    // The figure shown at rest, fitted to the field; null when the field draws as it is.
+    std::optional<ui::layout::FittedLine> restingFigure() const;
     void moveFocus(bool next);
     // Return's press of the window's default button; false when it has none.
     bool pressDefaultButton();
