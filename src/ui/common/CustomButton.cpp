@@ -251,13 +251,19 @@ void CustomButton::Event_MouseExit()
     });
 }
 
+bool CustomButton::pressesButton(const QString& key)
+{
+    // Return and line feed as the button was designed with; Space as every push button of the platform.
+    return key == QLatin1String("\r") || key == QLatin1String("\n") || key == QLatin1String(" ");
+}
+
 bool CustomButton::Event_KeyDown(const QString& key)
 {
     if (!isEnabled())
         return false;
     if (onKeyDown && onKeyDown(*this, key))
         return true;
-    if ((key == QLatin1String("\r") || key == QLatin1String("\n")) && onAction)
+    if (pressesButton(key) && onAction)
         onAction(*this);
     return false;
 }
@@ -312,6 +318,12 @@ void CustomButton::leaveEvent(QEvent*)
 
 void CustomButton::keyPressEvent(QKeyEvent* event)
 {
+    // Held down, a key that presses the button has pressed it once already:
+    // its repeats do nothing, here or in the window.
+    if (event->isAutoRepeat() && pressesButton(event->text())) {
+        event->accept();
+        return;
+    }
     Event_KeyDown(event->text());
     event->ignore(); // the key is reported as not handled
 }

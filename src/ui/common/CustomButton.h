@@ -67,6 +67,8 @@ public:
     void Event_MouseUp(int x, int y);
     void Event_MouseEnter();
     void Event_MouseExit();
+    // Raises KeyDown, then Action for a key that presses the button: Return,
+    // line feed or Space.
     bool Event_KeyDown(const QString& key);
 
 protected:
@@ -80,6 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static bool pressesButton(const QString& key);
     // What the button's own face (background, picture and title) depends on:
     // while it stays the same, a repaint draws the face kept from the last one.
     struct FaceKey

@@ -6,8 +6,13 @@
 #include "ui/common/utility/DialogKeys.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 
 const QString EntryField::kDollarMask = QStringLiteral("\\$###,###,###0");
 
@@ -117,6 +122,14 @@ void EntryField::Event_Open()
 
 bool EntryField::event(QEvent* e)
 {
+    // A figure that shows only in part at rest carries its whole text as a tooltip.
+    if (e->type() == QEvent::ToolTip) {
+        if (const auto figure = restingFigure(); figure && !figure->whole) {
+            QToolTip::showText(
+                static_cast<QHelpEvent*>(e)->globalPos(), ui::layout::tooltipWithWhole(toolTip(), text()), this);
+            return true;
+        }
+    }
     // Tab and Shift+Tab are taken here, before Qt's own focus traversal.
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
@@ -229,6 +242,48 @@ void EntryField::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+std::optional<ui::layout::FittedLine> EntryField::restingFigure() const
+{
+    if (m_focused || !restsAsAmount())
+        return std::nullopt;
+    // The field leaves one pixel after its text.
+    const int width = ui::layout::fieldTextRoom(*this).width() - 1;
+    ui::layout::FittedLine figure = ui::layout::fitLineWhole(text(), font(), width, this);
+    if (figure.whole && figure.font == font())
+        return std::nullopt;
+    return figure;
+}
+
+QFont EntryField::shownFont() const
+{
+    const auto figure = restingFigure();
+    return figure ? figure->font : font();
+}
+
+void EntryField::paintEvent(QPaintEvent* event)
+{
+    const auto figure = restingFigure();
+    if (!figure) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // Drawn here rather than by the editor, which knows only the field's font
+    // and, scrolled to its caret at the end, would cut the "$" off.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect room = ui::layout::fieldTextRoom(*this);
+    painter.setClipRect(room);
+    painter.setFont(figure->font);
+    painter.setPen(panel.palette.color(QPalette::Text));
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    // What does not fit even the smallest font shows from its start.
+    const Qt::Alignment across = figure->whole ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+    const Qt::Alignment down = align & Qt::AlignVertical_Mask ? align & Qt::AlignVertical_Mask : Qt::AlignVCenter;
+    painter.drawText(room, int(across | down), text());
+}
+
 void EntryField::giveUpFocus()
 {
     if (!m_focused)
@@ -247,6 +302,8 @@ void EntryField::focusedLook()
     setColour(this, QPalette::Base, kFocusedBackground);
     setColour(this, QPalette::Text, kFocusedText);
     m_focusRing = true;
+    if (!m_restingFrame)
+        m_restingFrame = hasFrame();
     setFrame(true);
 }
 
@@ -255,7 +312,12 @@ void EntryField::restingLook()
     setBold(this, false);
     setColour(this, QPalette::Base, Qt::white);
     setColour(this, QPalette::Text, Qt::black);
-    setFrame(false);
+    // Back to the frame the field had before it was edited: the thin frame of
+    // every entry field on the windows (without it the white fields of a
+    // column run together), or none on a result box.
+    if (m_restingFrame)
+        setFrame(*m_restingFrame);
+    m_restingFrame.reset();
 }
 
 void EntryField::labelFocusedLook()

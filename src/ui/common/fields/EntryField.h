@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/common/layout/TextFit.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -52,6 +55,10 @@ public:
     // typed and raises LostFocus first. Nothing happens to a field without the focus.
     void leaveField() { giveUpFocus(); }
     bool focusRing() const { return m_focusRing; }
+    // The font the field draws its text with: its own, except that at rest a
+    // dollar figure too wide for the field is drawn smaller, down to the
+    // smallest size the program fits texts to; the figure itself stays whole.
+    QFont shownFont() const;
 
     QPointer<QLabel> mCompanionLabel;
     QString mUserEnteredValue;
@@ -67,6 +74,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     virtual void Event_GotFocus() = 0;
     virtual void Event_LostFocus() = 0;
@@ -75,6 +83,8 @@ protected:
     virtual bool Event_KeyDown(const QKeyEvent& event);
     // The keys passed on to the editor besides Home, End, Backspace, Delete and the digits.
     virtual bool acceptsExtraKey(int code) const;
+    // Whether the field shows a dollar figure at rest ("$1,234,568").
+    virtual bool restsAsAmount() const { return false; }
 
     void focusedLook();
     void restingLook();
@@ -95,11 +105,15 @@ protected:
     void setTextSize(QWidget* widget, double points);
 
 private:
+    // The figure shown at rest, fitted to the field; null when the field draws as it is.
+    std::optional<ui::layout::FittedLine> restingFigure() const;
     void moveFocus(bool next);
     // Return's press of the window's default button; false when it has none.
     bool pressDefaultButton();
     bool m_focused = false;
     bool m_focusRing = false;
+    // The frame the field had when it took the focused look, which turns the frame on.
+    std::optional<bool> m_restingFrame;
 };
 
 // Marks the window's contents as changed (its window-modified state).

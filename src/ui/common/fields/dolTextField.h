@@ -18,4 +18,5 @@ protected:
     void Event_GotFocus() override;
     void Event_LostFocus() override;
     void openStep() override;
+    bool restsAsAmount() const override { return true; }
 };

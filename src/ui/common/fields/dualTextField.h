@@ -20,6 +20,7 @@ protected:
     void Event_GotFocus() override;
     void Event_LostFocus() override;
     void openStep() override;
+    bool restsAsAmount() const override { return fDollars; }
 
 private:
     QString leavingForm(double number) const;

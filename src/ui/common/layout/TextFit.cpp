@@ -138,14 +138,7 @@ QRect textRoom(const QWidget* w)
             element = QStyle::SE_RadioButtonContents;
         room = button->style()->subElementRect(element, &opt, button);
     } else if (const QLineEdit* field = filledField(w)) {
-        QStyleOptionFrame opt;
-        opt.initFrom(field);
-        opt.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, field) : 0;
-        // The field keeps two pixels of its own on either side of its text.
-        room = field->style()
-                   ->subElementRect(QStyle::SE_LineEditContents, &opt, field)
-                   .marginsRemoved(field->textMargins())
-                   .adjusted(2, 0, -2, 0);
+        room = fieldTextRoom(*field);
     }
     QPoint offset;
     for (const QWidget* c = w; c->parentWidget() && !c->isWindow(); c = c->parentWidget()) {
@@ -349,6 +342,36 @@ bool isAmount(const QString& text)
 {
     static const QRegularExpression amount(QStringLiteral("^-?\\$?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]+)?$"));
     return amount.match(text.trimmed()).hasMatch();
+}
+
+bool fitsWidth(const QString& text, const QFont& font, double width, const QPaintDevice* device)
+{
+    return QFontMetricsF(font, device).horizontalAdvance(text) <= width;
+}
+
+// The smallest font a line painted by its control may take: four fifths of
+// its size in whole pixels, not below 9 pixels (nor above its own size).
+QFont smallestFont(const QFont& font)
+{
+    const int pixels = QFontInfo(font).pixelSize();
+    QFont smallest = font;
+    smallest.setPixelSize(
+        std::min(pixels, std::max(kSmallestPixels, static_cast<int>(std::ceil(pixels * kSmallestShare)))));
+    return smallest;
+}
+
+// The largest font in whole pixels, from the font's own size down to the
+// smallest, at which the text fits the width; none when even that is too wide.
+std::optional<QFont> largestFitting(const QString& text, const QFont& font, double width, const QPaintDevice* device)
+{
+    const int floor = smallestFont(font).pixelSize();
+    for (int size = QFontInfo(font).pixelSize(); size >= floor; --size) {
+        QFont f = font;
+        f.setPixelSize(size);
+        if (fitsWidth(text, f, width, device))
+            return f;
+    }
+    return std::nullopt;
 }
 
 // Fits the control's whole text from the place, font and tooltip it was
@@ -604,37 +627,41 @@ QString abbreviatedAmount(const QString& text)
     return negative ? QLatin1Char('-') + shown : shown;
 }
 
+FittedLine fitLineWhole(const QString& text, const QFont& font, double width, const QPaintDevice* device)
+{
+    if (fitsWidth(text, font, width, device))
+        return { text, font, true };
+    if (const std::optional<QFont> f = largestFitting(text, font, width, device))
+        return { text, *f, true };
+    return { text, smallestFont(font), false };
+}
+
 FittedLine fitLine(const QString& text, const QFont& font, double width, const QPaintDevice* device)
 {
-    const auto fits
-        = [&](const QString& t, const QFont& f) { return QFontMetricsF(f, device).horizontalAdvance(t) <= width; };
-    if (fits(text, font))
-        return { text, font, true };
-    // The font in whole pixels of the device, stepped down to the floor.
-    const int pixels = QFontInfo(font).pixelSize();
-    const int floor = std::max(kSmallestPixels, static_cast<int>(std::ceil(pixels * kSmallestShare)));
-    const auto smallestFitting = [&](const QString& t) -> std::optional<QFont> {
-        for (int size = pixels; size >= floor; --size) {
-            QFont f = font;
-            f.setPixelSize(size);
-            if (fits(t, f))
-                return f;
-        }
-        return std::nullopt;
-    };
-    if (const std::optional<QFont> f = smallestFitting(text))
-        return { text, *f, true };
+    const FittedLine whole = fitLineWhole(text, font, width, device);
+    if (whole.whole)
+        return whole;
     const QString amount = abbreviatedAmount(text);
     if (amount != text) {
-        if (const std::optional<QFont> f = smallestFitting(amount))
+        if (const std::optional<QFont> f = largestFitting(amount, font, width, device))
             return { amount, *f, false };
     }
-    QFont smallest = font;
-    smallest.setPixelSize(std::min(pixels, floor));
     QString shown = amount;
-    while (!shown.isEmpty() && !fits(shown.trimmed() + kEllipsis, smallest))
+    while (!shown.isEmpty() && !fitsWidth(shown.trimmed() + kEllipsis, whole.font, width, device))
         shown.chop(1);
-    return { shown.trimmed() + kEllipsis, smallest, false };
+    return { shown.trimmed() + kEllipsis, whole.font, false };
+}
+
+QRect fieldTextRoom(const QLineEdit& field)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(&field);
+    opt.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &field) : 0;
+    // The field keeps two pixels of its own on either side of its text.
+    return field.style()
+        ->subElementRect(QStyle::SE_LineEditContents, &opt, &field)
+        .marginsRemoved(field.textMargins())
+        .adjusted(2, 0, -2, 0);
 }
 
 int lineHeightNeeded(const QFontMetrics& fm, const QString& text, Qt::Alignment align)

@@ -4,10 +4,12 @@
 #include <Qt>
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QTabBar>
 
 class QFontMetrics;
+class QLineEdit;
 class QPaintDevice;
 class QWidget;
 
@@ -50,6 +52,15 @@ struct FittedLine
     bool whole = true;
 };
 FittedLine fitLine(const QString& text, const QFont& font, double width, const QPaintDevice* device);
+
+// One line of text that must show as it is, such as a figure typed into a
+// field: only the smaller fonts of fitLine, never a shortened text. When the
+// text does not fit even the smallest, `whole` is false and that font is given.
+FittedLine fitLineWhole(const QString& text, const QFont& font, double width, const QPaintDevice* device);
+
+// The room a one-line field lays its text in, in its own coordinates: inside
+// its frame, its text margins and the two pixels it keeps either side.
+QRect fieldTextRoom(const QLineEdit& field);
 
 // A control's tooltip once its text shows shortened: the whole text, before
 // the tooltip the control has of its own.

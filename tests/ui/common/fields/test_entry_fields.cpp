@@ -1,5 +1,7 @@
 #include "field_fixture.h"
 
+#include <algorithm>
+
 // ---- display forms, by field, moment and mode ----
 
 TEST_F(FieldWindowTest, WindowIsActiveForFocusTests)
@@ -418,10 +420,74 @@ TEST_F(FieldWindowTest, FocusedAndRestingLooksOfFieldAndLabel)
     after->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(dol->font().bold());
     EXPECT_EQ(dol->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_FALSE(dol->hasFrame());
+    EXPECT_TRUE(dol->hasFrame()) << "the frame the field had before it was edited";
     EXPECT_TRUE(dol->focusRing()) << "the focus ring is left as it was";
     EXPECT_FALSE(label->font().bold());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+namespace {
+
+// The pixels along a picture's outer edge, where a field draws its frame.
+std::vector<QRgb> edgeOf(const QImage& picture)
+{
+    std::vector<QRgb> edge;
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int x = 0; x < w; ++x) {
+        edge.push_back(picture.pixel(x, 0));
+        edge.push_back(picture.pixel(x, h - 1));
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        edge.push_back(picture.pixel(0, y));
+        edge.push_back(picture.pixel(w - 1, y));
+    }
+    return edge;
+}
+
+} // namespace
+
+// Typing into a field and leaving it by Tab leaves its frame drawn as before:
+// a column of edited fields does not turn into one white strip.
+TEST_F(FieldWindowTest, EditedFieldsKeepTheirFrame)
+{
+    std::vector<std::vector<QRgb>> frames;
+    for (EntryField* field : fields()) {
+        frames.push_back(edgeOf(field->grab().toImage()));
+        ASSERT_TRUE(std::any_of(frames.back().begin(), frames.back().end(), [](QRgb c) { return qGray(c) < 200; }))
+            << field->objectName().toStdString() << ": a field not yet edited draws a frame";
+    }
+    // Typed one after the other, Tab going on from each to the next.
+    dol->setFocus(Qt::TabFocusReason);
+    for (EntryField* field : fields()) {
+        ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+        EXPECT_TRUE(field->hasFrame()) << field->objectName().toStdString();
+        key(field, Qt::Key_Backspace);
+        type(field, QStringLiteral("60"));
+        key(field, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(after->hasFocus());
+    for (size_t i = 0; i < fields().size(); ++i) {
+        EntryField* field = fields()[i];
+        EXPECT_TRUE(field->hasFrame()) << field->objectName().toStdString();
+        EXPECT_EQ(edgeOf(field->grab().toImage()), frames[i]) << field->objectName().toStdString();
+    }
+}
+
+// A field shown without a frame (a result box) has one while it is edited,
+// and none again once left.
+TEST_F(FieldWindowTest, AFramelessFieldIsFramedOnlyWhileEdited)
+{
+    dol->setFrame(false);
+    dol->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(dol->hasFrame());
+    type(dol, QStringLiteral("5"));
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(dol->hasFrame());
+    dol->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(dol->hasFrame());
+    dol->SetValue(QStringLiteral("7"));
+    EXPECT_FALSE(dol->hasFrame()) << "a value set while editing leaves the field too";
 }
 
 TEST_F(FieldWindowTest, LongLabelRuleByField)

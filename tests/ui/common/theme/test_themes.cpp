@@ -165,7 +165,7 @@ TEST_F(ThemeTest, PaintedButtonTitleSizesAndPlaces)
     EXPECT_DOUBLE_EQ(t.x, t.area.left());
 }
 
-TEST_F(ThemeTest, PaintedButtonPressesOnlyForAReleaseInsideOrReturn)
+TEST_F(ThemeTest, PaintedButtonPressesOnlyForAReleaseInsideReturnOrSpace)
 {
     CustomButton button;
     button.resize(100, 50);
@@ -181,10 +181,11 @@ TEST_F(ThemeTest, PaintedButtonPressesOnlyForAReleaseInsideOrReturn)
     EXPECT_EQ(actions, 1);
     EXPECT_FALSE(button.Event_KeyDown(QStringLiteral("\r")));
     EXPECT_FALSE(button.Event_KeyDown(QStringLiteral(" ")));
-    EXPECT_EQ(actions, 2);
+    EXPECT_FALSE(button.Event_KeyDown(QStringLiteral("a")));
+    EXPECT_EQ(actions, 3);
     button.onKeyDown = [](CustomButton&, const QString&) { return true; };
     EXPECT_TRUE(button.Event_KeyDown(QStringLiteral("\n")));
-    EXPECT_EQ(actions, 2);
+    EXPECT_EQ(actions, 3);
 }
 
 TEST_F(ThemeTest, ADisabledButtonIsGreyedAndRaisesNoAction)
