@@ -137,6 +137,15 @@ TEST(ReportPrinting, TheChosenPagesGoToThePrinterOneSheetEach)
     EXPECT_FALSE(text.contains("Page 4"));
     EXPECT_EQ(testing_support::pdfPageSizes(printer.outputFileName()).size(), 2u);
 
+    // A name in a CJK font reads back as written, not as the radicals that share its glyphs.
+    auto named = std::make_shared<Document>();
+    auto page = std::make_shared<Page>(612, 792);
+    page->Append(std::make_shared<TextItem>(QStringLiteral("Spouse: 山田花子"), 36, 36, 300, 20));
+    named->AppendPage(page);
+    printer.setOutputFileName(dir.filePath("named.pdf"));
+    ASSERT_TRUE(printDocument(printer, *named, printRange(0, 0, 1)));
+    EXPECT_TRUE(testing_support::pdfText(printer.outputFileName()).contains(QStringLiteral("山田花子")));
+
     QPrinter broken(QPrinter::HighResolution);
     broken.setOutputFormat(QPrinter::PdfFormat);
     broken.setOutputFileName(dir.filePath("no/such/folder/x.pdf"));

@@ -1,13 +1,36 @@
 #include "platform/widgets/report/PrintRenderer.h"
 
+#include "platform/report/PdfTextLayer.h"
 #include "platform/report/Render.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 
 namespace BKS_Shorts {
+
+namespace {
+
+// A document printed to a PDF file gets the text layer a saved PDF has: the
+// printer's engine maps glyphs to characters the same way.
+bool correctPrintedPdf(const QString& path)
+{
+    QFile printed(path);
+    if (!printed.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = printed.readAll();
+    printed.close();
+    const QByteArray corrected = correctedPdfTextLayer(bytes);
+    if (corrected == bytes)
+        return true;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(corrected) == corrected.size() && file.commit();
+}
+
+} // namespace
 
 PageRange printRange(int firstPage, int lastPage, int pageCount)
 {
@@ -44,7 +67,11 @@ bool printDocument(QPrinter& printer, const Document& document, const PageRange&
         if (i < range.last)
             printer.newPage();
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return correctPrintedPdf(printer.outputFileName());
+    return true;
 }
 
 } // namespace BKS_Shorts
