@@ -16,6 +16,7 @@
 #include "support/ClientFileFixtures.h"
 #include "support/CommandFakes.h"
 #include "support/EventLoop.h"
+#include "support/PdfTools.h"
 #include "support/PrintFakes.h"
 #include "support/StartupFakes.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -100,6 +101,19 @@ protected:
             if (auto* report = qobject_cast<winReport*>(widget); report && report->isVisible())
                 windows.push_back(report);
         return windows;
+    }
+    // Saves the report window's document as a PDF of that name in the
+    // documents folder, as its "Save as PDF" does, and checks the file with
+    // qpdf; gives the file's path.
+    QString savePdf(winReport& window, const QString& name) const
+    {
+        const QString path = QDir(harness->seams.folders->documents()).absoluteFilePath(name);
+        harness->seams.presenter->setNextPath(path);
+        window.Handle_PDF();
+        harness->seams.presenter->shown.clear();
+        QString check;
+        EXPECT_TRUE(testing_support::qpdfAccepts(path, &check)) << check.toStdString();
+        return path;
     }
     // Waits until the report window shows its document (or says it has none).
     static bool waitForDocument(winReport& window)

@@ -86,12 +86,7 @@ TEST_F(PrintDetailTablesTest, TheFiveSectionsPrintToPdfWithTheirFigures)
         }
     }
 
-    const QString path = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("tables.pdf"));
-    harness->seams.presenter->setNextPath(path);
-    window->Handle_PDF();
-    harness->seams.presenter->shown.clear();
-    QString check;
-    EXPECT_TRUE(testing_support::qpdfAccepts(path, &check)) << check.toStdString();
+    const QString path = savePdf(*window, QStringLiteral("tables.pdf"));
     ASSERT_EQ(testing_support::pdfPageSizes(path).size(), static_cast<std::size_t>(pages));
 
     std::vector<QString> pageText;

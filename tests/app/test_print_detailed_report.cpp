@@ -97,13 +97,7 @@ TEST_F(PrintDetailedReportTest, NotesGraphsAndDisclaimersPrintInOrderWithNumbere
             }
         }
 
-        const QString path
-            = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("detail%1.pdf").arg(design));
-        harness->seams.presenter->setNextPath(path);
-        window->Handle_PDF();
-        harness->seams.presenter->shown.clear();
-        QString check;
-        EXPECT_TRUE(testing_support::qpdfAccepts(path, &check)) << check.toStdString();
+        const QString path = savePdf(*window, QStringLiteral("detail%1.pdf").arg(design));
         ASSERT_EQ(testing_support::pdfPageSizes(path).size(), static_cast<std::size_t>(pages));
 
         QString all;

@@ -110,13 +110,7 @@ TEST_F(PrintCoverReportTest, CoverNotesAssumptionsGraphsAndDisclaimersSaveAsAChe
             }
         }
 
-        const QString path
-            = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("cover%1.pdf").arg(design));
-        harness->seams.presenter->setNextPath(path);
-        window->Handle_PDF();
-        harness->seams.presenter->shown.clear();
-        QString check;
-        EXPECT_TRUE(testing_support::qpdfAccepts(path, &check)) << check.toStdString();
+        const QString path = savePdf(*window, QStringLiteral("cover%1.pdf").arg(design));
         ASSERT_EQ(testing_support::pdfPageSizes(path).size(), static_cast<std::size_t>(pages));
 
         const QStringList texts = testing_support::pdfPageTexts(path);

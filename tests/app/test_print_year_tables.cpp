@@ -260,13 +260,7 @@ TEST_F(PrintYearTablesTest, TheWholeReportIsASoundPdfWithEveryTextAboveTheFooter
     for (int p = 0; p < document->PageCount(); ++p)
         check(document->Page(p)->Items(), 0, 0, p);
 
-    const QString path = folder.filePath(QStringLiteral("whole.pdf"));
-    harness->seams.presenter->setNextPath(path);
-    window->Handle_PDF();
-    harness->seams.presenter->shown.clear();
-    QString report;
-    EXPECT_TRUE(testing_support::qpdfAccepts(path, &report)) << report.toStdString();
-    const QString text = testing_support::pdfText(path);
+    const QString text = testing_support::pdfText(savePdf(*window, QStringLiteral("whole.pdf")));
     for (const char* title : { "Year-by-Year Spreadsheet Values", "Required Minimum Distributions" })
         EXPECT_TRUE(text.contains(QLatin1String(title))) << title;
     window->close();

@@ -37,13 +37,7 @@ TEST_F(ReportPdfCjkTest, TheSpousesNameReadsBackFromTheDetailedAndLifeInsuranceR
         });
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(waitForDocument(*window));
-        const QString path = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("report.pdf"));
-        harness->seams.presenter->setNextPath(path);
-        window->Handle_PDF();
-        harness->seams.presenter->shown.clear();
-        QString report;
-        EXPECT_TRUE(testing_support::qpdfAccepts(path, &report)) << report.toStdString();
-        const QString text = testing_support::pdfText(path);
+        const QString text = testing_support::pdfText(savePdf(*window, QStringLiteral("report.pdf")));
         EXPECT_TRUE(text.contains(QString::fromUtf8("山田花子"))) << text.toStdString();
         window->close();
     }

@@ -60,10 +60,7 @@ TEST_F(ReportPdfTitleTest, EachReportsPdfIsTitledAfterTheReport)
         });
         ASSERT_NE(window, nullptr) << c.name;
         ASSERT_TRUE(waitForDocument(*window)) << c.name;
-        const QString path = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("report.pdf"));
-        harness->seams.presenter->setNextPath(path);
-        window->Handle_PDF();
-        harness->seams.presenter->shown.clear();
+        const QString path = savePdf(*window, QStringLiteral("report.pdf"));
         EXPECT_EQ(pdfInfoField(path, QStringLiteral("Title")), QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(pdfInfoField(path, QStringLiteral("Creator")), "Ambervale") << c.name;
         window->close();
