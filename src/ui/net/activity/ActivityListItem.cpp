@@ -175,6 +175,12 @@ void ActivityViewer_ActivityListItem::setProgressLabel(const QString& text)
     if (shown == mcProcessProgressLabelText.text)
         return;
     mcProcessProgressLabelText.text = shown;
+    // A finished row lays its message out again: beside the label while it fits there, else below it.
+    if (mDone) {
+        layoutTexts();
+        markRedraw();
+        return;
+    }
     QFont font;
     font.setPixelSize(int(mcProcessProgressLabelText.size));
     const double th = std::trunc(

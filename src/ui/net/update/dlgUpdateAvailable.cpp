@@ -387,9 +387,6 @@ void dlgUpdateAvailable::showInRow(const QString& text)
     if (!m_row)
         return;
     m_row->setProgressLabel(text);
-    // The download has finished the row; setting its layout lays the new text
-    // out again: beside the label while it fits there, else wrapped below it.
-    m_row->setProgressLabelAlign(m_row->ProgressLabelAlign());
 }
 
 void dlgUpdateAvailable::DownloadFailed()
