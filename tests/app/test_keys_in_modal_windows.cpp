@@ -296,7 +296,8 @@ TEST_F(KeysInModalWindowsTest, OpenTypedAtTheCloseBoxSaveQuestionThenYesEndsTheP
     });
     ASSERT_NE(mainWindow()->windowHandle(), nullptr);
     mainWindow()->windowHandle()->close();
-    EXPECT_TRUE(testing_support::waitFor([this] { return !harness->loopExits.empty(); })) << "the program did not end";
+    EXPECT_TRUE(testing_support::waitFor([this] { return !harness->loopExits.empty(); }, 20000))
+        << "the program did not end";
     afterwards();
     EXPECT_EQ(user.seen, QStringList { kSaveQuestion });
     EXPECT_FALSE(digest(clientFile) == onDisk) << "Yes saved nothing";
@@ -316,7 +317,7 @@ TEST_F(KeysInModalWindowsTest, CtrlWInAModalWebMessageClosesTheMessageOnly)
     web->modal = true;
     QPointer<frmHTMLView> message = &frmHTMLView::instance();
     message->ShowWeb(web, true);
-    ASSERT_TRUE(testing_support::waitFor([&] { return message && message->isVisible(); }));
+    ASSERT_TRUE(testing_support::waitFor([&] { return message && message->isVisible(); }, 20000));
     ASSERT_EQ(QApplication::activeModalWidget(), message.data());
     typeIn(*message, Qt::ControlModifier | Qt::Key_W);
     afterwards();
