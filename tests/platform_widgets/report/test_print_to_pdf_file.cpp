@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 
 #include <unistd.h>
 
@@ -139,12 +140,14 @@ TEST_F(PrintToPdfFileTest, AFileTheTextLayerCannotReadIsKeptAsPrinted)
         written.write("1 0 xxx");
     });
     printer.setOutputFileName(target);
-    // A picture that does not compress, so that the printer has written out
-    // the start of its file before the second sheet.
-    QImage noise(160, 160, QImage::Format_RGB32);
+    // A picture of noise, which no compression shrinks much: the printer's
+    // file holds far more than its write buffer before the second sheet, so
+    // its start is written out.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    std::minstd_rand random(74);
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y * 31) % 241, (x + y * 13) % 239));
+            noise.setPixel(x, y, qRgb(int(random() % 256), int(random() % 256), int(random() % 256)));
     const DocumentPtr report = reportOf(2);
     report->Page(0)->Append(std::make_shared<ImageItem>(noise, 36, 100, 160, 160));
     ASSERT_TRUE(printDocument(printer, *report, printRange(0, 0, 2)));
