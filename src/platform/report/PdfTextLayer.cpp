@@ -2,20 +2,29 @@
 
 #include <QByteArrayView>
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <zlib.h>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace BKS_Shorts {
 
 namespace {
+
+// The most a font's character map may take, read or corrected: a map of
+// every 16-bit code takes under 2 MB.
+constexpr qsizetype MaxCMapBytes = 8 << 20;
 
 // Unicode's Equivalent_Unified_Ideograph for the CJK Radicals Supplement.
 // Unlike the Kangxi radicals, these forms (but two) have no compatibility
@@ -181,15 +190,17 @@ QByteArray correctedConsecutiveRange(
 {
     const QByteArray kept = hexString(first) + ' ' + hexString(last) + ' ' + hexString(start) + '\n';
     bool ok = true;
-    const uint from = first.toUInt(&ok, 16);
-    const uint to = ok ? last.toUInt(&ok, 16) : 0;
-    const uint character = ok ? start.toUInt(&ok, 16) : 0;
+    // Codes of up to four bytes; counted in 64 bits, so that a range of every
+    // four-byte code does not wrap.
+    const qint64 from = first.toUInt(&ok, 16);
+    const qint64 to = ok ? last.toUInt(&ok, 16) : 0;
+    const qint64 character = ok ? start.toUInt(&ok, 16) : 0;
     // Only a single UTF-16 unit counts up plainly (the last byte carries).
     if (!ok || start.size() != 4 || to < from || (character & 0xFF) + (to - from) > 0xFF)
         return kept;
     QByteArray list;
     bool corrected = false;
-    for (uint i = 0; i <= to - from; ++i) {
+    for (qint64 i = 0; i <= to - from; ++i) {
         const QByteArray hex = hexFromText(QString(QChar(static_cast<char16_t>(character + i))));
         list += (i ? " " : "") + hexString(correctedDestination(hex, corrected));
     }
@@ -210,6 +221,9 @@ std::optional<QByteArray> correctedRanges(const std::vector<CMapToken>& tokens, 
         if (tokens[i + 2].kind == CMapToken::Hex) {
             body += correctedConsecutiveRange(first, last, tokens[i + 2].hex, changed);
             i += 3;
+            // Each range written out as a list grows, up to 256 destinations.
+            if (body.size() > MaxCMapBytes)
+                return std::nullopt;
             continue;
         }
         if (tokens[i + 2].kind != CMapToken::Open)
@@ -227,177 +241,44 @@ std::optional<QByteArray> correctedRanges(const std::vector<CMapToken>& tokens, 
 
 // --- PDF objects
 
-qsizetype skipSpace(const QByteArray& pdf, qsizetype at)
+// Why a file is left exactly as it came.
+class Unexpected : public std::runtime_error
 {
-    while (at < pdf.size() && isPdfSpace(pdf[at]))
-        ++at;
-    return at;
-}
-
-std::optional<qint64> readInteger(const QByteArray& pdf, qsizetype& at)
-{
-    at = skipSpace(pdf, at);
-    const qsizetype start = at;
-    while (at < pdf.size() && pdf[at] >= '0' && pdf[at] <= '9')
-        ++at;
-    if (at == start || at - start > 18)
-        return std::nullopt;
-    return QByteArrayView(pdf).sliced(start, at - start).toLongLong();
-}
-
-bool readKeyword(const QByteArray& pdf, qsizetype& at, QByteArrayView keyword)
-{
-    at = skipSpace(pdf, at);
-    if (!QByteArrayView(pdf).sliced(at).startsWith(keyword))
-        return false;
-    at += keyword.size();
-    return true;
-}
-
-// The end of the dictionary that starts at `at` (just past its ">>").
-std::optional<qsizetype> dictionaryEnd(const QByteArray& pdf, qsizetype at)
-{
-    int depth = 0;
-    while (at < pdf.size()) {
-        const char c = pdf[at];
-        if (c == '<' && at + 1 < pdf.size() && pdf[at + 1] == '<') {
-            ++depth;
-            at += 2;
-        } else if (c == '>' && at + 1 < pdf.size() && pdf[at + 1] == '>') {
-            at += 2;
-            if (--depth == 0)
-                return at;
-        } else if (c == '<') {
-            const qsizetype end = pdf.indexOf('>', at);
-            if (end < 0)
-                return std::nullopt;
-            at = end + 1;
-        } else if (c == '(') {
-            // A literal string: balanced parentheses, backslash escapes.
-            int nesting = 0;
-            for (; at < pdf.size(); ++at) {
-                if (pdf[at] == '\\')
-                    ++at;
-                else if (pdf[at] == '(')
-                    ++nesting;
-                else if (pdf[at] == ')' && --nesting == 0)
-                    break;
-            }
-            ++at;
-        } else {
-            ++at;
-        }
-    }
-    return std::nullopt;
-}
-
-struct XrefEntry
-{
-    qint64 object = 0;
-    qint64 offset = 0;
-    qint64 generation = 0;
-    char kind = 'f';
+public:
+    using std::runtime_error::runtime_error;
 };
 
-// The file's one cross-reference table and where its parts lie.
-struct CrossReference
-{
-    qsizetype table = 0;
-    qsizetype trailer = 0;
-    qsizetype startxref = 0;
-    std::vector<std::pair<qint64, qint64>> sections;
-    std::vector<XrefEntry> entries;
-};
-
-std::optional<CrossReference> readCrossReference(const QByteArray& pdf)
-{
-    CrossReference xref;
-    xref.startxref = pdf.lastIndexOf("startxref");
-    if (xref.startxref < 0)
-        return std::nullopt;
-    qsizetype at = xref.startxref + qsizetype(sizeof("startxref") - 1);
-    const std::optional<qint64> table = readInteger(pdf, at);
-    if (!table || *table <= 0 || *table >= xref.startxref)
-        return std::nullopt;
-    xref.table = *table;
-    at = xref.table;
-    if (!readKeyword(pdf, at, "xref"))
-        return std::nullopt;
-    for (;;) {
-        at = skipSpace(pdf, at);
-        if (QByteArrayView(pdf).sliced(at).startsWith("trailer"))
-            break;
-        const std::optional<qint64> first = readInteger(pdf, at);
-        const std::optional<qint64> count = readInteger(pdf, at);
-        // Each entry takes 20 bytes.
-        if (!first || !count || *count > (xref.startxref - at) / 20)
-            return std::nullopt;
-        xref.sections.emplace_back(*first, *count);
-        for (qint64 i = 0; i < *count; ++i) {
-            XrefEntry entry;
-            entry.object = *first + i;
-            const std::optional<qint64> offset = readInteger(pdf, at);
-            const std::optional<qint64> generation = readInteger(pdf, at);
-            at = skipSpace(pdf, at);
-            if (!offset || !generation || at >= xref.startxref || (pdf[at] != 'n' && pdf[at] != 'f'))
-                return std::nullopt;
-            entry.offset = *offset;
-            entry.generation = *generation;
-            entry.kind = pdf[at++];
-            if (entry.kind == 'n' && (entry.offset <= 0 || entry.offset >= xref.table))
-                return std::nullopt;
-            xref.entries.push_back(entry);
-        }
-    }
-    xref.trailer = at;
-    // An updated file chains several tables; Qt writes one.
-    const QByteArrayView trailer = QByteArrayView(pdf).sliced(xref.trailer, xref.startxref - xref.trailer);
-    if (trailer.contains("/Prev") || trailer.contains("/XRefStm"))
-        return std::nullopt;
-    return xref;
-}
-
-// Where object `entry`'s value starts, after its "n g obj".
-std::optional<qsizetype> objectBody(const QByteArray& pdf, const XrefEntry& entry)
-{
-    qsizetype at = entry.offset;
-    if (readInteger(pdf, at) != entry.object || readInteger(pdf, at) != entry.generation
-        || !readKeyword(pdf, at, "obj"))
-        return std::nullopt;
-    return skipSpace(pdf, at);
-}
-
-// The byte ranges to replace and what goes there.
-struct Replacement
-{
-    qsizetype start;
-    qsizetype end;
-    QByteArray bytes;
-};
-
-std::optional<QByteArray> inflated(QByteArrayView data)
+// The data of a Flate stream, refused beyond `limit` bytes: a few kilobytes
+// can inflate to gigabytes.
+QByteArray inflated(const Buffer& data, qsizetype limit)
 {
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
+        throw Unexpected("zlib could not be started");
+    stream.next_in = const_cast<Bytef*>(data.getBuffer());
+    stream.avail_in = static_cast<uInt>(data.getSize());
+    if (stream.avail_in != data.getSize()) {
+        inflateEnd(&stream);
+        throw Unexpected("a character map is too large");
+    }
     QByteArray out;
     char chunk[16384];
     int result = Z_OK;
-    while (result == Z_OK) {
+    while (result == Z_OK && out.size() <= limit) {
         stream.next_out = reinterpret_cast<Bytef*>(chunk);
         stream.avail_out = sizeof(chunk);
         result = inflate(&stream, Z_NO_FLUSH);
         out.append(chunk, qsizetype(sizeof(chunk) - stream.avail_out));
     }
     inflateEnd(&stream);
+    if (out.size() > limit)
+        throw Unexpected("a character map inflates beyond its bound");
     if (result != Z_STREAM_END)
-        return std::nullopt;
+        throw Unexpected("a character map's compressed data is damaged");
     return out;
 }
 
-std::optional<QByteArray> deflated(const QByteArray& data)
+QByteArray deflated(const QByteArray& data)
 {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
@@ -407,164 +288,97 @@ std::optional<QByteArray> deflated(const QByteArray& data)
             static_cast<uLong>(data.size()),
             Z_BEST_COMPRESSION)
         != Z_OK)
-        return std::nullopt;
+        throw Unexpected("a character map could not be compressed");
     out.truncate(static_cast<qsizetype>(size));
     return out;
 }
 
-class PdfRewrite
+// The ToUnicode streams the file's fonts name, each once.
+std::vector<QPDFObjectHandle> toUnicodeStreams(QPDF& file)
 {
-public:
-    PdfRewrite(const QByteArray& pdf, const CrossReference& xref)
-        : m_pdf(pdf)
-        , m_xref(xref)
-    {
+    std::vector<QPDFObjectHandle> streams;
+    std::set<QPDFObjGen> seen;
+    for (QPDFObjectHandle object : file.getAllObjects()) {
+        QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
+        if (!dictionary.isDictionary())
+            continue;
+        QPDFObjectHandle cmap = dictionary.getKey("/ToUnicode");
+        if (cmap.isStream() && seen.insert(cmap.getObjGen()).second)
+            streams.push_back(cmap);
     }
+    return streams;
+}
 
-    // The objects that fonts name as their ToUnicode CMaps.
-    std::set<qint64> toUnicodeObjects() const
-    {
-        static const QRegularExpression reference(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+\\d+\\s+R"));
-        std::set<qint64> objects;
-        for (const XrefEntry& entry : m_xref.entries) {
-            const std::optional<QString> dictionary = dictionaryText(entry);
-            if (!dictionary)
-                continue;
-            for (auto it = reference.globalMatch(*dictionary); it.hasNext();)
-                objects.insert(it.next().captured(1).toLongLong());
-        }
-        return objects;
+// Corrects a ToUnicode stream in place, stored as it was (plain or Flate);
+// the corrected CMap's size, or 0 when it needs no correction.
+qsizetype correctCMapStream(QPDFObjectHandle stream)
+{
+    QPDFObjectHandle dictionary = stream.getDict();
+    QPDFObjectHandle filter = dictionary.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1)
+        filter = filter.getArrayItem(0);
+    const bool flate = filter.isNameAndEquals("/FlateDecode");
+    if ((!filter.isNull() && !flate) || !dictionary.getKey("/DecodeParms").isNull())
+        throw Unexpected("a character map is stored in a way Qt does not write");
+    const std::shared_ptr<Buffer> data = stream.getRawStreamData();
+    if (!flate && data->getSize() > size_t(MaxCMapBytes))
+        throw Unexpected("a character map is beyond its bound");
+    const QByteArray cmap = flate
+        ? inflated(*data, MaxCMapBytes)
+        : QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    const QByteArray corrected = correctedToUnicodeCMap(cmap);
+    if (corrected == cmap)
+        return 0;
+    const QByteArray stored = flate ? deflated(corrected) : corrected;
+    stream.replaceStreamData(stored.toStdString(),
+        flate ? QPDFObjectHandle::newName("/FlateDecode") : QPDFObjectHandle::newNull(),
+        QPDFObjectHandle::newNull());
+    return corrected.size();
+}
+
+void throwOnWarnings(QPDF& file)
+{
+    if (!file.anyWarnings())
+        return;
+    const std::vector<QPDFExc> warnings = file.getWarnings();
+    throw Unexpected(warnings.front().what());
+}
+
+// The file read by qpdf, its CMaps corrected and the whole written anew;
+// empty when no CMap needs correcting. Throws where the file is not as Qt
+// writes one: damaged (qpdf is not asked to repair it), with its objects or
+// cross-reference in compressed streams, or encrypted.
+QByteArray rewritten(const QByteArray& pdf)
+{
+    QPDF file;
+    file.setSuppressWarnings(true);
+    file.setAttemptRecovery(false);
+    // Cross-reference and object streams would have to be inflated without bound.
+    file.setIgnoreXRefStreams(true);
+    file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
+    if (file.isEncrypted())
+        throw Unexpected("the file is encrypted");
+    throwOnWarnings(file);
+    qsizetype corrected = 0;
+    for (QPDFObjectHandle& stream : toUnicodeStreams(file)) {
+        corrected += correctCMapStream(stream);
+        if (corrected > MaxCMapBytes)
+            throw Unexpected("the character maps are beyond their bound");
     }
-
-    // Adds the replacements that correct the CMap stream of `object`; none
-    // when the stream cannot be read, so that font keeps its CMap.
-    void correctCMap(qint64 object, std::vector<Replacement>& replacements) const
-    {
-        const XrefEntry* entry = inUse(object);
-        const std::optional<qsizetype> body = entry ? objectBody(m_pdf, *entry) : std::nullopt;
-        const std::optional<qsizetype> end = body ? dictionaryEnd(m_pdf, *body) : std::nullopt;
-        if (!end)
-            return;
-        const QString dictionary = QString::fromLatin1(QByteArrayView(m_pdf).sliced(*body, *end - *body));
-        static const QRegularExpression lengthKey(QStringLiteral("/Length\\s+(\\d+)(?:\\s+(\\d+)\\s+R)?"));
-        static const QRegularExpression filterKey(QStringLiteral("/Filter\\s*/FlateDecode\\b"));
-        const QRegularExpressionMatch length = lengthKey.match(dictionary);
-        const bool flate = dictionary.contains(QLatin1String("/Filter"));
-        if (!length.hasMatch() || (flate && !filterKey.match(dictionary).hasMatch())
-            || dictionary.contains(QLatin1String("/DecodeParms")))
-            return;
-        const std::optional<qint64> size = length.capturedLength(2) ? indirectInteger(length.captured(1).toLongLong())
-                                                                    : length.captured(1).toLongLong();
-
-        qsizetype at = *end;
-        if (!size || !readKeyword(m_pdf, at, "stream"))
-            return;
-        if (QByteArrayView(m_pdf).sliced(at).startsWith("\r\n"))
-            at += 2;
-        else if (at < m_pdf.size() && m_pdf[at] == '\n')
-            ++at;
-        else
-            return;
-        const qsizetype dataStart = at;
-        if (*size > m_xref.table - dataStart)
-            return;
-        const qsizetype dataEnd = dataStart + *size;
-        at = dataEnd;
-        if (!readKeyword(m_pdf, at, "endstream") || !readKeyword(m_pdf, at, "endobj"))
-            return;
-
-        const QByteArrayView data = QByteArrayView(m_pdf).sliced(dataStart, *size);
-        const std::optional<QByteArray> cmap = flate ? inflated(data) : std::optional<QByteArray>(data.toByteArray());
-        if (!cmap)
-            return;
-        const QByteArray corrected = correctedToUnicodeCMap(*cmap);
-        if (corrected == *cmap)
-            return;
-        const std::optional<QByteArray> stored = flate ? deflated(corrected) : corrected;
-        if (!stored)
-            return;
-        replacements.push_back({ *body + length.capturedStart(0),
-            *body + length.capturedEnd(0),
-            "/Length " + QByteArray::number(stored->size()) });
-        replacements.push_back({ dataStart, dataEnd, *stored });
-    }
-
-    // The file with the replacements made and the cross-reference table
-    // pointing at the objects' new places.
-    QByteArray rewritten(std::vector<Replacement> replacements) const
-    {
-        std::sort(replacements.begin(), replacements.end(), [](const Replacement& a, const Replacement& b) {
-            return a.start < b.start;
-        });
-        QByteArray out;
-        out.reserve(m_pdf.size() + 4096);
-        qsizetype copied = 0;
-        for (const Replacement& r : replacements) {
-            out += QByteArrayView(m_pdf).sliced(copied, r.start - copied);
-            out += r.bytes;
-            copied = r.end;
-        }
-        out += QByteArrayView(m_pdf).sliced(copied, m_xref.table - copied);
-
-        const auto moved = [&replacements](qint64 offset) {
-            qint64 shift = 0;
-            for (const Replacement& r : replacements)
-                if (r.end <= offset)
-                    shift += r.bytes.size() - (r.end - r.start);
-            return offset + shift;
-        };
-        const qsizetype table = out.size();
-        out += "xref\n";
-        auto entry = m_xref.entries.begin();
-        for (const auto& [first, count] : m_xref.sections) {
-            out += QByteArray::number(first) + ' ' + QByteArray::number(count) + '\n';
-            for (qint64 i = 0; i < count; ++i, ++entry) {
-                const qint64 offset = entry->kind == 'n' ? moved(entry->offset) : entry->offset;
-                out += QByteArray::number(offset).rightJustified(10, '0') + ' '
-                    + QByteArray::number(entry->generation).rightJustified(5, '0') + ' ' + entry->kind + " \n";
-            }
-        }
-        out += QByteArrayView(m_pdf).sliced(m_xref.trailer, m_xref.startxref - m_xref.trailer);
-        out += "startxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-        return out;
-    }
-
-private:
-    const XrefEntry* inUse(qint64 object) const
-    {
-        for (const XrefEntry& entry : m_xref.entries)
-            if (entry.object == object && entry.kind == 'n')
-                return &entry;
-        return nullptr;
-    }
-
-    std::optional<QString> dictionaryText(const XrefEntry& entry) const
-    {
-        if (entry.kind != 'n')
-            return std::nullopt;
-        const std::optional<qsizetype> body = objectBody(m_pdf, entry);
-        if (!body || !QByteArrayView(m_pdf).sliced(*body).startsWith("<<"))
-            return std::nullopt;
-        const std::optional<qsizetype> end = dictionaryEnd(m_pdf, *body);
-        if (!end)
-            return std::nullopt;
-        return QString::fromLatin1(QByteArrayView(m_pdf).sliced(*body, *end - *body));
-    }
-
-    // The value of an object that holds a number (a stream's length written after it).
-    std::optional<qint64> indirectInteger(qint64 object) const
-    {
-        const XrefEntry* entry = inUse(object);
-        std::optional<qsizetype> at = entry ? objectBody(m_pdf, *entry) : std::nullopt;
-        if (!at)
-            return std::nullopt;
-        const std::optional<qint64> value = readInteger(m_pdf, *at);
-        return value && readKeyword(m_pdf, *at, "endobj") ? value : std::nullopt;
-    }
-
-    const QByteArray& m_pdf;
-    const CrossReference& m_xref;
-};
+    throwOnWarnings(file);
+    if (corrected == 0)
+        return QByteArray();
+    QPDFWriter writer(file);
+    writer.setOutputMemory();
+    // Every other stream is copied as it is: the pages draw as before.
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setCompressStreams(false);
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.write();
+    throwOnWarnings(file);
+    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
+}
 
 } // namespace
 
@@ -627,26 +441,25 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
         out += *body;
         copied = bodyEnd;
     }
-    if (!changed)
-        return cmap;
     out += QByteArrayView(cmap).sliced(copied);
+    if (!changed || out.size() > MaxCMapBytes)
+        return cmap;
     return out;
 }
 
-QByteArray correctedPdfTextLayer(const QByteArray& pdf)
+QByteArray correctedPdfTextLayer(const QByteArray& pdf, QString* problem)
 {
-    if (!pdf.startsWith("%PDF-"))
+    try {
+        if (!pdf.startsWith("%PDF-"))
+            throw Unexpected("it is not a PDF file");
+        const QByteArray corrected = rewritten(pdf);
+        return corrected.isEmpty() ? pdf : corrected;
+    } catch (const std::exception& error) {
+        // QPDFExc, Unexpected, or memory running out on a file far larger than a report.
+        if (problem)
+            *problem = QString::fromLocal8Bit(error.what());
         return pdf;
-    const std::optional<CrossReference> xref = readCrossReference(pdf);
-    if (!xref)
-        return pdf;
-    const PdfRewrite rewrite(pdf, *xref);
-    std::vector<Replacement> replacements;
-    for (const qint64 object : rewrite.toUnicodeObjects())
-        rewrite.correctCMap(object, replacements);
-    if (replacements.empty())
-        return pdf;
-    return rewrite.rewritten(std::move(replacements));
+    }
 }
 
 } // namespace BKS_Shorts

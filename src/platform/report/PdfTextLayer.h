@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // The text layer of the PDFs Qt's engine writes: what a viewer copies and
 // searches. Each embedded font carries a ToUnicode CMap that gives every glyph
@@ -19,13 +20,16 @@ namespace BKS_Shorts {
 char32_t textLayerCharacter(char32_t mapped);
 
 // A ToUnicode CMap with its destinations passed through textLayerCharacter;
-// the CMap as it is when its mappings cannot be read.
+// the CMap as it is when its mappings cannot be read or it would grow
+// beyond a few megabytes.
 QByteArray correctedToUnicodeCMap(const QByteArray& cmap);
 
-// The PDF with every font's ToUnicode CMap corrected and its cross-reference
-// table rebuilt; nothing else changes, so the pages look as before. A file
-// not laid out as Qt writes one (a single cross-reference table, streams
-// plain or Flate-compressed) comes back as it is.
-QByteArray correctedPdfTextLayer(const QByteArray& pdf);
+// The PDF with every font's ToUnicode CMap corrected, written anew by qpdf;
+// every other stream is copied as it is, so the pages look as before. A file
+// with nothing to correct comes back exactly as it is, and so does a file
+// not as Qt writes one: damaged, with cross-reference or object streams,
+// encrypted, or with a CMap stored otherwise than plain or Flate-compressed
+// or beyond a few megabytes; `problem`, when given, then says why.
+QByteArray correctedPdfTextLayer(const QByteArray& pdf, QString* problem = nullptr);
 
 } // namespace BKS_Shorts

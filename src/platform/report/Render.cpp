@@ -1,6 +1,7 @@
 #include "platform/report/Render.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Seams.h"
 #include "platform/report/PdfTextLayer.h"
 
 #include <QBuffer>
@@ -273,6 +274,26 @@ QImage renderPageImage(const Page& page, const Document* document, double scale,
 
 // --- PDF
 
+QString pdfCreator()
+{
+    return QStringLiteral("Ambervale");
+}
+
+QString pdfTitle(const Document& document, const QString& title)
+{
+    return title.isEmpty() ? document.Title : title;
+}
+
+QByteArray finishedPdf(const QByteArray& written)
+{
+    QString problem;
+    QByteArray pdf = correctedPdfTextLayer(written, &problem);
+    // The file stands as Qt wrote it: only copying and searching CJK text suffer.
+    if (!problem.isEmpty())
+        platform::log(QStringLiteral("The PDF's text layer was left as written: %1").arg(problem));
+    return pdf;
+}
+
 PdfRenderer::PdfRenderer(QIODevice& device, const QString& title)
     : m_device(device)
     , m_pdf(std::make_unique<QBuffer>())
@@ -281,7 +302,7 @@ PdfRenderer::PdfRenderer(QIODevice& device, const QString& title)
     m_pdf->open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(m_pdf.get());
     m_writer->setResolution(72);
-    m_writer->setCreator(QStringLiteral("Ambervale"));
+    m_writer->setCreator(pdfCreator());
     if (!title.isEmpty())
         m_writer->setTitle(title);
 }
@@ -330,7 +351,7 @@ bool PdfRenderer::finish()
         return false;
     if (!m_painter->end() || m_failed)
         return false;
-    const QByteArray pdf = correctedPdfTextLayer(m_pdf->data());
+    const QByteArray pdf = finishedPdf(m_pdf->data());
     return m_device.write(pdf) == pdf.size();
 }
 
@@ -338,7 +359,7 @@ bool writePdf(const Document& document, QIODevice& device, const QString& title)
 {
     if (document.PageCount() == 0)
         return false;
-    PdfRenderer renderer(device, title.isEmpty() ? document.Title : title);
+    PdfRenderer renderer(device, pdfTitle(document, title));
     document.Render(renderer, View());
     return renderer.finish();
 }

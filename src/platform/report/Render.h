@@ -58,6 +58,16 @@ private:
 // ratio), white behind the items.
 QImage renderPageImage(const Page& page, const Document* document, double scale, double devicePixelRatio = 1);
 
+// What every PDF the program writes names as its creator.
+QString pdfCreator();
+
+// The title a PDF of the document takes: `title`, or else the document's own.
+QString pdfTitle(const Document& document, const QString& title = QString());
+
+// The PDF Qt's engine wrote with its text layer corrected (PdfTextLayer.h);
+// the file as written, the reason logged, when it cannot be corrected.
+QByteArray finishedPdf(const QByteArray& written);
+
 // Writes a PDF into a device: one PDF page per document page, of the page's
 // size in points, at 72 dots per inch, fonts embedded, its text layer giving
 // the characters written (see PdfTextLayer.h). The file is made in memory and

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
 using namespace BKS_Shorts;
 
 namespace {
@@ -24,6 +26,14 @@ namespace {
 QString withoutBlanks(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// A ToUnicode CMap with the given mapping sections, laid out as Qt writes one.
+QByteArray cmapOf(const QByteArray& body)
+{
+    return QByteArray("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n")
+        + body + "\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 class PdfTextLayerTest : public ::testing::Test
@@ -162,6 +172,183 @@ TEST_F(PdfTextLayerTest, AFileItCannotReadComesBackAsItIs)
         EXPECT_EQ(correctedPdfTextLayer(bytes), bytes) << bytes.right(200).toStdString();
 }
 
+// A PDF of the body's objects, numbered from 1 (the first the catalog), with
+// a cross-reference table pointing at the first "n 0 obj" of each.
+QByteArray withCrossReference(const QByteArray& body, int objects)
+{
+    QByteArray pdf = "%PDF-1.4\n" + body;
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects + 1) + "\n0000000000 65535 f \n";
+    for (int n = 1; n <= objects; ++n) {
+        const qsizetype at = pdf.indexOf("\n" + QByteArray::number(n) + " 0 obj") + 1;
+        pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    }
+    return pdf + "trailer\n<< /Size " + QByteArray::number(objects + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(table) + "\n%%EOF\n";
+}
+
+// The file with its one cross-reference table pointing at each object's
+// "n 0 obj" again, after an edit moved the objects.
+QByteArray withTableRebuilt(const QByteArray& pdf)
+{
+    const qsizetype table = pdf.lastIndexOf("\nxref\n0 ") + 1;
+    const qsizetype trailer = pdf.indexOf("trailer", table);
+    const qsizetype startxref = pdf.indexOf("startxref", trailer);
+    const QList<QByteArray> head = pdf.mid(table, 40).split('\n');
+    const int size = head.at(1).split(' ').at(1).toInt();
+    QByteArray rebuilt = pdf.left(table) + "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
+    for (int n = 1; n < size; ++n) {
+        const qsizetype at = pdf.indexOf("\n" + QByteArray::number(n) + " 0 obj") + 1;
+        rebuilt += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
+    }
+    QByteArray tail = pdf.mid(startxref);
+    const qsizetype digits = tail.indexOf('\n') + 1;
+    tail.replace(digits, tail.indexOf(' ', digits) - digits, QByteArray::number(table));
+    return rebuilt + pdf.mid(trailer, startxref - trailer) + tail;
+}
+
+QByteArray streamObject(int number, const QByteArray& dictionary, const QByteArray& data)
+{
+    return QByteArray::number(number) + " 0 obj\n<< " + dictionary + " /Length " + QByteArray::number(data.size())
+        + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+}
+
+// A page in two fonts, each with its ToUnicode CMap (objects 5 and 7),
+// whose text reads as two Kangxi radicals until corrected.
+QByteArray twoFontPdf(const QByteArray& cmap5, const QByteArray& cmap7, const QByteArray& extra = QByteArray())
+{
+    const QByteArray fonts
+        = "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+          "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+          "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+          "/Resources << /Font << /F1 4 0 R /F2 6 0 R >> >> /Contents 8 0 R >>\nendobj\n"
+          "4 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >>\nendobj\n"
+          "6 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Courier /ToUnicode 7 0 R >>\nendobj\n";
+    return withCrossReference(fonts + cmap5 + cmap7
+            + streamObject(8, QByteArray(), "BT /F1 12 Tf 72 720 Td (A) Tj /F2 12 Tf (A) Tj ET") + extra,
+        extra.isEmpty() ? 8 : 9);
+}
+
+QByteArray deflated(const QByteArray& data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef*>(out.data()),
+        &size,
+        reinterpret_cast<const Bytef*>(data.constData()),
+        static_cast<uLong>(data.size()),
+        Z_BEST_COMPRESSION);
+    out.truncate(static_cast<qsizetype>(size));
+    return out;
+}
+
+// Files no PDF writer should make. The rewrite ends on each, and what it
+// gives is the file exactly as it came or a file qpdf finds sound.
+TEST_F(PdfTextLayerTest, OnAnyInputTheRewriteEndsWithTheFileAsItCameOrASoundOne)
+{
+    const QByteArray radical = cmapOf("1 beginbfchar\n<41> <2F2D>\nendbfchar");
+    const QByteArray sound = twoFontPdf(streamObject(5, QByteArray(), radical), streamObject(7, QByteArray(), radical));
+    QString report;
+    ASSERT_TRUE(testing_support::qpdfAccepts(save(QStringLiteral("sound.pdf"), sound), &report))
+        << report.toStdString();
+    ASSERT_NE(correctedPdfTextLayer(sound), sound);
+
+    // Object 7 lies inside the data of object 5, as the table says.
+    const QByteArray inner = streamObject(7, QByteArray(), radical);
+    const QByteArray nested = twoFontPdf(streamObject(5, QByteArray(), radical + "\n" + inner), QByteArray());
+
+    const QByteArray qt = qtPdf(documentOf(QString::fromUtf8("Spouse: 山田花子")));
+    const qsizetype cmapAt = qt.indexOf("beginbfrange");
+    const qsizetype lengthAt = qt.lastIndexOf("<< /Length ", cmapAt);
+    const auto qtWithLength = [&](const QByteArray& length) {
+        QByteArray pdf = qt;
+        const qsizetype end = pdf.indexOf(">>", lengthAt);
+        return withTableRebuilt(pdf.replace(lengthAt, end - lengthAt, "<< /Length " + length + ' '));
+    };
+    // The table's entry for the first object that holds a CMap, moved.
+    const auto qtWithOffsetOf = [&](qint64 shift) {
+        QByteArray pdf = qt;
+        const qsizetype object = pdf.lastIndexOf("\nendobj", lengthAt) + 1;
+        const QByteArray number = pdf.mid(object + 7, pdf.indexOf(' ', object + 7) - object - 7);
+        const qsizetype objectAt = pdf.indexOf("\n" + number + " 0 obj") + 1;
+        const QByteArray entry = QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n";
+        const qsizetype entryAt = pdf.indexOf(entry, pdf.lastIndexOf("\nxref\n"));
+        return pdf.replace(entryAt, 10, QByteArray::number(objectAt + shift).rightJustified(10, '0'));
+    };
+    QByteArray cutShort = qt;
+    cutShort = withTableRebuilt(cutShort.remove(cmapAt, 40));
+
+    const QString packed = path(QStringLiteral("packed.pdf"));
+    const testing_support::ToolResult pack = testing_support::runTool(QStringLiteral("qpdf"),
+        { QStringLiteral("--object-streams=generate"), save(QStringLiteral("qt.pdf"), qt), packed });
+    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
+    QFile packedFile(packed);
+    ASSERT_TRUE(packedFile.open(QIODevice::ReadOnly));
+
+    // Sixteen megabytes of blanks in a CMap, sixteen kilobytes compressed.
+    const QByteArray bomb = deflated(radical + QByteArray(16 << 20, ' '));
+
+    struct Case
+    {
+        const char* name;
+        QByteArray pdf;
+        bool unchanged; // the rewrite must leave it as it came
+    };
+    ASSERT_EQ(withTableRebuilt(qt), qt);
+
+    const Case cases[] = {
+        { "a range of every four-byte code",
+            twoFontPdf(
+                streamObject(5, QByteArray(), cmapOf("1 beginbfrange\n<00000000> <FFFFFFFF> <0001>\nendbfrange")),
+                streamObject(7, QByteArray(), radical)),
+            false },
+        { "one CMap inside another's data", nested, false },
+        { "a CMap that inflates beyond bounds",
+            twoFontPdf(streamObject(5, "/Filter /FlateDecode", bomb), streamObject(7, QByteArray(), radical)),
+            true },
+        { "a CMap whose compressed data is damaged",
+            twoFontPdf(streamObject(5, "/Filter /FlateDecode", deflated(radical).chopped(4) + "junk"),
+                streamObject(7, QByteArray(), radical)),
+            true },
+        { "a CMap stored in a way Qt does not write",
+            twoFontPdf(streamObject(5, "/Filter /ASCIIHexDecode", radical.toHex() + '>'),
+                streamObject(7, QByteArray(), radical)),
+            true },
+        { "a /Length that names itself",
+            twoFontPdf(streamObject(5, QByteArray(), radical).replace("/Length", "/Length 9 0 R /Ignored"),
+                streamObject(7, QByteArray(), radical),
+                "9 0 obj\n9 0 R\nendobj\n"),
+            true },
+        { "arrays nested a hundred thousand deep",
+            twoFontPdf(streamObject(5, QByteArray(), radical),
+                streamObject(7, QByteArray(), radical),
+                "9 0 obj\n" + QByteArray(100000, '[') + QByteArray(100000, ']') + "\nendobj\n"),
+            true },
+        { "a /Length beyond the end", qtWithLength("99999999"), true },
+        { "a /Length beyond 64 bits", qtWithLength("99999999999999999999999"), true },
+        { "a negative /Length", qtWithLength("-420"), true },
+        { "a stream cut short", cutShort, true },
+        { "a file ending inside a CMap", qt.left(cmapAt + 10), true },
+        { "a table entry pointing into an object", qtWithOffsetOf(3), true },
+        { "a table entry pointing beyond the end", qtWithOffsetOf(qt.size()), true },
+        { "a startxref beyond the end", QByteArray(qt).replace("startxref\n", "startxref\n9"), true },
+        { "objects in compressed streams", packedFile.readAll(), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const QByteArray corrected = correctedPdfTextLayer(c.pdf, &problem);
+        if (c.unchanged) {
+            EXPECT_EQ(corrected, c.pdf);
+            EXPECT_FALSE(problem.isEmpty()) << "no reason given";
+        } else if (corrected != c.pdf) {
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            EXPECT_TRUE(testing_support::qpdfAccepts(save(QStringLiteral("corrected.pdf"), corrected), &report))
+                << report.toStdString();
+        }
+    }
+}
+
 // The CMap's mappings as one line of words, for comparing.
 QString mappings(const QByteArray& cmap)
 {
@@ -172,11 +359,6 @@ QString mappings(const QByteArray& cmap)
 
 TEST(ToUnicodeCMap, DestinationsThatStandForIdeographsBecomeTheIdeographs)
 {
-    const auto cmap = [](const char* body) {
-        return QByteArray("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                          "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n")
-            + body + "\nendcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    };
     struct Case
     {
         const char* name;
@@ -207,15 +389,17 @@ TEST(ToUnicodeCMap, DestinationsThatStandForIdeographsBecomeTheIdeographs)
         { "a section it cannot read",
             "1 beginbfchar\n<0001> /space\nendbfchar\n1 beginbfchar\n<0002> <2F00>\nendbfchar",
             nullptr },
+        // Counted in 32 bits, the range's size wrapped to nothing and its list never ended.
+        { "a range of every four-byte code", "1 beginbfrange\n<00000000> <FFFFFFFF> <0001>\nendbfrange", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray original = cmap(c.body);
+        const QByteArray original = cmapOf(c.body);
         const QByteArray corrected = correctedToUnicodeCMap(original);
         if (!c.corrected)
             EXPECT_EQ(corrected, original);
         else
-            EXPECT_EQ(mappings(corrected), mappings(cmap(c.corrected)));
+            EXPECT_EQ(mappings(corrected), mappings(cmapOf(c.corrected)));
     }
 }
 

@@ -28,8 +28,11 @@ PageRange printRange(int firstPage, int lastPage, int pageCount);
 double printScale(const QSizeF& sheet, const QSizeF& page);
 
 // Prints the range of the document's pages, each scaled to the printer's
-// full sheet from its top left corner, one sheet per page. False when the
-// printer could not start (nothing is printed).
+// full sheet from its top left corner, one sheet per page, the job named
+// after the document. A print to a file replaces the file only once it is
+// complete, as a save does; a PDF gets a saved PDF's text layer, title and
+// creator. False when the printer could not start or the file could not be
+// put in place (an earlier file of that name is then untouched).
 bool printDocument(QPrinter& printer, const Document& document, const PageRange& range);
 
 } // namespace BKS_Shorts
