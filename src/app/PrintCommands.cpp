@@ -4,6 +4,7 @@
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/widgets/report/PrintRenderer.h"
 #include "reports/winReport.h"
 #include "ui/common/utility/DrawingUtils.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -78,7 +79,11 @@ bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
     // The copies are drawn here, one page each; the printer must not multiply them again.
     const int copies = qMax(1, printer.copyCount());
     printer.setCopyCount(1);
-    printPicture(printer, picture, copies);
+    // Printed to a file, the window's picture replaces an earlier file only
+    // once it is complete, as a report's print does.
+    if (!BKS_Shorts::printSafely(
+            printer, window->windowTitle(), [&](QPrinter& target) { return printPicture(target, picture, copies); }))
+        platform::presenter().alert(winReport::PrinterFailedText);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -123,7 +124,7 @@ bool printPages(QPrinter& printer, const Document& document, const PageRange& ra
 
 // Prints into the spool, then puts the whole file in place of the chosen one
 // as a save does; the chosen file is untouched unless the print is complete.
-bool printToFile(QPrinter& printer, const Document& document, const PageRange& range)
+bool printToFile(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
 {
     const QString chosen = printer.outputFileName();
     const PrintSpool spool;
@@ -132,7 +133,7 @@ bool printToFile(QPrinter& printer, const Document& document, const PageRange& r
     std::optional<QByteArray> printed;
     {
         const OutputRedirect redirect(printer, spool.path());
-        if (printPages(printer, document, range))
+        if (paint(printer))
             printed = spool.contents();
     }
     if (!printed)
@@ -162,16 +163,22 @@ double printScale(const QSizeF& sheet, const QSizeF& page)
     return std::min(sheet.width() / page.width(), sheet.height() / page.height());
 }
 
+bool printSafely(QPrinter& printer, const QString& title, const std::function<bool(QPrinter&)>& paint)
+{
+    // Named as a saved PDF is (and so is a printer's job).
+    printer.setDocName(title);
+    printer.setCreator(pdfCreator());
+    if (!printer.outputFileName().isEmpty())
+        return printToFile(printer, paint);
+    return paint(printer);
+}
+
 bool printDocument(QPrinter& printer, const Document& document, const PageRange& range)
 {
     // Page coordinates are measured from the edge of the sheet.
     printer.setFullPage(true);
-    // Named as a saved PDF is (and so is a printer's job).
-    printer.setDocName(pdfTitle(document));
-    printer.setCreator(pdfCreator());
-    if (!printer.outputFileName().isEmpty())
-        return printToFile(printer, document, range);
-    return printPages(printer, document, range);
+    return printSafely(
+        printer, pdfTitle(document), [&](QPrinter& target) { return printPages(target, document, range); });
 }
 
 } // namespace BKS_Shorts

@@ -3,6 +3,9 @@
 #include "platform/report/Document.h"
 
 #include <QSizeF>
+#include <QString>
+
+#include <functional>
 
 class QPrinter;
 
@@ -26,6 +29,12 @@ PageRange printRange(int firstPage, int lastPage, int pageCount);
 // The factor that fits a page onto the sheet, proportions kept: the smaller
 // of the two quotients.
 double printScale(const QSizeF& sheet, const QSizeF& page);
+
+// Runs `paint` on the printer, the job named `title`. A print to a file
+// replaces the file only once it is complete, as a save does, and a PDF gets
+// a saved PDF's text layer and creator. False when `paint` fails or the file
+// could not be put in place (an earlier file of that name is then untouched).
+bool printSafely(QPrinter& printer, const QString& title, const std::function<bool(QPrinter&)>& paint);
 
 // Prints the range of the document's pages, each scaled to the printer's
 // full sheet from its top left corner, one sheet per page, the job named
