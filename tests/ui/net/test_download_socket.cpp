@@ -51,6 +51,8 @@ TEST_F(DownloadTest, ACertificateNotTrustedIsATlsErrorAndLeavesNothing)
     ASSERT_TRUE(ends());
     // Said in the user's words; the library's own text is the row's detail.
     EXPECT_EQ(row->ProgressLabel(), "The server's identity could not be verified, so no secure connection was made.");
+    // A failed row names the file above its reason: it no longer says it is downloading.
+    EXPECT_EQ(row->Label(), "Ambervale.dmg");
     EXPECT_FALSE(row->Detail.isEmpty());
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(entries(downloads()).isEmpty());
@@ -333,6 +335,7 @@ TEST_F(DownloadTest, NotFoundOnTheProbeOrTheFile)
         start(server.url("/Ambervale.dmg"));
         ASSERT_TRUE(ends());
         EXPECT_EQ(row->ProgressLabel(), "The server does not have the file (HTTP status 404).");
+        EXPECT_EQ(row->Label(), "Ambervale.dmg");
         EXPECT_TRUE(completed.isEmpty());
         EXPECT_TRUE(entries(downloads()).isEmpty());
         EXPECT_TRUE(entries(tempFolder()).isEmpty());

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <future>
+
 namespace {
 
 // A main window to hide and show again.
@@ -72,6 +74,31 @@ private:
     QByteArray m_home;
     QByteArray m_config;
     bool m_hadConfig;
+};
+
+// Counts the events of one kind that reach an object while a condition holds.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject* watched, QEvent::Type type, std::function<bool()> when)
+        : m_type(type)
+        , m_when(std::move(when))
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_when())
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<bool()> m_when;
 };
 
 class UpdateOfferTest : public DownloadTest
@@ -422,7 +449,8 @@ TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothingAndTheWindowSaysWhy)
         ASSERT_TRUE(waitFor([&] { return !item->FinishedMessage.isEmpty() && !item->finishPending(); }, 20000));
         testing_support::settle();
         EXPECT_TRUE(item->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
-        // The row's label and its reason both read whole, apart.
+        // The row names the file above its reason, no longer saying it is downloading; both read whole, apart.
+        EXPECT_EQ(item->Label(), "Ambervale.dmg");
         EXPECT_EQ(RowTextCheck::problem(*item).toStdString(), "");
         // Nothing runs any more: the program is back, and every button lies inside the window.
         EXPECT_TRUE(mainWindow.isVisible());
@@ -443,6 +471,61 @@ TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothingAndTheWindowSaysWhy)
     EXPECT_TRUE(entries(downloads()).isEmpty());
     EXPECT_TRUE(open.opener->files.isEmpty());
     EXPECT_TRUE(mainWindow.isVisible());
+}
+
+// "Clean Up List" is not offered while the window works, whether it
+// downloads or launches the installer; after a failed download it is, inside
+// the window and in line with the row's text rather than on the window's edge.
+TEST_F(UpdateOfferTest, CleanUpListWaitsForTheDownloadsEnd)
+{
+    // A disk-image tool that holds the launch until the test lets it go on.
+    class HeldMounter : public InstallerLauncher::DiskImageMounter
+    {
+    public:
+        QString attach(const QString&) override
+        {
+            entered = true;
+            go.get_future().wait_for(std::chrono::seconds(30));
+            return QString();
+        }
+        std::atomic<bool> entered { false };
+        std::promise<void> go;
+    };
+    const ServedFile file = ServedFile::ofSize(64 * 1024);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QByteArray digest = QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex();
+    for (const bool checksumMatches : { true, false }) {
+        SCOPED_TRACE(checksumMatches ? "downloaded and launching" : "refused");
+        auto mounter = std::make_shared<HeldMounter>();
+        InstallerLauncher::setMounter(mounter);
+        int shownWhileWorking = 0;
+        run(offer(server.url("/Ambervale.dmg"), checksumMatches ? digest : QByteArray(64, 'b')),
+            [&](dlgUpdateAvailable& window) {
+                QPushButton* cleanUp = window.ActivityViewer_ActivityList1()->ClearListButton();
+                EventCounter shows(cleanUp, QEvent::Show, [&] { return !window.downloadFailed(); });
+                window.cmdInstall_Action();
+                const Item::Ptr item = window.download()->activityRow();
+                // The row has ended and a layout pass has taken its progress bar.
+                ASSERT_TRUE(waitFor([&] { return item->Done() && !item->myProgressBar; }, 20000));
+                if (checksumMatches) {
+                    ASSERT_TRUE(waitFor([&] { return mounter->entered.load(); }, 20000));
+                    testing_support::settle();
+                    EXPECT_TRUE(cleanUp->isHidden());
+                    shownWhileWorking = shows.count;
+                    mounter->go.set_value();
+                    return;
+                }
+                ASSERT_TRUE(waitFor([&] { return window.downloadFailed(); }, 20000));
+                testing_support::settle();
+                shownWhileWorking = shows.count;
+                ASSERT_TRUE(cleanUp->isVisible());
+                const QRect at(cleanUp->mapTo(&window, QPoint(0, 0)), cleanUp->size());
+                EXPECT_TRUE(window.rect().contains(at));
+                EXPECT_EQ(at.left(), int(item->mcProcessLabelText.anchor.x()));
+                window.cmdLater()->click();
+            });
+        EXPECT_EQ(shownWhileWorking, 0);
+    }
 }
 
 TEST_F(UpdateOfferTest, AnUpdateThatCannotBeOpenedSaysWhereItIs)

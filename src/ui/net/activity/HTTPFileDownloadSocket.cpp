@@ -870,6 +870,10 @@ void ActivityViewer_HTTPFileDownloadSocket::finishRow(const QString& message, co
 {
     if (!m_bound)
         return;
+    // A row that ends without its file no longer says it is downloading: above
+    // the reason it names only what was being fetched.
+    if (const auto item = row(); item && item->Label().startsWith(DownloadingPrefix))
+        Socket::Label(this, item->Label().mid(DownloadingPrefix.size()));
     Socket::Finish(this, message, file);
     m_bound = false;
 }

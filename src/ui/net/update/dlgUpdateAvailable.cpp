@@ -314,7 +314,9 @@ void dlgUpdateAvailable::cmdInstall_Action()
     }
     Updated = true;
     showMainWindow(false);
-    m_list->ClearListButton()->hide();
+    // Nobody clears the download's row while the window works: not while it
+    // downloads, nor while it launches the installer.
+    m_list->holdClearListButton(true);
     // The installer is received in its own folder, never in a folder shared
     // with other users: a checked file that cannot be given its name stays
     // there, and the move into place is a rename within one folder.
@@ -427,6 +429,8 @@ void dlgUpdateAvailable::DownloadFailed()
         return;
     m_failed = true;
     Updated = false;
+    // The download has ended: its row may be cleared now.
+    m_list->holdClearListButton(false);
     // Nothing runs any more: the program is the user's again.
     showMainWindow(true);
     m_later->setText(QStringLiteral("Close"));
