@@ -51,6 +51,8 @@ TEST_F(DownloadTest, ACertificateNotTrustedIsATlsErrorAndLeavesNothing)
     ASSERT_TRUE(ends());
     // Said in the user's words; the library's own text is the row's detail.
     EXPECT_EQ(row->ProgressLabel(), "The server's identity could not be verified, so no secure connection was made.");
+    // A failed row names the file above its reason: it no longer says it is downloading.
+    EXPECT_EQ(row->Label(), "Ambervale.dmg");
     EXPECT_FALSE(row->Detail.isEmpty());
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(entries(downloads()).isEmpty());
@@ -271,6 +273,53 @@ TEST_F(DownloadTest, AWrongDigestLeavesNothing)
     EXPECT_TRUE(entries(tempFolder()).isEmpty());
 }
 
+// Received in its destination folder itself, the file never takes the name
+// it is to have: it lands there whole, replaces an earlier file of that name
+// once checked, leaves it as it was when refused, and nothing else stays in
+// the folder.
+TEST_F(DownloadTest, ReceivedBesideItsTarget)
+{
+    const ServedFile file = ServedFile::ofSize(10 * 1000);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QString target = QDir(downloads()).filePath("Ambervale.dmg");
+    const QByteArray earlier = "the earlier installer";
+    const struct
+    {
+        const char* name;
+        bool earlierFile;
+        bool checksumMatches;
+    } cases[] = {
+        { "into an empty folder", false, true },
+        { "refused over an earlier file", true, false },
+        { "checked over an earlier file", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        if (c.earlierFile) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(earlier);
+        }
+        completed.clear();
+        auto* socket = new Socket(server.url("/Ambervale.dmg"),
+            downloads(),
+            downloads(),
+            list,
+            nullptr,
+            true,
+            c.checksumMatches ? QString::fromLatin1(sha256(file.bytes)) : QString(64, QLatin1Char('a')));
+        QObject::connect(socket, &Socket::DownloadComplete, [this](const QString& landed) { completed << landed; });
+        row = socket->activityRow();
+        ASSERT_TRUE(ends());
+        EXPECT_TRUE(row->ProgressLabel().startsWith(c.checksumMatches ? "Finished" : "The download was refused"))
+            << row->ProgressLabel().toStdString();
+        EXPECT_EQ(completed, c.checksumMatches ? QStringList { target } : QStringList());
+        EXPECT_EQ(read(target), c.checksumMatches ? file.bytes : earlier);
+        EXPECT_EQ(entries(downloads()), QStringList { "Ambervale.dmg" });
+    }
+}
+
 TEST_F(DownloadTest, NotFoundOnTheProbeOrTheFile)
 {
     for (const bool probeFails : { true, false }) {
@@ -286,6 +335,7 @@ TEST_F(DownloadTest, NotFoundOnTheProbeOrTheFile)
         start(server.url("/Ambervale.dmg"));
         ASSERT_TRUE(ends());
         EXPECT_EQ(row->ProgressLabel(), "The server does not have the file (HTTP status 404).");
+        EXPECT_EQ(row->Label(), "Ambervale.dmg");
         EXPECT_TRUE(completed.isEmpty());
         EXPECT_TRUE(entries(downloads()).isEmpty());
         EXPECT_TRUE(entries(tempFolder()).isEmpty());

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <future>
+
 namespace {
 
 // A main window to hide and show again.
@@ -72,6 +74,31 @@ private:
     QByteArray m_home;
     QByteArray m_config;
     bool m_hadConfig;
+};
+
+// Counts the events of one kind that reach an object while a condition holds.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject* watched, QEvent::Type type, std::function<bool()> when)
+        : m_type(type)
+        , m_when(std::move(when))
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_when())
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<bool()> m_when;
 };
 
 class UpdateOfferTest : public DownloadTest
@@ -248,70 +275,127 @@ TEST_F(UpdateOfferTest, WithADiskImageTheFirstInstallerOfTheVolumeIsOpened)
     EXPECT_EQ(open.opener->files, QStringList { installer.fileName() });
 }
 
-TEST_F(UpdateOfferTest, TheInstallerGoesToTheDownloadsFolderTheDesktopNamesMadeWhenMissing)
+// The installer stays in the user's own space: the Downloads folder, made
+// when missing; else the Desktop, made likewise; else the program's data
+// folder; and when none of them can be written, nothing is downloaded. The
+// row, the message and the log name the folder it really went to, and
+// nothing is received in a folder shared with other users.
+TEST_F(UpdateOfferTest, TheInstallerStaysInTheUsersOwnFolders)
 {
     const ServedFile file = ServedFile::ofSize(4096);
     Server server([&](const Server::Request& r) { return file.answer(r); }, true);
     const QByteArray digest = QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex();
-    const QString kept = QDir(platform::folders().temporary()).filePath("Ambervale.dmg");
+    const QString appDataRoot = seams.folders->appDataRoot();
+    enum class Desktop
+    {
+        Missing,
+        Present,
+        Blocked // a file named "Desktop" is where the folder would be
+    };
+    enum class Lands
+    {
+        InDownloads,
+        OnTheDesktop,
+        InTheDataFolder,
+        Nowhere
+    };
     const struct
     {
         const char* name;
         bool downloadsBlocked; // a file named "Downloads" is where the folder would be
-        bool desktop;
-        const char* landsIn; // empty: nowhere in the home
+        Desktop desktop;
+        bool appDataBlocked;
+        Lands lands;
     } cases[] = {
-        { "a home with neither folder", false, false, "Downloads" },
-        { "a home whose Downloads folder cannot be made", true, true, "Desktop" },
-        { "a home with neither folder, and no Downloads folder can be made", true, false, "" },
+        { "a home with neither folder", false, Desktop::Missing, false, Lands::InDownloads },
+        { "Downloads cannot be made, the Desktop is there", true, Desktop::Present, false, Lands::OnTheDesktop },
+        { "Downloads cannot be made, the Desktop is made", true, Desktop::Missing, false, Lands::OnTheDesktop },
+        { "neither folder can be made", true, Desktop::Blocked, false, Lands::InTheDataFolder },
+        { "no folder of the user's can be written", true, Desktop::Blocked, true, Lands::Nowhere },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         OwnHome own(home.path());
+        const auto block = [](const QString& path) {
+            QFile blocker(path);
+            return blocker.open(QIODevice::WriteOnly);
+        };
         if (c.downloadsBlocked) {
-            QFile blocker(QDir(home.path()).filePath("Downloads"));
-            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(block(QDir(home.path()).filePath("Downloads")));
         }
-        if (c.desktop) {
+        if (c.desktop == Desktop::Present) {
             ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
         }
+        if (c.desktop == Desktop::Blocked) {
+            ASSERT_TRUE(block(QDir(home.path()).filePath("Desktop")));
+        }
+        const QString maker = QDir(appDataRoot).filePath("Quorvex Technologies");
+        QDir(maker).removeRecursively();
+        if (c.appDataBlocked) {
+            ASSERT_TRUE(block(maker));
+        }
+        const QString folder = c.lands == Lands::InDownloads ? QDir(home.path()).filePath("Downloads")
+            : c.lands == Lands::OnTheDesktop                 ? QDir(home.path()).filePath("Desktop")
+                                                             : QDir(maker).filePath("Larkspur");
+        const QString landed = QDir(folder).filePath("Ambervale.dmg");
+        // In the data folder the file is not opened here, so the message says where it is.
+        open.opener->succeed = c.lands != Lands::InTheDataFolder;
         open.opener->files.clear();
-        QFile::remove(kept);
+        seams.presenter->shown.clear();
+        testing_support::LogCapture log;
+        const size_t requestsBefore = server.requests().size();
         Item::Ptr item;
         bool failed = false;
         const bool result = run(offer(server.url("/Ambervale.dmg"), digest), [&](dlgUpdateAvailable& window) {
             window.cmdInstall_Action();
+            if (c.lands == Lands::Nowhere) {
+                EXPECT_EQ(window.download(), nullptr);
+                EXPECT_TRUE(window.cmdInstall()->isVisible());
+                window.cmdLater_Action();
+                return;
+            }
+            ASSERT_NE(window.download(), nullptr);
             item = window.download()->activityRow();
             ASSERT_TRUE(waitFor([&] { return !window.isVisible() || window.downloadFailed(); }, 20000));
             failed = window.downloadFailed();
-            if (failed) {
-                testing_support::settle();
+            if (failed)
                 window.cmdLater()->click();
-            }
         });
-        ASSERT_NE(item, nullptr);
-        if (*c.landsIn) {
-            const QString landed = QDir(home.path()).filePath(QString::fromLatin1(c.landsIn) + "/Ambervale.dmg");
-            EXPECT_TRUE(result);
-            EXPECT_EQ(read(landed), file.bytes);
-            EXPECT_EQ(open.opener->files, QStringList { landed });
+        const QString logged = log.lines.join('\n');
+        EXPECT_TRUE(entries(seams.folders->temporary()).isEmpty());
+        if (c.lands == Lands::Nowhere) {
+            EXPECT_FALSE(result);
+            ASSERT_EQ(seams.presenter->shown.size(), 1u);
+            EXPECT_TRUE(seams.presenter->shown[0].text.startsWith("The update cannot be downloaded: neither the "
+                                                                  "Downloads folder, the Desktop nor the program's "
+                                                                  "data folder can be written."));
+            EXPECT_EQ(server.requests().size(), requestsBefore);
+            EXPECT_TRUE(logged.contains("the update is not downloaded.")) << logged.toStdString();
+            QFile::remove(maker);
             continue;
         }
-        // No folder to put it in: the checked file stays where it was
-        // received, and the row says why and where.
-        EXPECT_FALSE(result);
-        EXPECT_TRUE(failed);
-        EXPECT_TRUE(open.opener->files.isEmpty());
-        EXPECT_EQ(item->ProgressLabel().toStdString(),
-            ("The download could not be moved to " + QDir(home.path()).filePath("Desktop/Ambervale.dmg")
-                + ": No such file or directory. It was kept as \"" + kept + "\".")
-                .toStdString());
-        EXPECT_EQ(read(kept), file.bytes);
-        EXPECT_EQ(RowTextCheck::problem(*item).toStdString(), "");
-        QFile::remove(kept);
+        EXPECT_FALSE(failed);
+        EXPECT_TRUE(result);
+        // Only the installer itself: nothing of its receiving is left beside it.
+        EXPECT_EQ(entries(folder), QStringList { "Ambervale.dmg" });
+        EXPECT_EQ(read(landed), file.bytes);
+        EXPECT_EQ(open.opener->files, QStringList { landed });
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->TheFile(), landed);
+        if (c.lands == Lands::InTheDataFolder) {
+            const QString said = "The update was downloaded as \"" + landed
+                + "\", but it could not be opened. Open it from there to install the update.";
+            ASSERT_EQ(seams.presenter->shown.size(), 1u);
+            EXPECT_EQ(seams.presenter->shown[0].text, said);
+            EXPECT_EQ(item->ProgressLabel(), said);
+        }
+        // Away from Downloads, the log says where the update went.
+        EXPECT_EQ(logged.contains(": the update goes to \"" + folder + "\"."), c.lands != Lands::InDownloads)
+            << logged.toStdString();
     }
+    open.opener->succeed = true;
 }
 
 TEST_F(UpdateOfferTest, MountOutput)
@@ -365,7 +449,8 @@ TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothingAndTheWindowSaysWhy)
         ASSERT_TRUE(waitFor([&] { return !item->FinishedMessage.isEmpty() && !item->finishPending(); }, 20000));
         testing_support::settle();
         EXPECT_TRUE(item->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
-        // The row's label and its reason both read whole, apart.
+        // The row names the file above its reason, no longer saying it is downloading; both read whole, apart.
+        EXPECT_EQ(item->Label(), "Ambervale.dmg");
         EXPECT_EQ(RowTextCheck::problem(*item).toStdString(), "");
         // Nothing runs any more: the program is back, and every button lies inside the window.
         EXPECT_TRUE(mainWindow.isVisible());
@@ -386,6 +471,61 @@ TEST_F(UpdateOfferTest, AWrongDigestLaunchesNothingAndTheWindowSaysWhy)
     EXPECT_TRUE(entries(downloads()).isEmpty());
     EXPECT_TRUE(open.opener->files.isEmpty());
     EXPECT_TRUE(mainWindow.isVisible());
+}
+
+// "Clean Up List" is not offered while the window works, whether it
+// downloads or launches the installer; after a failed download it is, inside
+// the window and in line with the row's text rather than on the window's edge.
+TEST_F(UpdateOfferTest, CleanUpListWaitsForTheDownloadsEnd)
+{
+    // A disk-image tool that holds the launch until the test lets it go on.
+    class HeldMounter : public InstallerLauncher::DiskImageMounter
+    {
+    public:
+        QString attach(const QString&) override
+        {
+            entered = true;
+            go.get_future().wait_for(std::chrono::seconds(30));
+            return QString();
+        }
+        std::atomic<bool> entered { false };
+        std::promise<void> go;
+    };
+    const ServedFile file = ServedFile::ofSize(64 * 1024);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QByteArray digest = QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex();
+    for (const bool checksumMatches : { true, false }) {
+        SCOPED_TRACE(checksumMatches ? "downloaded and launching" : "refused");
+        auto mounter = std::make_shared<HeldMounter>();
+        InstallerLauncher::setMounter(mounter);
+        int shownWhileWorking = 0;
+        run(offer(server.url("/Ambervale.dmg"), checksumMatches ? digest : QByteArray(64, 'b')),
+            [&](dlgUpdateAvailable& window) {
+                QPushButton* cleanUp = window.ActivityViewer_ActivityList1()->ClearListButton();
+                EventCounter shows(cleanUp, QEvent::Show, [&] { return !window.downloadFailed(); });
+                window.cmdInstall_Action();
+                const Item::Ptr item = window.download()->activityRow();
+                // The row has ended and a layout pass has taken its progress bar.
+                ASSERT_TRUE(waitFor([&] { return item->Done() && !item->myProgressBar; }, 20000));
+                if (checksumMatches) {
+                    ASSERT_TRUE(waitFor([&] { return mounter->entered.load(); }, 20000));
+                    testing_support::settle();
+                    EXPECT_TRUE(cleanUp->isHidden());
+                    shownWhileWorking = shows.count;
+                    mounter->go.set_value();
+                    return;
+                }
+                ASSERT_TRUE(waitFor([&] { return window.downloadFailed(); }, 20000));
+                testing_support::settle();
+                shownWhileWorking = shows.count;
+                ASSERT_TRUE(cleanUp->isVisible());
+                const QRect at(cleanUp->mapTo(&window, QPoint(0, 0)), cleanUp->size());
+                EXPECT_TRUE(window.rect().contains(at));
+                EXPECT_EQ(at.left(), int(item->mcProcessLabelText.anchor.x()));
+                window.cmdLater()->click();
+            });
+        EXPECT_EQ(shownWhileWorking, 0);
+    }
 }
 
 TEST_F(UpdateOfferTest, AnUpdateThatCannotBeOpenedSaysWhereItIs)
@@ -479,7 +619,8 @@ TEST_F(UpdateOfferTest, ClosingMidTransferStopsEverything)
         window.close();
     });
     EXPECT_TRUE(result); // the close box leaves the choice as it was
-    EXPECT_TRUE(entries(tempFolder()).isEmpty());
+    // Nothing of the stopped download is left where it was being received.
+    EXPECT_TRUE(entries(downloads()).isEmpty());
     server.release();
     testing_support::settle(20);
     EXPECT_TRUE(entries(downloads()).isEmpty());

@@ -21,6 +21,9 @@ constexpr int DesignWidth = 300;
 constexpr int DesignHeight = 133;
 constexpr int ScrollerWidth = 16;
 constexpr int ClearButtonHeight = 15;
+// The clean-up button keeps the rows' text inset from the list's left edge,
+// never touching the edge of the window the list spans.
+constexpr int ClearButtonLeft = 15;
 
 QList<ActivityViewer_ActivityList*>& registry()
 {
@@ -126,7 +129,7 @@ ActivityViewer_ActivityList::ActivityViewer_ActivityList(QWidget* parent)
 
     m_clear = new QPushButton(QStringLiteral("Clean Up List"), this);
     m_clear->setObjectName(QStringLiteral("ClearListButton"));
-    m_clear->setGeometry(0, DesignHeight - ClearButtonHeight, 97, ClearButtonHeight);
+    m_clear->setGeometry(ClearButtonLeft, DesignHeight - ClearButtonHeight, 97, ClearButtonHeight);
     QFont small(QStringLiteral("System"));
     small.setPixelSize(10);
     m_clear->setFont(small);
@@ -253,7 +256,7 @@ void ActivityViewer_ActivityList::anchorChildren()
     const int canvasHeight = !m_clear->isHidden() && !AutoClearList ? h - ClearButtonHeight : h;
     m_view->setGeometry(0, 0, !m_scroller->isHidden() ? w - m_scroller->width() : w, canvasHeight);
     m_scroller->setGeometry(w - m_scroller->width(), 0, m_scroller->width(), canvasHeight);
-    m_clear->move(0, h - ClearButtonHeight);
+    m_clear->move(ClearButtonLeft, h - ClearButtonHeight);
     m_template->resize(std::max(1, w - 40), m_template->height());
 }
 
@@ -363,6 +366,14 @@ void ActivityViewer_ActivityList::removeAt(size_t index, bool release)
     ProcessItems.erase(ProcessItems.begin() + qsizetype(index));
 }
 
+void ActivityViewer_ActivityList::holdClearListButton(bool held)
+{
+    m_clearHeld = held;
+    if (held)
+        m_clear->hide();
+    ViewerResizeAcition();
+}
+
 void ActivityViewer_ActivityList::ClearListAction()
 {
     if (!placed())
@@ -431,10 +442,11 @@ void ActivityViewer_ActivityList::DoScroll(QScrollBar* scroller, bool clear)
             removeAt(i, true);
     }
     if (!AutoClearList) {
-        const bool anyDone = std::any_of(
-            ProcessItems.begin(), ProcessItems.end(), [](const ItemPtr& row) { return !row->myProgressBar; });
-        m_clear->setVisible(anyDone);
-        m_view->resize(m_view->width(), anyDone ? height() - ClearButtonHeight : height());
+        const bool offered = !m_clearHeld
+            && std::any_of(
+                ProcessItems.begin(), ProcessItems.end(), [](const ItemPtr& row) { return !row->myProgressBar; });
+        m_clear->setVisible(offered);
+        m_view->resize(m_view->width(), offered ? height() - ClearButtonHeight : height());
         m_scroller->resize(m_scroller->width(), m_view->height());
     }
     qint64 total = 0;

@@ -62,6 +62,10 @@ public:
     QWidget* ViewContainer() const { return m_view; }
     QScrollBar* ProcessScroller() const { return m_scroller; }
     QPushButton* ClearListButton() const { return m_clear; }
+    // Keeps the clean-up button hidden whatever the rows, while the host has
+    // work of its own under way (the update offer downloads and launches);
+    // the canvas then takes the whole height.
+    void holdClearListButton(bool held);
     QProgressBar* cProgressBar(int index) const;
 
     // ---- events to the host
@@ -130,5 +134,6 @@ private:
     QProgressBar* m_template = nullptr;
     bool m_opened = false;
     bool m_resizeConnected = false;
+    bool m_clearHeld = false;
     qint64 m_displayUpdates = 0;
 };

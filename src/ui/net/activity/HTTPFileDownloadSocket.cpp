@@ -33,6 +33,7 @@ namespace {
 constexpr int MaxRedirects = 5;
 constexpr qint64 RowUpdateMs = 50; // at most 20 row updates a second
 const QString SafeName = QStringLiteral("AmbervaleUpdate");
+const QString DownloadingPrefix = QStringLiteral("Downloading ");
 
 struct Credential
 {
@@ -288,9 +289,9 @@ void ActivityViewer_HTTPFileDownloadSocket::setUp(
         }
         m_tempFolder = folder;
         m_targetFile = QDir(m_destination).filePath(targetNameFor(url));
-        Socket::Label(this, QStringLiteral("Downloading ") + QFileInfo(m_targetFile).fileName());
+        Socket::Label(this, DownloadingPrefix + QFileInfo(m_targetFile).fileName());
     } else {
-        Socket::Label(this, QStringLiteral("Downloading ") + shownUrl());
+        Socket::Label(this, DownloadingPrefix + shownUrl());
     }
     Socket::Progress(this, -1);
     Socket::ProgressText(this, QStringLiteral("Connecting"));
@@ -511,10 +512,14 @@ bool ActivityViewer_HTTPFileDownloadSocket::createTempFile()
 {
     const QString name = QFileInfo(m_targetFile).fileName();
     const QDir folder(m_tempFolder);
+    // Received beside its target, the file never takes the target's own name,
+    // which the completion replaces.
+    const QString destination = QFileInfo(m_destination).canonicalFilePath();
+    const bool besideTarget = !destination.isEmpty() && QFileInfo(m_tempFolder).canonicalFilePath() == destination;
     m_out = std::make_unique<QFile>();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder.filePath(
-            attempt == 0 ? name : name + QString::number(QRandomGenerator::global()->bounded(100000)));
+            attempt == 0 && !besideTarget ? name : name + QString::number(QRandomGenerator::global()->bounded(100000)));
         m_out->setFileName(candidate);
         // Made new (never an existing file or link), readable and writable by its owner only.
         if (m_out->open(QIODevice::ReadWrite | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -830,7 +835,7 @@ void ActivityViewer_HTTPFileDownloadSocket::Resume()
             return;
         }
         s.settleProxy();
-        Socket::Label(&s, QStringLiteral("Downloading ") + s.shownUrl());
+        Socket::Label(&s, DownloadingPrefix + s.shownUrl());
         s.m_range = s.m_totalSize > 0 ? QStringLiteral("bytes=%1-%2").arg(s.m_received).arg(s.m_totalSize - 1)
                                       : QStringLiteral("bytes=%1-").arg(s.m_received);
         s.send(net::TransferRequest::Method::Get);
@@ -865,6 +870,10 @@ void ActivityViewer_HTTPFileDownloadSocket::finishRow(const QString& message, co
 {
     if (!m_bound)
         return;
+    // A row that ends without its file no longer says it is downloading: above
+    // the reason it names only what was being fetched.
+    if (const auto item = row(); item && item->Label().startsWith(DownloadingPrefix))
+        Socket::Label(this, item->Label().mid(DownloadingPrefix.size()));
     Socket::Finish(this, message, file);
     m_bound = false;
 }

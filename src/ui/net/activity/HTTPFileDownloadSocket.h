@@ -38,8 +38,9 @@ public:
     using ProxyDelegate = std::function<bool(QString& address, qint64& port, QString& user, QString& password)>;
 
     // File variant: into destinationFolder, through a temporary file in
-    // tempFolder (empty: the system's temporary folder). expectedSha256 (hex,
-    // empty for none) is checked before the file is moved into place.
+    // tempFolder (empty: the system's temporary folder; the destination folder
+    // itself serves too). expectedSha256 (hex, empty for none) is checked
+    // before the file is moved into place.
     ActivityViewer_HTTPFileDownloadSocket(const QString& url,
         const QString& destinationFolder,
         const QString& tempFolder,

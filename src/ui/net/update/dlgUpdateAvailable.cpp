@@ -1,5 +1,6 @@
 #include "ui/net/update/dlgUpdateAvailable.h"
 
+#include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "net/ServiceSettings.h"
 #include "net/WebSites.h"
@@ -53,6 +54,14 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text, double p
 QWidget* mainWindow()
 {
     return dynamic_cast<QWidget*>(qvGlobalFunctions::theWorksheet2011);
+}
+
+// The folder, made when it is missing, when the user can write into it; else the empty text.
+QString writableFolder(const QString& path)
+{
+    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path)))
+        return QString();
+    return QFileInfo(path).isWritable() ? path : QString();
 }
 
 } // namespace
@@ -294,11 +303,25 @@ void dlgUpdateAvailable::cmdInstall_Action()
         platform::presenter().alert(problem);
         return;
     }
+    const QString folder = downloadFolder();
+    if (folder.isEmpty()) {
+        platform::presenter().alert(
+            QStringLiteral("The update cannot be downloaded: neither the Downloads folder, the Desktop nor the "
+                           "program's data folder can be written. Nothing was downloaded; please visit %1 for the "
+                           "latest version.")
+                .arg(net::makerSite()));
+        return;
+    }
     Updated = true;
     showMainWindow(false);
-    m_list->ClearListButton()->hide();
-    m_download = new ActivityViewer_HTTPFileDownloadSocket(
-        Update->url, downloadFolder(), QString(), m_list, nullptr, true, Update->sha256);
+    // Nobody clears the download's row while the window works: not while it
+    // downloads, nor while it launches the installer.
+    m_list->holdClearListButton(true);
+    // The installer is received in its own folder, never in a folder shared
+    // with other users: a checked file that cannot be given its name stays
+    // there, and the move into place is a rename within one folder.
+    m_download
+        = new ActivityViewer_HTTPFileDownloadSocket(Update->url, folder, folder, m_list, nullptr, true, Update->sha256);
     m_row = m_download->activityRow();
     if (m_row) {
         m_row->setPauseable(false);
@@ -314,15 +337,26 @@ void dlgUpdateAvailable::cmdInstall_Action()
 
 QString dlgUpdateAvailable::downloadFolder()
 {
-    // A home without the Downloads folder its desktop names gets it made,
-    // as a browser would; the Desktop serves only when it cannot be.
+    // A home without the Downloads folder its desktop names gets it made, as
+    // a browser would. When it cannot be (a file of that name, a read-only
+    // home), the Desktop serves, made likewise, then the program's own data
+    // folder: the installer always stays in the user's own space.
     const QString downloads = SystemFolders::DownloadsFolder().value_or(QString());
-    if (!downloads.isEmpty() && (QFileInfo(downloads).isDir() || QDir().mkpath(downloads)))
-        return downloads;
-    if (!downloads.isEmpty())
-        platform::log(QStringLiteral("The Downloads folder \"%1\" could not be made: the update goes to the Desktop.")
-                          .arg(QDir::toNativeSeparators(downloads)));
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (const QString folder = writableFolder(downloads); !folder.isEmpty())
+        return folder;
+    QString folder = writableFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    if (folder.isEmpty())
+        folder = writableFolder(qvGlobalFunctions::GetAppDataFolder());
+    QString line = downloads.isEmpty() ? QStringLiteral("There is no Downloads folder")
+                                       : QStringLiteral("The Downloads folder \"%1\" could not be made or written")
+                                             .arg(QDir::toNativeSeparators(downloads));
+    if (folder.isEmpty())
+        line += QStringLiteral(", and neither the Desktop nor the program's data folder can be written: the update is "
+                               "not downloaded.");
+    else
+        line += QStringLiteral(": the update goes to \"%1\".").arg(QDir::toNativeSeparators(folder));
+    platform::log(line);
+    return folder;
 }
 
 void dlgUpdateAvailable::DownloadComplete(const QString& file)
@@ -395,6 +429,8 @@ void dlgUpdateAvailable::DownloadFailed()
         return;
     m_failed = true;
     Updated = false;
+    // The download has ended: its row may be cleared now.
+    m_list->holdClearListButton(false);
     // Nothing runs any more: the program is the user's again.
     showMainWindow(true);
     m_later->setText(QStringLiteral("Close"));

@@ -23,10 +23,10 @@ class PaintedCanvas;
 
 // The offer of a newer version: its version line and release notes, and
 // "Download and Install", which fetches the installer over https into the
-// Downloads folder, made when it is missing (its progress in the embedded
-// activity list), checks it against the offer's SHA-256 when the offer gives
-// one, and hands it to the system. Closing the window, or cancelling the
-// download, stops it.
+// Downloads folder, made when it is missing, else the Desktop or the
+// application-data folder (its progress in the embedded activity list),
+// checks it against the offer's SHA-256 when the offer gives one, and hands
+// it to the system. Closing the window, or cancelling the download, stops it.
 class dlgUpdateAvailable : public QDialog, public Themeable, public DialogMenuItems
 {
     Q_OBJECT
@@ -102,8 +102,9 @@ private:
     void AddMenuHandlers();
     void showMainWindow(bool shown);
     void launch(const QString& file, const QString& mountOutput, bool mounted);
-    // The folder the installer goes to: the Downloads folder, made when it is
-    // missing; the Desktop when there is none or it cannot be made.
+    // The folder the installer goes to, one the user can write into: the
+    // Downloads folder, made when it is missing; else the Desktop, made
+    // likewise; else the application-data folder. Empty when none can be had.
     static QString downloadFolder();
     // Tells the user where the downloaded update is when it could not be opened.
     void tellNotOpened(const QString& file, const QString& why);
