@@ -62,6 +62,19 @@ inline testing_support::ClientFilePlan couplePlan()
 
 using testing_support::processUntil;
 
+// Estimated Raises typed in the main window, as the user does: the plan then
+// waits to be saved.
+inline void typeRaises(frmWorksheet2011& window, const QString& percent)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.txtRaise()->setFocus();
+    window.txtRaise()->selectAll();
+    QTest::keyClicks(window.txtRaise(), percent);
+    window.txtRaise()->leaveField();
+    ASSERT_TRUE(window.ContentsChanged());
+}
+
 class PrintReportsTest : public ::testing::Test
 {
 protected:
@@ -147,15 +160,7 @@ protected:
     {
         PrintReportsTest::SetUp();
         ASSERT_EQ(raiseOnDisk(clientFile), QStringLiteral("3"));
-        // Estimated Raises from 3% to 4%, typed in the main window.
-        frmWorksheet2011& window = *mainWindow();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        window.txtRaise()->setFocus();
-        window.txtRaise()->selectAll();
-        QTest::keyClicks(window.txtRaise(), QStringLiteral("4"));
-        window.txtRaise()->leaveField();
-        ASSERT_TRUE(window.ContentsChanged());
+        typeRaises(*mainWindow(), QStringLiteral("4"));
     }
 
     // The client's raises as the file on disk holds them.

@@ -21,6 +21,27 @@
 
 namespace {
 
+// Reports; true when the report ended the program (EndException with the fatal code).
+bool report(const RuntimeException& e, bool quit)
+{
+    try {
+        frmErrorReport::instance().ReportException(e, quit);
+    } catch (const EndException& end) {
+        EXPECT_EQ(end.exitCode(), frmErrorReport::FatalExitCode);
+        return true;
+    }
+    return false;
+}
+
+// The report windows still there when a test ends: a finished report's window
+// waits for the event loop to delete it.
+void deleteReportWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<frmErrorReport*>(window))
+            delete window;
+}
+
 // Drives the error window without a person: the modal display types the
 // user's text and presses Done.
 class ErrorReportTest : public ::testing::Test
@@ -45,24 +66,9 @@ protected:
     }
     ~ErrorReportTest() override
     {
-        // A fatal report leaves its window open while the program quits.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<frmErrorReport*>(window))
-                delete window;
+        deleteReportWindows();
         frmErrorReport::resetHooks();
         resetApp();
-    }
-
-    // Reports; true when the report ended the program (EndException with the fatal code).
-    bool report(const RuntimeException& e, bool quit)
-    {
-        try {
-            frmErrorReport::instance().ReportException(e, quit);
-        } catch (const EndException& end) {
-            EXPECT_EQ(end.exitCode(), frmErrorReport::FatalExitCode);
-            return true;
-        }
-        return false;
     }
 
     static QStringList keysOf(const net::JsonValue& object)
@@ -250,23 +256,9 @@ protected:
     ~ErrorReportRealRunTest() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<frmErrorReport*>(window))
-                delete window;
+        deleteReportWindows();
         frmErrorReport::resetHooks();
         resetApp();
-    }
-
-    // Reports; true when the report ended the program with the fatal code.
-    static bool report(const RuntimeException& e, bool quit)
-    {
-        try {
-            frmErrorReport::instance().ReportException(e, quit);
-        } catch (const EndException& end) {
-            EXPECT_EQ(end.exitCode(), frmErrorReport::FatalExitCode);
-            return true;
-        }
-        return false;
     }
 
     testing_support::SeamGuard seams;
