@@ -16,6 +16,8 @@ static void initFactFinderResources()
 namespace FactFinder {
 
 const QString CurrentName = QStringLiteral("Quorvex Vada Ambervale Fact Finder.docx");
+const QString NoApplicationText = QStringLiteral(
+    "The fact finder is at \"%1\", but no application could open it. Open it from there with a word processor.");
 
 const QStringList& AcceptedNames()
 {
@@ -69,10 +71,13 @@ void copyShipped(const QString& shipped, const QString& target)
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
 
+// Opens the document in the system's application for it. Without such an
+// application (usual for .docx on a Linux desktop) nothing has gone wrong in
+// the program: the user is told where the document is, and the program goes on.
 void open(const QString& path)
 {
     if (!platform::opener().openFile(path))
-        throw IOException(QStringLiteral("The file \"%1\" could not be opened.").arg(QDir::toNativeSeparators(path)));
+        platform::presenter().alert(NoApplicationText.arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -180,7 +181,8 @@ void frmErrorReport::resizeEvent(QResizeEvent* event)
 void frmErrorReport::hideOtherWindows()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible() && window->isWindow()) {
+        // A report still waiting for the user stays: hiding it would end its modal display.
+        if (window != this && window->isVisible() && window->isWindow() && !qobject_cast<frmErrorReport*>(window)) {
             m_hidden.emplace_back(window);
             window->hide();
         }
@@ -213,6 +215,24 @@ void frmErrorReport::ReportException(const RuntimeException& error, bool quit)
 {
     if (dynamic_cast<const EndException*>(&error))
         throw dynamic_cast<const EndException&>(error);
+    if (m_reporting) {
+        // A report raised by an event while this one is under way (waiting for
+        // the user, or posting) is shown in a window of its own above this one,
+        // which lives exactly as long as its report.
+        frmErrorReport nested;
+        nested.ReportException(error, quit);
+        return;
+    }
+    // The window lives until the report is finished: what the user typed is
+    // read after the modal display, and the desktop's exec() deletes a window
+    // that deletes itself on close before it returns.
+    m_reporting = true;
+    const bool deleteOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const auto finished = qScopeGuard([this, deleteOnClose] {
+        m_reporting = false;
+        setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+    });
 
     // The blank before the placeholder goes with it, so neither wording has a doubled or stray blank.
     QString text = Label2Text;
@@ -233,10 +253,18 @@ void frmErrorReport::ReportException(const RuntimeException& error, bool quit)
         postRecord(record);
     }
 
+    // The report is finished: a later one gets a new window, and this one
+    // goes once control is back in the event loop.
+    if (openInstance() == this)
+        openInstance() = nullptr;
     if (quit) {
         hooks().requestQuit(FatalExitCode);
+        if (deleteOnClose)
+            deleteLater();
         throw EndException(FatalExitCode);
     }
     showHiddenWindows();
     close();
+    if (deleteOnClose)
+        deleteLater();
 }

@@ -51,7 +51,9 @@ public:
 
     // Reports the exception. EndException passes through untouched. With quit
     // the call ends by raising EndException(FatalExitCode) after the quit has
-    // been requested; without it, it returns once the window has closed.
+    // been requested; without it, it returns once the window has closed. The
+    // window lives until the report is finished; a report raised meanwhile
+    // (by an event while this one waits) is shown in a window of its own.
     void ReportException(const RuntimeException& error, bool quit);
 
     QLabel* Label1() const { return m_label1; }
@@ -86,4 +88,5 @@ private:
     QTextEdit* m_txtDetails = nullptr;
     QLabel* m_label3 = nullptr;
     std::vector<QPointer<QWidget>> m_hidden;
+    bool m_reporting = false;
 };

@@ -24,6 +24,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QtTest/QTest>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,19 @@ inline testing_support::ClientFilePlan couplePlan()
 }
 
 using testing_support::processUntil;
+
+// Estimated Raises typed in the main window, as the user does: the plan then
+// waits to be saved.
+inline void typeRaises(frmWorksheet2011& window, const QString& percent)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.txtRaise()->setFocus();
+    window.txtRaise()->selectAll();
+    QTest::keyClicks(window.txtRaise(), percent);
+    window.txtRaise()->leaveField();
+    ASSERT_TRUE(window.ContentsChanged());
+}
 
 class PrintReportsTest : public ::testing::Test
 {
@@ -127,6 +143,43 @@ protected:
     std::unique_ptr<testing_support::StartupHarness> harness;
     testing_support::OpenerGuard opener;
     QString clientFile;
+};
+
+// The couple's client file with the client's raises estimated at 3%, changed
+// to 4% in the main window and not saved.
+class ChangedPlanTest : public PrintReportsTest
+{
+protected:
+    testing_support::ClientFilePlan plan() const override
+    {
+        testing_support::ClientFilePlan p = couplePlan();
+        p.client.push_back({ "RaisePercent", whole(3) });
+        return p;
+    }
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        ASSERT_EQ(raiseOnDisk(clientFile), QStringLiteral("3"));
+        typeRaises(*mainWindow(), QStringLiteral("4"));
+    }
+
+    // The client's raises as the file on disk holds them.
+    static QString raiseOnDisk(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        QString value;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            value = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1"))
+                        .toString();
+        sqlite3_close(db);
+        return value;
+    }
+    // True while the plan is open with its change, and the file as it was.
+    bool changeKeptUnsaved() const
+    {
+        return qv::ClientFile == clientFile && mainWindow()->ContentsChanged()
+            && mainWindow()->txtRaise()->text().startsWith(QLatin1Char('4')) && raiseOnDisk(clientFile) == "3";
+    }
 };
 
 } // namespace print_testing

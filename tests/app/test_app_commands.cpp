@@ -276,12 +276,35 @@ TEST_F(FactFinderTest, MissingShippedDocumentOffersTheEmptyFolderAndCancelIsQuie
     EXPECT_TRUE(seams.reporter->reports.empty());
 }
 
-TEST_F(FactFinderTest, ADocumentThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
+// No application for the document is no error of the program: the user is
+// told where the document is, nothing is reported, and the command ends.
+TEST_F(FactFinderTest, ADocumentNoApplicationOpensIsNamedInAMessageAndNotReported)
 {
-    open.opener->succeed = false;
-    FactFinder::openCopy();
-    ASSERT_EQ(seams.reporter->reports.size(), 1u);
-    EXPECT_FALSE(seams.reporter->reports[0].quit);
+    const QString older = QDir(docs()).filePath("QuorvexTech Ambervale Fact Finder.doc");
+    AppCommands commands({});
+    for (const bool chosen : { false, true }) {
+        SCOPED_TRACE(chosen ? "chosen in the dialog" : "the current copy");
+        QDir(docs()).removeRecursively();
+        seams.presenter->shown.clear();
+        open.opener->files.clear();
+        open.opener->succeed = false;
+        if (chosen) {
+            write(older, "old");
+            seams.presenter->setNextPath(older);
+        }
+        const QString document = chosen ? older : current();
+
+        EXPECT_TRUE(choose(commands, "mnuPrintFactFinder"));
+
+        EXPECT_EQ(open.opener->files, QStringList(document));
+        ASSERT_FALSE(seams.presenter->shown.empty());
+        const auto& message = seams.presenter->shown.back();
+        EXPECT_EQ(message.kind, "alert");
+        EXPECT_EQ(message.text,
+            "The fact finder is at \"" + QDir::toNativeSeparators(document)
+                + "\", but no application could open it. Open it from there with a word processor.");
+        EXPECT_TRUE(seams.reporter->reports.empty());
+    }
 }
 
 } // namespace

@@ -92,15 +92,7 @@ protected:
         };
         commands = std::make_unique<AppCommands>(windows);
         commands->_ApplicationAddMenuHandlers(menu::applicationMenuRouter());
-        // Estimated Raises changed, typed in the main window: the plan waits to be saved.
-        frmWorksheet2011& main = *mainWindow();
-        main.show();
-        QApplication::setActiveWindow(&main);
-        main.txtRaise()->setFocus();
-        main.txtRaise()->selectAll();
-        QTest::keyClicks(main.txtRaise(), QStringLiteral("4"));
-        main.txtRaise()->leaveField();
-        ASSERT_TRUE(main.ContentsChanged());
+        typeRaises(*mainWindow(), QStringLiteral("4"));
         onDisk = digest(clientFile);
         filesBefore = clientFilesBelow(harness->seams.folders->root());
     }

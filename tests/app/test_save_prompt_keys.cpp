@@ -14,8 +14,6 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
-#include <sqlite3.h>
-
 using namespace print_testing;
 using platform::Answer;
 
@@ -25,17 +23,6 @@ const QString kSaveQuestion = QStringLiteral("Would you like to save the data yo
 
 using testing_support::PromptUser;
 using testing_support::RealQuestions;
-
-QString raiseOnDisk(const QString& path)
-{
-    sqlite3* db = nullptr;
-    QString value;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        value
-            = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1")).toString();
-    sqlite3_close(db);
-    return value;
-}
 
 // Escape typed where the keyboard is in the box.
 void pressEscape(QMessageBox& box)
@@ -59,44 +46,20 @@ enum class Way
     Quit,
 };
 
-class SavePromptKeysTest : public PrintReportsTest
+class SavePromptKeysTest : public ChangedPlanTest
 {
 protected:
-    // The couple, the client's raises estimated at 3%.
-    testing_support::ClientFilePlan plan() const override
-    {
-        testing_support::ClientFilePlan p = couplePlan();
-        p.client.push_back({ "RaisePercent", whole(3) });
-        return p;
-    }
     void SetUp() override
     {
-        PrintReportsTest::SetUp();
+        ChangedPlanTest::SetUp();
         platform::setPresenter(questions);
-        ASSERT_EQ(raiseOnDisk(clientFile), QStringLiteral("3"));
-        // Estimated Raises from 3% to 4%, typed in the main window.
-        frmWorksheet2011& window = *mainWindow();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        window.txtRaise()->setFocus();
-        window.txtRaise()->selectAll();
-        QTest::keyClicks(window.txtRaise(), QStringLiteral("4"));
-        window.txtRaise()->leaveField();
-        ASSERT_TRUE(window.ContentsChanged());
     }
     void TearDown() override
     {
         if (harness->application->quitTimer())
             harness->application->quitTimer()->stop();
         platform::setPresenter(harness->seams.presenter);
-        PrintReportsTest::TearDown();
-    }
-
-    // True while the plan is open with its change, and the file as it was.
-    bool changeKeptUnsaved() const
-    {
-        return qv::ClientFile == clientFile && mainWindow()->ContentsChanged()
-            && mainWindow()->txtRaise()->text().startsWith(QLatin1Char('4')) && raiseOnDisk(clientFile) == "3";
+        ChangedPlanTest::TearDown();
     }
 
     std::shared_ptr<RealQuestions> questions = std::make_shared<RealQuestions>();

@@ -3,17 +3,44 @@
 #include "net/ServiceSettings.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
+#include "support/ModalUser.h"
 #include "support/NetFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
+
+// Reports; true when the report ended the program (EndException with the fatal code).
+bool report(const RuntimeException& e, bool quit)
+{
+    try {
+        frmErrorReport::instance().ReportException(e, quit);
+    } catch (const EndException& end) {
+        EXPECT_EQ(end.exitCode(), frmErrorReport::FatalExitCode);
+        return true;
+    }
+    return false;
+}
+
+// The report windows still there when a test ends: a finished report's window
+// waits for the event loop to delete it.
+void deleteReportWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<frmErrorReport*>(window))
+            delete window;
+}
 
 // Drives the error window without a person: the modal display types the
 // user's text and presses Done.
@@ -39,24 +66,9 @@ protected:
     }
     ~ErrorReportTest() override
     {
-        // A fatal report leaves its window open while the program quits.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<frmErrorReport*>(window))
-                delete window;
+        deleteReportWindows();
         frmErrorReport::resetHooks();
         resetApp();
-    }
-
-    // Reports; true when the report ended the program (EndException with the fatal code).
-    bool report(const RuntimeException& e, bool quit)
-    {
-        try {
-            frmErrorReport::instance().ReportException(e, quit);
-        } catch (const EndException& end) {
-            EXPECT_EQ(end.exitCode(), frmErrorReport::FatalExitCode);
-            return true;
-        }
-        return false;
     }
 
     static QStringList keysOf(const net::JsonValue& object)
@@ -195,6 +207,148 @@ TEST_F(ErrorReportTest, LayoutKeepsAnchorsWhenResized)
     EXPECT_EQ(window.cmdContinue()->geometry(), QRect(230, 376, 80, 20));
     EXPECT_EQ(window.txtDetails()->geometry(), QRect(20, 138, 601, 226));
     EXPECT_EQ(window.Label1()->geometry(), QRect(104, 20, 480, 31));
+}
+
+// ------------------------------------------------------------ the real modal display
+
+// How the user ends the report.
+enum class Dismissal
+{
+    Done,
+    Escape,
+    CloseBox,
+};
+
+void dismiss(frmErrorReport& window, Dismissal how)
+{
+    switch (how) {
+    case Dismissal::Done:
+        window.cmdContinue()->click();
+        break;
+    case Dismissal::Escape: {
+        // Typed where the keyboard is: in the text area, which passes it on.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window.txtDetails(), &escape);
+        break;
+    }
+    case Dismissal::CloseBox:
+        // The window manager's close request, as the close box or its key sends it.
+        ASSERT_NE(window.windowHandle(), nullptr);
+        window.windowHandle()->close();
+        break;
+    }
+}
+
+// The window as the program shows it: the desktop's own modal loop
+// (QDialog::exec) with a user typing and dismissing it from inside that loop.
+// Nothing is posted and the test process does not quit.
+class ErrorReportRealRunTest : public ::testing::TestWithParam<std::tuple<bool, Dismissal>>
+{
+protected:
+    ErrorReportRealRunTest()
+    {
+        resetApp();
+        frmErrorReport::resetHooks();
+        auto& hooks = frmErrorReport::hooks();
+        hooks.post = [this](const net::JsonValue& record) { posted.push_back(record); };
+        hooks.requestQuit = [this](int code) { quitCodes.push_back(code); };
+    }
+    ~ErrorReportRealRunTest() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deleteReportWindows();
+        frmErrorReport::resetHooks();
+        resetApp();
+    }
+
+    testing_support::SeamGuard seams;
+    std::vector<net::JsonValue> posted;
+    std::vector<int> quitCodes;
+};
+
+TEST_P(ErrorReportRealRunTest, TheTypedTextIsPostedThenTheProgramGoesOnOrQuits)
+{
+    const auto [quit, how] = GetParam();
+    QWidget mainWindow;
+    mainWindow.show();
+    bool mainHiddenMeanwhile = false;
+    testing_support::ModalUser<frmErrorReport> user([&](frmErrorReport& window) {
+        mainHiddenMeanwhile = !mainWindow.isVisible();
+        window.txtDetails()->setFocus();
+        window.txtDetails()->insertPlainText(QStringLiteral("Chose Print Fact Finder"));
+        dismiss(window, how);
+    });
+    QPointer<frmErrorReport> window = &frmErrorReport::instance();
+
+    EXPECT_EQ(report(IOException("The file could not be opened.", 5), quit), quit);
+
+    EXPECT_EQ(user.seen, QStringList { "frmErrorReport" });
+    EXPECT_TRUE(mainHiddenMeanwhile);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].find("UserInfo")->text(), "Chose Print Fact Finder");
+    EXPECT_EQ(posted[0].find("Quit")->text(), quit ? "True" : "False");
+    EXPECT_TRUE(app().hadanerror);
+    if (quit) {
+        EXPECT_EQ(quitCodes, std::vector<int> { frmErrorReport::FatalExitCode });
+    } else {
+        EXPECT_TRUE(quitCodes.empty());
+        EXPECT_TRUE(mainWindow.isVisible());
+    }
+    // The finished report's window goes once control is back in the event
+    // loop; the next report gets a new one.
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+std::string realRunName(const ::testing::TestParamInfo<std::tuple<bool, Dismissal>>& p)
+{
+    const char* const ways[] = { "Done", "Escape", "CloseBox" };
+    return std::string(std::get<0>(p.param) ? "Quit" : "CarryOn") + ways[static_cast<int>(std::get<1>(p.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(CarryOnAndQuit,
+    ErrorReportRealRunTest,
+    ::testing::Combine(::testing::Bool(), ::testing::Values(Dismissal::Done, Dismissal::Escape, Dismissal::CloseBox)),
+    realRunName);
+
+// A report raised by an event while the first one waits for the user is shown
+// in a window of its own above the first; both finish, and neither window is
+// touched after it has gone.
+TEST_F(ErrorReportRealRunTest, AReportRaisedWhileOneIsShownGetsItsOwnWindow)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    std::vector<frmErrorReport*> handed;
+    bool firstShownUnderSecond = false;
+    testing_support::ModalUser<frmErrorReport> user([&](frmErrorReport& window) {
+        const bool again = std::find(handed.begin(), handed.end(), &window) != handed.end();
+        handed.push_back(&window);
+        if (handed.size() == 1) {
+            window.txtDetails()->insertPlainText(QStringLiteral("first"));
+            // An event in the program while the first report is shown.
+            QTimer::singleShot(0, [] { report(RuntimeException("second"), false); });
+        } else if (!again) {
+            firstShownUnderSecond = handed.front()->isVisible();
+            window.txtDetails()->insertPlainText(QStringLiteral("second"));
+            window.cmdContinue()->click();
+        } else {
+            window.cmdContinue()->click();
+        }
+    });
+
+    EXPECT_FALSE(report(RuntimeException("first"), false));
+
+    EXPECT_EQ(handed.size(), 3u); // the first, the second over it, the first again
+    EXPECT_NE(handed[0], handed[1]);
+    EXPECT_EQ(handed[0], handed[2]);
+    EXPECT_TRUE(firstShownUnderSecond);
+    // Only the first record of the run is posted: here the second report's, which finished first.
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].find("UserInfo")->text(), "second");
+    EXPECT_TRUE(mainWindow.isVisible());
+    EXPECT_TRUE(quitCodes.empty());
 }
 
 } // namespace

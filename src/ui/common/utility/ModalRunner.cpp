@@ -63,6 +63,21 @@ void runInLocalLoop(QWidget& window)
         guard->removeEventFilter(&end);
 }
 
+void execDialog(QDialog& dialog)
+{
+    // exec() deletes a dialog that deletes itself on close before it returns,
+    // however the run ended; the caller still reads the dialog's answer. The
+    // deletion waits for the event loop instead, as a closed window's does.
+    QPointer<QDialog> guard(&dialog);
+    const bool deleteOnClose = dialog.testAttribute(Qt::WA_DeleteOnClose);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.exec();
+    if (guard && deleteOnClose) {
+        dialog.setAttribute(Qt::WA_DeleteOnClose);
+        dialog.deleteLater();
+    }
+}
+
 } // namespace
 
 void runModal(QDialog& dialog)
@@ -70,7 +85,7 @@ void runModal(QDialog& dialog)
     if (installed())
         installed()(dialog);
     else
-        dialog.exec();
+        execDialog(dialog);
 }
 
 void setModalRunner(ModalRunner runner)

@@ -10,6 +10,9 @@ namespace utility {
 // Runs a modal dialog until it is hidden. The program runs it in the
 // desktop's modal loop; tests install a runner that presses one of its
 // buttons instead, so no dialog ever waits for a person in a test.
+// A dialog that deletes itself when it closes is still there when the run
+// returns, so its caller can read the answer; it is deleted once control is
+// back in the event loop.
 using ModalRunner = std::function<void(QDialog&)>;
 void runModal(QDialog& dialog);
 // Installing an empty runner puts the desktop's back.
@@ -17,7 +20,9 @@ void setModalRunner(ModalRunner runner);
 
 // Runs any window modally until it is hidden or closed: a dialog through
 // runModal, another window in a local event loop while it blocks the rest of
-// the program. Tests install a runner that stands in for the user.
+// the program. Tests install a runner that stands in for the user. Either
+// way a window that deletes itself when it closes is still there when the
+// run returns.
 using WindowRunner = std::function<void(QWidget&)>;
 void runModalWindow(QWidget& window);
 // Installing an empty runner puts the desktop's back.

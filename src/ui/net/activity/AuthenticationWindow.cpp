@@ -77,18 +77,20 @@ bool ActivityViewer_AuthenticationWindow::GetAuthentication(QString& name, QStri
 {
     m_message->setText(message);
     m_name->setText(name);
-    QPointer<ActivityViewer_AuthenticationWindow> self(this);
+    // The modal run leaves the prompt in place until control is back in the
+    // event loop, so what was typed can be read here.
     utility::runModal(*this);
-    const bool accepted = self && userResponse;
+    const bool accepted = userResponse;
     if (accepted) {
         name = m_name->text();
         password = m_password->text();
     }
-    if (self) {
-        // The password leaves nothing behind in the widget.
-        m_password->clear();
-        close();
-    }
+    // The password leaves nothing behind in the widget.
+    m_password->clear();
+    // Closed: the next question builds a new prompt.
+    if (openPrompt() == this)
+        openPrompt() = nullptr;
+    close();
     return accepted;
 }
 

@@ -3,6 +3,7 @@
 #include "data/storm/StormExceptions.h"
 #include "support/Fakes.h"
 #include "support/GridFakes.h"
+#include "support/ModalUser.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -185,4 +186,25 @@ TEST_F(ChooserTest, ShorterWindowKeepsButtonAndGridLockedToTheBottom)
     EXPECT_EQ(window.SelectButton()->geometry().top(), 260);
     EXPECT_EQ(window.DataView1()->height(), 98);
     EXPECT_EQ(window.Label1()->geometry().top(), 20);
+}
+
+// The chooser in the desktop's own modal loop (QDialog::exec, the runner as
+// the program has it), the user clicking from inside that loop.
+TEST_F(ChooserTest, TheRealModalRunEndsAtContinueWithTheTickedRecord)
+{
+    auto first = socSec(QStringLiteral("1"), 67, 18000);
+    auto second = socSec(QStringLiteral("1"), 70, 24000);
+    Storm::RecordList records { first, second };
+    frmSelectSpouseRecord window;
+    int handed = 0;
+    testing_support::ModalUser<frmSelectSpouseRecord> user([&](frmSelectSpouseRecord& w) {
+        ++handed;
+        testing_support::clickCell(*w.DataView1(), 0, 1);
+        w.SelectButton()->click();
+    });
+    const auto result = window.ChooseValidRecord(records, 1, QStringLiteral("SocSec"));
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(result, second) << "grid row 0 lists the last record";
+    EXPECT_TRUE(first->deleted);
+    EXPECT_FALSE(window.isVisible());
 }

@@ -1,7 +1,9 @@
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,5 +78,55 @@ TEST(ModalWindows, ADialogGoesThroughTheDialogRunnerAndATestRunnerReplacesBoth)
     utility::setWindowRunner(nullptr);
     utility::setModalRunner(nullptr);
 }
+
+// The desktop's own runs, no runner installed: a window that deletes itself
+// when it closes is still there when the run returns, with what the user left
+// in it, and goes once control is back in the event loop. (QDialog::exec alone
+// would delete it before returning.)
+struct SelfDeletingCase
+{
+    const char* name;
+    bool dialog; // a QDialog, or a plain window run in a local loop
+    bool throughWindowRunner; // runModalWindow, or runModal
+    bool closed; // the user closes it, or a button hides it
+};
+
+class SelfDeletingWindow : public ::testing::TestWithParam<SelfDeletingCase>
+{
+};
+
+TEST_P(SelfDeletingWindow, OutlivesItsRunAndGoesAfterIt)
+{
+    const SelfDeletingCase c = GetParam();
+    QWidget* window = c.dialog ? new QDialog() : new QWidget();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> alive(window);
+    QTimer::singleShot(0, window, [window, c] {
+        window->setProperty("answer", QStringLiteral("typed"));
+        if (c.closed)
+            window->close();
+        else
+            window->hide();
+    });
+
+    if (c.throughWindowRunner)
+        utility::runModalWindow(*window);
+    else
+        utility::runModal(*qobject_cast<QDialog*>(window));
+
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(alive->property("answer").toString(), "typed");
+    EXPECT_FALSE(alive->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs,
+    SelfDeletingWindow,
+    ::testing::Values(SelfDeletingCase { "DialogHiddenByAButton", true, false, false },
+        SelfDeletingCase { "DialogClosed", true, false, true },
+        SelfDeletingCase { "DialogThroughTheWindowRunner", true, true, false },
+        SelfDeletingCase { "PlainWindowClosedInTheLocalLoop", false, true, true }),
+    [](const ::testing::TestParamInfo<SelfDeletingCase>& p) { return std::string(p.param.name); });
 
 } // namespace
