@@ -78,8 +78,12 @@ bool ActivityViewer_AuthenticationWindow::GetAuthentication(QString& name, QStri
     m_message->setText(message);
     m_name->setText(name);
     // The modal run leaves the prompt in place until control is back in the
-    // event loop, so what was typed can be read here.
+    // event loop, so what was typed can be read here. A prompt deleted during
+    // its run by someone else gave no answer.
+    QPointer<ActivityViewer_AuthenticationWindow> self(this);
     utility::runModal(*this);
+    if (!self)
+        return false;
     const bool accepted = userResponse;
     if (accepted) {
         name = m_name->text();
