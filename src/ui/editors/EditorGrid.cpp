@@ -1,6 +1,7 @@
 #include "ui/editors/EditorGrid.h"
 
 #include "calc/inputs/EntryLimits.h"
+#include "data/qvGlobals.h"
 #include "data/settings/TextHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -49,6 +50,12 @@ Variant readEntry(Entry entry, const QString& text)
         // Held within the years' limits before it is made whole: a 20-digit
         // age is far past any age, never a wrapped-around negative number.
         return Variant(calc::inputs::wholeYears(qvGlobalFunctions::Deformat(text)));
+    case Entry::StartAge:
+        // A start age already past (a negative one among them) starts now:
+        // the schedules store the current age for it, so the cell holds that
+        // at once instead of showing an age that is never used.
+        return Variant(
+            std::max(calc::inputs::wholeYears(qvGlobalFunctions::Deformat(text)), qvGlobalFunctions::gAge[0]));
     case Entry::Text:
         break;
     }
@@ -275,7 +282,8 @@ Variant EditorGridWindow::cellEntry(int row, const QString& key) const
     if (!s || s->entry == Entry::Text)
         return value.isNil() ? Variant(QString()) : value;
     if (value.isNumeric())
-        return s->entry == Entry::Whole ? Variant(value.toInt64()) : Variant(value.toDouble());
+        return s->entry == Entry::Whole || s->entry == Entry::StartAge ? Variant(value.toInt64())
+                                                                       : Variant(value.toDouble());
     // Text left in a number column reads as an edit reads it; empty is 0.
     return readEntry(s->entry, value.toString());
 }

@@ -39,6 +39,7 @@ enum class Entry
     Dollars, // a number read by Deformat
     Percent, // a number read by DeformatPercent
     Whole, // a whole number of years (ages, durations) read by Deformat, the fraction cut off
+    StartAge, // a schedule's start age: Whole, and not before the client's current age
 };
 
 // One column of a window's grid.
@@ -75,7 +76,8 @@ QString themeLook(const QString& name);
 bool confirmAction(const QString& message, const QString& explanation, const QString& action);
 
 // Reads typed text as a column's entry rule does: a number for Dollars and
-// Percent (letters only, or no text, read 0), the text itself otherwise.
+// Percent (letters only, or no text, read 0), whole years for Whole and
+// StartAge, the text itself otherwise.
 Variant readEntry(Entry entry, const QString& text);
 
 class EditorGridWindow : public StretchPDS::StretchWindow, public Themeable

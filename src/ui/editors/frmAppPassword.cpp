@@ -54,7 +54,10 @@ frmAppPassword::frmAppPassword()
 {
     registerInstance(this);
     setWindowTitle(QStringLiteral("Password"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A title bar with a close box, which leaves as Cancel does: the dialog's
+    // close hides it, which empties the entries, and stores nothing.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+        | Qt::WindowStaysOnTopHint);
     fixSize();
     bindAction(QStringLiteral("cmdCancel_Action"), [this](QWidget*) { cmdCancel_Action(); });
     bindOpen(QStringLiteral("cmdCancel_Open"), [this](QWidget*) { cmdCancel_Open(); });
@@ -180,6 +183,14 @@ void frmAppPassword::cmdReset_Action()
 void frmAppPassword::cmdCancel_Action()
 {
     closeDialog();
+}
+
+void frmAppPassword::Open()
+{
+    // The window opens with the keys in the first entry: first in the focus
+    // order is Cancel, which on this desktop would take the focus and make
+    // what is typed go nowhere.
+    txtPwd()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAppPassword::hideEvent(QHideEvent* event)

@@ -50,6 +50,7 @@ public:
     static const QString kWrongCurrentMessage;
 
 protected:
+    void Open() override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -45,7 +45,7 @@ constexpr editors::ColumnSpec kExpenseColumns[] = {
     {"description", "Description of Expense", "180", CellTypes::Editable, Alignments::Left, Alignments::Center, "", "", Entry::Text, false},
     {"value", "Current\nAnnual\nEstimated\nDollar\nValue", "72", CellTypes::Editable, Alignments::Center, Alignments::Center, "\\$###,###,###0", "", Entry::Dollars, false},
     {"return1", "Estimated\nInflation\nRate\nBEFORE\nStart Age", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "-#.0\\%", "", Entry::Percent, false},
-    {"startage", "Age\nto\nStart\nExpense", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "00", "", Entry::Whole, false},
+    {"startage", "Age\nto\nStart\nExpense", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "00", "", Entry::StartAge, false},
     {"duration", "Duration\nin\nYears", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "0", "", Entry::Whole, false},
     {"return2", "Estimated\nInflation\nRate\nAFTER\nStart Age", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "-#.0\\%", "", Entry::Percent, false},
     {"taxtype", "Investments\nto\nWithdraw\nExpense\nFrom", "160", CellTypes::PopupMenu, Alignments::Center, Alignments::Center, "", "Any Available|Tax-Deferred Only", Entry::Text, false},

@@ -45,7 +45,7 @@ constexpr editors::ColumnSpec kColumns[] = {
     {"description", "Description of Cash Infusion", "142", CellTypes::Editable, Alignments::Left, Alignments::Center, "", "", Entry::Text, false},
     {"value", "Current\nAnnual\nEstimated\nDollar\nValue", "72", CellTypes::Editable, Alignments::Center, Alignments::Center, "\\$###,###,###0", "", Entry::Dollars, false},
     {"return1", "Estimated\nGrowth\nRate\nBEFORE\nStart Age", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "-#.0\\%", "", Entry::Percent, false},
-    {"startage", "Age\nto\nStart", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "0", "", Entry::Whole, false},
+    {"startage", "Age\nto\nStart", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "0", "", Entry::StartAge, false},
     {"duration", "Duration\nin \nYears", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "0", "", Entry::Whole, false},
     {"return2", "Estimated\nGrowth \nRate\nAFTER\nStart Age", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "-#.0\\%", "", Entry::Percent, false},
     {"taxrate", "Tax\nRate\nto\nApply", "70", CellTypes::Editable, Alignments::Center, Alignments::Center, "#.0\\%", "", Entry::Percent, false},

@@ -194,6 +194,12 @@ void frmSSN::Open()
     m_colaShown = calc::plan::shownSocialSecurityCola(record);
     txtSocSecCOLA()->setText(m_colaShown);
     txtSocSec_StateOnOpen = editors::planWindow().fieldEnabled(kSocSecField);
+    // The window opens with the keys in the COLA field, whose yellow is the
+    // look of the field being typed in: first in the focus order is OK, which
+    // on this desktop would take the focus and make what is typed go nowhere.
+    // Its text is selected, so that typing replaces it.
+    txtSocSecCOLA()->setFocus(Qt::OtherFocusReason);
+    txtSocSecCOLA()->selectAll();
 }
 
 bool frmSSN::SSNEnableEstimateCheckBox_MouseDown()

@@ -2,7 +2,6 @@
 
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
-#include "ui/common/utility/DialogKeys.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 #include "ui/worksheet/frmWorksheet2011Grids.h"
 
@@ -169,8 +168,6 @@ frmCustomViews::frmCustomViews()
 {
     setObjectName(QStringLiteral("frmCustomViews"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // No button of this window answers Escape.
-    setProperty(utility::DialogKeys::kNoCancelKeyProperty, true);
     setWindowTitle(QStringLiteral("Custom Spreadsheet Views"));
     setModal(true);
     setMinimumSize(DesignWidth, 400);
@@ -317,12 +314,17 @@ void frmCustomViews::resizeEvent(QResizeEvent* event)
 
 void frmCustomViews::keyPressEvent(QKeyEvent* event)
 {
-    // Neither Return nor Escape presses a button or closes the window.
+    // Return presses no button. Escape leaves as Cancel does, putting back
+    // what the window changed (the program's dialog keys press Cancel for it
+    // first where they are installed).
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        event->accept();
+        return;
     case Qt::Key_Escape:
         event->accept();
+        m_cancel->click();
         return;
     default:
         QDialog::keyPressEvent(event);

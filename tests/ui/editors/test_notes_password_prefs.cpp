@@ -1,6 +1,10 @@
 #include "editors_fixture.h"
 #include "ui/worksheet/worksheet_fixture.h"
 
+#include "support/ModalUser.h"
+#include "support/ProgramDialogKeys.h"
+#include "support/WaitFor.h"
+
 #include "calc/plan/ClientNotes.h"
 #include "data/AppFolders.h"
 #include "data/settings/RegistryStore.h"
@@ -17,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
+#include <QtTest/QTest>
 
 // The plan notes window, the program password window and the default data
 // folder window, as the user works them.
@@ -281,6 +287,72 @@ TEST_F(SmallWindowsTest, PasswordIsStoredAsADigestAndAskedForBeforeAChange)
     kept.cmdCancel_Action();
     EXPECT_TRUE(kept.txtPwd()->text().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// In its real modal run from the menu command the window has a title bar
+// with a close box, and the close box and Escape leave as Cancel does:
+// nothing typed is stored, and the end of the run deletes the window.
+TEST_F(SmallWindowsTest, PasswordCloseBoxAndEscapeLeaveAsCancelDoes)
+{
+    utility::setModalRunner(nullptr);
+    testing_support::ProgramDialogKeys keys;
+    for (const bool escape : { false, true }) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        QPointer<frmAppPassword> ran;
+        Qt::WindowFlags flags;
+        bool closed = false;
+        testing_support::ModalUser<frmAppPassword> user([&](frmAppPassword& w) {
+            ran = &w;
+            flags = w.windowFlags();
+            QTest::keyClicks(w.txtPwd(), QStringLiteral("sesame"));
+            QTest::keyClicks(w.txtPwd2(), QStringLiteral("sesame"));
+            if (escape)
+                QTest::keyClick(w.txtPwd2(), Qt::Key_Escape);
+            else
+                w.windowHandle()->close();
+            QApplication::processEvents();
+            closed = !w.isVisible();
+            if (!closed)
+                w.cmdCancel_Action();
+        });
+        frmAppPassword::showModalFromMenu();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(user.seen, QStringList { QStringLiteral("frmAppPassword") });
+        EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(registry("PW").isEmpty());
+        EXPECT_TRUE(shown().empty());
+    }
+}
+
+// Typing right after the window opens goes into the first entry: the
+// password, Tab, the password again and Return save it.
+TEST_F(SmallWindowsTest, PasswordTakesTypingRightAfterItOpens)
+{
+    utility::setModalRunner(nullptr);
+    testing_support::ProgramDialogKeys keys;
+    std::string focused;
+    testing_support::ModalUser<frmAppPassword> user([&](frmAppPassword& w) {
+        EXPECT_TRUE(testing_support::waitFor([&] { return w.isActiveWindow(); }));
+        const auto type = [](const QString& text, Qt::Key key) {
+            if (QWidget* at = QApplication::focusWidget()) {
+                QTest::keyClicks(at, text);
+                QTest::keyClick(at, key);
+            }
+        };
+        QWidget* at = QApplication::focusWidget();
+        focused = at ? at->objectName().toStdString() : "(none)";
+        type(QStringLiteral("sesame"), Qt::Key_Tab);
+        type(QStringLiteral("sesame"), Qt::Key_Return);
+        if (w.isVisible())
+            w.cmdCancel_Action(); // the run ends all the same
+    });
+    frmAppPassword::showModalFromMenu();
+    EXPECT_EQ(focused, "txtPwd");
+    EXPECT_TRUE(ProgramPasswordMatches(QStringLiteral("sesame"), registry("PW")));
 }
 
 TEST_F(SmallWindowsTest, PrefsOpenFromTheKeysAndOKWritesAllThree)

@@ -4,6 +4,9 @@
 #include "data/settings/App.h"
 #include "data/storm/DBConnection.h"
 #include "diagnostics/dialog_menu_fixture.h"
+#include "support/ModalUser.h"
+#include "support/ProgramDialogKeys.h"
+#include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 #include <sqlite3.h>
 
@@ -399,6 +403,46 @@ TEST_F(OptionDialogsTest, SocialSecurityAmountClearedByTheBoxStaysClearedAfterSa
     open("Estimate.kx8");
     EXPECT_EQ(column(qv::gSocSec0, "AnnualStart").toInt64(), 0);
     EXPECT_EQ(column(qv::gSocSec1, "AnnualStart").toInt64(), 0);
+}
+
+// Typing right after Social Security Settings opens goes into the COLA field,
+// the field drawn ready for it, in the window's real modal run from either
+// opener (the implicit instance's run ends by deleting the window).
+TEST_F(OptionDialogsTest, SocialSecurityTakesTypingRightAfterItOpens)
+{
+    testing_support::ProgramDialogKeys keys;
+    const struct
+    {
+        const char* opener;
+        std::function<void()> open;
+        const char* typed;
+    } cases[] = {
+        { "main window", [this] { EXPECT_TRUE(window->_menSSN_Action()); }, "3.1" },
+        { "application", [] { frmSSN::showModalFromMenu(); }, "1.9" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        std::string focused;
+        QPointer<frmSSN> ran;
+        testing_support::ModalUser<frmSSN> user([&](frmSSN& d) {
+            ran = &d;
+            // The person types once the window is in front, as a person does.
+            EXPECT_TRUE(testing_support::waitFor([&] { return d.isActiveWindow(); }));
+            QWidget* at = QApplication::focusWidget();
+            focused = at ? at->objectName().toStdString() : "(none)";
+            if (at)
+                QTest::keyClicks(at, QLatin1String(c.typed));
+            d.cmdOK()->click();
+        });
+        c.open();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(user.seen, QStringList { QStringLiteral("frmSSN") });
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(focused, "txtSocSecCOLA");
+        const Variant typed(QString::fromLatin1(c.typed).toDouble());
+        EXPECT_EQ(column(qv::gSocSec0, "COLA"), typed);
+        EXPECT_EQ(column(qv::gSocSec1, "COLA"), typed);
+    }
 }
 
 TEST_F(OptionDialogsTest, SocialSecurityLinkOpensOrCopiesTheSite)

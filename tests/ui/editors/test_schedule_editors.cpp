@@ -4,6 +4,7 @@
 #include "ui/editors/frmInfusions.h"
 
 #include <QClipboard>
+#include <QtTest/QTest>
 
 #include <tuple>
 
@@ -25,6 +26,16 @@ protected:
     }
     static std::shared_ptr<Infusion> storedInfusion(Columns columns) { return stored(qv::gInfusions, columns); }
     static std::shared_ptr<Expense> storedExpense(Columns columns) { return stored(qv::gExpenses, columns); }
+    // One enabled payment of 1,000 at age 70, stored in the plan's list.
+    template <class Record> static void storedAt70(std::vector<std::shared_ptr<Record>>& list, const char* description)
+    {
+        stored(list,
+            { { "Description", Variant(QString::fromLatin1(description)) },
+                { "UseIt", Variant(true) },
+                { "Value", Variant(1000) },
+                { "StartAge", Variant(70) },
+                { "Duration", Variant(1) } });
+    }
 };
 
 } // namespace
@@ -165,18 +176,14 @@ TEST_F(ScheduleEditorTest, AnInfusionsStoredTaxTypeIsKeptUntilOneIsChosen)
 
 // A whole number longer than any age is held at the limit of a number of
 // years before it is made whole: a start age far past 117 stands for the
-// retirement age, never for a negative age that starts the expense now.
+// retirement age, and one far below any age starts the expense now.
 TEST_F(ScheduleEditorTest, AWholeNumberPastAnyAgeIsHeldAndMeansAtRetirement)
 {
-    storedExpense({ { "Description", Variant(QStringLiteral("Trip")) },
-        { "UseIt", Variant(true) },
-        { "Value", Variant(1000) },
-        { "StartAge", Variant(70) },
-        { "Duration", Variant(1) } });
+    storedAt70(qv::gExpenses, "Trip");
     frmExpenses w;
     auto& g = *w.sGrid1();
     const std::tuple<const char*, const char*, std::int64_t> cases[] = {
-        { "startage", "-12345678901234567890", -1000000 },
+        { "startage", "-12345678901234567890", 60 },
         { "duration", "99999999999999999999", 1000000 },
         { "startage", "12345678901234567890", 1000000 },
     };
@@ -189,6 +196,58 @@ TEST_F(ScheduleEditorTest, AWholeNumberPastAnyAgeIsHeldAndMeansAtRetirement)
     EXPECT_EQ(rows("SELECT StartAge, Duration FROM Expense"), (std::vector<QStringList> { { "1000000", "1" } }));
     EXPECT_DOUBLE_EQ(qv::expenseFV1[65], 1000.0) << "at the retirement age";
     EXPECT_DOUBLE_EQ(qv::expenseFV1[60], 0.0) << "not at the current age";
+}
+
+// A start age already past, a negative one among them, shows at once as the
+// current age (60) that the schedules store for it, in both windows; Escape
+// in the cell takes back what was typed, and Cancel stores nothing.
+TEST_F(ScheduleEditorTest, AStartAgeAlreadyPastShowsTheCurrentAgeItIsStoredAs)
+{
+    storedAt70(qv::gExpenses, "Trip");
+    storedAt70(qv::gInfusions, "Gift");
+    // Typed with the keys into the cell's editor, ended by Return or Escape.
+    const auto typeKeys = [](DataView_StyleGrid_Bridge::StyleGrid& g, int column, const QString& typed, Qt::Key end) {
+        g.EditCell(1, column); // the editor opens with its text selected
+        QWidget* editor = g.cellEditor();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, end);
+    };
+    const std::pair<const char*, const char*> cases[]
+        = { { "-5", "60" }, { "30", "60" }, { "60", "60" }, { "61", "61" } };
+    for (const bool infusions : { false, true }) {
+        const char* table = infusions ? "Infusion" : "Expense";
+        const char* query = infusions ? "SELECT StartAge FROM Infusion" : "SELECT StartAge FROM Expense";
+        for (const auto& [typed, held] : cases) {
+            SCOPED_TRACE(std::string(table) + " " + typed);
+            std::unique_ptr<editors::ScheduleGridWindow> w;
+            if (infusions)
+                w = std::make_unique<frmInfusions>();
+            else
+                w = std::make_unique<frmExpenses>();
+            auto& g = *w->sGrid1();
+            w->show();
+            const int c = w->column("startage");
+            // The way back first: nothing typed is kept, nothing is stored.
+            typeKeys(g, c, QString::fromLatin1(typed), Qt::Key_Escape);
+            EXPECT_EQ(text(*w, 1, "startage"), "70");
+            w->cmdCancel_Action();
+            EXPECT_EQ(rows(query), (std::vector<QStringList> { { "70" } }));
+            EXPECT_EQ(main.marked, 0);
+
+            w->show();
+            typeKeys(g, c, QString::fromLatin1(typed), Qt::Key_Return);
+            EXPECT_EQ(text(*w, 1, "startage"), QLatin1String(held));
+            EXPECT_EQ(g.CellValue(1, c).toInt64(), QString::fromLatin1(held).toLongLong());
+            w->cmdEnter_Action();
+            EXPECT_EQ(rows(query), (std::vector<QStringList> { { QLatin1String(held) } }));
+            // The next case starts from a stored 70 again.
+            ASSERT_TRUE(conn().SQLExecute(QStringLiteral("UPDATE %1 SET StartAge = 70").arg(QLatin1String(table))));
+            Storm::DBObject& record = infusions ? static_cast<Storm::DBObject&>(*qv::gInfusions.front())
+                                                : static_cast<Storm::DBObject&>(*qv::gExpenses.front());
+            record.SetColumn("StartAge", Variant(70));
+            main.marked = 0;
+        }
+    }
 }
 
 // A row added in the infusions window starts at the client's retirement age,

@@ -1,5 +1,7 @@
 #include "worksheet_grids_fixture.h"
 
+#include "support/ModalUser.h"
+#include "support/ProgramDialogKeys.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmCustomViews.h"
 
@@ -433,9 +435,10 @@ TEST_F(CustomViewsWindowTest, SavingWithoutTheShownViewReturnsToTheStandardView)
 
 // --- The window itself -----------------------------------------------------------------------------
 
-TEST_F(CustomViewsWindowTest, TheWindowKeepsItsWidthAndAnsweresNeitherReturnNorEscape)
+TEST_F(CustomViewsWindowTest, TheWindowKeepsItsWidthReturnPressesNothingAndEscapeIsCancel)
 {
-    saveViews({ { "A", {} } });
+    saveViews({ { "A", { "deficit" } } });
+    const menu::MenuItemPtr shownBefore = customViewsState().SelectedViewMenu;
     open();
     EXPECT_EQ(views->windowTitle(), "Custom Spreadsheet Views");
     EXPECT_EQ(views->size(), QSize(750, 640));
@@ -448,13 +451,23 @@ TEST_F(CustomViewsWindowTest, TheWindowKeepsItsWidthAndAnsweresNeitherReturnNorE
     EXPECT_EQ(views->dvExclude()->height(), 479 + 360);
     EXPECT_EQ(views->PushButton_New()->geometry().bottom() + 1, 1000 - 64);
     EXPECT_EQ(views->Label1()->geometry().top(), 13);
-    pressKey(views, Qt::Key_Escape);
+    choose(list(), 0);
+    choose(views->dvExclude(), rowOf(views->dvExclude(), "rigoal"));
+    views->PushButton_Include()->click();
     pressKey(views, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_TRUE(views) << "neither key closes the window";
+    EXPECT_TRUE(views) << "Return closes nothing";
+    EXPECT_EQ(customViewsState().CustomViewItems[0]->Columns, QStringList({ "deficit", "rigoal" }));
     // A second use while it is open reaches the same window.
     EXPECT_EQ(frmCustomViews::instance(), views.data());
-    // A close by the window manager is Cancel.
+    // Escape leaves as Cancel does: what the window changed goes back, and nothing is saved.
+    pressKey(views, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(views);
+    EXPECT_EQ(customViewsState().CustomViewItems[0]->Columns, QStringList({ "deficit" }));
+    EXPECT_EQ(customViewsState().SelectedViewMenu, shownBefore) << "the worksheet's view as it was";
+    // A close by the window manager is Cancel too.
+    open();
     views->close();
     settle();
     EXPECT_FALSE(views);
@@ -473,4 +486,84 @@ TEST_F(CustomViewsWindowTest, TheViewMenuShowsTheWindowModally)
     });
     EXPECT_TRUE(window->dispatchMenuCommand("ViewEditCustomViews"));
     EXPECT_EQ(shown, 1);
+}
+
+// --- The real modal run -----------------------------------------------------------------------------
+
+namespace {
+
+// Escape typed where the keyboard is in the window.
+void typeEscape(QWidget& window)
+{
+    pressKey(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    QApplication::processEvents();
+}
+
+QString storedViews()
+{
+    return app().PlanIni->Section("401zUvuv")->Attribute("CustomColumnViews")->Value.toString();
+}
+
+} // namespace
+
+// The View menu runs the window in its own modal run, whose end deletes it;
+// Escape there is Cancel: the view previewed and changed goes back, and
+// nothing is saved.
+TEST_F(CustomViewsWindowTest, EscapeInTheRealModalRunPutsBackWhatTheWindowChanged)
+{
+    testing_support::ProgramDialogKeys keys;
+    saveViews({ { "A", { "deficit" } }, { "B", {} } });
+    const menu::MenuItemPtr shownBefore = customViewsState().SelectedViewMenu;
+    const QString storedBefore = storedViews();
+    const bool standardShown = !grid1()->isHidden();
+    QPointer<frmCustomViews> ran;
+    bool closedByEscape = false;
+    testing_support::ModalUser<frmCustomViews> user([&](frmCustomViews& d) {
+        ran = &d;
+        choose(d.DataView_ViewList(), 0);
+        choose(d.dvExclude(), rowOf(d.dvExclude(), "rigoal"));
+        d.PushButton_Include()->click();
+        EXPECT_EQ(customViewsState().SelectedViewMenu, customViewsState().CustomViewItems[0]) << "previewed";
+        typeEscape(d);
+        closedByEscape = !d.isVisible();
+        if (!closedByEscape)
+            d.PushButton_Cancel()->click(); // the run ends all the same
+    });
+    EXPECT_TRUE(window->dispatchMenuCommand("ViewEditCustomViews"));
+    EXPECT_EQ(user.seen, QStringList({ "frmCustomViews" }));
+    EXPECT_TRUE(closedByEscape);
+    settle();
+    EXPECT_FALSE(ran) << "the closed window is gone once the event loop runs";
+    EXPECT_EQ(customViewsState().CustomViewItems[0]->Columns, QStringList({ "deficit" }));
+    EXPECT_EQ(customViewsState().SelectedViewMenu, shownBefore);
+    EXPECT_EQ(!grid1()->isHidden(), standardShown) << "the worksheet shows its view as it was";
+    EXPECT_EQ(storedViews(), storedBefore);
+}
+
+// Without saved views the window opens naming a new view: the first Escape
+// ends that edit only, the next leaves the window, and no view is saved.
+TEST_F(CustomViewsWindowTest, EscapeEndsTheTitleEditBeforeItLeavesTheWindow)
+{
+    testing_support::ProgramDialogKeys keys;
+    const QStringList menuBefore = menuTitles();
+    const QString storedBefore = storedViews();
+    bool editing = false;
+    bool editEndedOnly = false;
+    bool closed = false;
+    testing_support::ModalUser<frmCustomViews> user([&](frmCustomViews& d) {
+        editing = d.DataView_ViewList()->isEditing();
+        typeEscape(d);
+        editEndedOnly = !d.DataView_ViewList()->isEditing() && d.isVisible();
+        typeEscape(d);
+        closed = !d.isVisible();
+        if (!closed)
+            d.PushButton_Cancel()->click();
+    });
+    EXPECT_TRUE(window->dispatchMenuCommand("ViewEditCustomViews"));
+    EXPECT_TRUE(editing);
+    EXPECT_TRUE(editEndedOnly);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(customViewsState().CustomViewItems.empty());
+    EXPECT_EQ(menuTitles(), menuBefore);
+    EXPECT_EQ(storedViews(), storedBefore);
 }

@@ -64,12 +64,18 @@ bool OpenRecentMenuItem::run(RecentFileHost& host)
         return notFound(host);
     const QString openName = host.openClientFileName();
     if (!openName.isEmpty()) {
-        const platform::Answer answer
-            = platform::presenter().ask(QStringLiteral("Do you want to save changes to this file before closing?"),
-                QStringLiteral("\nFilename: ") + openName
-                    + QStringLiteral("\nIf you don't save, your changes will be lost. "),
-                { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel },
-                platform::Answer::Yes);
+        // The question is the box's message, not its title, which a window
+        // manager shortens; Cancel (and so Escape) opens nothing.
+        platform::Question question;
+        question.text = QStringLiteral("Do you want to save changes to this file before closing?");
+        question.explanation = QStringLiteral("\nFilename: ") + openName
+            + QStringLiteral("\nIf you don't save, your changes will be lost. ");
+        question.icon = platform::Icon::Caution;
+        question.buttons = { platform::Answer::Yes, platform::Answer::No, platform::Answer::Cancel };
+        question.defaultAnswer = platform::Answer::Yes;
+        question.captions = { { platform::Answer::Yes, QStringLiteral("Save") },
+            { platform::Answer::No, QStringLiteral("Don't Save") } };
+        const platform::Answer answer = platform::presenter().ask(question);
         if (answer == platform::Answer::Cancel)
             return true;
         // A save that failed leaves the open plan unsaved: opening another

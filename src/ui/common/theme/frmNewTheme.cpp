@@ -106,7 +106,9 @@ void frmNewTheme::paintEvent(QPaintEvent*)
 
 void frmNewTheme::reject()
 {
-    // Escape does not dismiss the chooser: a theme must be picked.
+    // Escape leaves as the close box does: no theme is chosen or stored, the
+    // classic look stays, and the chooser comes again at the next start.
+    close();
 }
 
 void frmNewTheme::closeEvent(QCloseEvent* event)

@@ -7,7 +7,8 @@ class QLabel;
 
 // The first-run choice between the metal and the classic theme. Shown once,
 // at start-up, while no theme has been stored; the button pressed becomes
-// the theme. It offers no other way out and consumes the Quit command.
+// the theme. Its close box and Escape leave it with nothing chosen; it
+// consumes the Quit command.
 class frmNewTheme : public QDialog
 {
     Q_OBJECT

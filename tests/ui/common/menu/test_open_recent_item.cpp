@@ -1,8 +1,12 @@
 #include "ui/common/menu/OpenRecentMenuItem.h"
 
+#include "app/real_dialogs.h"
 #include "support/Fakes.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +115,68 @@ TEST_F(RecentItemTest, TheSaveQuestionNamesTheOpenFileAndItsAnswerDecides)
             call.replace("CHOSEN", chosenPath);
         EXPECT_EQ(host->calls, expected) << static_cast<int>(c.answer) << c.saveSucceeds;
         ASSERT_EQ(shown().size(), 1u);
-        EXPECT_EQ(shown()[0].title, "Do you want to save changes to this file before closing?");
-        EXPECT_EQ(shown()[0].text, "\nFilename: Open Client.kx8\nIf you don't save, your changes will be lost. ");
+        EXPECT_EQ(shown()[0].kind, "ask");
+        EXPECT_EQ(shown()[0].title, "");
+        EXPECT_EQ(shown()[0].text, "Do you want to save changes to this file before closing?");
+        EXPECT_EQ(
+            shown()[0].explanation, "\nFilename: Open Client.kx8\nIf you don't save, your changes will be lost. ");
+        EXPECT_EQ(shown()[0].icon, platform::Icon::Caution);
+        EXPECT_EQ(shown()[0].buttons, (QList<Answer> { Answer::Yes, Answer::No, Answer::Cancel }));
+    }
+}
+
+// The question in the program's real box: the question is its message, not
+// a title the window manager shortens; Save, Don't Save and Cancel answer,
+// and Escape is Cancel: nothing is saved and nothing opened.
+TEST_F(RecentItemTest, TheRealSaveQuestionAsksInItsMessage)
+{
+    auto questions = std::make_shared<testing_support::RealQuestions>();
+    platform::setPresenter(questions);
+    const struct
+    {
+        const char* press; // a button's caption, or "Escape"
+        std::vector<QString> calls;
+    } cases[] = {
+        { "Escape", {} },
+        { "Cancel", {} },
+        { "Don't Save", { "open CHOSEN" } },
+        { "Save", { "save", "open CHOSEN" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        host->calls.clear();
+        host->openFile = "Open Client.kx8";
+        QString title;
+        QString informative;
+        QStringList captions;
+        testing_support::PromptUser user([&](QMessageBox& box) {
+            title = box.windowTitle();
+            informative = box.informativeText();
+            for (QAbstractButton* button : box.buttons())
+                captions << button->text();
+            if (QLatin1String(c.press) == QLatin1String("Escape")) {
+                QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text() == QLatin1String(c.press)) {
+                    button->click();
+                    return;
+                }
+            }
+            box.reject(); // no such button: the run ends all the same
+        });
+        OpenRecentMenuItem item = entry();
+        EXPECT_TRUE(item.Event_Action());
+        EXPECT_EQ(user.seen.join('|').toStdString(), "Do you want to save changes to this file before closing?");
+        EXPECT_FALSE(title.contains("save", Qt::CaseInsensitive)) << title.toStdString();
+        EXPECT_TRUE(informative.contains("Filename: Open Client.kx8")) << informative.toStdString();
+        captions.sort();
+        EXPECT_EQ(captions.join('|').toStdString(), "Cancel|Don't Save|Save");
+        std::vector<QString> expected = c.calls;
+        for (QString& call : expected)
+            call.replace("CHOSEN", chosenPath);
+        EXPECT_EQ(host->calls, expected);
     }
 }
 

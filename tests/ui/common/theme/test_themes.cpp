@@ -9,12 +9,16 @@
 
 #include "data/AppFolders.h"
 #include "support/Fakes.h"
+#include "support/ModalUser.h"
+#include "support/ProgramDialogKeys.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -257,7 +261,6 @@ TEST_F(ThemeTest, FirstRunChooserOnlyWithoutAStoredTheme)
         ++shown;
         auto& chooser = dynamic_cast<frmNewTheme&>(dialog);
         EXPECT_TRUE(chooser._Quit_Action());
-        static_cast<QDialog&>(chooser).reject(); // Escape does not dismiss it
         chooser.CustomButton2()->Event_MouseUp(10, 10);
     });
     frmNewTheme::checkThemeAtStart();
@@ -275,6 +278,32 @@ TEST_F(ThemeTest, FirstRunChooserOnlyWithoutAStoredTheme)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(theme::appTheme().CurrentTheme(), theme::kMetal);
     utility::setModalRunner(nullptr);
+}
+
+// The chooser in its real modal run: Escape leaves it as its close box does,
+// with no theme chosen or stored, so it comes again at the next start.
+TEST_F(ThemeTest, EscapeLeavesTheFirstRunChooserAsItsCloseBoxDoes)
+{
+    testing_support::ProgramDialogKeys keys;
+    for (const bool escape : { true, false }) {
+        SCOPED_TRACE(escape ? "Escape" : "close box");
+        bool closed = false;
+        testing_support::ModalUser<frmNewTheme> user([&](frmNewTheme& chooser) {
+            if (escape)
+                QTest::keyClick(chooser.focusWidget() ? chooser.focusWidget() : &chooser, Qt::Key_Escape);
+            else
+                chooser.windowHandle()->close();
+            QApplication::processEvents();
+            closed = !chooser.isVisible();
+            if (!closed)
+                chooser.hide(); // the run ends all the same
+        });
+        frmNewTheme::checkThemeAtStart();
+        EXPECT_EQ(user.seen, QStringList { QStringLiteral("frmNewTheme") });
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(theme::appTheme().CurrentTheme().isEmpty());
+        EXPECT_TRUE(storedTheme().isEmpty());
+    }
 }
 
 } // namespace
