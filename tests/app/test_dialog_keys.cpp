@@ -8,6 +8,7 @@
 
 #include "app/AppCommands.h"
 #include "app/PrintCommands.h"
+#include "platform/widgets/grid/DataView.h"
 
 #include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
@@ -26,6 +27,7 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -69,7 +71,12 @@ TEST_F(DialogKeysTest, EscapePressesCancelOrCloseInEveryDialogThatHasOne)
         if (!utility::DialogKeys::cancelButton(window))
             return;
         QPointer<QWidget> shown(&window);
+        const auto grids = window.findChildren<piDogDataView::DataView*>();
+        const bool editing = std::any_of(grids.begin(), grids.end(), [](auto* grid) { return grid->isEditing(); });
         pressEscape(window);
+        // An open cell editor keeps its Escape: the next one leaves the window.
+        if (editing && shown && shown->isVisible())
+            pressEscape(*shown);
         (shown && shown->isVisible() ? left : pressed) << name;
     });
     EXPECT_TRUE(left.isEmpty()) << "Escape left open: " << left.join(QStringLiteral(", ")).toStdString();
