@@ -104,6 +104,9 @@ BENCHMARK(BM_ThousandPageReportToPdf)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
+    // Runs without a display, as the other benchmarks do.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
