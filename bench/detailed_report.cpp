@@ -2,6 +2,7 @@
 // couple's projected plan (60 and 58, to age 100) and written to a PDF file,
 // against a bare QPdfWriter writing the same pages with the same text runs in
 // the same fonts (and the same graph pictures).
+#include "bench_main.h"
 #include "bench_seams.h"
 #include "calc/engine/GlobalPlanAccess.h"
 #include "calc/engine/WorksheetCalc.h"
@@ -216,11 +217,5 @@ BENCHMARK(BM_BarePdfWriterSamePages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

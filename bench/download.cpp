@@ -1,6 +1,7 @@
 // A 256 MB download over https from a server on 127.0.0.1 into a file, the
 // way the update offer fetches its installer: throughput, the process's peak
 // memory (it must not grow with the file) and the activity row's updates a second.
+#include "bench_main.h"
 #include "net/HttpTransfer.h"
 #include "support/LocalHttpServer.h"
 #include "ui/net/activity/ActivityList.h"
@@ -108,11 +109,5 @@ BENCHMARK(BM_Download256MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRe
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

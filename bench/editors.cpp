@@ -1,5 +1,6 @@
 // The investments window with 100 rows: one recompute of the totals and the
 // summary, and a 100 x 4 block paste with the totals it triggers.
+#include "bench_main.h"
 #include "data/DataConnect.h"
 #include "data/qvGlobals.h"
 #include "ui/common/menu/MenuTable.h"
@@ -102,11 +103,5 @@ BENCHMARK(BM_BlockPaste100x4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // the floor, SQLite's own online backup of the file into memory and of the
 // working copy into a new file, in the same folder; and the two in turn, with
 // the ratio of their times.
+#include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanSave.h"
@@ -260,9 +261,5 @@ BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

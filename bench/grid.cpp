@@ -1,5 +1,6 @@
 // Filling the worksheet-sized grid (110 columns, 100 rows) from values and
 // painting it into a window-sized image: the worksheet does both after every edit.
+#include "bench_main.h"
 #include "ui/common/grid/StyleGrid.h"
 
 #include <QApplication>
@@ -76,11 +77,5 @@ BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

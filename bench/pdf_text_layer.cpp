@@ -2,6 +2,7 @@
 // with the clients' names, one of them in CJK, forty rows of figures in
 // regular and bold type, a page number) written to PDF: the text layer's
 // correction of the file Qt's engine writes, and the whole save for scale.
+#include "bench_main.h"
 #include "platform/report/PdfTextLayer.h"
 #include "platform/report/Render.h"
 
@@ -104,12 +105,5 @@ BENCHMARK(BM_ThousandPageReportToPdf)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    // Runs without a display, as the other benchmarks do.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // loaded as the program loads it, read through the module globals. Against a
 // bare loop writing the same number of cells. Each run benchmark also counts
 // the allocations a run makes once the plan has run once: there must be none.
+#include "bench_main.h"
 #include "bench_seams.h"
 #include "calc/engine/GlobalPlanAccess.h"
 #include "calc/engine/WorksheetCalc.h"
@@ -152,9 +153,5 @@ BENCHMARK(bareLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }
