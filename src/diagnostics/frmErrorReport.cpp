@@ -181,8 +181,10 @@ void frmErrorReport::resizeEvent(QResizeEvent* event)
 void frmErrorReport::hideOtherWindows()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        // A report still waiting for the user stays: hiding it would end its modal display.
-        if (window != this && window->isVisible() && window->isWindow() && !qobject_cast<frmErrorReport*>(window)) {
+        // A window in its modal run (an editor, a question, a report still
+        // waiting for the user) stays, under this one: hiding it would end its
+        // run as if the user had left it.
+        if (window != this && window->isVisible() && window->isWindow() && !window->isModal()) {
             m_hidden.emplace_back(window);
             window->hide();
         }

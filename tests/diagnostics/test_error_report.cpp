@@ -5,10 +5,12 @@
 #include "support/Fakes.h"
 #include "support/ModalUser.h"
 #include "support/NetFakes.h"
+#include "ui/common/utility/ModalRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -349,6 +352,55 @@ TEST_F(ErrorReportRealRunTest, AReportRaisedWhileOneIsShownGetsItsOwnWindow)
     EXPECT_EQ(posted[0].find("UserInfo")->text(), "second");
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_TRUE(quitCodes.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A report raised from inside a window's own modal run (a setting that cannot
+// be saved while an editor is open, say) leaves that window in its run: the
+// window stays where it is, under the report, and what it holds is the user's
+// to finish once the report is done. A dialog run by exec and a plain window
+// run in a local loop are both kept.
+TEST_F(ErrorReportRealRunTest, AWindowInItsModalRunStaysInItWhileTheReportIsShown)
+{
+    for (const bool plainWindow : { false, true }) {
+        SCOPED_TRACE(plainWindow ? "plain window" : "dialog");
+        resetApp();
+        QWidget mainWindow;
+        mainWindow.show();
+        std::unique_ptr<QWidget> editor;
+        if (plainWindow)
+            editor = std::make_unique<QWidget>(nullptr, Qt::Window);
+        else
+            editor = std::make_unique<QDialog>(&mainWindow);
+        bool editorShownUnderReport = false;
+        testing_support::ModalUser<frmErrorReport> user([&](frmErrorReport& window) {
+            editorShownUnderReport = editor->isVisible();
+            window.cmdContinue()->click();
+        });
+        bool reported = false;
+        bool closedByUser = false;
+        QTimer::singleShot(0, editor.get(), [&] {
+            report(IOException("Unable to write the settings file.", 5), false);
+            reported = true;
+            // The user finishes with the window later, in its own run.
+            QTimer::singleShot(0, editor.get(), [&] {
+                closedByUser = true;
+                editor->close();
+            });
+        });
+
+        utility::runModalWindow(*editor);
+
+        EXPECT_TRUE(reported);
+        EXPECT_TRUE(editorShownUnderReport);
+        EXPECT_TRUE(closedByUser) << "the report ended the window's run";
+        EXPECT_TRUE(mainWindow.isVisible());
+        ASSERT_EQ(posted.size(), 1u);
+        posted.clear();
+    }
 }
 
 } // namespace
