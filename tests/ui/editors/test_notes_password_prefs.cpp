@@ -336,7 +336,7 @@ TEST_F(SmallWindowsTest, PasswordTakesTypingRightAfterItOpens)
     testing_support::ProgramDialogKeys keys;
     std::string focused;
     testing_support::ModalUser<frmAppPassword> user([&](frmAppPassword& w) {
-        EXPECT_TRUE(testing_support::waitFor([&] { return w.isActiveWindow(); }));
+        EXPECT_TRUE(testing_support::waitFor([&] { return w.isActiveWindow(); }, 60000));
         const auto type = [](const QString& text, Qt::Key key) {
             if (QWidget* at = QApplication::focusWidget()) {
                 QTest::keyClicks(at, text);

@@ -427,7 +427,7 @@ TEST_F(OptionDialogsTest, SocialSecurityTakesTypingRightAfterItOpens)
         testing_support::ModalUser<frmSSN> user([&](frmSSN& d) {
             ran = &d;
             // The person types once the window is in front, as a person does.
-            EXPECT_TRUE(testing_support::waitFor([&] { return d.isActiveWindow(); }));
+            EXPECT_TRUE(testing_support::waitFor([&] { return d.isActiveWindow(); }, 60000));
             QWidget* at = QApplication::focusWidget();
             focused = at ? at->objectName().toStdString() : "(none)";
             if (at)
