@@ -33,6 +33,7 @@
 #include "ui/editors/frmPrefs.h"
 #include "ui/editors/frmSSN.h"
 #include "ui/editors/frmTaxes.h"
+#include "ui/net/update/dlgUpdateAvailable.h"
 #include "ui/tools/frmToolGoalSavings.h"
 #include "ui/tools/frmToolLifeNeeds.h"
 #include "ui/tools/frmToolPaycheckTaxSavings.h"
@@ -157,6 +158,9 @@ AppCommands::Windows commandWindows(Application& application)
 void startUpAndOpen(Application& application, const std::function<QStringList()>& takeHandedOver)
 {
     application.Event_Open();
+    // What a run killed while downloading an update left behind goes now.
+    if (!application.quitting())
+        dlgUpdateAvailable::removeLeftoverDownloads();
     for (const QString& file : takeHandedOver())
         if (!application.quitting())
             application.OpenDocument(file);

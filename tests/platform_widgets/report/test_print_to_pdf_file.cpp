@@ -3,6 +3,7 @@
 
 #include "platform/report/Render.h"
 #include "platform/widgets/report/PrintRenderer.h"
+#include "support/KilledChild.h"
 #include "support/PdfTools.h"
 #include "support/ScalingFakes.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -198,26 +198,8 @@ TEST_F(PrintToPdfFileTest, AKilledPrintLeavesTheEarlierFileAsItWas)
         GTEST_SKIP();
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    environment.insert(QString::fromLatin1(KillChildTarget), target);
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-    // Qt makes a runtime folder in the temporary one when it is not given one.
-    QTemporaryDir runtime;
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--gtest_filter=PrintToPdfFileChild.PrintsUntilKilled") });
-    QByteArray output;
-    // The bound only keeps a broken child from holding the test.
-    while (!output.contains(MidwayMark) && child.waitForReadyRead(60000))
-        output += child.readAll();
-    output += child.readAll();
-    child.kill();
-    child.waitForFinished(60000);
+    const QByteArray output = testing_support::runChildUntilKilled(
+        QStringLiteral("PrintToPdfFileChild.PrintsUntilKilled"), KillChildTarget, target, MidwayMark, temporary.path());
     ASSERT_TRUE(output.contains(MidwayMark)) << output.toStdString();
 
     EXPECT_EQ(contents(target), earlier);

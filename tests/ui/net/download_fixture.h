@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/DownloadPart.h"
 #include "net/HttpTransfer.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
@@ -69,6 +70,14 @@ struct ServedFile
         reply.body = bytes;
         return reply;
     }
+
+    // The same answer, but the body of a GET waits for the server's release().
+    Server::Reply heldAnswer(const Server::Request& request) const
+    {
+        Server::Reply reply = answer(request);
+        reply.holdBody = request.method == "GET";
+        return reply;
+    }
 };
 
 // A download into a Downloads folder of a temporary home, reported in a
@@ -79,7 +88,6 @@ protected:
     DownloadTest()
     {
         QDir(m_home.path()).mkdir("Downloads");
-        QDir(m_home.path()).mkdir("tmp");
         net::setTransferFactory([] {
             auto transfer = std::make_unique<net::HttpTransfer>();
             transfer->caFile = Server::testAuthorityFile();
@@ -103,11 +111,19 @@ protected:
     }
 
     QString downloads() const { return QDir(m_home.path()).filePath("Downloads"); }
-    QString tempFolder() const { return QDir(m_home.path()).filePath("tmp"); }
     QStringList entries(const QString& folder) const
     {
         return QDir(folder).entryList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    // The hidden parts of downloads in a folder.
+    QStringList parts(const QString& folder) const
+    {
+        QStringList found;
+        for (const QString& name : entries(folder))
+            if (net::DownloadPart::isPartName(name))
+                found << name;
+        return found;
     }
     QByteArray read(const QString& path) const
     {
@@ -121,7 +137,7 @@ protected:
         bool replace = true,
         Socket::ProxyDelegate proxy = nullptr)
     {
-        auto* socket = new Socket(url, downloads(), tempFolder(), list, std::move(proxy), replace, sha256);
+        auto* socket = new Socket(url, downloads(), list, std::move(proxy), replace, sha256);
         QObject::connect(socket, &Socket::DownloadComplete, [this](const QString& file) { completed << file; });
         row = socket->activityRow();
         return socket;

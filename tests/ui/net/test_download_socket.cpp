@@ -1,11 +1,17 @@
 #include "download_fixture.h"
 
+#include "support/KilledChild.h"
 #include "support/ScalingFakes.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimeZone>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +34,7 @@ TEST_F(DownloadTest, HttpsDownloadLandsWholeAndDated)
     EXPECT_EQ(row->ProgressLabel(), "Finished");
     EXPECT_EQ(row->TheFile(), target);
     EXPECT_TRUE(row->Label().startsWith("Ambervale.dmg - "));
-    EXPECT_TRUE(entries(tempFolder()).isEmpty());
+    EXPECT_EQ(entries(downloads()), QStringList { "Ambervale.dmg" });
     // The probe, then the whole file.
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -56,7 +62,6 @@ TEST_F(DownloadTest, ACertificateNotTrustedIsATlsErrorAndLeavesNothing)
     EXPECT_FALSE(row->Detail.isEmpty());
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(entries(downloads()).isEmpty());
-    EXPECT_TRUE(entries(tempFolder()).isEmpty());
 }
 
 TEST_F(DownloadTest, ACutTransferPausesAndResumesWithARange)
@@ -67,9 +72,10 @@ TEST_F(DownloadTest, ACutTransferPausesAndResumesWithARange)
     {
         Partial,
         Whole,
-        Refused
+        Refused,
+        Cancelled // by the user while paused
     };
-    for (const Resume how : { Resume::Partial, Resume::Whole, Resume::Refused }) {
+    for (const Resume how : { Resume::Partial, Resume::Whole, Resume::Refused, Resume::Cancelled }) {
         SCOPED_TRACE(int(how));
         completed.clear();
         int gets = 0;
@@ -89,6 +95,19 @@ TEST_F(DownloadTest, ACutTransferPausesAndResumesWithARange)
         ASSERT_TRUE(waitFor([&] { return row->ProgressLabel() == "Paused"; }, 20000));
         EXPECT_TRUE(row->Paused());
         EXPECT_TRUE(completed.isEmpty());
+        // What came so far waits for Resume in a hidden part, plainly partial.
+        ASSERT_EQ(entries(downloads()), QStringList { ".Ambervale.dmg.ambervale.part" });
+        EXPECT_EQ(read(QDir(downloads()).filePath(".Ambervale.dmg.ambervale.part")), file.bytes.left(cut));
+        if (how == Resume::Cancelled) {
+            row->setCancelable(true);
+            row->Cancel();
+            EXPECT_EQ(row->ProgressLabel(), "Cancelled");
+            EXPECT_TRUE(entries(downloads()).isEmpty());
+            testing_support::settle(20);
+            EXPECT_EQ(server.requests().size(), 2u);
+            EXPECT_TRUE(completed.isEmpty());
+            continue;
+        }
         row->setPaused(false);
         ASSERT_TRUE(ends());
         const auto requests = server.requests();
@@ -104,7 +123,7 @@ TEST_F(DownloadTest, ACutTransferPausesAndResumesWithARange)
             EXPECT_EQ(completed, QStringList { target });
             EXPECT_EQ(read(target), file.bytes); // identical, never doubled
         }
-        EXPECT_TRUE(entries(tempFolder()).isEmpty());
+        EXPECT_EQ(entries(downloads()), how == Resume::Refused ? QStringList() : QStringList { "Ambervale.dmg" });
         QFile::remove(target);
     }
 }
@@ -151,7 +170,7 @@ TEST_F(DownloadTest, AServerThatKeepsRefusingEndsAfterFourPrompts)
     ASSERT_TRUE(ends());
     EXPECT_EQ(prompts, 4);
     EXPECT_EQ(row->ProgressLabel(), "Authentication Failed");
-    EXPECT_TRUE(entries(tempFolder()).isEmpty());
+    EXPECT_TRUE(entries(downloads()).isEmpty());
 
     // Cancel at the first prompt ends at once.
     prompts = 0;
@@ -270,7 +289,6 @@ TEST_F(DownloadTest, AWrongDigestLeavesNothing)
     EXPECT_TRUE(row->ProgressLabel().startsWith("The download was refused: its checksum does not match"));
     EXPECT_TRUE(completed.isEmpty());
     EXPECT_TRUE(entries(downloads()).isEmpty());
-    EXPECT_TRUE(entries(tempFolder()).isEmpty());
 }
 
 // Received in its destination folder itself, the file never takes the name
@@ -302,15 +320,8 @@ TEST_F(DownloadTest, ReceivedBesideItsTarget)
             old.write(earlier);
         }
         completed.clear();
-        auto* socket = new Socket(server.url("/Ambervale.dmg"),
-            downloads(),
-            downloads(),
-            list,
-            nullptr,
-            true,
+        start(server.url("/Ambervale.dmg"),
             c.checksumMatches ? QString::fromLatin1(sha256(file.bytes)) : QString(64, QLatin1Char('a')));
-        QObject::connect(socket, &Socket::DownloadComplete, [this](const QString& landed) { completed << landed; });
-        row = socket->activityRow();
         ASSERT_TRUE(ends());
         EXPECT_TRUE(row->ProgressLabel().startsWith(c.checksumMatches ? "Finished" : "The download was refused"))
             << row->ProgressLabel().toStdString();
@@ -338,7 +349,6 @@ TEST_F(DownloadTest, NotFoundOnTheProbeOrTheFile)
         EXPECT_EQ(row->Label(), "Ambervale.dmg");
         EXPECT_TRUE(completed.isEmpty());
         EXPECT_TRUE(entries(downloads()).isEmpty());
-        EXPECT_TRUE(entries(tempFolder()).isEmpty());
     }
 }
 
@@ -385,20 +395,16 @@ TEST_F(DownloadTest, ALinkAtTheTargetIsNeverFollowed)
 TEST_F(DownloadTest, CancelWhileTheServerHoldsTheBody)
 {
     const ServedFile file = ServedFile::ofSize(100 * 1000);
-    Server server(
-        [&](const Server::Request& r) {
-            Server::Reply reply = file.answer(r);
-            reply.holdBody = r.method == "GET";
-            return reply;
-        },
-        true);
+    Server server([&](const Server::Request& r) { return file.heldAnswer(r); }, true);
     QPointer<Socket> socket = start(server.url("/Ambervale.dmg"));
     ASSERT_TRUE(waitFor([&] { return server.holding(); }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !entries(tempFolder()).isEmpty(); }));
+    // The part being received is hidden: nothing in the folder looks like the file.
+    ASSERT_TRUE(waitFor([&] { return !entries(downloads()).isEmpty(); }));
+    EXPECT_EQ(entries(downloads()), QStringList { ".Ambervale.dmg.ambervale.part" });
     row->setCancelable(true);
     row->Cancel();
     EXPECT_EQ(row->ProgressLabel(), "Cancelled");
-    EXPECT_TRUE(entries(tempFolder()).isEmpty());
+    EXPECT_TRUE(entries(downloads()).isEmpty());
     server.release();
     testing_support::settle(20);
     EXPECT_TRUE(completed.isEmpty());
@@ -406,6 +412,137 @@ TEST_F(DownloadTest, CancelWhileTheServerHoldsTheBody)
     EXPECT_FALSE(ActivityViewer_DefaultActivityWindow::exists());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(socket.isNull());
+}
+
+// A name as long as the file system takes lands whole under that very name,
+// checked; a numbered name, when that one is taken, is cut to fit. The part
+// it is received in has a name of its own length, whatever the file's.
+TEST_F(DownloadTest, NamesAsLongAsTheFileSystemTakes)
+{
+    const ServedFile file = ServedFile::ofSize(20 * 1000);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QString ascii = "Ambervale-" + QString(241, QLatin1Char('x')) + ".pkg";
+    const QString wide = QString(83, QChar(0x5E74)) + "ab.pkg"; // 83 three-byte characters
+    ASSERT_EQ(ascii.toUtf8().size(), 255);
+    ASSERT_EQ(wide.toUtf8().size(), 255);
+    const struct
+    {
+        const char* name;
+        QString offered;
+        bool folderOfThatName;
+        QString lands;
+    } cases[] = {
+        { "255 characters", ascii, false, ascii },
+        { "255 bytes of UTF-8", wide, false, wide },
+        { "the name is a folder's", ascii, true, ascii.left(253) + " 1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(downloads()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(downloads()));
+        if (c.folderOfThatName) {
+            ASSERT_TRUE(QDir(downloads()).mkdir(c.offered));
+        }
+        completed.clear();
+        start(server.url("/" + c.offered), QString::fromLatin1(sha256(file.bytes)));
+        ASSERT_TRUE(ends());
+        EXPECT_EQ(row->ProgressLabel(), "Finished");
+        const QString target = QDir(downloads()).filePath(c.lands);
+        EXPECT_EQ(completed, QStringList { target });
+        EXPECT_EQ(read(target), file.bytes);
+        EXPECT_TRUE(parts(downloads()).isEmpty());
+    }
+}
+
+// The download a killed run left behind: its part in the destination
+// folder, locked by nobody. The child test receives half of it and stops.
+constexpr char KillChildFolder[] = "AMB_DOWNLOAD_KILL_FOLDER";
+constexpr char HalfReceivedMark[] = "HALF OF THE FILE RECEIVED";
+constexpr qsizetype KilledFileSize = 1024 * 1024;
+
+// Run by the next test in a process of its own: receives the first half of
+// the file from a server that then stalls, and stops for good.
+TEST_F(DownloadTest, ChildReceivesUntilKilled)
+{
+    const QString folder = qEnvironmentVariable(KillChildFolder);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of AKilledDownloadLeavesNoFileAndTheNextRemovesItsPart";
+    const ServedFile file = ServedFile::ofSize(KilledFileSize);
+    const qint64 half = KilledFileSize / 2;
+    Server server(
+        [&](const Server::Request& r) {
+            Server::Reply reply = file.answer(r);
+            if (r.method == "GET") {
+                reply.bodySource = [&](qint64 offset, qint64 length) {
+                    // The second half never comes; the wait only ends a child nobody killed.
+                    for (int i = 0; offset >= half && i < 1200; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return file.bytes.mid(offset, length);
+                };
+            }
+            return reply;
+        },
+        true);
+    auto* socket = new Socket(server.url("/Short.pkg"), folder, list, nullptr, true);
+    QPointer<Socket> alive(socket);
+    ASSERT_TRUE(waitFor([&] { return alive && alive->TotalReceived() >= half; }, 60000));
+    std::printf("%s %s\n", HalfReceivedMark, qPrintable(alive->tempFile()));
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+// A download killed midway leaves no file that looks like the installer:
+// only its hidden part, which the next download into the folder removes
+// before it receives its own.
+TEST_F(DownloadTest, AKilledDownloadLeavesNoFileAndTheNextRemovesItsPart)
+{
+    if (!qEnvironmentVariableIsEmpty(KillChildFolder))
+        GTEST_SKIP();
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QByteArray output
+        = testing_support::runChildUntilKilled(QStringLiteral("DownloadTest.ChildReceivesUntilKilled"),
+            KillChildFolder,
+            downloads(),
+            HalfReceivedMark,
+            temporary.path());
+    ASSERT_TRUE(output.contains(HalfReceivedMark)) << output.toStdString();
+
+    // Nothing visible; the part is plainly partial, and no more than the half that came.
+    EXPECT_EQ(entries(downloads()), QStringList { ".Short.pkg.ambervale.part" });
+    EXPECT_LE(QFileInfo(QDir(downloads()).filePath(".Short.pkg.ambervale.part")).size(), KilledFileSize / 2);
+
+    const ServedFile file = ServedFile::ofSize(KilledFileSize);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    start(server.url("/Short.pkg"), QString::fromLatin1(sha256(file.bytes)));
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(row->ProgressLabel(), "Finished");
+    EXPECT_EQ(entries(downloads()), QStringList { "Short.pkg" });
+    EXPECT_EQ(read(QDir(downloads()).filePath("Short.pkg")), file.bytes);
+}
+
+// Two downloads of one file at once each have a part of their own; the
+// second's start leaves the first's alone.
+TEST_F(DownloadTest, ADownloadUnderWayKeepsItsPartWhenAnotherStarts)
+{
+    const ServedFile file = ServedFile::ofSize(100 * 1000);
+    Server holding([&](const Server::Request& r) { return file.heldAnswer(r); }, true);
+    Server serving([&](const Server::Request& r) { return file.answer(r); }, true);
+    start(holding.url("/Ambervale.dmg"));
+    const Item::Ptr first = row;
+    ASSERT_TRUE(waitFor([&] { return holding.holding(); }, 20000));
+    ASSERT_EQ(entries(downloads()), QStringList { ".Ambervale.dmg.ambervale.part" });
+    start(serving.url("/Ambervale.dmg"));
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(row->ProgressLabel(), "Finished");
+    EXPECT_EQ(entries(downloads()), (QStringList { ".Ambervale.dmg.ambervale.part", "Ambervale.dmg" }));
+    holding.release();
+    row = first;
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(row->ProgressLabel(), "Finished");
+    EXPECT_EQ(entries(downloads()), QStringList { "Ambervale.dmg" });
+    EXPECT_EQ(read(QDir(downloads()).filePath("Ambervale.dmg")), file.bytes);
 }
 
 TEST_F(DownloadTest, OnlyHttpsIsFetched)

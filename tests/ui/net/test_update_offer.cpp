@@ -1,8 +1,10 @@
 #include "download_fixture.h"
 #include "row_text_fixture.h"
 
+#include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "diagnostics/dialog_menu_fixture.h"
+#include "net/DownloadPart.h"
 #include "net/WebSites.h"
 #include "support/ScalingFakes.h"
 #include "ui/common/theme/AppTheme.h"
@@ -398,6 +400,41 @@ TEST_F(UpdateOfferTest, TheInstallerStaysInTheUsersOwnFolders)
     open.opener->succeed = true;
 }
 
+// At the next start, what a run killed while receiving an update left in
+// the folders an update may go to is removed; a part being received stays.
+TEST_F(UpdateOfferTest, PartsLeftByAKilledRunGoAtTheNextStart)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    OwnHome own(home.path());
+    const QString downloadsFolder = QDir(home.path()).filePath("Downloads");
+    const QString desktop = QDir(home.path()).filePath("Desktop");
+    ASSERT_TRUE(QDir().mkpath(downloadsFolder));
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    const QString appData = qvGlobalFunctions::GetAppDataFolder();
+    ASSERT_FALSE(appData.isEmpty());
+    QStringList leftovers;
+    for (const QString& folder : { downloadsFolder, desktop, appData }) {
+        QFile part(QDir(folder).filePath(".Ambervale.dmg.ambervale.part"));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write("half an installer");
+        leftovers << part.fileName();
+    }
+    QString reason;
+    const auto receiving = net::DownloadPart::create(downloadsFolder, QStringLiteral("Other.dmg"), &reason);
+    ASSERT_TRUE(receiving) << reason.toStdString();
+
+    dlgUpdateAvailable::removeLeftoverDownloads();
+    // The folders are read in turn beside the event loop; the bound only ends a hang.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return std::none_of(leftovers.begin(), leftovers.end(), [](const QString& f) { return QFile::exists(f); });
+        },
+        20000));
+    EXPECT_EQ(entries(downloadsFolder), QStringList { ".Other.dmg.ambervale.part" });
+    EXPECT_TRUE(entries(desktop).isEmpty());
+}
+
 TEST_F(UpdateOfferTest, MountOutput)
 {
     const struct
@@ -606,13 +643,7 @@ TEST_F(UpdateOfferTest, OffersThatCannotBeVerifiedDownloadNothing)
 TEST_F(UpdateOfferTest, ClosingMidTransferStopsEverything)
 {
     const ServedFile file = ServedFile::ofSize(100 * 1000);
-    Server server(
-        [&](const Server::Request& r) {
-            Server::Reply reply = file.answer(r);
-            reply.holdBody = r.method == "GET";
-            return reply;
-        },
-        true);
+    Server server([&](const Server::Request& r) { return file.heldAnswer(r); }, true);
     const bool result = run(offer(server.url("/Ambervale.dmg")), [&](dlgUpdateAvailable& window) {
         window.cmdInstall_Action();
         ASSERT_TRUE(waitFor([&] { return server.holding(); }, 20000));

@@ -11,20 +11,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QTimer>
 
 #include <algorithm>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace Socket = ActivityViewer_SocketCoreExtension;
 
@@ -80,64 +74,12 @@ struct Completion
     QString error;
 };
 
-// Moves from onto to, never replacing what is at to; across file systems by
-// copying into a new file there. Gives the reason on failure.
-bool moveWithoutReplacing(const QString& from, const QString& to, QString* reason, bool* taken)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    *taken = false;
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST) {
-        *taken = true;
-        return false;
-    }
-    if (errno != EXDEV) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (out < 0) {
-        *taken = errno == EEXIST;
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    QFile in(from);
-    bool copied = in.open(QIODevice::ReadOnly);
-    QByteArray buffer;
-    while (copied && !in.atEnd()) {
-        buffer = in.read(1 << 20);
-        qsizetype done = 0;
-        while (copied && done < buffer.size()) {
-            const ssize_t n = ::write(out, buffer.constData() + done, size_t(buffer.size() - done));
-            copied = n > 0;
-            done += n > 0 ? n : 0;
-        }
-    }
-    copied = copied && ::fsync(out) == 0;
-    ::close(out);
-    if (!copied) {
-        *reason = QStringLiteral("the file could not be copied into the folder");
-        ::unlink(target.constData());
-        return false;
-    }
-    ::unlink(source.constData());
-    return true;
-}
-
-// Where a received file that could not be put in its place was left.
-QString keptAs(const QString& file)
-{
-    return QStringLiteral(" It was kept as \"%1\".").arg(QDir::toNativeSeparators(file));
-}
-
 // The body's last steps, off the user-interface thread: the digest check,
 // the final name (a regular file of that name is replaced only when asked,
-// never through a link; otherwise a numbered name) and the move. A file that
-// failed its check is deleted; a checked file that cannot be moved stays
-// where it was received, and the error says where that is.
-Completion completeFile(const QString& temp,
+// never through a link; otherwise a numbered name, each cut to what the file
+// system takes) and the rename of the part, within its folder. A part that
+// failed its check, or found no name, is removed.
+Completion completeFile(net::DownloadPart& part,
     const QString& folder,
     const QString& name,
     bool replace,
@@ -146,53 +88,59 @@ Completion completeFile(const QString& temp,
 {
     Completion result;
     if (!expectedSha256.isEmpty()) {
-        QFile file(temp);
+        QFile file;
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        if (!file.open(part.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !file.seek(0)
+            || !hash.addData(&file)) {
             result.error = QStringLiteral("The downloaded file could not be read to check it. It was deleted.");
-            QFile::remove(temp);
+            part.discard();
             return result;
         }
         if (QString::fromLatin1(hash.result().toHex()).compare(expectedSha256, Qt::CaseInsensitive) != 0) {
             result.error = QStringLiteral(
                 "The download was refused: its checksum does not match the one the update was published with. It was "
                 "deleted.");
-            QFile::remove(temp);
+            part.discard();
             return result;
         }
     }
     if (stop) {
-        QFile::remove(temp);
+        part.discard();
         return result;
     }
     const QDir destination(folder);
-    QString candidate = destination.filePath(name);
+    const int limit = net::DownloadPart::nameLimit(folder);
+    QString candidate = destination.filePath(net::DownloadPart::fitted(name, QString(), limit));
     struct stat info
     {
     };
-    if (replace && ::lstat(QFile::encodeName(candidate).constData(), &info) == 0 && S_ISREG(info.st_mode))
-        QFile::remove(candidate);
+    // An earlier file of the name is replaced in one step, so that it stays
+    // whole until the new one takes its place.
+    bool replacing = replace && ::lstat(QFile::encodeName(candidate).constData(), &info) == 0 && S_ISREG(info.st_mode);
     for (int k = 1; k < 10000; ++k) {
-        if (::lstat(QFile::encodeName(candidate).constData(), &info) == 0) {
-            candidate = destination.filePath(name + QLatin1Char(' ') + QString::number(k));
+        if (!replacing && ::lstat(QFile::encodeName(candidate).constData(), &info) == 0) {
+            candidate
+                = destination.filePath(net::DownloadPart::fitted(name, QLatin1Char(' ') + QString::number(k), limit));
             continue;
         }
         QString reason;
         bool taken = false;
-        if (moveWithoutReplacing(temp, candidate, &reason, &taken)) {
+        if (part.putInPlace(candidate, replacing, &taken, &reason)) {
             result.ok = true;
             result.file = candidate;
             return result;
         }
+        replacing = false;
         if (!taken) {
-            result.error = QStringLiteral("The download could not be moved to %1: %2.")
-                               .arg(QDir::toNativeSeparators(candidate), reason)
-                + keptAs(temp);
+            result.error = QStringLiteral("The download could not be saved as %1: %2. It was deleted.")
+                               .arg(QDir::toNativeSeparators(candidate), reason);
+            part.discard();
             return result;
         }
     }
-    result.error
-        = QStringLiteral("The download found no free name in %1.").arg(QDir::toNativeSeparators(folder)) + keptAs(temp);
+    result.error = QStringLiteral("The download found no free name in %1. It was deleted.")
+                       .arg(QDir::toNativeSeparators(folder));
+    part.discard();
     return result;
 }
 
@@ -202,7 +150,6 @@ Completion completeFile(const QString& temp,
 
 ActivityViewer_HTTPFileDownloadSocket::ActivityViewer_HTTPFileDownloadSocket(const QString& url,
     const QString& destinationFolder,
-    const QString& tempFolder,
     ActivityViewer_ActivityList* list,
     ProxyDelegate proxy,
     bool replaceTarget,
@@ -210,7 +157,6 @@ ActivityViewer_HTTPFileDownloadSocket::ActivityViewer_HTTPFileDownloadSocket(con
 {
     m_fileVariant = true;
     m_destination = destinationFolder;
-    m_tempFolder = tempFolder;
     m_expectedSha256 = expectedSha256;
     setUp(url, list, std::move(proxy), replaceTarget);
 }
@@ -277,17 +223,14 @@ void ActivityViewer_HTTPFileDownloadSocket::setUp(
         return;
     }
     if (m_fileVariant) {
-        QString folder = m_tempFolder.isEmpty() ? platform::folders().temporary() : m_tempFolder;
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-        if (!QFileInfo(folder).exists())
-            QDir().mkpath(folder);
-        if (!QFileInfo(folder).isDir()) {
+        // The part is received in the destination folder itself.
+        if (!m_destination.isEmpty() && !QFileInfo::exists(m_destination))
+            QDir().mkpath(m_destination);
+        if (m_destination.isEmpty() || !QFileInfo(m_destination).isDir()) {
             finishRow(QStringLiteral("Could not create temporary folder."));
             endQuietly();
             return;
         }
-        m_tempFolder = folder;
         m_targetFile = QDir(m_destination).filePath(targetNameFor(url));
         Socket::Label(this, DownloadingPrefix + QFileInfo(m_targetFile).fileName());
     } else {
@@ -475,7 +418,7 @@ void ActivityViewer_HTTPFileDownloadSocket::probeAnswered(const net::HttpHeaders
         if (!createTempFile()) {
             m_state = 4;
             m_transfer->Disconnect();
-            fail(QStringLiteral("An error occured opening ") + QFileInfo(m_tempFile).fileName()
+            fail(QStringLiteral("An error occured opening ") + QFileInfo(m_targetFile).fileName()
                 + QStringLiteral(" for writing."));
             return;
         }
@@ -510,25 +453,21 @@ void ActivityViewer_HTTPFileDownloadSocket::redirect(const net::HttpHeaders& hea
 
 bool ActivityViewer_HTTPFileDownloadSocket::createTempFile()
 {
-    const QString name = QFileInfo(m_targetFile).fileName();
-    const QDir folder(m_tempFolder);
-    // Received beside its target, the file never takes the target's own name,
-    // which the completion replaces.
-    const QString destination = QFileInfo(m_destination).canonicalFilePath();
-    const bool besideTarget = !destination.isEmpty() && QFileInfo(m_tempFolder).canonicalFilePath() == destination;
+    // Parts that no download owns any more (the program was killed or
+    // crashed while receiving) go before a new one is made.
+    if (const int removed = net::DownloadPart::removeUnowned(m_destination))
+        platform::log(QStringLiteral("Removed %1 unfinished download(s) left in %2.")
+                          .arg(removed)
+                          .arg(QDir::toNativeSeparators(m_destination)));
+    QString reason;
+    m_part = net::DownloadPart::create(m_destination, QFileInfo(m_targetFile).fileName(), &reason);
     m_out = std::make_unique<QFile>();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder.filePath(
-            attempt == 0 && !besideTarget ? name : name + QString::number(QRandomGenerator::global()->bounded(100000)));
-        m_out->setFileName(candidate);
-        // Made new (never an existing file or link), readable and writable by its owner only.
-        if (m_out->open(QIODevice::ReadWrite | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            m_tempFile = candidate;
-            return true;
-        }
-    }
+    if (m_part && m_out->open(m_part->handle(), QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
+        return true;
+    platform::log(QStringLiteral("The download of %1 could not be received in %2: %3")
+                      .arg(shownUrl(), QDir::toNativeSeparators(m_destination), reason));
     m_out.reset();
-    m_tempFile = folder.filePath(name);
+    m_part.reset();
     return false;
 }
 
@@ -632,7 +571,7 @@ void ActivityViewer_HTTPFileDownloadSocket::complete()
     if (m_out)
         m_out->close();
     m_out.reset();
-    if (m_tempFile.isEmpty() || !QFileInfo::exists(m_tempFile)) {
+    if (!m_part || m_part->path().isEmpty() || !QFileInfo::exists(m_part->path())) {
         m_state = 4;
         fail(QStringLiteral("A download error occured."));
         return;
@@ -641,30 +580,31 @@ void ActivityViewer_HTTPFileDownloadSocket::complete()
     m_transfer->Disconnect();
     m_stopCompletion = std::make_shared<std::atomic<bool>>(false);
     QPointer<ActivityViewer_HTTPFileDownloadSocket> self(this);
-    const QString temp = m_tempFile;
+    // The part goes with the work: it stays locked, and so owned, until it
+    // has its name or is removed, whatever becomes of this download meanwhile.
+    std::shared_ptr<net::DownloadPart> part = std::move(m_part);
     const QString folder = QFileInfo(m_targetFile).absolutePath();
     const QString name = QFileInfo(m_targetFile).fileName();
     const bool replace = m_replaceTarget;
     const QString expected = m_expectedSha256;
     auto stop = m_stopCompletion;
-    std::thread([self, temp, folder, name, replace, expected, stop] {
-        const Completion done = completeFile(temp, folder, name, replace, expected, *stop);
+    std::thread([self, part, folder, name, replace, expected, stop] {
+        const Completion done = completeFile(*part, folder, name, replace, expected, *stop);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, done, stop, temp] {
+            [self, done, stop] {
                 if (*stop || !self || self->m_ended) {
                     // Cancelled meanwhile: nothing is handed over, nor kept.
-                    QFile::remove(done.ok ? done.file : temp);
+                    if (done.ok)
+                        QFile::remove(done.file);
                     return;
                 }
                 auto* socket = self.data();
                 if (!done.ok) {
-                    socket->m_tempFile.clear();
                     socket->m_state = 4;
                     socket->fail(done.error);
                     return;
                 }
-                socket->m_tempFile.clear();
                 socket->m_targetFile = done.file;
                 if (socket->m_modified.isValid()) {
                     QFile final(done.file);
@@ -830,7 +770,7 @@ void ActivityViewer_HTTPFileDownloadSocket::Resume()
         if (s.m_fileVariant && (!s.m_out || !s.m_out->isOpen() || !s.m_out->seek(s.m_out->size()))) {
             Socket::Label(&s, QString());
             s.m_state = 4;
-            s.fail(QStringLiteral("An error occured opening ") + QFileInfo(s.m_tempFile).fileName()
+            s.fail(QStringLiteral("An error occured opening ") + QFileInfo(s.m_targetFile).fileName()
                 + QStringLiteral(" for writing."));
             return;
         }
@@ -897,9 +837,8 @@ void ActivityViewer_HTTPFileDownloadSocket::endQuietly()
 
 void ActivityViewer_HTTPFileDownloadSocket::discardTempFile()
 {
-    if (!m_tempFile.isEmpty())
-        QFile::remove(m_tempFile);
-    m_tempFile.clear();
+    // A part the completion took is its own to remove.
+    m_part.reset();
 }
 
 // ------------------------------------------------------------ helpers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/DownloadPart.h"
 #include "net/HttpTransfer.h"
 #include "ui/net/activity/ActivityListItem.h"
 
@@ -20,9 +21,9 @@ class ActivityViewer_ActivityList;
 // The download of one https address into a file (or into memory), reported
 // in a row of an activity list. It probes the address with a header request
 // for its last ten bytes, follows up to five redirects to https addresses,
-// writes the body into a temporary file of its own (made new, readable by
-// its owner only) and at the end checks the file's SHA-256 when one is
-// expected and moves it into the destination folder. The row's buttons pause
+// writes the body into a hidden part beside its target (made new, readable by
+// its owner only, see net::DownloadPart) and at the end checks the file's
+// SHA-256 when one is expected and gives it its name. The row's buttons pause
 // (when the server serves byte ranges), resume and cancel it; servers and
 // proxies that ask for credentials are answered from the run's credential
 // store or a prompt. Every report of the transfer arrives on the
@@ -37,13 +38,12 @@ public:
     // and password; false asks the system's proxy settings instead.
     using ProxyDelegate = std::function<bool(QString& address, qint64& port, QString& user, QString& password)>;
 
-    // File variant: into destinationFolder, through a temporary file in
-    // tempFolder (empty: the system's temporary folder; the destination folder
-    // itself serves too). expectedSha256 (hex, empty for none) is checked
-    // before the file is moved into place.
+    // File variant: into destinationFolder, received there in a hidden part
+    // that parts left by a killed program are first cleared from.
+    // expectedSha256 (hex, empty for none) is checked before the file takes
+    // its name.
     ActivityViewer_HTTPFileDownloadSocket(const QString& url,
         const QString& destinationFolder,
-        const QString& tempFolder,
         ActivityViewer_ActivityList* list,
         ProxyDelegate proxy,
         bool replaceTarget,
@@ -66,7 +66,8 @@ public:
     qint64 State() const { return m_state; }
     QString DownloadURL() const { return m_url.toString(); }
     QString TargetFile() const { return m_targetFile; }
-    QString tempFile() const { return m_tempFile; }
+    // The part being received, while there is one.
+    QString tempFile() const { return m_part ? m_part->path() : QString(); }
     qint64 TotalReceived() const { return m_received; }
     qint64 TotalByteSize() const { return m_totalSize; }
     QDateTime ModificationDate() const { return m_modified; }
@@ -131,9 +132,8 @@ private:
     QUrl m_url;
     QString m_range; // the Range header of the next request, or empty
     QString m_destination;
-    QString m_tempFolder;
     QString m_targetFile;
-    QString m_tempFile;
+    std::shared_ptr<net::DownloadPart> m_part;
     std::unique_ptr<QFile> m_out;
     QByteArray m_memory;
     QString m_expectedSha256;

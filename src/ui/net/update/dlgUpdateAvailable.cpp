@@ -2,6 +2,7 @@
 
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
+#include "net/DownloadPart.h"
 #include "net/ServiceSettings.h"
 #include "net/WebSites.h"
 #include "platform/Seams.h"
@@ -62,6 +63,22 @@ QString writableFolder(const QString& path)
     if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path)))
         return QString();
     return QFileInfo(path).isWritable() ? path : QString();
+}
+
+// The folders an update may go to, in the order they are tried: the
+// Downloads folder, the Desktop, the program's own data folder.
+struct UpdateFolders
+{
+    QString downloads;
+    QString desktop;
+    QString appData;
+};
+
+UpdateFolders updateFolders()
+{
+    return { SystemFolders::DownloadsFolder().value_or(QString()),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        qvGlobalFunctions::GetAppDataFolder() };
 }
 
 } // namespace
@@ -318,10 +335,9 @@ void dlgUpdateAvailable::cmdInstall_Action()
     // downloads, nor while it launches the installer.
     m_list->holdClearListButton(true);
     // The installer is received in its own folder, never in a folder shared
-    // with other users: a checked file that cannot be given its name stays
-    // there, and the move into place is a rename within one folder.
-    m_download
-        = new ActivityViewer_HTTPFileDownloadSocket(Update->url, folder, folder, m_list, nullptr, true, Update->sha256);
+    // with other users, as a hidden part that a rename within the folder
+    // gives its name once checked.
+    m_download = new ActivityViewer_HTTPFileDownloadSocket(Update->url, folder, m_list, nullptr, true, Update->sha256);
     m_row = m_download->activityRow();
     if (m_row) {
         m_row->setPauseable(false);
@@ -341,12 +357,13 @@ QString dlgUpdateAvailable::downloadFolder()
     // a browser would. When it cannot be (a file of that name, a read-only
     // home), the Desktop serves, made likewise, then the program's own data
     // folder: the installer always stays in the user's own space.
-    const QString downloads = SystemFolders::DownloadsFolder().value_or(QString());
+    const UpdateFolders candidates = updateFolders();
+    const QString& downloads = candidates.downloads;
     if (const QString folder = writableFolder(downloads); !folder.isEmpty())
         return folder;
-    QString folder = writableFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    QString folder = writableFolder(candidates.desktop);
     if (folder.isEmpty())
-        folder = writableFolder(qvGlobalFunctions::GetAppDataFolder());
+        folder = writableFolder(candidates.appData);
     QString line = downloads.isEmpty() ? QStringLiteral("There is no Downloads folder")
                                        : QStringLiteral("The Downloads folder \"%1\" could not be made or written")
                                              .arg(QDir::toNativeSeparators(downloads));
@@ -357,6 +374,22 @@ QString dlgUpdateAvailable::downloadFolder()
         line += QStringLiteral(": the update goes to \"%1\".").arg(QDir::toNativeSeparators(folder));
     platform::log(line);
     return folder;
+}
+
+void dlgUpdateAvailable::removeLeftoverDownloads()
+{
+    const UpdateFolders candidates = updateFolders();
+    QStringList folders;
+    for (const QString& folder : { candidates.downloads, candidates.desktop, candidates.appData })
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !folders.contains(folder))
+            folders << folder;
+    if (folders.isEmpty())
+        return;
+    // A folder may be slow to read (a network home): never on the event loop.
+    std::thread([folders] {
+        for (const QString& folder : folders)
+            net::DownloadPart::removeUnowned(folder);
+    }).detach();
 }
 
 void dlgUpdateAvailable::DownloadComplete(const QString& file)

@@ -77,6 +77,11 @@ public:
     // Why an offer cannot be downloaded safely, or the empty text.
     static QString verificationProblem(const net::UpdateJSONClass& record);
 
+    // Removes, beside the event loop, the unfinished downloads that a run
+    // killed or crashed while receiving an update left in the folders an
+    // update may go to; those being received stay.
+    static void removeLeftoverDownloads();
+
     // When an offer may be shown: now, later (the program is busy: starting,
     // or another modal window is open), or never (the program is quitting).
     using OfferMoment = ServiceMoment::Moment;

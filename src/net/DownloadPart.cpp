@@ -1,0 +1,194 @@
+#include "net/DownloadPart.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace net {
+
+namespace {
+
+const QString PartSuffix = QStringLiteral(".ambervale.part");
+// The readable share of a part's name; the rest tells parts apart.
+constexpr int ShownNameBytes = 100;
+constexpr int MaxCreateAttempts = 100;
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the open file fd is the one the path names now.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+DownloadPart::DownloadPart(QString path, int fd)
+    : m_path(std::move(path))
+    , m_fd(fd)
+{
+}
+
+DownloadPart::~DownloadPart()
+{
+    if (!m_inPlace)
+        discard();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::unique_ptr<DownloadPart> DownloadPart::create(const QString& folder, const QString& name, QString* reason)
+{
+    const QDir dir(folder);
+    const QString shown = fitted(name, QString(), ShownNameBytes);
+    for (int attempt = 0; attempt < MaxCreateAttempts; ++attempt) {
+        const QString tag = attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt);
+        const QString path = dir.filePath(QLatin1Char('.') + shown + tag + PartSuffix);
+        const QByteArray native = encoded(path);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue; // another download's part, or one left behind: the next name
+            if (reason)
+                *reason = systemReason();
+            return nullptr;
+        }
+        // The lock marks the part as owned. Between the file's making and its
+        // lock another program's sweep may have taken it for a leftover and
+        // removed it: then the file is no longer the one of that name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, native)) {
+            ::close(fd);
+            continue;
+        }
+        return std::unique_ptr<DownloadPart>(new DownloadPart(path, fd));
+    }
+    if (reason)
+        *reason = QStringLiteral("no free name for a partial download");
+    return nullptr;
+}
+
+bool DownloadPart::putInPlace(const QString& target, bool replace, bool* taken, QString* reason)
+{
+    *taken = false;
+    if (m_inPlace || m_path.isEmpty()) {
+        *reason = QStringLiteral("the part is gone");
+        return false;
+    }
+    const QByteArray from = encoded(m_path);
+    const QByteArray to = encoded(target);
+    int result = replace ? ::rename(from.constData(), to.constData())
+                         : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (!replace && result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: a new link fails just
+        // the same when the name is taken.
+        result = ::link(from.constData(), to.constData());
+        if (result == 0)
+            ::unlink(from.constData());
+    }
+    if (result == 0) {
+        m_inPlace = true;
+        m_path = target;
+        return true;
+    }
+    *taken = errno == EEXIST;
+    *reason = systemReason();
+    return false;
+}
+
+void DownloadPart::discard()
+{
+    if (m_inPlace || m_path.isEmpty())
+        return;
+    const QByteArray native = encoded(m_path);
+    // Only the part itself: never a file that took its name since.
+    if (m_fd >= 0 && stillNamed(m_fd, native))
+        ::unlink(native.constData());
+    m_path.clear();
+}
+
+int DownloadPart::removeUnowned(const QString& folder)
+{
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(
+        QStringList { QStringLiteral(".*") + PartSuffix }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isPartName(name))
+            continue;
+        const QByteArray path = encoded(QDir(folder).filePath(name));
+        struct stat info
+        {
+        };
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A part whose lock is free has no owner; one whose lock is held is
+        // being received (by this program or another of its windows).
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+bool DownloadPart::isPartName(const QString& fileName)
+{
+    return fileName.size() > PartSuffix.size() + 1 && fileName.startsWith(QLatin1Char('.'))
+        && fileName.endsWith(PartSuffix);
+}
+
+int DownloadPart::nameLimit(const QString& folder)
+{
+    const long limit = ::pathconf(encoded(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? int(std::min(limit, 4096L)) : 255;
+}
+
+QString DownloadPart::fitted(const QString& name, const QString& suffix, int limit)
+{
+    const qsizetype room = limit - suffix.toUtf8().size();
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    // Whole characters only, counted once each: a surrogate pair is never
+    // split, and a character keeps the marks that follow it or goes with them.
+    while (kept < name.size()) {
+        const char32_t c = name.at(kept).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && kept + 1 < name.size() && name.at(kept + 1).isLowSurrogate();
+        const qsizetype size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > room)
+            break;
+        bytes += size;
+        kept += pair ? 2 : 1;
+    }
+    // Cut before a mark: its character goes too, with the marks kept after it.
+    while (kept > 0 && kept < name.size() && name.at(kept).category() == QChar::Mark_NonSpacing)
+        --kept;
+    return name.left(kept) + suffix;
+}
+
+} // namespace net

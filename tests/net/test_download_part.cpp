@@ -1,0 +1,153 @@
+#include "net/DownloadPart.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using net::DownloadPart;
+
+class DownloadPartTest : public ::testing::Test
+{
+protected:
+    QStringList entries() const
+    {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+};
+
+// A part is hidden, named after its file and readable by its owner only; a
+// second part of the same file gets a name of its own; a part let go is gone.
+TEST_F(DownloadPartTest, PartsAreHiddenOwnAndGoneWhenLetGo)
+{
+    QString reason;
+    auto first = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+    ASSERT_TRUE(first) << reason.toStdString();
+    auto second = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+    ASSERT_TRUE(second) << reason.toStdString();
+    EXPECT_EQ(entries(), (QStringList { ".Setup.pkg-1.ambervale.part", ".Setup.pkg.ambervale.part" }));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(first->path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::write(first->handle(), "abc", 3), 3);
+    EXPECT_EQ(read(".Setup.pkg.ambervale.part"), "abc");
+    first.reset();
+    second->discard();
+    EXPECT_TRUE(entries().isEmpty());
+    second.reset();
+
+    // A folder that takes no file says why.
+    EXPECT_FALSE(DownloadPart::create(path("missing"), QStringLiteral("Setup.pkg"), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+// Put in place, a part replaces an earlier regular file only when asked, and
+// never anything when not; once in place it is the file, kept when let go.
+TEST_F(DownloadPartTest, PutInPlace)
+{
+    write(QStringLiteral("Setup.pkg"), "earlier");
+    QString reason;
+    auto part = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+    ASSERT_TRUE(part);
+    ASSERT_EQ(::write(part->handle(), "new", 3), 3);
+    bool taken = false;
+    EXPECT_FALSE(part->putInPlace(path("Setup.pkg"), false, &taken, &reason));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(read(QStringLiteral("Setup.pkg")), "earlier");
+    EXPECT_TRUE(part->putInPlace(path("Setup.pkg"), true, &taken, &reason)) << reason.toStdString();
+    part.reset();
+    EXPECT_EQ(entries(), QStringList { "Setup.pkg" });
+    EXPECT_EQ(read(QStringLiteral("Setup.pkg")), "new");
+}
+
+// Only parts nobody owns are removed: not a part being received, nor
+// anything that merely looks like a part, nor what a link points to.
+TEST_F(DownloadPartTest, OnlyUnownedPartsAreRemoved)
+{
+    QTemporaryDir outside;
+    const QString guarded = QDir(outside.path()).filePath("guarded");
+    {
+        QFile file(guarded);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    QString reason;
+    auto owned = DownloadPart::create(dir.path(), QStringLiteral("Owned.pkg"), &reason);
+    ASSERT_TRUE(owned);
+    write(QStringLiteral(".Left.pkg.ambervale.part"), "half");
+    write(QStringLiteral(".Left.pkg-3.ambervale.part"), "");
+    write(QStringLiteral("Visible.ambervale.part"), "the user's");
+    write(QStringLiteral(".Other.part"), "another program's");
+    write(QStringLiteral(".ambervale.part"), "no name");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Folder.ambervale.part")));
+    ASSERT_TRUE(QFile::link(guarded, path(QStringLiteral(".Link.ambervale.part"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral(".Pipe.ambervale.part"))).constData(), 0600), 0);
+
+    EXPECT_EQ(DownloadPart::removeUnowned(dir.path()), 2);
+    EXPECT_EQ(entries(),
+        (QStringList { ".Folder.ambervale.part",
+            ".Link.ambervale.part",
+            ".Other.part",
+            ".Owned.pkg.ambervale.part",
+            ".Pipe.ambervale.part",
+            ".ambervale.part",
+            "Visible.ambervale.part" }));
+    EXPECT_EQ(QFile(guarded).size(), 4);
+    // Its owner gone, the part goes too.
+    owned.reset();
+    EXPECT_EQ(DownloadPart::removeUnowned(dir.path()), 0);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral(".Owned.pkg.ambervale.part"))));
+}
+
+TEST(DownloadPartNames, FittedToTheFileSystem)
+{
+    const QString e = QStringLiteral("e\u0301"); // e and a combining acute
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString suffix;
+        int limit;
+        QString expected;
+    } cases[] = {
+        { "fits", QStringLiteral("Setup.pkg"), QString(), 255, QStringLiteral("Setup.pkg") },
+        { "cut before the suffix", QStringLiteral("Setup.pkg"), QStringLiteral(" 12"), 8, QStringLiteral("Setup 12") },
+        { "never half a character", QStringLiteral("ab\u5E74"), QString(), 4, QStringLiteral("ab") },
+        { "never half a pair", QStringLiteral("a\U0001F600"), QString(), 4, QStringLiteral("a") },
+        { "a mark goes with its letter", QStringLiteral("ab") + e, QString(), 4, QStringLiteral("ab") },
+        { "a letter keeps its mark", QStringLiteral("ab") + e, QString(), 5, QStringLiteral("ab") + e },
+        { "nothing fits", QStringLiteral("abc"), QStringLiteral(" 1"), 2, QStringLiteral(" 1") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DownloadPart::fitted(c.text, c.suffix, c.limit), c.expected) << c.name;
+    // A long name is cut in one pass over it.
+    const QString huge(8 << 20, QLatin1Char('x'));
+    EXPECT_EQ(DownloadPart::fitted(huge, QString(), 255).size(), 255);
+    EXPECT_GE(DownloadPart::nameLimit(QDir::tempPath()), 14);
+}
+
+} // namespace
