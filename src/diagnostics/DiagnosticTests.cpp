@@ -164,6 +164,18 @@ ReadWriteTest_TempFolder::ReadWriteTest_TempFolder()
 {
 }
 
+ReadWriteTest_TempFolder::~ReadWriteTest_TempFolder()
+{
+    // Each asking makes a new scratch folder, which holds nothing once the
+    // test's file is gone (or the test never ran) and would stay so for good.
+    // The temporary folder itself, given when no scratch folder could be
+    // made, stays; so does a folder that holds anything.
+    const QString folder = QDir::cleanPath(TargetFolderItem);
+    if (!folder.isEmpty() && folder != QDir::cleanPath(platform::folders().temporary())
+        && folder != QDir::cleanPath(QDir::tempPath()))
+        QDir().rmdir(folder);
+}
+
 namespace {
 
 // The default save folder. The diagnostics may run before any settings file

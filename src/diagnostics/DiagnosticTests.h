@@ -59,6 +59,8 @@ class ReadWriteTest_TempFolder : public ReadWriteTest
 {
 public:
     ReadWriteTest_TempFolder();
+    // The scratch folder the system made for the test goes with it.
+    ~ReadWriteTest_TempFolder() override;
 };
 
 class ReadWriteTest_DefaultSaveLoc : public ReadWriteTest

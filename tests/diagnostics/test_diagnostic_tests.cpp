@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
+#include "support/ScalingFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,36 @@ TEST_F(DiagnosticTestsTest, UnwritableFolderFailsAtCreation)
     EXPECT_TRUE(test.Message.startsWith("Error Code: "));
     EXPECT_TRUE(test.Message.contains(" creating file:" + QDir::toNativeSeparators(target + "/QZtestfile1.txt")));
     EXPECT_TRUE(test.Message.endsWith("Writeable:False Locked:True"));
+}
+
+// The system's scratch folder, made anew at every asking, is gone after the
+// test; the temporary folder given in its stead stays.
+TEST_F(DiagnosticTestsTest, TheTempFolderTestLeavesNoScratchFolder)
+{
+    testing_support::SystemInfoGuard system;
+    const QString scratch = folder("scratch-1");
+    system.info->scratch = scratch;
+    for (const bool run : { true, false }) {
+        SCOPED_TRACE(run ? "run" : "never run");
+        ASSERT_TRUE(QDir().mkpath(scratch));
+        {
+            ReadWriteTest_TempFolder test;
+            if (run) {
+                test.Run();
+                EXPECT_EQ(test.Status, 1) << test.Message.toStdString();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(scratch));
+    }
+
+    system.info->scratch = QStringLiteral("not a folder path");
+    {
+        ReadWriteTest_TempFolder fallback;
+        fallback.Run();
+        EXPECT_EQ(fallback.Status, 1) << fallback.Message.toStdString();
+        EXPECT_EQ(fallback.TargetFolderItem, seams.folders->temporary());
+    }
+    EXPECT_TRUE(QFileInfo(seams.folders->temporary()).isDir());
 }
 
 TEST_F(DiagnosticTestsTest, ExceptionInATestIsRecordedAsAFailure)
