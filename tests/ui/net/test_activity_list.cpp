@@ -130,6 +130,21 @@ TEST_F(ActivityListTest, PressesPauseResumeCancelAndReveal)
     row->HandleMouseDown(290, 30);
     EXPECT_EQ(events, (QStringList { "Pause", "Resume running=0", "Pause", "Resume running=0", "Cancel running=1" }));
 
+    // Paused or resumed by its owner, without the mouse (a download cut short),
+    // the row's button offers what a click on it does.
+    Item::Ptr cut = Item::create(list);
+    cut->setWidth(300);
+    cut->Running = true;
+    cut->setPauseable(true);
+    const auto pictured = [&](const QImage& stencil) {
+        return cut->pauseButton.picture == Item::RenderButton(stencil, cut->ButtonColor);
+    };
+    ASSERT_TRUE(pictured(Item::ActivityViewer_PauseButtonImage()));
+    cut->setPaused(true);
+    EXPECT_TRUE(pictured(Item::ActivityViewer_ResumeButtonImage()));
+    cut->setPaused(false);
+    EXPECT_TRUE(pictured(Item::ActivityViewer_PauseButtonImage()));
+
     // A waiting row offers no pause; a finished row with a file reveals it.
     Item::Ptr waiting = Item::create(list);
     waiting->setWidth(300);

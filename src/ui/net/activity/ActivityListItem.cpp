@@ -349,6 +349,9 @@ void ActivityViewer_ActivityListItem::setPaused(bool value)
     if (value == mPaused)
         return;
     mPaused = value;
+    // The button offers what a click on it now does, whoever paused the
+    // row: the user, or a download that was cut short.
+    drawPauseButton();
     if (value) {
         Running = false;
         PauseRequested.raise();
@@ -539,9 +542,14 @@ bool ActivityViewer_ActivityListItem::MouseInPause(int x, int y)
 {
     const bool inside = hit(pauserect, x, y);
     mMouseinPause = inside;
-    const QImage picture = mPaused ? ActivityViewer_ResumeButtonImage() : ActivityViewer_PauseButtonImage();
-    pauseButton.picture = RenderButton(picture, inside ? ButtonColorSelected : ButtonColor);
+    drawPauseButton();
     return inside;
+}
+
+void ActivityViewer_ActivityListItem::drawPauseButton()
+{
+    const QImage picture = mPaused ? ActivityViewer_ResumeButtonImage() : ActivityViewer_PauseButtonImage();
+    pauseButton.picture = RenderButton(picture, mMouseinPause ? ButtonColorSelected : ButtonColor);
 }
 
 void ActivityViewer_ActivityListItem::HandleMouseMoved(int x, int y)

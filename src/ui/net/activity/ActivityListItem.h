@@ -127,6 +127,9 @@ public:
     bool MouseInPause(int x, int y);
     bool MouseInCancel(int x, int y);
     bool MouseInReveal(int x, int y);
+    // The pause button's picture for the row's state and the mouse: resume
+    // while paused, lit while the mouse is over it.
+    void drawPauseButton();
     // Drops the link to the list.
     void Release();
     // The picture in the colour: the colour where the stencil is opaque.
