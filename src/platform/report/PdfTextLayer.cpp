@@ -272,7 +272,7 @@ QByteArray inflated(const Buffer& data, qsizetype limit)
     }
     inflateEnd(&stream);
     if (out.size() > limit)
-        throw Unexpected("a character map inflates beyond its bound");
+        throw Unexpected("the character maps inflate beyond their bound");
     if (result != Z_STREAM_END)
         throw Unexpected("a character map's compressed data is damaged");
     return out;
@@ -309,9 +309,23 @@ std::vector<QPDFObjectHandle> toUnicodeStreams(QPDF& file)
     return streams;
 }
 
-// Corrects a ToUnicode stream in place, stored as it was (plain or Flate);
-// the corrected CMap's size, or 0 when it needs no correction.
-qsizetype correctCMapStream(QPDFObjectHandle stream)
+// What the file's character maps have taken so far. Both are bounded in
+// total, not per map: a small file can name thousands of maps, each of which
+// inflates to megabytes.
+struct CMapBytes
+{
+    qsizetype read = 0;
+    qsizetype corrected = 0;
+};
+
+// What reading a map counts at least against the bound on bytes read: each map
+// costs its set-up (its stream's data copied out, zlib's state) however small
+// it is, and a report names a handful.
+constexpr qsizetype LeastCMapCost = 4096;
+
+// Corrects a ToUnicode stream in place, stored as it was (plain or Flate),
+// adding what it read and what it corrected to `bytes`.
+void correctCMapStream(QPDFObjectHandle stream, CMapBytes& bytes)
 {
     QPDFObjectHandle dictionary = stream.getDict();
     QPDFObjectHandle filter = dictionary.getKey("/Filter");
@@ -321,19 +335,25 @@ qsizetype correctCMapStream(QPDFObjectHandle stream)
     if ((!filter.isNull() && !flate) || !dictionary.getKey("/DecodeParms").isNull())
         throw Unexpected("a character map is stored in a way Qt does not write");
     const std::shared_ptr<Buffer> data = stream.getRawStreamData();
-    if (!flate && data->getSize() > size_t(MaxCMapBytes))
-        throw Unexpected("a character map is beyond its bound");
+    const qsizetype unread = MaxCMapBytes - bytes.read;
+    if (!flate && data->getSize() > size_t(unread))
+        throw Unexpected("the character maps are beyond their bound");
     const QByteArray cmap = flate
-        ? inflated(*data, MaxCMapBytes)
+        ? inflated(*data, unread)
         : QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    bytes.read += std::max(cmap.size(), LeastCMapCost);
+    if (bytes.read > MaxCMapBytes)
+        throw Unexpected("the character maps are beyond their bound");
     const QByteArray corrected = correctedToUnicodeCMap(cmap);
     if (corrected == cmap)
-        return 0;
+        return;
+    bytes.corrected += corrected.size();
+    if (bytes.corrected > MaxCMapBytes)
+        throw Unexpected("the corrected character maps are beyond their bound");
     const QByteArray stored = flate ? deflated(corrected) : corrected;
     stream.replaceStreamData(stored.toStdString(),
         flate ? QPDFObjectHandle::newName("/FlateDecode") : QPDFObjectHandle::newNull(),
         QPDFObjectHandle::newNull());
-    return corrected.size();
 }
 
 void throwOnWarnings(QPDF& file)
@@ -342,6 +362,36 @@ void throwOnWarnings(QPDF& file)
         return;
     const std::vector<QPDFExc> warnings = file.getWarnings();
     throw Unexpected(warnings.front().what());
+}
+
+// The pages read by qpdf, once their tree is known to be a tree: a /Pages
+// root, each node named once, /Pages nodes above /Page leaves. qpdf mends any
+// other shape as it reads, with a warning, and a page named many times is
+// copied for each naming (a hundred kilobytes of names took minutes and
+// gigabytes); a file whose tree is not sound is left as it came.
+void readPageTree(QPDF& file)
+{
+    const auto damaged = [] { return Unexpected("the page tree is damaged"); };
+    std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjectHandle> pending { file.getRoot().getKey("/Pages") };
+    bool root = true;
+    while (!pending.empty()) {
+        QPDFObjectHandle node = pending.back();
+        pending.pop_back();
+        if (!node.isIndirect() || !node.isDictionary() || !seen.insert(node.getObjGen()).second)
+            throw damaged();
+        QPDFObjectHandle type = node.getKey("/Type");
+        if (type.isNameAndEquals("/Page") && !root)
+            continue;
+        root = false;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!type.isNameAndEquals("/Pages") || !kids.isArray())
+            throw damaged();
+        for (const QPDFObjectHandle& kid : kids.aitems())
+            pending.push_back(kid);
+    }
+    file.getAllPages();
+    throwOnWarnings(file);
 }
 
 // The file read by qpdf, its CMaps corrected and the whole written anew;
@@ -359,14 +409,12 @@ QByteArray rewritten(const QByteArray& pdf)
     if (file.isEncrypted())
         throw Unexpected("the file is encrypted");
     throwOnWarnings(file);
-    qsizetype corrected = 0;
-    for (QPDFObjectHandle& stream : toUnicodeStreams(file)) {
-        corrected += correctCMapStream(stream);
-        if (corrected > MaxCMapBytes)
-            throw Unexpected("the character maps are beyond their bound");
-    }
+    readPageTree(file);
+    CMapBytes bytes;
+    for (QPDFObjectHandle& stream : toUnicodeStreams(file))
+        correctCMapStream(stream, bytes);
     throwOnWarnings(file);
-    if (corrected == 0)
+    if (bytes.corrected == 0)
         return QByteArray();
     QPDFWriter writer(file);
     writer.setOutputMemory();
@@ -415,14 +463,23 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
     QByteArray out;
     bool changed = false;
     qsizetype copied = 0;
+    // Where each kind of section next begins, at or after `copied`, or -1 when
+    // no more follow. A kind is looked for again only once the copy has passed
+    // its last find, so the map is read once however many sections it holds:
+    // looking for both kinds from each section on read the rest of the map
+    // again for every section.
+    qsizetype next[std::size(Kinds)];
+    for (size_t k = 0; k < std::size(Kinds); ++k)
+        next[k] = cmap.indexOf(Kinds[k].begin);
     for (;;) {
         const Section* section = nullptr;
         qsizetype start = -1;
-        for (const Section& kind : Kinds) {
-            const qsizetype found = cmap.indexOf(kind.begin, copied);
-            if (found >= 0 && (start < 0 || found < start)) {
-                start = found;
-                section = &kind;
+        for (size_t k = 0; k < std::size(Kinds); ++k) {
+            if (next[k] >= 0 && next[k] < copied)
+                next[k] = cmap.indexOf(Kinds[k].begin, copied);
+            if (next[k] >= 0 && (start < 0 || next[k] < start)) {
+                start = next[k];
+                section = &Kinds[k];
             }
         }
         if (!section)
