@@ -17,8 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 using namespace BKS_Shorts;
 
 namespace {
@@ -235,17 +233,11 @@ QByteArray twoFontPdf(const QByteArray& cmap5,
         8 + int(extra.count(" 0 obj\n")));
 }
 
+// Flate-compressed data as a PDF stream holds it: qCompress's zlib stream
+// without the length qCompress puts before it.
 QByteArray deflated(const QByteArray& data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    compress2(reinterpret_cast<Bytef*>(out.data()),
-        &size,
-        reinterpret_cast<const Bytef*>(data.constData()),
-        static_cast<uLong>(data.size()),
-        Z_BEST_COMPRESSION);
-    out.truncate(static_cast<qsizetype>(size));
-    return out;
+    return qCompress(data, 9).sliced(4);
 }
 
 // Files no PDF writer should make. The rewrite ends on each, and what it
