@@ -12,6 +12,13 @@
 // The program says when its income graph is painted through its projection
 // trace ("Painted igraph"); the bare window says it of its first paint. The
 // process is ended at that moment, so its peak memory is that of its start.
+// At that moment the libraries only the PDF text layer needs (qpdf and the
+// TLS libraries it brings) are counted in the process's map: the text layer
+// loads them on the first PDF written, not at start.
+//
+// With AMB_STARTUP_OTHER_PROGRAM naming another build of the program (an
+// earlier commit's, say), a second benchmark starts the two in turn on the
+// same home and gives both medians and their ratios.
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +29,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,8 +56,24 @@ struct Start
     double ms = 0.0;
     double cpuMs = 0.0; // user and system time: less swayed by other load than the wall time
     double peakMb = 0.0;
+    int pdfLibraries = 0; // of PdfLibraries, mapped at the mark
     std::string why;
 };
+
+// What only the PDF text layer's module brings into the process.
+const char* const PdfLibraries[] = { "libqpdf.so", "libgnutls.so", "libp11-kit.so" };
+
+// How many of PdfLibraries the running process has mapped.
+int pdfLibrariesMapped(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<bool> seen(std::size(PdfLibraries));
+    for (std::string line; std::getline(maps, line);) {
+        for (std::size_t i = 0; i < std::size(PdfLibraries); ++i)
+            seen[i] = seen[i] || line.find(PdfLibraries[i]) != std::string::npos;
+    }
+    return static_cast<int>(std::count(seen.begin(), seen.end(), true));
+}
 
 // The environment of both programs: the inherited one with a home, data,
 // settings and cache folders of their own, offscreen, the program's trace on.
@@ -131,6 +156,8 @@ Start startOnce(const char* program, const char* mark, Environment& environment,
         found = output.find(mark) != std::string::npos;
     }
     const Clock::time_point end = Clock::now();
+    if (found)
+        result.pdfLibraries = pdfLibrariesMapped(pid);
     kill(pid, SIGKILL);
     close(pipeEnds[0]);
     int status = 0;
@@ -211,57 +238,110 @@ void fail(benchmark::State& state, const std::string& why)
     state.SkipWithError(why.c_str());
 }
 
-// The program, the bare window and the window with text in turn. The iteration
-// time is the program's.
-void startToFirstGraphOverBareWindow(benchmark::State& state)
+// The starts of one program, one for each iteration.
+struct Starts
+{
+    std::vector<double> ms, cpuMs, peakMb, pdfLibraries;
+};
+
+double ratio(const std::vector<double>& values, const std::vector<double>& others)
+{
+    return median(others) > 0 ? median(values) / median(others) : 0.0;
+}
+
+// A program to start and the line that marks its first paint.
+struct Launch
+{
+    const char* program;
+    const char* mark;
+    const char* argument = nullptr;
+};
+
+// Starts each program in turn on one provisioned home, once an iteration, so
+// that a slower spell of the machine weighs on all alike; the iteration time
+// is the first one's. False, the benchmark failed, when one did not start.
+bool startInTurn(benchmark::State& state, const std::vector<Launch>& launches, std::vector<Starts>& starts)
 {
     ProvisionedHome home;
     if (!home.ready()) {
         fail(state, home.why());
-        return;
+        return false;
     }
-    std::vector<double> programMs, bareMs, programCpu, bareCpu, programMb, bareMb, textMs, textMb;
+    starts.assign(launches.size(), Starts());
     for (auto _ : state) {
-        const Start ours = startOnce(Program, ProgramMark, home.environment());
-        const Start floor = startOnce(BareWindow, BareMark, home.environment());
-        const Start withText = startOnce(BareWindow, BareMark, home.environment(), "--text");
-        for (const Start* start : { &ours, &floor, &withText }) {
-            if (!start->ok) {
-                fail(state, start->why);
-                return;
+        for (std::size_t i = 0; i < launches.size(); ++i) {
+            const Launch& launch = launches[i];
+            const Start start = startOnce(launch.program, launch.mark, home.environment(), launch.argument);
+            if (!start.ok) {
+                fail(state, start.why);
+                return false;
             }
+            if (i == 0)
+                state.SetIterationTime(start.ms / 1000.0);
+            starts[i].ms.push_back(start.ms);
+            starts[i].cpuMs.push_back(start.cpuMs);
+            starts[i].peakMb.push_back(start.peakMb);
+            starts[i].pdfLibraries.push_back(start.pdfLibraries);
         }
-        state.SetIterationTime(ours.ms / 1000.0);
-        programMs.push_back(ours.ms);
-        bareMs.push_back(floor.ms);
-        programCpu.push_back(ours.cpuMs);
-        bareCpu.push_back(floor.cpuMs);
-        programMb.push_back(ours.peakMb);
-        bareMb.push_back(floor.peakMb);
-        textMs.push_back(withText.ms);
-        textMb.push_back(withText.peakMb);
     }
-    const double time = median(programMs);
-    const double floorTime = median(bareMs);
-    const double memory = median(programMb);
-    const double floorMemory = median(bareMb);
-    state.counters["program_ms"] = time;
-    state.counters["bare_ms"] = floorTime;
-    state.counters["ratio"] = floorTime > 0 ? time / floorTime : 0.0;
-    state.counters["program_cpu_ms"] = median(programCpu);
-    state.counters["bare_cpu_ms"] = median(bareCpu);
-    state.counters["program_MB"] = memory;
-    state.counters["bare_MB"] = floorMemory;
-    state.counters["memory_ratio"] = floorMemory > 0 ? memory / floorMemory : 0.0;
-    state.counters["text_window_ms"] = median(textMs);
-    state.counters["text_window_MB"] = median(textMb);
+    return true;
+}
+
+// The program, the bare window and the window with text in turn.
+void startToFirstGraphOverBareWindow(benchmark::State& state)
+{
+    std::vector<Starts> starts;
+    if (!startInTurn(
+            state, { { Program, ProgramMark }, { BareWindow, BareMark }, { BareWindow, BareMark, "--text" } }, starts))
+        return;
+    const Starts& ours = starts[0];
+    const Starts& floor = starts[1];
+    const Starts& withText = starts[2];
+    state.counters["program_ms"] = median(ours.ms);
+    state.counters["bare_ms"] = median(floor.ms);
+    state.counters["ratio"] = ratio(ours.ms, floor.ms);
+    state.counters["program_cpu_ms"] = median(ours.cpuMs);
+    state.counters["bare_cpu_ms"] = median(floor.cpuMs);
+    state.counters["program_MB"] = median(ours.peakMb);
+    state.counters["bare_MB"] = median(floor.peakMb);
+    state.counters["memory_ratio"] = ratio(ours.peakMb, floor.peakMb);
+    state.counters["text_window_ms"] = median(withText.ms);
+    state.counters["text_window_MB"] = median(withText.peakMb);
+    state.counters["pdf_libraries_at_paint"] = *std::max_element(ours.pdfLibraries.begin(), ours.pdfLibraries.end());
 }
 BENCHMARK(startToFirstGraphOverBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
+
+// This program and another build of it in turn, on the same home.
+void startToFirstGraphAgainstOtherBuild(benchmark::State& state, const char* other)
+{
+    std::vector<Starts> starts;
+    if (!startInTurn(state, { { Program, ProgramMark }, { other, ProgramMark } }, starts))
+        return;
+    const Starts& ours = starts[0];
+    const Starts& theirs = starts[1];
+    state.counters["program_ms"] = median(ours.ms);
+    state.counters["other_ms"] = median(theirs.ms);
+    state.counters["ratio"] = ratio(ours.ms, theirs.ms);
+    state.counters["program_cpu_ms"] = median(ours.cpuMs);
+    state.counters["other_cpu_ms"] = median(theirs.cpuMs);
+    state.counters["cpu_ratio"] = ratio(ours.cpuMs, theirs.cpuMs);
+    state.counters["program_MB"] = median(ours.peakMb);
+    state.counters["other_MB"] = median(theirs.peakMb);
+    state.counters["memory_ratio"] = ratio(ours.peakMb, theirs.peakMb);
+    state.counters["program_pdf_libraries"] = median(ours.pdfLibraries);
+    state.counters["other_pdf_libraries"] = median(theirs.pdfLibraries);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const char* other = std::getenv("AMB_STARTUP_OTHER_PROGRAM"); other && *other) {
+        benchmark::RegisterBenchmark("startToFirstGraphAgainstOtherBuild", startToFirstGraphAgainstOtherBuild, other)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(11);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

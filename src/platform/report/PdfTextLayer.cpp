@@ -4,27 +4,14 @@
 #include <QList>
 #include <QString>
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <zlib.h>
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <set>
-#include <stdexcept>
 #include <vector>
 
 namespace BKS_Shorts {
 
 namespace {
-
-// The most a font's character map may take, read or corrected: a map of
-// every 16-bit code takes under 2 MB.
-constexpr qsizetype MaxCMapBytes = 8 << 20;
 
 // Unicode's Equivalent_Unified_Ideograph for the CJK Radicals Supplement.
 // Unlike the Kangxi radicals, these forms (but two) have no compatibility
@@ -222,7 +209,7 @@ std::optional<QByteArray> correctedRanges(const std::vector<CMapToken>& tokens, 
             body += correctedConsecutiveRange(first, last, tokens[i + 2].hex, changed);
             i += 3;
             // Each range written out as a list grows, up to 256 destinations.
-            if (body.size() > MaxCMapBytes)
+            if (body.size() > MaxToUnicodeCMapBytes)
                 return std::nullopt;
             continue;
         }
@@ -237,147 +224,6 @@ std::optional<QByteArray> correctedRanges(const std::vector<CMapToken>& tokens, 
         body += hexString(first) + ' ' + hexString(last) + " [" + list + "]\n";
     }
     return body;
-}
-
-// --- PDF objects
-
-// Why a file is left exactly as it came.
-class Unexpected : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The data of a Flate stream, refused beyond `limit` bytes: a few kilobytes
-// can inflate to gigabytes.
-QByteArray inflated(const Buffer& data, qsizetype limit)
-{
-    z_stream stream {};
-    if (inflateInit(&stream) != Z_OK)
-        throw Unexpected("zlib could not be started");
-    stream.next_in = const_cast<Bytef*>(data.getBuffer());
-    stream.avail_in = static_cast<uInt>(data.getSize());
-    if (stream.avail_in != data.getSize()) {
-        inflateEnd(&stream);
-        throw Unexpected("a character map is too large");
-    }
-    QByteArray out;
-    char chunk[16384];
-    int result = Z_OK;
-    while (result == Z_OK && out.size() <= limit) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof(chunk);
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, qsizetype(sizeof(chunk) - stream.avail_out));
-    }
-    inflateEnd(&stream);
-    if (out.size() > limit)
-        throw Unexpected("a character map inflates beyond its bound");
-    if (result != Z_STREAM_END)
-        throw Unexpected("a character map's compressed data is damaged");
-    return out;
-}
-
-QByteArray deflated(const QByteArray& data)
-{
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()),
-            &size,
-            reinterpret_cast<const Bytef*>(data.constData()),
-            static_cast<uLong>(data.size()),
-            Z_BEST_COMPRESSION)
-        != Z_OK)
-        throw Unexpected("a character map could not be compressed");
-    out.truncate(static_cast<qsizetype>(size));
-    return out;
-}
-
-// The ToUnicode streams the file's fonts name, each once.
-std::vector<QPDFObjectHandle> toUnicodeStreams(QPDF& file)
-{
-    std::vector<QPDFObjectHandle> streams;
-    std::set<QPDFObjGen> seen;
-    for (QPDFObjectHandle object : file.getAllObjects()) {
-        QPDFObjectHandle dictionary = object.isStream() ? object.getDict() : object;
-        if (!dictionary.isDictionary())
-            continue;
-        QPDFObjectHandle cmap = dictionary.getKey("/ToUnicode");
-        if (cmap.isStream() && seen.insert(cmap.getObjGen()).second)
-            streams.push_back(cmap);
-    }
-    return streams;
-}
-
-// Corrects a ToUnicode stream in place, stored as it was (plain or Flate);
-// the corrected CMap's size, or 0 when it needs no correction.
-qsizetype correctCMapStream(QPDFObjectHandle stream)
-{
-    QPDFObjectHandle dictionary = stream.getDict();
-    QPDFObjectHandle filter = dictionary.getKey("/Filter");
-    if (filter.isArray() && filter.getArrayNItems() == 1)
-        filter = filter.getArrayItem(0);
-    const bool flate = filter.isNameAndEquals("/FlateDecode");
-    if ((!filter.isNull() && !flate) || !dictionary.getKey("/DecodeParms").isNull())
-        throw Unexpected("a character map is stored in a way Qt does not write");
-    const std::shared_ptr<Buffer> data = stream.getRawStreamData();
-    if (!flate && data->getSize() > size_t(MaxCMapBytes))
-        throw Unexpected("a character map is beyond its bound");
-    const QByteArray cmap = flate
-        ? inflated(*data, MaxCMapBytes)
-        : QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
-    const QByteArray corrected = correctedToUnicodeCMap(cmap);
-    if (corrected == cmap)
-        return 0;
-    const QByteArray stored = flate ? deflated(corrected) : corrected;
-    stream.replaceStreamData(stored.toStdString(),
-        flate ? QPDFObjectHandle::newName("/FlateDecode") : QPDFObjectHandle::newNull(),
-        QPDFObjectHandle::newNull());
-    return corrected.size();
-}
-
-void throwOnWarnings(QPDF& file)
-{
-    if (!file.anyWarnings())
-        return;
-    const std::vector<QPDFExc> warnings = file.getWarnings();
-    throw Unexpected(warnings.front().what());
-}
-
-// The file read by qpdf, its CMaps corrected and the whole written anew;
-// empty when no CMap needs correcting. Throws where the file is not as Qt
-// writes one: damaged (qpdf is not asked to repair it), with its objects or
-// cross-reference in compressed streams, or encrypted.
-QByteArray rewritten(const QByteArray& pdf)
-{
-    QPDF file;
-    file.setSuppressWarnings(true);
-    file.setAttemptRecovery(false);
-    // Cross-reference and object streams would have to be inflated without bound.
-    file.setIgnoreXRefStreams(true);
-    file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
-    if (file.isEncrypted())
-        throw Unexpected("the file is encrypted");
-    throwOnWarnings(file);
-    qsizetype corrected = 0;
-    for (QPDFObjectHandle& stream : toUnicodeStreams(file)) {
-        corrected += correctCMapStream(stream);
-        if (corrected > MaxCMapBytes)
-            throw Unexpected("the character maps are beyond their bound");
-    }
-    throwOnWarnings(file);
-    if (corrected == 0)
-        return QByteArray();
-    QPDFWriter writer(file);
-    writer.setOutputMemory();
-    // Every other stream is copied as it is: the pages draw as before.
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(false);
-    writer.setObjectStreamMode(qpdf_o_disable);
-    writer.write();
-    throwOnWarnings(file);
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), qsizetype(out->getSize()));
 }
 
 } // namespace
@@ -415,14 +261,23 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
     QByteArray out;
     bool changed = false;
     qsizetype copied = 0;
+    // Where each kind of section next begins, at or after `copied`, or -1 when
+    // no more follow. A kind is looked for again only once the copy has passed
+    // its last find, so the map is read once however many sections it holds:
+    // looking for both kinds from each section on read the rest of the map
+    // again for every section.
+    qsizetype next[std::size(Kinds)];
+    for (size_t k = 0; k < std::size(Kinds); ++k)
+        next[k] = cmap.indexOf(Kinds[k].begin);
     for (;;) {
         const Section* section = nullptr;
         qsizetype start = -1;
-        for (const Section& kind : Kinds) {
-            const qsizetype found = cmap.indexOf(kind.begin, copied);
-            if (found >= 0 && (start < 0 || found < start)) {
-                start = found;
-                section = &kind;
+        for (size_t k = 0; k < std::size(Kinds); ++k) {
+            if (next[k] >= 0 && next[k] < copied)
+                next[k] = cmap.indexOf(Kinds[k].begin, copied);
+            if (next[k] >= 0 && (start < 0 || next[k] < start)) {
+                start = next[k];
+                section = &Kinds[k];
             }
         }
         if (!section)
@@ -442,24 +297,9 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
         copied = bodyEnd;
     }
     out += QByteArrayView(cmap).sliced(copied);
-    if (!changed || out.size() > MaxCMapBytes)
+    if (!changed || out.size() > MaxToUnicodeCMapBytes)
         return cmap;
     return out;
-}
-
-QByteArray correctedPdfTextLayer(const QByteArray& pdf, QString* problem)
-{
-    try {
-        if (!pdf.startsWith("%PDF-"))
-            throw Unexpected("it is not a PDF file");
-        const QByteArray corrected = rewritten(pdf);
-        return corrected.isEmpty() ? pdf : corrected;
-    } catch (const std::exception& error) {
-        // QPDFExc, Unexpected, or memory running out on a file far larger than a report.
-        if (problem)
-            *problem = QString::fromLocal8Bit(error.what());
-        return pdf;
-    }
 }
 
 } // namespace BKS_Shorts

@@ -19,6 +19,10 @@ namespace BKS_Shorts {
 // space glyph, reached first by the tab); anything else as it is.
 char32_t textLayerCharacter(char32_t mapped);
 
+// The most a font's character map may take, read or corrected, and all the
+// maps of a file together: a map of every 16-bit code takes under 2 MB.
+constexpr qsizetype MaxToUnicodeCMapBytes = 8 << 20;
+
 // A ToUnicode CMap with its destinations passed through textLayerCharacter;
 // the CMap as it is when its mappings cannot be read or it would grow
 // beyond a few megabytes.
@@ -30,6 +34,16 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap);
 // not as Qt writes one: damaged, with cross-reference or object streams,
 // encrypted, or with a CMap stored otherwise than plain or Flate-compressed
 // or beyond a few megabytes; `problem`, when given, then says why.
+//
+// qpdf and the libraries it brings take megabytes that most starts of the
+// program never use, so the correction is a module of its own (see
+// PdfTextLayerModule.h), loaded from the program's folder by the first call.
+// Without the module every file comes back as it is, `problem` naming the
+// module and why it could not be loaded.
 QByteArray correctedPdfTextLayer(const QByteArray& pdf, QString* problem = nullptr);
+
+// The file the text layer's module is loaded from, for tests: `path` in place
+// of the module beside the program; an empty path puts the default back.
+void setPdfTextLayerModule(const QString& path);
 
 } // namespace BKS_Shorts

@@ -17,8 +17,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <zlib.h>
-
 using namespace BKS_Shorts;
 
 namespace {
@@ -213,33 +211,33 @@ QByteArray streamObject(int number, const QByteArray& dictionary, const QByteArr
         + " >>\nstream\n" + data + "\nendstream\nendobj\n";
 }
 
+// The catalog, the page tree and its one page, objects 1 to 3 of twoFontPdf.
+const QByteArray OnePageTree = "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                               "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+                               "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                               "/Resources << /Font << /F1 4 0 R /F2 6 0 R >> >> /Contents 8 0 R >>\nendobj\n";
+
 // A page in two fonts, each with its ToUnicode CMap (objects 5 and 7),
-// whose text reads as two Kangxi radicals until corrected.
-QByteArray twoFontPdf(const QByteArray& cmap5, const QByteArray& cmap7, const QByteArray& extra = QByteArray())
+// whose text reads as two Kangxi radicals until corrected. The extra
+// objects are numbered on from 9.
+QByteArray twoFontPdf(const QByteArray& cmap5,
+    const QByteArray& cmap7,
+    const QByteArray& extra = QByteArray(),
+    const QByteArray& pageTree = OnePageTree)
 {
-    const QByteArray fonts
-        = "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
-          "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
-          "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-          "/Resources << /Font << /F1 4 0 R /F2 6 0 R >> >> /Contents 8 0 R >>\nendobj\n"
-          "4 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >>\nendobj\n"
+    const QByteArray fonts = pageTree
+        + "4 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >>\nendobj\n"
           "6 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Courier /ToUnicode 7 0 R >>\nendobj\n";
     return withCrossReference(fonts + cmap5 + cmap7
             + streamObject(8, QByteArray(), "BT /F1 12 Tf 72 720 Td (A) Tj /F2 12 Tf (A) Tj ET") + extra,
-        extra.isEmpty() ? 8 : 9);
+        8 + int(extra.count(" 0 obj\n")));
 }
 
+// Flate-compressed data as a PDF stream holds it: qCompress's zlib stream
+// without the length qCompress puts before it.
 QByteArray deflated(const QByteArray& data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    compress2(reinterpret_cast<Bytef*>(out.data()),
-        &size,
-        reinterpret_cast<const Bytef*>(data.constData()),
-        static_cast<uLong>(data.size()),
-        Z_BEST_COMPRESSION);
-    out.truncate(static_cast<qsizetype>(size));
-    return out;
+    return qCompress(data, 9).sliced(4);
 }
 
 // Files no PDF writer should make. The rewrite ends on each, and what it
@@ -288,6 +286,30 @@ TEST_F(PdfTextLayerTest, OnAnyInputTheRewriteEndsWithTheFileAsItCameOrASoundOne)
     // Sixteen megabytes of blanks in a CMap, sixteen kilobytes compressed.
     const QByteArray bomb = deflated(radical + QByteArray(16 << 20, ' '));
 
+    // Fonts whose maps each inflate to just under eight megabytes and need no
+    // correction: each within the bound on one map, together far beyond it.
+    const QByteArray nearlyEightMegabytes
+        = deflated(cmapOf("1 beginbfchar\n<41> <0041>\nendbfchar" + QByteArray((8 << 20) - 400, ' ')));
+    QByteArray largeMaps;
+    for (int n = 9; n < 9 + 2 * 300; n += 2) {
+        largeMaps += QByteArray::number(n) + " 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode "
+            + QByteArray::number(n + 1) + " 0 R >>\nendobj\n"
+            + streamObject(n + 1, "/Filter /FlateDecode", nearlyEightMegabytes);
+    }
+
+    // The sound file with its page tree, objects 1 to 3, changed.
+    const auto soundWith = [&](const QByteArray& before, const QByteArray& after) {
+        const QByteArray tree = QByteArray(OnePageTree).replace(before, after);
+        return twoFontPdf(streamObject(5, QByteArray(), radical), streamObject(7, QByteArray(), radical), {}, tree);
+    };
+    // One page named ten thousand times, with three thousand keys to copy
+    // for each naming.
+    QByteArray keys;
+    for (int k = 0; k < 3000; ++k)
+        keys += "/K" + QByteArray::number(k) + " 1 ";
+    const QByteArray pageNamedOften = soundWith("/Kids [3 0 R] /Count 1 >>\nendobj\n3 0 obj\n<<",
+        "/Kids [" + QByteArray("3 0 R ").repeated(10000) + "] /Count 10000 >>\nendobj\n3 0 obj\n<< " + keys);
+
     struct Case
     {
         const char* name;
@@ -333,6 +355,21 @@ TEST_F(PdfTextLayerTest, OnAnyInputTheRewriteEndsWithTheFileAsItCameOrASoundOne)
         { "a table entry pointing beyond the end", qtWithOffsetOf(qt.size()), true },
         { "a startxref beyond the end", QByteArray(qt).replace("startxref\n", "startxref\n9"), true },
         { "objects in compressed streams", packedFile.readAll(), true },
+        // Each section looked for the next of both kinds to the end of the map.
+        { "two hundred thousand empty sections",
+            twoFontPdf(streamObject(5,
+                           "/Filter /FlateDecode",
+                           deflated(cmapOf(QByteArray("0 beginbfchar endbfchar\n").repeated(200000)
+                               + "1 beginbfchar\n<41> <2F2D>\nendbfchar"))),
+                streamObject(7, QByteArray(), radical)),
+            false },
+        { "three hundred maps of eight megabytes each",
+            twoFontPdf(streamObject(5, QByteArray(), radical), streamObject(7, QByteArray(), radical), largeMaps),
+            true },
+        { "a page tree that holds itself", soundWith("/Kids [3 0 R]", "/Kids [3 0 R 2 0 R]"), true },
+        { "a page tree of null", soundWith("/Pages 2 0 R", "/Pages null"), true },
+        { "a page tree whose type is not /Pages", soundWith("/Type /Pages", "/Type /Page"), true },
+        { "a page named ten thousand times", pageNamedOften, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
