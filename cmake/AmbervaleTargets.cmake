@@ -73,6 +73,12 @@ function(add_unit_test)
     # Tests read fixtures from the checkout. Only the targets that need the
     # checkout's path get it, so the compiler cache serves other clones too.
     target_compile_definitions(${ARG_NAME} PRIVATE AMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # A test program starts once a shard, and some cases start it again as a
+    # child. Linked at a fixed address, it starts without the loader first
+    # writing a moved address into every pointer of its data: under the
+    # sanitizers the largest holds over four million, some 25,000 pages
+    # copied on every start (0.4 s of its 0.9).
+    target_link_options(${ARG_NAME} PRIVATE -no-pie)
     if(AMB_SANITIZE)
         amb_load_tls_libraries_at_start(${ARG_NAME})
     endif()
