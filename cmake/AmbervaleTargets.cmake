@@ -54,7 +54,7 @@ function(amb_load_tls_libraries_at_start target)
     target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" CURL::libcurl "-Wl,--pop-state")
 endfunction()
 
-# add_unit_test(NAME name SOURCES ... LIBS ... [SHARDS n])
+# add_unit_test(NAME name SOURCES ... LIBS ... [SHARDS n] [COST seconds])
 # One test executable, run by CTest as n shards (GoogleTest's own sharding:
 # each shard runs every n-th case), so that `ctest -j` keeps the cores busy
 # with a few processes rather than one process per case. Each shard runs
@@ -62,10 +62,17 @@ endfunction()
 # shard's output names the failed cases. One case by hand, from build/test:
 #   QT_QPA_PLATFORM=offscreen AMB_TEST_DATA=$PWD/../../tests/data \
 #       tests/test_app --gtest_filter='Suite.Case'
+# COST is about the seconds a shard takes in a parallel run. CTest starts the
+# costliest tests first; a fresh build has no times of its own yet (later
+# runs go by the times CTest measured), and without costs it would start
+# them in the order they are declared, the longest programs last.
 function(add_unit_test)
-    cmake_parse_arguments(ARG "" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;SHARDS;COST" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 1)
+    endif()
+    if(NOT ARG_COST)
+        set(ARG_COST 0)
     endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} amb_test_support GTest::gtest GTest::gmock
@@ -73,13 +80,24 @@ function(add_unit_test)
     # Tests read fixtures from the checkout. Only the targets that need the
     # checkout's path get it, so the compiler cache serves other clones too.
     target_compile_definitions(${ARG_NAME} PRIVATE AMB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # A test program starts once a shard, and some cases start it again as a
+    # child. Linked at a fixed address, it starts without the loader first
+    # writing a moved address into every pointer of its data: under the
+    # sanitizers the largest holds over four million, some 25,000 pages
+    # copied on every start (0.4 s of its 0.9).
+    target_link_options(${ARG_NAME} PRIVATE -no-pie)
     if(AMB_SANITIZE)
         amb_load_tls_libraries_at_start(${ARG_NAME})
     endif()
+    # The sanitizer's allocator keeps the memory freed by a test program
+    # instead of handing it back to the system every few seconds: given
+    # back, it is faulted in again page by page, which with the programs
+    # running side by side cost about a fifth of the test step. What is
+    # checked is the same; freed memory still waits out its quarantine.
     set(environment
         "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8" "LC_ALL=C.UTF-8"
         "AMB_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1"
         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     math(EXPR last "${ARG_SHARDS} - 1")
@@ -88,6 +106,7 @@ function(add_unit_test)
         add_test(NAME ${test_name} COMMAND ${ARG_NAME})
         set_tests_properties(${test_name} PROPERTIES
             TIMEOUT 300
+            COST ${ARG_COST}
             ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
 endfunction()

@@ -61,6 +61,14 @@ constexpr char QuitChildHost[] = "AMB_QUIT_CHILD_HOST";
 constexpr char QuitChildAuthority[] = "AMB_QUIT_CHILD_AUTHORITY";
 constexpr char QuitChildArrivals[] = "AMB_QUIT_CHILD_ARRIVALS";
 
+// The authority the servers' certificates come from: a child process is
+// given its parent's, and so makes none of its own.
+QString testAuthority()
+{
+    const QString given = qEnvironmentVariable(QuitChildAuthority);
+    return given.isEmpty() ? Server::testAuthorityFile() : given;
+}
+
 QByteArray page(const char* title)
 {
     return QByteArray("<html><head><title>") + title + "</title></head><body><p>From the service</p></body></html>";
@@ -115,10 +123,10 @@ protected:
         ServiceWindows::followReplies();
 
         // The real network, trusting the test's authority besides the system's.
-        net::setTransport(std::make_shared<net::CurlTransport>(Server::testAuthorityFile()));
+        net::setTransport(std::make_shared<net::CurlTransport>(testAuthority()));
         net::setTransferFactory([] {
             auto transfer = std::make_unique<net::HttpTransfer>();
-            transfer->caFile = Server::testAuthorityFile();
+            transfer->caFile = testAuthority();
             return transfer;
         });
     }
@@ -601,7 +609,8 @@ TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
             environment.insert(QString::fromLatin1(QuitChildHost), servers.back()->hostAndPort());
             environment.insert(QString::fromLatin1(QuitChildAuthority), Server::testAuthorityFile());
             environment.insert(QString::fromLatin1(QuitChildArrivals), arrivalsFile);
-            environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=1:abort_on_error=1"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                QStringLiteral("detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1"));
             environment.insert(
                 QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" AMB_SOURCE_DIR "/tests/lsan.supp"));
             environment.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1:halt_on_error=1"));

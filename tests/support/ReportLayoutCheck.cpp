@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainterPath>
 #include <QRawFont>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 using namespace BKS_Shorts;
@@ -103,6 +105,66 @@ std::pair<double, double> verticalMetrics(const FontSpec& spec)
     return known.back().second;
 }
 
+// The bounds of the glyphs' outlines of one font, about their origins; a
+// colour font's glyphs are pictures without outlines, and their boxes stand
+// in. Loading an outline runs the font's hinting program, and a report sets
+// the same few hundred glyphs on every page, so each glyph of each font is
+// loaded once. The font is known by its description and its header table
+// (which carries the file's checksum and dates, so two files of one family
+// name differ), so that no font outlives the application.
+class GlyphBounds
+{
+public:
+    explicit GlyphBounds(const QRawFont& font)
+        : m_family(font.familyName())
+        , m_style(font.styleName())
+        , m_pixelSize(font.pixelSize())
+        , m_weight(font.weight())
+        , m_italic(font.style())
+        , m_hinting(font.hintingPreference())
+        , m_header(font.fontTable("head"))
+    {
+    }
+    bool isFor(const QRawFont& font) const
+    {
+        return font.pixelSize() == m_pixelSize && font.weight() == m_weight && font.style() == m_italic
+            && font.hintingPreference() == m_hinting && font.familyName() == m_family && font.styleName() == m_style
+            && font.fontTable("head") == m_header;
+    }
+    // The bounds of the glyph in `font`, a font this describes.
+    QRectF of(const QRawFont& font, quint32 glyph)
+    {
+        const auto found = m_known.constFind(glyph);
+        if (found != m_known.constEnd())
+            return *found;
+        QRectF bounds = font.pathForGlyph(glyph).boundingRect();
+        if (bounds.isEmpty())
+            bounds = font.boundingRect(glyph);
+        m_known.insert(glyph, bounds);
+        return bounds;
+    }
+
+private:
+    QString m_family;
+    QString m_style;
+    double m_pixelSize;
+    int m_weight;
+    QFont::Style m_italic;
+    QFont::HintingPreference m_hinting;
+    QByteArray m_header;
+    QHash<quint32, QRectF> m_known;
+};
+
+GlyphBounds& glyphBoundsOf(const QRawFont& font)
+{
+    static thread_local std::vector<std::unique_ptr<GlyphBounds>> fonts;
+    for (const auto& known : fonts)
+        if (known->isFor(font))
+            return *known;
+    fonts.push_back(std::make_unique<GlyphBounds>(font));
+    return *fonts.back();
+}
+
 // The bounds of the glyphs' outlines of a line set in the font from `left`
 // on the base line at `baseline` (fallback fonts included), and of its
 // underline when the font is underlined: the band under the line's advance
@@ -124,13 +186,9 @@ QRectF glyphInk(const QString& text, const FontSpec& spec, double left, double b
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            // A colour font's glyphs are pictures without outlines: their boxes stand in.
-            QRectF glyph = font.pathForGlyph(glyphs[i]).boundingRect();
-            if (glyph.isEmpty())
-                glyph = font.boundingRect(glyphs[i]);
-            ink |= glyph.translated(positions[i]);
-        }
+        GlyphBounds& bounds = glyphBoundsOf(font);
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            ink |= bounds.of(font, glyphs[i]).translated(positions[i]);
         if (spec.underline && !positions.isEmpty()) {
             const double thickness = std::max(font.lineThickness(), 0.5);
             const double top = line.ascent() + font.underlinePosition() - thickness / 2;

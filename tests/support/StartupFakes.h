@@ -7,6 +7,7 @@
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
 #include "support/PasswordWorkFactor.h"
+#include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QDir>
@@ -58,6 +59,9 @@ public:
         StartupReply::waitForEnd(10000);
         utility::setWindowRunner(nullptr);
         application.reset();
+        // The main window left the recent-file list its host; the next
+        // test's window installs its own only where none is left.
+        menu::setRecentFileHost(nullptr);
         resetApp();
     }
     StartupHarness(const StartupHarness&) = delete;
