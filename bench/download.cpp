@@ -67,7 +67,6 @@ void BM_Download256MB(benchmark::State& state)
     for (auto _ : state) {
         testing_support::LocalHttpServer server(answer, true);
         QTemporaryDir home;
-        QDir(home.path()).mkdir("tmp");
         QWidget host;
         host.resize(400, 133);
         auto* list = new ActivityViewer_ActivityList(&host);
@@ -78,8 +77,8 @@ void BM_Download256MB(benchmark::State& state)
         qint64 updates = 0;
         QElapsedTimer clock;
         clock.start();
-        auto* socket = new ActivityViewer_HTTPFileDownloadSocket(
-            server.url("/Ambervale.dmg"), home.path(), QDir(home.path()).filePath("tmp"), list, nullptr, true);
+        auto* socket
+            = new ActivityViewer_HTTPFileDownloadSocket(server.url("/Ambervale.dmg"), home.path(), list, nullptr, true);
         QPointer<ActivityViewer_HTTPFileDownloadSocket> watched(socket);
         QObject::connect(socket, &ActivityViewer_HTTPFileDownloadSocket::DownloadComplete, [&](const QString& file) {
             landed = file;

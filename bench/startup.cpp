@@ -287,6 +287,20 @@ bool startInTurn(benchmark::State& state, const std::vector<Launch>& launches, s
     return true;
 }
 
+// The program's starts beside another's: the medians of each and their ratios.
+void compare(benchmark::State& state, const Starts& ours, const Starts& theirs, const std::string& name)
+{
+    state.counters["program_ms"] = median(ours.ms);
+    state.counters[name + "_ms"] = median(theirs.ms);
+    state.counters["ratio"] = ratio(ours.ms, theirs.ms);
+    state.counters["program_cpu_ms"] = median(ours.cpuMs);
+    state.counters[name + "_cpu_ms"] = median(theirs.cpuMs);
+    state.counters["cpu_ratio"] = ratio(ours.cpuMs, theirs.cpuMs);
+    state.counters["program_MB"] = median(ours.peakMb);
+    state.counters[name + "_MB"] = median(theirs.peakMb);
+    state.counters["memory_ratio"] = ratio(ours.peakMb, theirs.peakMb);
+}
+
 // The program, the bare window and the window with text in turn.
 void startToFirstGraphOverBareWindow(benchmark::State& state)
 {
@@ -297,14 +311,7 @@ void startToFirstGraphOverBareWindow(benchmark::State& state)
     const Starts& ours = starts[0];
     const Starts& floor = starts[1];
     const Starts& withText = starts[2];
-    state.counters["program_ms"] = median(ours.ms);
-    state.counters["bare_ms"] = median(floor.ms);
-    state.counters["ratio"] = ratio(ours.ms, floor.ms);
-    state.counters["program_cpu_ms"] = median(ours.cpuMs);
-    state.counters["bare_cpu_ms"] = median(floor.cpuMs);
-    state.counters["program_MB"] = median(ours.peakMb);
-    state.counters["bare_MB"] = median(floor.peakMb);
-    state.counters["memory_ratio"] = ratio(ours.peakMb, floor.peakMb);
+    compare(state, ours, floor, "bare");
     state.counters["text_window_ms"] = median(withText.ms);
     state.counters["text_window_MB"] = median(withText.peakMb);
     state.counters["pdf_libraries_at_paint"] = *std::max_element(ours.pdfLibraries.begin(), ours.pdfLibraries.end());
@@ -319,15 +326,7 @@ void startToFirstGraphAgainstOtherBuild(benchmark::State& state, const char* oth
         return;
     const Starts& ours = starts[0];
     const Starts& theirs = starts[1];
-    state.counters["program_ms"] = median(ours.ms);
-    state.counters["other_ms"] = median(theirs.ms);
-    state.counters["ratio"] = ratio(ours.ms, theirs.ms);
-    state.counters["program_cpu_ms"] = median(ours.cpuMs);
-    state.counters["other_cpu_ms"] = median(theirs.cpuMs);
-    state.counters["cpu_ratio"] = ratio(ours.cpuMs, theirs.cpuMs);
-    state.counters["program_MB"] = median(ours.peakMb);
-    state.counters["other_MB"] = median(theirs.peakMb);
-    state.counters["memory_ratio"] = ratio(ours.peakMb, theirs.peakMb);
+    compare(state, ours, theirs, "other");
     state.counters["program_pdf_libraries"] = median(ours.pdfLibraries);
     state.counters["other_pdf_libraries"] = median(theirs.pdfLibraries);
 }
