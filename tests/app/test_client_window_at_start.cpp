@@ -3,13 +3,17 @@
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "data/storm/DBConnection.h"
+#include "net/DownloadPart.h"
 #include "support/ClientFileFixtures.h"
+#include "support/OwnTestFolder.h"
 #include "support/ScalingFakes.h"
 #include "support/StartupFakes.h"
+#include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/SystemFolders.h"
 #include "ui/common/utility/WindowFactories.h"
 #include "ui/editors/frmClientInfo.h"
 #include "ui/worksheet/plan_window_fixture.h"
@@ -17,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -270,6 +275,40 @@ TEST_F(ClientWindowAtStartTest, TheClientAndNotesItemsFollowTheOpenFile)
     EXPECT_EQ(clientWindows, 2);
     EXPECT_TRUE(enabledNow("mnuCurrentClient"));
     EXPECT_TRUE(enabledNow("mnuClientNotes"));
+}
+
+// What a run killed while downloading an update left in the folders an
+// update may go to is gone soon after the next start, while the client
+// window opens; a part still being received and the user's own files stay.
+// The folders are this test program's own, never the home of whoever runs it.
+TEST_F(ClientWindowAtStartTest, PartsAKilledDownloadLeftGoAtTheNextStart)
+{
+    const QString downloads = SystemFolders::DownloadsFolder().value_or(QString());
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    for (const QString& folder : { downloads, desktop }) {
+        ASSERT_TRUE(folder.startsWith(testing_support::OwnTestFolder::path() + '/')) << folder.toStdString();
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    QStringList leftovers;
+    for (const QString& folder : { downloads, desktop }) {
+        leftovers << QDir(folder).filePath(".Ambervale.dmg.ambervale.part");
+        StartupHarness::write(leftovers.back(), "half an installer");
+    }
+    StartupHarness::write(QDir(downloads).filePath("Ambervale.dmg"), "the user's");
+    QString reason;
+    const auto receiving = net::DownloadPart::create(downloads, QStringLiteral("Other.dmg"), &reason);
+    ASSERT_TRUE(receiving) << reason.toStdString();
+
+    startWith([](frmClientInfo& w) { w.cmdCancel_Action(); });
+    EXPECT_EQ(clientWindows, 1);
+    // Read beside the event loop; the bound only ends a hang.
+    EXPECT_TRUE(testing_support::waitFor(
+        [&] {
+            return std::none_of(leftovers.begin(), leftovers.end(), [](const QString& f) { return QFile::exists(f); });
+        },
+        20000));
+    EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList { ".Other.dmg.ambervale.part", "Ambervale.dmg" }));
 }
 
 namespace {

@@ -1,0 +1,140 @@
+#include "support/OwnTestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+const QString Prefix = QStringLiteral("ambervale-test-");
+const QString LockName = QStringLiteral("lock");
+
+// Where the system keeps temporary files, as this program was given it.
+QString systemTemporaryFolder()
+{
+    const QString given = qEnvironmentVariable("TMPDIR");
+    return given.isEmpty() ? QStringLiteral("/tmp") : given;
+}
+
+int openLock(const QString& path, int flags)
+{
+    return ::open(QFile::encodeName(path).constData(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+void fail(const char* what, const QString& path)
+{
+    std::fprintf(stderr,
+        "The test program's own folder could not be made: %s %s: %s\n",
+        what,
+        qPrintable(path),
+        std::strerror(errno));
+    std::exit(2);
+}
+
+void makeFolder(const QString& path, mode_t mode = 0700)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), mode) != 0)
+        fail("mkdir", path);
+}
+
+void point(const char* variable, const QString& path)
+{
+    qputenv(variable, QFile::encodeName(path));
+}
+
+} // namespace
+
+OwnTestFolder::OwnTestFolder()
+{
+    const QString inherited = qEnvironmentVariable(Variable);
+    if (!inherited.isEmpty() && QFileInfo(inherited).isDir())
+        return;
+
+    const QString base = systemTemporaryFolder();
+    removeAbandoned(base);
+    const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    QByteArray pattern = QFile::encodeName(QDir(base).filePath(Prefix + program + QStringLiteral("-XXXXXX")));
+    if (!::mkdtemp(pattern.data()))
+        fail("mkdtemp", QFile::decodeName(pattern));
+    const QDir root(QFile::decodeName(pattern));
+    m_path = root.path();
+
+    // Locked before it takes the name the sweep looks for.
+    const QString pending = root.filePath(LockName + QStringLiteral(".new"));
+    m_lock = openLock(pending, O_CREAT | O_EXCL);
+    if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) != 0)
+        fail("lock", pending);
+    if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(root.filePath(LockName)).constData()) != 0)
+        fail("rename", pending);
+
+    const QString home = root.filePath(QStringLiteral("home"));
+    makeFolder(home);
+    const struct
+    {
+        const char* variable;
+        const char* folder; // below the home
+    } homeFolders[] = {
+        { "XDG_CONFIG_HOME", ".config" },
+        { "XDG_CACHE_HOME", ".cache" },
+        { "XDG_DATA_HOME", ".local/share" },
+        { "XDG_STATE_HOME", ".local/state" },
+    };
+    for (const auto& f : homeFolders) {
+        const QString path = QDir(home).filePath(QLatin1String(f.folder));
+        if (!QDir().mkpath(path))
+            fail("mkpath", path);
+        point(f.variable, path);
+    }
+    point("HOME", home);
+    const QString runtime = root.filePath(QStringLiteral("runtime"));
+    makeFolder(runtime);
+    point("XDG_RUNTIME_DIR", runtime);
+    const QString temporary = root.filePath(QStringLiteral("tmp"));
+    makeFolder(temporary);
+    point("TMPDIR", temporary);
+    point(Variable, m_path);
+}
+
+OwnTestFolder::~OwnTestFolder()
+{
+    if (m_path.isEmpty())
+        return;
+    QDir(m_path).removeRecursively();
+    ::close(m_lock);
+}
+
+// A folder whose lock nobody holds is one whose program was killed. A folder
+// still being made has no lock file yet (it is locked under another name,
+// then renamed), so it is never taken.
+void OwnTestFolder::removeAbandoned(const QString& base)
+{
+    const QDir dir(base);
+    const QStringList names = dir.entryList({ Prefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QString folder = dir.filePath(name);
+        const int fd = openLock(QDir(folder).filePath(LockName), 0);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(folder).removeRecursively();
+        ::close(fd);
+    }
+}
+
+QString OwnTestFolder::path()
+{
+    return qEnvironmentVariable(Variable);
+}
+
+} // namespace testing_support

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace testing_support {
+
+// The home, XDG folders and temporary folder of a test program, inside a
+// folder of its own made for the run: no test reads or writes the home of
+// whoever runs the tests (the program sweeps its Downloads and Desktop at
+// start, keeps its settings in the home's configuration folder, ...). Made
+// first thing in main, before anything asks where those folders are, and
+// removed when main ends. A test program started by a test inherits its
+// parent's folder and leaves it to the parent.
+//
+// The folder ("ambervale-test-<program>-XXXXXX" in the system's temporary
+// folder) holds a lock for as long as its program runs, so one left by a
+// program that was killed, or ended by a sanitizer, is told apart and
+// removed by the next test program that starts.
+class OwnTestFolder
+{
+public:
+    OwnTestFolder();
+    ~OwnTestFolder();
+    OwnTestFolder(const OwnTestFolder&) = delete;
+    OwnTestFolder& operator=(const OwnTestFolder&) = delete;
+
+    // The folder this program's home and temporary folder are in.
+    static QString path();
+    // The environment variable that names it to a program started by a test.
+    static constexpr const char* Variable = "AMB_TEST_FOLDER";
+    // Removes the folders in base that programs killed while running left.
+    static void removeAbandoned(const QString& base);
+
+private:
+    QString m_path; // empty: the folder is a parent's
+    int m_lock = -1;
+};
+
+} // namespace testing_support
