@@ -79,9 +79,17 @@ std::unique_ptr<DownloadPart> DownloadPart::create(const QString& folder, const 
             return nullptr;
         }
         // The lock marks the part as owned. Between the file's making and its
-        // lock another program's sweep may have taken it for a leftover and
-        // removed it: then the file is no longer the one of that name.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, native)) {
+        // lock another program's sweep may have taken it for a leftover: that
+        // sweep holds the lock and removes the file, or has removed it, and
+        // the file is no longer the one of that name.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        // Any other failure says the file system keeps no locks (an NFS home
+        // without a lock manager): the part is received all the same. A sweep
+        // there cannot lock it either, so it never takes it for a leftover.
+        if (!stillNamed(fd, native)) {
             ::close(fd);
             continue;
         }
@@ -145,11 +153,14 @@ int DownloadPart::removeUnowned(const QString& folder)
         };
         if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Opened for writing: where locks are emulated with record locks (an
+        // NFS home), an exclusive lock is refused on a file opened only to read.
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         // A part whose lock is free has no owner; one whose lock is held is
-        // being received (by this program or another of its windows).
+        // being received (by this program or another of its windows). Where
+        // no lock can be had at all, nothing tells the two apart: it stays.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) && ::unlink(path.constData()) == 0)
             ++removed;
         ::close(fd);

@@ -11,8 +11,10 @@ namespace net {
 // (".Setup.pkg.ambervale.part"), made new and readable by its owner only.
 // The part holds an advisory lock for as long as it lives, so a part whose
 // owner was killed or crashed is told apart from one still being received:
-// the first has no lock and is removed by removeUnowned(). A part that is
-// not put in place is removed when its owner lets it go.
+// the first has no lock and is removed by removeUnowned(). On a file system
+// that keeps no locks the part is received without one, and no sweep there
+// removes it. A part that is not put in place is removed when its owner lets
+// it go.
 class DownloadPart
 {
 public:

@@ -1,4 +1,5 @@
 #include "net/DownloadPart.h"
+#include "support/LockFault.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,47 @@ TEST_F(DownloadPartTest, OnlyUnownedPartsAreRemoved)
     owned.reset();
     EXPECT_EQ(DownloadPart::removeUnowned(dir.path()), 0);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral(".Owned.pkg.ambervale.part"))));
+}
+
+// Where the file system grants no lock (an NFS home without a lock
+// manager), a download still gets one part and nothing else, and no sweep
+// takes a part for a leftover, since nothing tells the two apart there.
+TEST_F(DownloadPartTest, WithoutLocksAPartIsReceivedAndNeverSwept)
+{
+    testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+    write(QStringLiteral(".Left.pkg.ambervale.part"), "half");
+    QString reason;
+    auto part = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+    ASSERT_TRUE(part) << reason.toStdString();
+    EXPECT_GT(noLocks.refused(), 0);
+    EXPECT_EQ(entries(), (QStringList { ".Left.pkg.ambervale.part", ".Setup.pkg.ambervale.part" }));
+    EXPECT_EQ(DownloadPart::removeUnowned(dir.path()), 0);
+    ASSERT_EQ(::write(part->handle(), "new", 3), 3);
+    bool taken = false;
+    EXPECT_TRUE(part->putInPlace(path("Setup.pkg"), false, &taken, &reason)) << reason.toStdString();
+    part.reset();
+    EXPECT_EQ(entries(), (QStringList { ".Left.pkg.ambervale.part", "Setup.pkg" }));
+
+    // One let go is removed by its owner all the same.
+    part = DownloadPart::create(dir.path(), QStringLiteral("Other.pkg"), &reason);
+    ASSERT_TRUE(part) << reason.toStdString();
+    part.reset();
+    EXPECT_EQ(entries(), (QStringList { ".Left.pkg.ambervale.part", "Setup.pkg" }));
+}
+
+// Where flock() is record locks underneath (NFS), an exclusive lock needs a
+// file open for writing: the sweep still removes what nobody owns, and still
+// leaves what is being received.
+TEST_F(DownloadPartTest, WithRecordLocksTheSweepStillRemovesLeftovers)
+{
+    testing_support::LockFault recordLocks(testing_support::LockFault::RecordLocks);
+    QString reason;
+    auto owned = DownloadPart::create(dir.path(), QStringLiteral("Owned.pkg"), &reason);
+    ASSERT_TRUE(owned) << reason.toStdString();
+    write(QStringLiteral(".Left.pkg.ambervale.part"), "half");
+    EXPECT_EQ(DownloadPart::removeUnowned(dir.path()), 1);
+    EXPECT_EQ(entries(), QStringList { ".Owned.pkg.ambervale.part" });
+    EXPECT_EQ(recordLocks.refused(), 0);
 }
 
 TEST(DownloadPartNames, FittedToTheFileSystem)

@@ -1,6 +1,7 @@
 #include "download_fixture.h"
 
 #include "support/KilledChild.h"
+#include "support/LockFault.h"
 #include "support/ScalingFakes.h"
 
 #include <QCryptographicHash>
@@ -46,6 +47,23 @@ TEST_F(DownloadTest, HttpsDownloadLandsWholeAndDated)
     // Nothing more acts once it has finished.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(socket.isNull());
+}
+
+// Where the file system grants no lock (an NFS home without a lock
+// manager), the download lands whole all the same and leaves nothing beside it.
+TEST_F(DownloadTest, WithoutLocksTheDownloadLandsWholeAndAlone)
+{
+    testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+    const ServedFile file = ServedFile::ofSize(300 * 1024);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    start(server.url("/Ambervale.dmg"), QString::fromLatin1(sha256(file.bytes)));
+    ASSERT_TRUE(ends());
+    EXPECT_GT(noLocks.refused(), 0);
+    const QString target = QDir(downloads()).filePath("Ambervale.dmg");
+    EXPECT_EQ(row->ProgressLabel(), "Finished");
+    EXPECT_EQ(completed, QStringList { target });
+    EXPECT_EQ(read(target), file.bytes);
+    EXPECT_EQ(entries(downloads()), QStringList { "Ambervale.dmg" });
 }
 
 TEST_F(DownloadTest, ACertificateNotTrustedIsATlsErrorAndLeavesNothing)
