@@ -56,6 +56,38 @@ bool within(char32_t c, char32_t first, char32_t last)
     return c >= first && c <= last;
 }
 
+// Kangxi radicals and compatibility ideographs decompose to the ideograph.
+constexpr struct
+{
+    char32_t first;
+    char32_t last;
+} DecomposingBlocks[] = { { 0x2F00, 0x2FDF }, { 0xF900, 0xFAFF }, { 0x2F800, 0x2FA1F } };
+
+// The ideograph a character of those blocks decomposes to; the character
+// itself where it decomposes to none or several. Normalizing a character
+// takes a dozen allocations and a map may name thousands: each block is
+// normalized once.
+char32_t decomposed(char32_t c)
+{
+    static const std::vector<char32_t> ideographs = [] {
+        std::vector<char32_t> all;
+        for (const auto& block : DecomposingBlocks) {
+            for (char32_t k = block.first; k <= block.last; ++k) {
+                const QList<uint> normal = QString::fromUcs4(&k, 1).normalized(QString::NormalizationForm_KC).toUcs4();
+                all.push_back(normal.size() == 1 ? normal.front() : k);
+            }
+        }
+        return all;
+    }();
+    size_t offset = 0;
+    for (const auto& block : DecomposingBlocks) {
+        if (within(c, block.first, block.last))
+            return ideographs[offset + (c - block.first)];
+        offset += block.last - block.first + 1;
+    }
+    return c;
+}
+
 // --- ToUnicode CMaps
 
 bool isHexDigit(char c)
@@ -68,45 +100,58 @@ bool isPdfSpace(char c)
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
 }
 
-// A CMap destination: a hex string of UTF-16BE code units.
-std::optional<QString> textFromHex(QByteArrayView hex)
+// A CMap destination of one character: one UTF-16BE code unit or one
+// surrogate pair, in hex. A destination of several characters (a
+// ligature's) or one that cannot be read gives none.
+std::optional<char32_t> destinationCharacter(QByteArrayView hex)
 {
-    if (hex.isEmpty() || hex.size() % 4 != 0)
-        return std::nullopt;
-    QString text;
-    for (qsizetype i = 0; i < hex.size(); i += 4) {
+    const auto unit = [&](qsizetype at) {
         bool ok = false;
-        const uint unit = hex.sliced(i, 4).toUInt(&ok, 16);
-        if (!ok)
-            return std::nullopt;
-        text.append(QChar(static_cast<char16_t>(unit)));
-    }
-    return text;
+        const uint value = hex.sliced(at, 4).toUInt(&ok, 16);
+        return ok ? std::optional<char16_t>(char16_t(value)) : std::nullopt;
+    };
+    if (hex.size() == 4)
+        return unit(0);
+    if (hex.size() != 8)
+        return std::nullopt;
+    const std::optional<char16_t> high = unit(0);
+    const std::optional<char16_t> low = unit(4);
+    if (!high || !low || !QChar::isHighSurrogate(*high) || !QChar::isLowSurrogate(*low))
+        return std::nullopt;
+    return QChar::surrogateToUcs4(*high, *low);
 }
 
-QByteArray hexFromText(const QString& text)
+// Appends `c` as a destination's hex: one code unit (a lone surrogate
+// included) or a surrogate pair, upper case.
+void appendUtf16Hex(QByteArray& out, char32_t c)
 {
-    QByteArray hex;
-    for (const QChar unit : text)
-        hex += QByteArray::number(unit.unicode(), 16).rightJustified(4, '0').toUpper();
-    return hex;
+    const auto appendUnit = [&](char16_t unit) {
+        static constexpr char Digits[] = "0123456789ABCDEF";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += Digits[(unit >> shift) & 0xF];
+    };
+    if (c > 0xFFFF) {
+        appendUnit(QChar::highSurrogate(c));
+        appendUnit(QChar::lowSurrogate(c));
+    } else {
+        appendUnit(char16_t(c));
+    }
 }
 
 // The destination with its character corrected; a destination of several
 // characters (a ligature's) stays as it is.
 QByteArray correctedDestination(const QByteArray& hex, bool& changed)
 {
-    const std::optional<QString> text = textFromHex(hex);
-    if (!text)
+    const std::optional<char32_t> character = destinationCharacter(hex);
+    if (!character)
         return hex;
-    const QList<uint> characters = text->toUcs4();
-    if (characters.size() != 1)
-        return hex;
-    const char32_t corrected = textLayerCharacter(characters.front());
-    if (corrected == characters.front())
+    const char32_t corrected = textLayerCharacter(*character);
+    if (corrected == *character)
         return hex;
     changed = true;
-    return hexFromText(QString::fromUcs4(&corrected, 1));
+    QByteArray out;
+    appendUtf16Hex(out, corrected);
+    return out;
 }
 
 struct CMapToken
@@ -151,31 +196,83 @@ std::optional<std::vector<CMapToken>> sectionTokens(QByteArrayView body)
     return tokens;
 }
 
-QByteArray hexString(const QByteArray& hex)
+// A map's correction as it is written: its output and what it takes of the
+// file's budget, both measured as they grow, so that a small map whose
+// ranges are written out as lists stops at the bound, not after it.
+class CMapCorrection
 {
-    return '<' + hex + '>';
-}
+public:
+    explicit CMapCorrection(CMapBudget& budget)
+        : m_budget(budget)
+    {
+    }
 
-std::optional<QByteArray> correctedChars(const std::vector<CMapToken>& tokens, bool& changed)
+    QByteArray out;
+    bool changed = false;
+
+    // Counts `count` destinations read or written out; false once beyond the budget.
+    bool take(qint64 count)
+    {
+        m_budget.destinations -= count;
+        return within(m_budget.destinations >= 0, CMapBudget::TooManyDestinations);
+    }
+    // False once the output is beyond the bytes the budget has left.
+    bool fits() { return within(out.size() <= m_budget.bytes, CMapBudget::TooManyBytes); }
+
+    QByteArray destination(const QByteArray& hex) { return correctedDestination(hex, changed); }
+    void appendHex(const QByteArray& hex)
+    {
+        out += '<';
+        out += hex;
+        out += '>';
+    }
+
+private:
+    bool within(bool ok, const char* beyond)
+    {
+        if (!ok && !m_budget.beyond)
+            m_budget.beyond = beyond;
+        return ok;
+    }
+
+    CMapBudget& m_budget;
+};
+
+bool correctChars(const std::vector<CMapToken>& tokens, CMapCorrection& c)
 {
     if (tokens.size() % 2 != 0)
-        return std::nullopt;
-    QByteArray body = "\n";
+        return false;
+    c.out += '\n';
     for (size_t i = 0; i < tokens.size(); i += 2) {
-        if (tokens[i].kind != CMapToken::Hex || tokens[i + 1].kind != CMapToken::Hex)
-            return std::nullopt;
-        body += hexString(tokens[i].hex) + ' ' + hexString(correctedDestination(tokens[i + 1].hex, changed)) + '\n';
+        if (tokens[i].kind != CMapToken::Hex || tokens[i + 1].kind != CMapToken::Hex || !c.take(1))
+            return false;
+        c.appendHex(tokens[i].hex);
+        c.out += ' ';
+        c.appendHex(c.destination(tokens[i + 1].hex));
+        c.out += '\n';
+        if (!c.fits())
+            return false;
     }
-    return body;
+    return true;
 }
 
 // A range `<first> <last> <destination>` maps its codes to consecutive
 // characters; where one of those needs correcting, the range is written out
 // as a list of destinations.
-QByteArray correctedConsecutiveRange(
-    const QByteArray& first, const QByteArray& last, const QByteArray& start, bool& changed)
+bool correctConsecutiveRange(
+    const QByteArray& first, const QByteArray& last, const QByteArray& start, CMapCorrection& c)
 {
-    const QByteArray kept = hexString(first) + ' ' + hexString(last) + ' ' + hexString(start) + '\n';
+    c.appendHex(first);
+    c.out += ' ';
+    c.appendHex(last);
+    c.out += ' ';
+    const qsizetype listAt = c.out.size();
+    const auto kept = [&] {
+        c.out.truncate(listAt);
+        c.appendHex(start);
+        c.out += '\n';
+        return c.fits();
+    };
     bool ok = true;
     // Codes of up to four bytes; counted in 64 bits, so that a range of every
     // four-byte code does not wrap.
@@ -184,46 +281,64 @@ QByteArray correctedConsecutiveRange(
     const qint64 character = ok ? start.toUInt(&ok, 16) : 0;
     // Only a single UTF-16 unit counts up plainly (the last byte carries).
     if (!ok || start.size() != 4 || to < from || (character & 0xFF) + (to - from) > 0xFF)
-        return kept;
-    QByteArray list;
+        return kept();
+    if (!c.take(to - from + 1))
+        return false;
     bool corrected = false;
+    c.out += '[';
     for (qint64 i = 0; i <= to - from; ++i) {
-        const QByteArray hex = hexFromText(QString(QChar(static_cast<char16_t>(character + i))));
-        list += (i ? " " : "") + hexString(correctedDestination(hex, corrected));
+        const auto unit = char32_t(character + i);
+        const char32_t destination = textLayerCharacter(unit);
+        corrected = corrected || destination != unit;
+        c.out += i ? " <" : "<";
+        appendUtf16Hex(c.out, destination);
+        c.out += '>';
     }
+    c.out += "]\n";
     if (!corrected)
-        return kept;
-    changed = true;
-    return hexString(first) + ' ' + hexString(last) + " [" + list + "]\n";
+        return kept();
+    c.changed = true;
+    return c.fits();
 }
 
-std::optional<QByteArray> correctedRanges(const std::vector<CMapToken>& tokens, bool& changed)
+bool correctRanges(const std::vector<CMapToken>& tokens, CMapCorrection& c)
 {
-    QByteArray body = "\n";
+    c.out += '\n';
     for (size_t i = 0; i < tokens.size();) {
         if (i + 2 >= tokens.size() || tokens[i].kind != CMapToken::Hex || tokens[i + 1].kind != CMapToken::Hex)
-            return std::nullopt;
+            return false;
         const QByteArray& first = tokens[i].hex;
         const QByteArray& last = tokens[i + 1].hex;
         if (tokens[i + 2].kind == CMapToken::Hex) {
-            body += correctedConsecutiveRange(first, last, tokens[i + 2].hex, changed);
+            if (!correctConsecutiveRange(first, last, tokens[i + 2].hex, c))
+                return false;
             i += 3;
-            // Each range written out as a list grows, up to 256 destinations.
-            if (body.size() > MaxToUnicodeCMapBytes)
-                return std::nullopt;
             continue;
         }
         if (tokens[i + 2].kind != CMapToken::Open)
-            return std::nullopt;
-        QByteArray list;
-        for (i += 3; i < tokens.size() && tokens[i].kind == CMapToken::Hex; ++i)
-            list += (list.isEmpty() ? "" : " ") + hexString(correctedDestination(tokens[i].hex, changed));
+            return false;
+        c.appendHex(first);
+        c.out += ' ';
+        c.appendHex(last);
+        c.out += " [";
+        const size_t listStart = i + 3;
+        for (i = listStart; i < tokens.size() && tokens[i].kind == CMapToken::Hex; ++i) {
+            if (!c.take(1))
+                return false;
+            if (i > listStart)
+                c.out += ' ';
+            c.appendHex(c.destination(tokens[i].hex));
+            if (!c.fits())
+                return false;
+        }
         if (i >= tokens.size() || tokens[i].kind != CMapToken::Close)
-            return std::nullopt;
+            return false;
         ++i;
-        body += hexString(first) + ' ' + hexString(last) + " [" + list + "]\n";
+        c.out += "]\n";
+        if (!c.fits())
+            return false;
     }
-    return body;
+    return true;
 }
 
 } // namespace
@@ -240,16 +355,10 @@ char32_t textLayerCharacter(char32_t mapped)
               });
         return found != end && found->radical == mapped ? found->ideograph : mapped;
     }
-    // Kangxi radicals and compatibility ideographs decompose to the ideograph.
-    if (within(mapped, 0x2F00, 0x2FDF) || within(mapped, 0xF900, 0xFAFF) || within(mapped, 0x2F800, 0x2FA1F)) {
-        const QList<uint> normal = QString::fromUcs4(&mapped, 1).normalized(QString::NormalizationForm_KC).toUcs4();
-        if (normal.size() == 1)
-            return normal.front();
-    }
-    return mapped;
+    return decomposed(mapped);
 }
 
-QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
+QByteArray correctedToUnicodeCMap(const QByteArray& cmap, CMapBudget& budget)
 {
     struct Section
     {
@@ -258,8 +367,7 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
         bool ranges;
     };
     constexpr Section Kinds[] = { { "beginbfchar", "endbfchar", false }, { "beginbfrange", "endbfrange", true } };
-    QByteArray out;
-    bool changed = false;
+    CMapCorrection c(budget);
     qsizetype copied = 0;
     // Where each kind of section next begins, at or after `copied`, or -1 when
     // no more follow. A kind is looked for again only once the copy has passed
@@ -287,19 +395,22 @@ QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
         if (bodyEnd < 0)
             return cmap;
         const auto tokens = sectionTokens(QByteArrayView(cmap).sliced(bodyStart, bodyEnd - bodyStart));
-        const std::optional<QByteArray> body = !tokens ? std::nullopt
-            : section->ranges                          ? correctedRanges(*tokens, changed)
-                                                       : correctedChars(*tokens, changed);
-        if (!body)
+        c.out += QByteArrayView(cmap).sliced(copied, bodyStart - copied);
+        if (!tokens || !c.fits() || !(section->ranges ? correctRanges(*tokens, c) : correctChars(*tokens, c)))
             return cmap;
-        out += QByteArrayView(cmap).sliced(copied, bodyStart - copied);
-        out += *body;
         copied = bodyEnd;
     }
-    out += QByteArrayView(cmap).sliced(copied);
-    if (!changed || out.size() > MaxToUnicodeCMapBytes)
+    c.out += QByteArrayView(cmap).sliced(copied);
+    if (!c.changed || !c.fits())
         return cmap;
-    return out;
+    budget.bytes -= c.out.size();
+    return c.out;
+}
+
+QByteArray correctedToUnicodeCMap(const QByteArray& cmap)
+{
+    CMapBudget budget;
+    return correctedToUnicodeCMap(cmap, budget);
 }
 
 } // namespace BKS_Shorts

@@ -19,21 +19,49 @@ namespace BKS_Shorts {
 // space glyph, reached first by the tab); anything else as it is.
 char32_t textLayerCharacter(char32_t mapped);
 
+// The largest file whose text layer is corrected. Qt writes about five
+// objects a page (a report of 1,000 pages holds some 5,000) in one flat page
+// tree; a file beyond these bounds is no report of the program's, and
+// reading it would keep qpdf busy for seconds and hundreds of megabytes.
+constexpr qint64 MaxPdfPages = 10000;
+constexpr qint64 MaxPdfObjects = 100000;
+constexpr int MaxPageTreeDepth = 32;
+
 // The most a font's character map may take, read or corrected, and all the
 // maps of a file together: a map of every 16-bit code takes under 2 MB.
 constexpr qsizetype MaxToUnicodeCMapBytes = 8 << 20;
+// The most destinations the maps of a file may hold, read or written out
+// from ranges: a map of every 16-bit code holds 65,536.
+constexpr qint64 MaxToUnicodeDestinations = 4 << 16;
+
+// What correcting the character maps of one file may still take. Each map
+// takes the destinations it reads or writes out, and the bytes of its
+// output once corrected; `beyond` says which bound a map would have passed.
+struct CMapBudget
+{
+    static constexpr const char* TooManyBytes = "the corrected character maps are beyond their bound";
+    static constexpr const char* TooManyDestinations = "the character maps hold more mappings than their bound";
+
+    qsizetype bytes = MaxToUnicodeCMapBytes;
+    qint64 destinations = MaxToUnicodeDestinations;
+    const char* beyond = nullptr;
+};
 
 // A ToUnicode CMap with its destinations passed through textLayerCharacter;
-// the CMap as it is when its mappings cannot be read or it would grow
-// beyond a few megabytes.
+// the CMap as it is when its mappings cannot be read or its correction
+// would pass the budget, measured as the correction grows.
+QByteArray correctedToUnicodeCMap(const QByteArray& cmap, CMapBudget& budget);
 QByteArray correctedToUnicodeCMap(const QByteArray& cmap);
 
 // The PDF with every font's ToUnicode CMap corrected, written anew by qpdf;
 // every other stream is copied as it is, so the pages look as before. A file
 // with nothing to correct comes back exactly as it is, and so does a file
 // not as Qt writes one: damaged, with cross-reference or object streams,
-// encrypted, or with a CMap stored otherwise than plain or Flate-compressed
-// or beyond a few megabytes; `problem`, when given, then says why.
+// updated after it was written, encrypted, beyond the bounds above, or with
+// a CMap stored otherwise than plain or Flate-compressed or beyond a few
+// megabytes; `problem`, when given, then says why. Whether a file is within
+// the bounds is told from its cross-reference table and its page tree before
+// qpdf does any work that grows with the file.
 //
 // qpdf and the libraries it brings take megabytes that most starts of the
 // program never use, so the correction is a module of its own (see

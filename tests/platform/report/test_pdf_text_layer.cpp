@@ -4,16 +4,20 @@
 
 #include "platform/report/PdfTextLayer.h"
 #include "platform/report/Render.h"
+#include "support/LongReport.h"
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -60,20 +64,8 @@ protected:
         return file.fileName();
     }
 
-    // The PDF exactly as Qt's engine writes the document's first page.
-    static QByteArray qtPdf(const Document& document)
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter(&writer);
-        drawPage(painter, *document.Pages().front(), &document, View());
-        painter.end();
-        return buffer.data();
-    }
+    // The PDF exactly as Qt's engine writes the document.
+    static QByteArray qtPdf(const Document& document) { return testing_support::enginePdf(document); }
 
     // The first page as pdftoppm draws it, at a low resolution.
     QImage pagePicture(const QString& pdf) const
@@ -384,6 +376,247 @@ TEST_F(PdfTextLayerTest, OnAnyInputTheRewriteEndsWithTheFileAsItCameOrASoundOne)
                 << report.toStdString();
         }
     }
+}
+
+// Appends the text printf() makes of `format`, of up to 511 bytes: no
+// allocation beyond the growth of `out`.
+[[gnu::format(printf, 2, 0)]] void appendPrinted(QByteArray& out, const char* format, va_list arguments)
+{
+    char text[512];
+    const int size = std::vsnprintf(text, sizeof text, format, arguments);
+    out.append(text, std::clamp(size, 0, int(sizeof text) - 1));
+}
+
+[[gnu::format(printf, 2, 3)]] void appendPrinted(QByteArray& out, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    appendPrinted(out, format, arguments);
+    va_end(arguments);
+}
+
+[[gnu::format(printf, 1, 2)]] QByteArray printed(const char* format, ...)
+{
+    QByteArray out;
+    va_list arguments;
+    va_start(arguments, format);
+    appendPrinted(out, format, arguments);
+    va_end(arguments);
+    return out;
+}
+
+// A PDF made object by object, numbered in turn from 1 (the catalog first),
+// its cross-reference table written from the offsets as they come. Files
+// of a hundred thousand objects are made in a moment, with few allocations
+// (each one takes the sanitizer a stack trace).
+class PdfMaker
+{
+public:
+    int add(const QByteArray& body = QByteArray())
+    {
+        m_bodies.push_back(body);
+        return int(m_bodies.size());
+    }
+    int addStream(const QByteArray& dictionary, const QByteArray& data)
+    {
+        return add(printed("<< %s /Length %lld >>\nstream\n", dictionary.constData(), qint64(data.size())) + data
+            + "\nendstream");
+    }
+    void set(int number, const QByteArray& body) { m_bodies.at(number - 1) = body; }
+    int next() const { return int(m_bodies.size()) + 1; }
+    QByteArray pdf() const
+    {
+        // Made in one piece: a buffer of tens of megabytes grown step by step
+        // is mapped anew, and faulted in, at each step.
+        qsizetype size = 100;
+        for (const QByteArray& body : m_bodies)
+            size += body.size() + 50;
+        QByteArray pdf;
+        pdf.reserve(size);
+        pdf += "%PDF-1.4\n";
+        std::vector<qsizetype> offsets;
+        offsets.reserve(m_bodies.size());
+        for (size_t n = 0; n < m_bodies.size(); ++n) {
+            offsets.push_back(pdf.size());
+            appendPrinted(pdf, "%zu 0 obj\n", n + 1);
+            pdf += m_bodies[n];
+            pdf += "\nendobj\n";
+        }
+        const qsizetype table = pdf.size();
+        appendPrinted(pdf, "xref\n0 %zu\n0000000000 65535 f \n", offsets.size() + 1);
+        for (const qsizetype at : offsets)
+            appendPrinted(pdf, "%010lld 00000 n \n", qint64(at));
+        appendPrinted(pdf, "trailer\n<< /Size %zu /Root 1 0 R >>\n", offsets.size() + 1);
+        appendPrinted(pdf, "startxref\n%lld\n%%%%EOF\n", qint64(table));
+        return pdf;
+    }
+
+private:
+    std::vector<QByteArray> m_bodies;
+};
+
+// A file whose catalog names its page tree's root as object 2, its pages
+// drawn in a font whose map gives a Kangxi radical: there is a text layer
+// to correct, were the file within bounds.
+struct RadicalPages
+{
+    RadicalPages()
+    {
+        pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.add(); // the root, once its kids are known
+        pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 4 0 R >>");
+        pdf.addStream(QByteArray(), cmapOf("1 beginbfchar\n<41> <2F2D>\nendbfchar"));
+        contents = pdf.addStream(QByteArray(), "BT /F1 12 Tf 72 720 Td (A) Tj ET");
+    }
+    static constexpr int Root = 2;
+    QByteArray page(int parent) const
+    {
+        return printed("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                       "/Contents %d 0 R >>",
+            parent,
+            contents);
+    }
+    // The file with `kids` below the root.
+    QByteArray withKids(const QList<int>& kids)
+    {
+        QByteArray names;
+        for (const int kid : kids)
+            appendPrinted(names, "%d 0 R ", kid);
+        pdf.set(Root, "<< /Type /Pages /Kids [" + names + "] /Count " + QByteArray::number(kids.size()) + " >>");
+        return pdf.pdf();
+    }
+
+    PdfMaker pdf;
+    int contents = 0;
+};
+
+// A page tree of one page below `levels` levels of /Pages nodes.
+QByteArray pageTreeOfDepth(int levels)
+{
+    RadicalPages file;
+    int parent = RadicalPages::Root;
+    const int top = file.pdf.next();
+    for (int level = 1; level < levels; ++level) {
+        const int node = file.pdf.next();
+        file.pdf.add(printed("<< /Type /Pages /Parent %d 0 R /Kids [%d 0 R] /Count 1 >>", parent, node + 1));
+        parent = node;
+    }
+    file.pdf.add(file.page(parent));
+    return file.withKids({ top });
+}
+
+// A flat page tree of `count` pages, as Qt writes one.
+QByteArray pagesOf(int count)
+{
+    RadicalPages file;
+    QList<int> pages;
+    const QByteArray page = file.page(RadicalPages::Root);
+    for (int p = 0; p < count; ++p)
+        pages << file.pdf.add(page);
+    return file.withKids(pages);
+}
+
+// A report of a thousand pages, as Qt's engine writes it, by a run of this
+// program of its own. For each page it writes, Qt's engine takes a buffer
+// of 10 MB, and the sanitizer's poisoning of it costs more than the page:
+// a thousand pages took 37 s. The child that writes them does not poison
+// the heap; the correction under test runs here, fully checked.
+constexpr char LongReportVariable[] = "AMB_LONG_REPORT_PDF";
+
+TEST_F(PdfTextLayerTest, ChildWritesALongReport)
+{
+    const QString target = qEnvironmentVariable(LongReportVariable);
+    if (target.isEmpty())
+        GTEST_SKIP() << "runs only as the child of FilesBeyondAnyReportComeBackAsTheyCameAndALongReportIsCorrected";
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(qtPdf(*testing_support::yearTablesReport(1000, 1)));
+}
+
+QByteArray longReportPdf(const QString& target)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    environment.insert(QString::fromLatin1(LongReportVariable), target);
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        sanitizer.isEmpty() ? QStringLiteral("poison_heap=0") : sanitizer + QStringLiteral(":poison_heap=0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=PdfTextLayerTest.ChildWritesALongReport") });
+    // The bound only ends a child that hangs.
+    const bool ended = child.waitForFinished(300000);
+    const QByteArray output = child.readAll();
+    if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        child.kill();
+        ADD_FAILURE() << "the child did not write the report:\n" << output.toStdString();
+        return QByteArray();
+    }
+    QFile file(target);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files far beyond any report the program writes, each with a text layer to
+// correct, are told apart from cheap facts before qpdf's work grows with
+// them: each ends, in a moment, and comes back as it came with the bound it
+// passed. A report of a thousand pages is corrected.
+TEST_F(PdfTextLayerTest, FilesBeyondAnyReportComeBackAsTheyCameAndALongReportIsCorrected)
+{
+    // A page tree a hundred thousand levels deep overflowed the stack.
+    const QByteArray deepest = pageTreeOfDepth(100000);
+    const QByteArray deep = pageTreeOfDepth(25000);
+
+    // 110 sections of ranges that each write out 256 destinations: 7.6 MB
+    // of map, 23 KB compressed; each section's correction stays just within
+    // the bound on one map, all of them take 910 MB.
+    const QByteArray section = "4600 beginbfrange\n" + QByteArray("<00><FF><2F00>\n").repeated(4600) + "endbfrange\n";
+    const QByteArray radical = cmapOf("1 beginbfchar\n<41> <2F2D>\nendbfchar");
+    const QByteArray writtenOut
+        = twoFontPdf(streamObject(5, "/Filter /FlateDecode", deflated(cmapOf(section.repeated(110)))),
+            streamObject(7, QByteArray(), radical));
+
+    const struct
+    {
+        const char* name;
+        QByteArray pdf;
+        const char* bound; // what the reason names
+    } beyond[] = {
+        { "a page tree a hundred thousand levels deep", deepest, "objects" },
+        { "a page tree 25,000 levels deep", deep, "deeper" },
+        { "a map of 110 sections whose ranges are written out", writtenOut, "mappings" },
+        { "a hundred thousand pages", pagesOf(100000), "objects" },
+        { "more pages than any report", pagesOf(int(MaxPdfPages) + 1), "pages" },
+    };
+    for (const auto& c : beyond) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.pdf.isEmpty());
+        QString problem;
+        EXPECT_EQ(correctedPdfTextLayer(c.pdf, &problem), c.pdf);
+        EXPECT_TRUE(problem.contains(QLatin1String(c.bound))) << problem.toStdString();
+    }
+    // Just within the bound, the same shape is corrected.
+    {
+        const QByteArray within = pageTreeOfDepth(MaxPageTreeDepth);
+        QString problem;
+        const QByteArray corrected = correctedPdfTextLayer(within, &problem);
+        EXPECT_NE(corrected, within) << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+
+    // The program's own report of a thousand pages.
+    const QByteArray engine = longReportPdf(path(QStringLiteral("engine.pdf")));
+    ASSERT_FALSE(engine.isEmpty());
+    QString problem;
+    const QByteArray corrected = correctedPdfTextLayer(engine, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    ASSERT_NE(corrected, engine);
+    const QString saved = save(QStringLiteral("report.pdf"), corrected);
+    QString check;
+    EXPECT_TRUE(testing_support::qpdfAccepts(saved, &check)) << check.toStdString();
+    EXPECT_TRUE(testing_support::pdfText(saved, 1000).contains(QString::fromUtf8("山田花子")));
 }
 
 // The CMap's mappings as one line of words, for comparing.

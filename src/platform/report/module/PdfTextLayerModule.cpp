@@ -24,6 +24,11 @@ namespace BKS_Shorts {
 
 namespace {
 
+bool isPdfBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
 // Why a file is left exactly as it came.
 class Unexpected : public std::runtime_error
 {
@@ -92,13 +97,14 @@ std::vector<QPDFObjectHandle> toUnicodeStreams(QPDF& file)
     return streams;
 }
 
-// What the file's character maps have taken so far. Both are bounded in
-// total, not per map: a small file can name thousands of maps, each of which
-// inflates to megabytes.
+// What the file's character maps have taken so far: the bytes read (bounded
+// in total, not per map: a small file can name thousands of maps, each of
+// which inflates to megabytes), and what their correction may still take.
 struct CMapBytes
 {
     qsizetype read = 0;
-    qsizetype corrected = 0;
+    CMapBudget correction;
+    bool corrected = false;
 };
 
 // What reading a map counts at least against the bound on bytes read: each map
@@ -127,12 +133,12 @@ void correctCMapStream(QPDFObjectHandle stream, CMapBytes& bytes)
     bytes.read += std::max(cmap.size(), LeastCMapCost);
     if (bytes.read > MaxToUnicodeCMapBytes)
         throw Unexpected("the character maps are beyond their bound");
-    const QByteArray corrected = correctedToUnicodeCMap(cmap);
+    const QByteArray corrected = correctedToUnicodeCMap(cmap, bytes.correction);
+    if (bytes.correction.beyond)
+        throw Unexpected(bytes.correction.beyond);
     if (corrected == cmap)
         return;
-    bytes.corrected += corrected.size();
-    if (bytes.corrected > MaxToUnicodeCMapBytes)
-        throw Unexpected("the corrected character maps are beyond their bound");
+    bytes.corrected = true;
     const QByteArray stored = flate ? deflated(corrected) : corrected;
     stream.replaceStreamData(stored.toStdString(),
         flate ? QPDFObjectHandle::newName("/FlateDecode") : QPDFObjectHandle::newNull(),
@@ -147,40 +153,122 @@ void throwOnWarnings(QPDF& file)
     throw Unexpected(warnings.front().what());
 }
 
-// The pages read by qpdf, once their tree is known to be a tree: a /Pages
-// root, each node named once, /Pages nodes above /Page leaves. qpdf mends any
-// other shape as it reads, with a warning, and a page named many times is
-// copied for each naming (a hundred kilobytes of names took minutes and
-// gigabytes); a file whose tree is not sound is left as it came.
+// The pages read by qpdf, once their tree is known to be a tree of no more
+// pages and levels than a report can have: a /Pages root, each node named
+// once, /Pages nodes above /Page leaves. The tree is walked here without
+// recursion before qpdf reads it, since qpdf recurses once for each level
+// (a tree 25,000 levels deep overflowed the stack) and mends any other shape
+// as it reads, with a warning; a page named many times is copied for each
+// naming (a hundred kilobytes of names took minutes and gigabytes). A file
+// whose tree is not sound, or larger than a report's, is left as it came.
 void readPageTree(QPDF& file)
 {
     const auto damaged = [] { return Unexpected("the page tree is damaged"); };
+    struct Node
+    {
+        QPDFObjectHandle object;
+        int depth;
+    };
     std::set<QPDFObjGen> seen;
-    std::vector<QPDFObjectHandle> pending { file.getRoot().getKey("/Pages") };
-    bool root = true;
+    std::vector<Node> pending { { file.getRoot().getKey("/Pages"), 0 } };
+    qint64 pages = 0;
     while (!pending.empty()) {
-        QPDFObjectHandle node = pending.back();
+        Node node = pending.back();
         pending.pop_back();
-        if (!node.isIndirect() || !node.isDictionary() || !seen.insert(node.getObjGen()).second)
+        if (!node.object.isIndirect() || !node.object.isDictionary() || !seen.insert(node.object.getObjGen()).second)
             throw damaged();
-        QPDFObjectHandle type = node.getKey("/Type");
-        if (type.isNameAndEquals("/Page") && !root)
+        QPDFObjectHandle type = node.object.getKey("/Type");
+        if (type.isNameAndEquals("/Page") && node.depth > 0) {
+            if (++pages > MaxPdfPages)
+                throw Unexpected("the file has more pages than any report");
             continue;
-        root = false;
-        QPDFObjectHandle kids = node.getKey("/Kids");
+        }
+        QPDFObjectHandle kids = node.object.getKey("/Kids");
         if (!type.isNameAndEquals("/Pages") || !kids.isArray())
             throw damaged();
+        if (node.depth == MaxPageTreeDepth)
+            throw Unexpected("the page tree is deeper than any report's");
+        // Each node is one object, named once: no more than the file holds.
+        const int count = kids.getArrayNItems();
+        if (qint64(seen.size() + pending.size()) + count > MaxPdfObjects)
+            throw damaged();
         for (const QPDFObjectHandle& kid : kids.aitems())
-            pending.push_back(kid);
+            pending.push_back({ kid, node.depth + 1 });
     }
     file.getAllPages();
     throwOnWarnings(file);
 }
 
+// The cross-reference table at the end of the file, read before qpdf reads
+// anything: qpdf takes on an object for each of its entries, and reads every
+// earlier table a table names, so a file of more objects than any report is
+// refused before qpdf's work grows with it. Qt writes one table, of entries
+// of 20 bytes each in sections, with no earlier table behind it (/Prev).
+void checkCrossReference(QByteArrayView pdf)
+{
+    const auto unlike = [] { return Unexpected("the cross-reference table is not one Qt writes"); };
+    // qpdf looks for the last "startxref" in the file's last kilobyte.
+    const qsizetype tail = std::max<qsizetype>(0, pdf.size() - 1024);
+    const qsizetype found = pdf.sliced(tail).lastIndexOf(QByteArrayView("startxref"));
+    if (found < 0)
+        throw unlike();
+    const qsizetype startxref = tail + found;
+    qsizetype at = startxref + 9;
+    const auto skipBlanks = [&] {
+        while (at < pdf.size() && isPdfBlank(pdf[at]))
+            ++at;
+    };
+    // A number of at most twelve digits, so that no sum below overflows.
+    const auto number = [&] {
+        qint64 value = 0;
+        const qsizetype begin = at;
+        for (; at < pdf.size() && pdf[at] >= '0' && pdf[at] <= '9'; ++at) {
+            if (at - begin == 12)
+                throw unlike();
+            value = value * 10 + (pdf[at] - '0');
+        }
+        if (at == begin)
+            throw unlike();
+        return value;
+    };
+    skipBlanks();
+    at = number();
+    if (at >= startxref || !pdf.sliced(at).startsWith("xref"))
+        throw unlike();
+    at += 4;
+    qint64 entries = 0;
+    for (skipBlanks(); at < startxref && pdf[at] != 't'; skipBlanks()) {
+        const qint64 first = number();
+        skipBlanks();
+        const qint64 count = number();
+        skipBlanks();
+        entries += count;
+        if (first + count > MaxPdfObjects + 1 || entries > MaxPdfObjects + 1)
+            throw Unexpected("the file holds more objects than any report");
+        if (count * 20 > startxref - at)
+            throw unlike();
+        at += count * 20;
+    }
+    if (!pdf.sliced(at, startxref - at).startsWith("trailer"))
+        throw unlike();
+    const QByteArrayView trailer = pdf.sliced(at, startxref - at);
+    if (trailer.contains(QByteArrayView("/Prev")) || trailer.contains(QByteArrayView("/XRefStm")))
+        throw unlike();
+}
+
+void checkObjectCount(QPDF& file)
+{
+    QPDFObjectHandle size = file.getTrailer().getKey("/Size");
+    if (!size.isInteger() || size.getIntValue() < 1 || size.getIntValue() > MaxPdfObjects + 1)
+        throw Unexpected("the file holds more objects than any report");
+}
+
 // The file read by qpdf, its CMaps corrected and the whole written anew;
 // empty when no CMap needs correcting. Throws where the file is not as Qt
 // writes one: damaged (qpdf is not asked to repair it), with its objects or
-// cross-reference in compressed streams, or encrypted.
+// cross-reference in compressed streams, updated, encrypted, or larger than
+// any report; the size is told from the cross-reference table and the page
+// tree before qpdf reads more.
 QByteArray rewritten(const QByteArray& pdf)
 {
     QPDF file;
@@ -188,16 +276,18 @@ QByteArray rewritten(const QByteArray& pdf)
     file.setAttemptRecovery(false);
     // Cross-reference and object streams would have to be inflated without bound.
     file.setIgnoreXRefStreams(true);
+    checkCrossReference(pdf);
     file.processMemoryFile("PDF", pdf.constData(), size_t(pdf.size()));
     if (file.isEncrypted())
         throw Unexpected("the file is encrypted");
     throwOnWarnings(file);
+    checkObjectCount(file);
     readPageTree(file);
     CMapBytes bytes;
     for (QPDFObjectHandle& stream : toUnicodeStreams(file))
         correctCMapStream(stream, bytes);
     throwOnWarnings(file);
-    if (bytes.corrected == 0)
+    if (!bytes.corrected)
         return QByteArray();
     QPDFWriter writer(file);
     writer.setOutputMemory();
