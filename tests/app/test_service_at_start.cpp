@@ -9,6 +9,7 @@
 #include "net/WebSites.h"
 #include "support/ClientFileFixtures.h"
 #include "support/CommandFakes.h"
+#include "support/KilledChild.h"
 #include "support/ScalingFakes.h"
 #include "support/StartupFakes.h"
 #include "support/WaitFor.h"
@@ -603,9 +604,7 @@ TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
                     return silence(request);
                 },
                 true));
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-            environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+            QProcessEnvironment environment = testing_support::childEnvironment();
             environment.insert(QString::fromLatin1(QuitChildHost), servers.back()->hostAndPort());
             environment.insert(QString::fromLatin1(QuitChildAuthority), Server::testAuthorityFile());
             environment.insert(QString::fromLatin1(QuitChildArrivals), arrivalsFile);

@@ -9,6 +9,17 @@
 
 namespace testing_support {
 
+// The environment of a test program started again by one of its tests: the
+// parent's (its own folder included), less the sharding that would pick the
+// child's cases.
+inline QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    return environment;
+}
+
 // Runs one test of this test program in a process of its own, with
 // `variable` set to `value` and its temporary files in `temporaryFolder`,
 // until it prints `mark`; then kills it with SIGKILL, as a crash or the
@@ -19,9 +30,7 @@ inline QByteArray runChildUntilKilled(const QString& test,
     const QByteArray& mark,
     const QString& temporaryFolder)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    QProcessEnvironment environment = childEnvironment();
     environment.insert(QString::fromLatin1(variable), value);
     environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
     // Qt makes a runtime folder in the temporary one when it is not given one.

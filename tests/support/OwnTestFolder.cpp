@@ -20,13 +20,6 @@ namespace {
 const QString Prefix = QStringLiteral("ambervale-test-");
 const QString LockName = QStringLiteral("lock");
 
-// Where the system keeps temporary files, as this program was given it.
-QString systemTemporaryFolder()
-{
-    const QString given = qEnvironmentVariable("TMPDIR");
-    return given.isEmpty() ? QStringLiteral("/tmp") : given;
-}
-
 int openLock(const QString& path, int flags)
 {
     return ::open(QFile::encodeName(path).constData(), flags | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -61,7 +54,7 @@ OwnTestFolder::OwnTestFolder()
     if (!inherited.isEmpty() && QFileInfo(inherited).isDir())
         return;
 
-    const QString base = systemTemporaryFolder();
+    const QString base = QDir::tempPath(); // TMPDIR as given, else /tmp
     removeAbandoned(base);
     const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
     QByteArray pattern = QFile::encodeName(QDir(base).filePath(Prefix + program + QStringLiteral("-XXXXXX")));

@@ -95,11 +95,6 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool isPdfSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
 // A CMap destination of one character: one UTF-16BE code unit or one
 // surrogate pair, in hex. A destination of several characters (a
 // ligature's) or one that cannot be read gives none.

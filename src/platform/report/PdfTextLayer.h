@@ -13,6 +13,12 @@
 // nothing. These functions give such glyphs the characters they stand for.
 namespace BKS_Shorts {
 
+// PDF's white-space characters.
+inline bool isPdfSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
 // The character the text layer gives a glyph that the engine mapped to
 // `mapped`: the unified ideograph for a Kangxi radical, a CJK radical
 // supplement form or a CJK compatibility ideograph; a blank for a tab (the

@@ -4,6 +4,7 @@
 
 #include "platform/report/PdfTextLayer.h"
 #include "platform/report/Render.h"
+#include "support/KilledChild.h"
 #include "support/LongReport.h"
 #include "support/PdfTools.h"
 
@@ -535,9 +536,7 @@ TEST_F(PdfTextLayerTest, ChildWritesALongReport)
 
 QByteArray longReportPdf(const QString& target)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    QProcessEnvironment environment = testing_support::childEnvironment();
     environment.insert(QString::fromLatin1(LongReportVariable), target);
     const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),

@@ -24,11 +24,6 @@ namespace BKS_Shorts {
 
 namespace {
 
-bool isPdfBlank(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
 // Why a file is left exactly as it came.
 class Unexpected : public std::runtime_error
 {
@@ -215,7 +210,7 @@ void checkCrossReference(QByteArrayView pdf)
     const qsizetype startxref = tail + found;
     qsizetype at = startxref + 9;
     const auto skipBlanks = [&] {
-        while (at < pdf.size() && isPdfBlank(pdf[at]))
+        while (at < pdf.size() && isPdfSpace(pdf[at]))
             ++at;
     };
     // A number of at most twelve digits, so that no sum below overflows.
@@ -251,9 +246,13 @@ void checkCrossReference(QByteArrayView pdf)
     }
     if (!pdf.sliced(at, startxref - at).startsWith("trailer"))
         throw unlike();
+    // Each name in the trailer looked at once.
     const QByteArrayView trailer = pdf.sliced(at, startxref - at);
-    if (trailer.contains(QByteArrayView("/Prev")) || trailer.contains(QByteArrayView("/XRefStm")))
-        throw unlike();
+    for (qsizetype name = trailer.indexOf('/'); name >= 0; name = trailer.indexOf('/', name + 1)) {
+        const QByteArrayView rest = trailer.sliced(name);
+        if (rest.startsWith("/Prev") || rest.startsWith("/XRefStm"))
+            throw unlike();
+    }
 }
 
 void checkObjectCount(QPDF& file)
