@@ -46,13 +46,35 @@ void point(const char* variable, const QString& path)
     qputenv(variable, QFile::encodeName(path));
 }
 
+// The variables a test program points into its folder; a child run may be
+// given a temporary and runtime folder of its own, made inside its parent's.
+const char* const PointedVariables[]
+    = { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "TMPDIR" };
+
+bool isInside(const QString& path, const QString& folder)
+{
+    const QString canonical = QDir(path).canonicalPath();
+    return !canonical.isEmpty() && canonical.startsWith(folder + QLatin1Char('/'));
+}
+
 } // namespace
 
 OwnTestFolder::OwnTestFolder()
 {
+    // A folder named by the environment is taken only from a parent that is
+    // running now and pointed this program's folders into it: a value left in
+    // a shell would otherwise leave the real home to the tests.
     const QString inherited = qEnvironmentVariable(Variable);
-    if (!inherited.isEmpty() && QFileInfo(inherited).isDir())
-        return;
+    if (!inherited.isEmpty()) {
+        const QString refusal = whyNotLive(inherited);
+        if (refusal.isEmpty())
+            return;
+        std::fprintf(stderr,
+            "%s=%s is not taken as this test program's folder (%s); it makes a folder of its own.\n",
+            Variable,
+            qPrintable(inherited),
+            qPrintable(refusal));
+    }
 
     const QString base = QDir::tempPath(); // TMPDIR as given, else /tmp
     removeAbandoned(base);
@@ -123,6 +145,32 @@ void OwnTestFolder::removeAbandoned(const QString& base)
             QDir(folder).removeRecursively();
         ::close(fd);
     }
+}
+
+QString OwnTestFolder::whyNotLive(const QString& folder)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (status.st_uid != ::getuid())
+        return QStringLiteral("it belongs to another account");
+    const QString canonical = QDir(folder).canonicalPath();
+    if (!QFileInfo(canonical).fileName().startsWith(Prefix))
+        return QStringLiteral("it is not a test program's folder");
+
+    const int fd = openLock(QDir(canonical).filePath(LockName), 0);
+    if (fd < 0)
+        return QStringLiteral("it has no lock");
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // also lets go of a lock this check took
+    if (!held)
+        return QStringLiteral("no running test program holds its lock");
+
+    for (const char* variable : PointedVariables) {
+        if (!isInside(qEnvironmentVariable(variable), canonical))
+            return QStringLiteral("%1 is not inside it").arg(QLatin1String(variable));
+    }
+    return QString();
 }
 
 QString OwnTestFolder::path()

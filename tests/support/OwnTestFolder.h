@@ -10,7 +10,9 @@ namespace testing_support {
 // start, keeps its settings in the home's configuration folder, ...). Made
 // first thing in main, before anything asks where those folders are, and
 // removed when main ends. A test program started by a test inherits its
-// parent's folder and leaves it to the parent.
+// parent's folder and leaves it to the parent, but only while the parent
+// runs and with its folders pointed into it (see whyNotLive); any other
+// inherited value is refused with a message, and the program makes its own.
 //
 // The folder ("ambervale-test-<program>-XXXXXX" in the system's temporary
 // folder) holds a lock for as long as its program runs, so one left by a
@@ -30,6 +32,10 @@ public:
     static constexpr const char* Variable = "AMB_TEST_FOLDER";
     // Removes the folders in base that programs killed while running left.
     static void removeAbandoned(const QString& base);
+    // Why folder is not the live folder of a running test program with this
+    // program's home, XDG folders and temporary folder inside it; empty
+    // when it is.
+    static QString whyNotLive(const QString& folder);
 
 private:
     QString m_path; // empty: the folder is a parent's
