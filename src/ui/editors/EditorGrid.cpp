@@ -2,6 +2,7 @@
 
 #include "calc/inputs/EntryLimits.h"
 #include "data/qvGlobals.h"
+#include "data/settings/App.h"
 #include "data/settings/TextHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -526,7 +527,7 @@ void EditorGridWindow::sGrid1_RowMoved(int, int)
 
 double EditorGridWindow::baseZoomFactor() const
 {
-    return static_cast<double>(gridzoom::zoomLevelStore().level(gridzoom::kGridBaseZoomLevel)) / 100.0;
+    return static_cast<double>(app().iniGridBaseZoom) / 100.0;
 }
 
 void EditorGridWindow::sGrid1_Open()

@@ -91,7 +91,6 @@ protected:
         qv::gAge[0] = 60;
         app().iniMaxReturn = 12;
         qv::theWorksheet2011 = &main;
-        gridzoom::setZoomLevelStore(nullptr);
         // The delete question: its text is kept and the answer given.
         utility::setModalRunner([this](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);

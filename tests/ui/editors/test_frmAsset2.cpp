@@ -2,6 +2,7 @@
 
 #include "calc/inputs/InvestmentTotals.h"
 #include "support/GridFakes.h"
+#include "support/GridZoomSteps.h"
 #include "ui/editors/frmAsset2.h"
 
 #include <QClipboard>
@@ -9,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
+
+#include <set>
 
 using namespace editors_test;
 using piDogDataView::OptionListPtr;
@@ -429,6 +432,33 @@ TEST_F(AssetTest, TheZoomFollowsTheLevelAndTheWindowsWidth)
         in.push_back(gridzoom::zoomedIn(in.back()));
     EXPECT_EQ(in, (std::vector<qint64> { 100, 125, 156, 195, 243, 303, 305 }));
     EXPECT_EQ(gridzoom::zoomedOut(gridzoom::zoomedOut(gridzoom::zoomedIn(gridzoom::zoomedIn(100)))), 99);
+}
+
+// The user zooming the investments grid: after every click and resize it is
+// drawn at the window's growth in width times the shared level, also when a
+// scroll bar comes or goes as the rows and columns start to fit.
+TEST_F(AssetTest, TheGridIsDrawnAtTheLevelThroughClicksResizesAndScrollBars)
+{
+    app().PlanIni = std::make_shared<INI_File>(QDir(seams.folders->root()).absoluteFilePath("Plan.ini"));
+    for (int i = 1; i <= 12; ++i)
+        investment({ { "UseIt", Variant(true) },
+            { "Description", Variant(QStringLiteral("Fund %1").arg(i)) },
+            { "BalanceStart", Variant(1000 * i) } });
+    auto w = open();
+    w->show();
+    QApplication::processEvents();
+    const QSize opening = w->size();
+    std::set<int> scrollBars;
+    for (const testing_support::ZoomStep& step : testing_support::zoomRound(opening, opening * 1.4)) {
+        testing_support::perform(step, *w->GridZoomControl1(), *w);
+        w->sGrid1()->grab();
+        EXPECT_EQ(app().iniGridBaseZoom, step.level) << step.kind;
+        EXPECT_DOUBLE_EQ(w->sGrid1()->Zoom(), testing_support::zoomByRule(w->width(), w->sgrid1BaseWidth, step.level))
+            << "step " << step.kind << " to level " << step.level << " at width " << w->width();
+        scrollBars.insert(testing_support::scrollBarsShown(*w->sGrid1()));
+    }
+    EXPECT_GT(scrollBars.size(), 1u) << "a scroll bar came or went on the way";
+    EXPECT_EQ(app().inifrmWorksheetBaseZoom, 100);
 }
 
 TEST_F(AssetTest, TheThemeColoursTheTaxDeferredLabelsAndTheZoomCaption)

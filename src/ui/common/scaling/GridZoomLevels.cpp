@@ -3,8 +3,6 @@
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,51 +13,6 @@ constexpr qint64 kReset = 100;
 constexpr double kMost = 305.0;
 constexpr double kLeast = 33.0;
 
-class MemoryStore : public ZoomLevelStore
-{
-public:
-    qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
-    void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
-    void storeLevel(const QString& key, qint64 value) override { m_stored.insert(key, value); }
-
-private:
-    QHash<QString, qint64> m_levels;
-    QHash<QString, qint64> m_stored;
-};
-
-// The levels of the run (App.iniGridBaseZoom and App.inifrmWorksheetBaseZoom)
-// over "Plan.ini".
-class PlanIniStore : public ZoomLevelStore
-{
-public:
-    PlanIniStore()
-    {
-        for (const QString& key : { kGridBaseZoomLevel, kWorksheetBaseZoomLevel })
-            m_levels.insert(key, app().PlanIni ? zoomLevelFromSetting(entry(key)->Value.toString()) : kReset);
-    }
-    qint64 level(const QString& key) const override { return m_levels.value(key, kReset); }
-    void setLevel(const QString& key, qint64 value) override { m_levels.insert(key, value); }
-    void storeLevel(const QString& key, qint64 value) override
-    {
-        entry(key)->Value = Variant(static_cast<std::int64_t>(value));
-    }
-
-private:
-    static INI_PropertyPtr entry(const QString& key)
-    {
-        if (!app().PlanIni)
-            throw NilObjectException(QStringLiteral("\"Plan.ini\" has not been loaded"));
-        return app().PlanIni->Section(kSection)->Attribute(key);
-    }
-    QHash<QString, qint64> m_levels;
-};
-
-std::shared_ptr<ZoomLevelStore>& installed()
-{
-    static std::shared_ptr<ZoomLevelStore> store = std::make_shared<MemoryStore>();
-    return store;
-}
-
 // A level of 0 or below cannot be zoomed from (every step would keep it
 // there); it counts as the reset level.
 qint64 usable(qint64 level)
@@ -67,39 +20,46 @@ qint64 usable(qint64 level)
     return level > 0 ? level : kReset;
 }
 
-// Changes the level under key, stores it and tells the holder.
-void change(const QString& key, qint64 level, const std::function<void(double)>& onZoomChange)
+// One of the two levels of the run: where the application object holds it
+// and the key "Plan.ini" keeps it under.
+struct Level
 {
-    ZoomLevelStore& store = zoomLevelStore();
-    store.setLevel(key, level);
-    store.storeLevel(key, level);
+    qint64 App::*held;
+    const QString& key;
+};
+
+const Level EditorsLevel { &App::iniGridBaseZoom, kGridBaseZoomLevel };
+const Level WorksheetLevel { &App::inifrmWorksheetBaseZoom, kWorksheetBaseZoomLevel };
+
+// Sets the level, writes it into "Plan.ini" and tells the holder. Without a
+// loaded "Plan.ini" the level stays changed, and neither stored nor told.
+void change(const Level& level, qint64 value, const std::function<void(double)>& onZoomChange)
+{
+    App& a = app();
+    a.*level.held = value;
+    if (!a.PlanIni)
+        throw NilObjectException(QStringLiteral("\"Plan.ini\" has not been loaded"));
+    a.PlanIni->Section(kSection)->Attribute(level.key)->Value = Variant(static_cast<std::int64_t>(value));
     if (onZoomChange)
-        onZoomChange(double(level) / 100.0);
+        onZoomChange(static_cast<double>(value) / 100.0);
+}
+
+void zoomIn(const Level& level, const std::function<void(double)>& onZoomChange)
+{
+    change(level, zoomedIn(app().*level.held), onZoomChange);
+}
+
+void zoomOut(const Level& level, const std::function<void(double)>& onZoomChange)
+{
+    change(level, zoomedOut(app().*level.held), onZoomChange);
+}
+
+void reset(const Level& level, const std::function<void(double)>& onZoomChange)
+{
+    change(level, kReset, onZoomChange);
 }
 
 } // namespace
-
-ZoomLevelStore& zoomLevelStore()
-{
-    return *installed();
-}
-
-void setZoomLevelStore(std::shared_ptr<ZoomLevelStore> store)
-{
-    installed() = store ? std::move(store) : std::make_shared<MemoryStore>();
-}
-
-void installPlanIniZoomLevels()
-{
-    setZoomLevelStore(std::make_shared<PlanIniStore>());
-}
-
-qint64 zoomLevelFromSetting(const QString& text)
-{
-    bool ok = false;
-    const qint64 level = text.trimmed().toLongLong(&ok);
-    return ok && level > 0 ? level : kReset;
-}
 
 qint64 zoomedIn(qint64 level)
 {
@@ -111,49 +71,34 @@ qint64 zoomedOut(qint64 level)
     return static_cast<qint64>(std::trunc(std::max(usable(level) * 0.8, kLeast)));
 }
 
-void zoomIn(const QString& key, const std::function<void(double)>& onZoomChange)
-{
-    change(key, zoomedIn(zoomLevelStore().level(key)), onZoomChange);
-}
-
-void zoomOut(const QString& key, const std::function<void(double)>& onZoomChange)
-{
-    change(key, zoomedOut(zoomLevelStore().level(key)), onZoomChange);
-}
-
-void reset(const QString& key, const std::function<void(double)>& onZoomChange)
-{
-    change(key, kReset, onZoomChange);
-}
-
 } // namespace gridzoom
 
 void ZoomControl_Other::Event_ResetZoom()
 {
-    gridzoom::reset(gridzoom::kGridBaseZoomLevel, onZoomChange);
+    gridzoom::reset(gridzoom::EditorsLevel, onZoomChange);
 }
 
 void ZoomControl_Other::Event_ZoomIn()
 {
-    gridzoom::zoomIn(gridzoom::kGridBaseZoomLevel, onZoomChange);
+    gridzoom::zoomIn(gridzoom::EditorsLevel, onZoomChange);
 }
 
 void ZoomControl_Other::Event_ZoomOut()
 {
-    gridzoom::zoomOut(gridzoom::kGridBaseZoomLevel, onZoomChange);
+    gridzoom::zoomOut(gridzoom::EditorsLevel, onZoomChange);
 }
 
 void ZoomControl_frmWorksheet::Event_ResetZoom()
 {
-    gridzoom::reset(gridzoom::kWorksheetBaseZoomLevel, onZoomChange);
+    gridzoom::reset(gridzoom::WorksheetLevel, onZoomChange);
 }
 
 void ZoomControl_frmWorksheet::Event_ZoomIn()
 {
-    gridzoom::zoomIn(gridzoom::kWorksheetBaseZoomLevel, onZoomChange);
+    gridzoom::zoomIn(gridzoom::WorksheetLevel, onZoomChange);
 }
 
 void ZoomControl_frmWorksheet::Event_ZoomOut()
 {
-    gridzoom::zoomOut(gridzoom::kWorksheetBaseZoomLevel, onZoomChange);
+    gridzoom::zoomOut(gridzoom::WorksheetLevel, onZoomChange);
 }

@@ -183,57 +183,59 @@ TEST(GridZoomLevels, SequencesInAndOut)
     EXPECT_EQ(gridzoom::zoomedIn(0), 125); // an unusable level zooms from 100
 }
 
-TEST(GridZoomLevels, StoredLevelsReadBackWithUnusableOnesAs100)
+// The two levels live on the application object: each gesture changes its
+// own one, writes it into "Plan.ini" and then tells the holding window.
+class GridZoomControls : public ::testing::Test
 {
-    EXPECT_EQ(gridzoom::zoomLevelFromSetting(QStringLiteral("125")), 125);
-    EXPECT_EQ(gridzoom::zoomLevelFromSetting(QStringLiteral("500")), 500);
-    EXPECT_EQ(gridzoom::zoomLevelFromSetting(QString()), 100);
-    EXPECT_EQ(gridzoom::zoomLevelFromSetting(QStringLiteral("0")), 100);
-    EXPECT_EQ(gridzoom::zoomLevelFromSetting(QStringLiteral("-40")), 100);
-    EXPECT_EQ(gridzoom::zoomLevelFromSetting(QStringLiteral("abc")), 100);
-}
+protected:
+    void SetUp() override
+    {
+        resetApp();
+        app().PlanIni = std::make_shared<INI_File>(QStringLiteral("Plan.ini"));
+    }
+    void TearDown() override { resetApp(); }
 
-class RecordingZoomStore : public gridzoom::ZoomLevelStore
-{
-public:
-    qint64 level(const QString& key) const override { return levels.value(key, 100); }
-    void setLevel(const QString& key, qint64 value) override { levels.insert(key, value); }
-    void storeLevel(const QString& key, qint64 value) override { stored.insert(key, value); }
-    QHash<QString, qint64> levels;
-    QHash<QString, qint64> stored;
+    static QString stored(const QString& key)
+    {
+        return app().PlanIni->Section(gridzoom::kSection)->Attribute(key)->Value.toString();
+    }
 };
 
-TEST(GridZoomControls, GesturesChangeOnlyTheirOwnLevelAndTellTheHolder)
+TEST_F(GridZoomControls, GesturesChangeOnlyTheirOwnLevelAndTellTheHolder)
 {
-    auto store = std::make_shared<RecordingZoomStore>();
-    gridzoom::setZoomLevelStore(store);
     ZoomControl_Other editors;
     ZoomControl_frmWorksheet worksheet;
     std::vector<double> told;
     editors.onZoomChange = [&](double factor) { told.push_back(factor); };
 
     editors.sGrid1ZoomIn()->click();
-    EXPECT_EQ(store->levels.value(gridzoom::kGridBaseZoomLevel), 125);
-    EXPECT_EQ(store->stored.value(gridzoom::kGridBaseZoomLevel), 125);
+    EXPECT_EQ(app().iniGridBaseZoom, 125);
+    EXPECT_EQ(stored(gridzoom::kGridBaseZoomLevel), "125");
     editors.sGrid1ZoomOut()->click();
-    EXPECT_EQ(store->levels.value(gridzoom::kGridBaseZoomLevel), 100);
+    EXPECT_EQ(app().iniGridBaseZoom, 100);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_DOUBLE_EQ(told[0], 1.25);
 
     worksheet.sGrid1ZoomIn()->click(); // no holder handler: stored all the same
-    EXPECT_EQ(store->stored.value(gridzoom::kWorksheetBaseZoomLevel), 125);
-    EXPECT_EQ(store->levels.value(gridzoom::kGridBaseZoomLevel), 100);
+    EXPECT_EQ(app().inifrmWorksheetBaseZoom, 125);
+    EXPECT_EQ(stored(gridzoom::kWorksheetBaseZoomLevel), "125");
+    EXPECT_EQ(app().iniGridBaseZoom, 100);
+    EXPECT_EQ(stored(gridzoom::kGridBaseZoomLevel), "100");
 
-    store->levels.insert(gridzoom::kGridBaseZoomLevel, 305);
+    // Each step counts from the level the application holds, however it got there.
+    app().iniGridBaseZoom = 305;
     editors.sGrid1ZoomIn()->click();
     EXPECT_DOUBLE_EQ(told.back(), 3.05);
-    gridzoom::setZoomLevelStore(nullptr);
+    app().inifrmWorksheetBaseZoom = 64;
+    worksheet.sGrid1ZoomOut()->click();
+    EXPECT_EQ(app().inifrmWorksheetBaseZoom, 51);
+    EXPECT_EQ(stored(gridzoom::kWorksheetBaseZoomLevel), "51");
+    EXPECT_EQ(app().iniGridBaseZoom, 305);
 }
 
-TEST(GridZoomControls, ResetOnlyForAReleaseInsideTheCaptionArea)
+TEST_F(GridZoomControls, ResetOnlyForAReleaseInsideTheCaptionArea)
 {
-    auto store = std::make_shared<RecordingZoomStore>();
-    gridzoom::setZoomLevelStore(store);
+    app().iniGridBaseZoom = 51;
     ZoomControl_Other control;
     int resets = 0;
     control.onZoomChange = [&](double factor) {
@@ -244,6 +246,7 @@ TEST(GridZoomControls, ResetOnlyForAReleaseInsideTheCaptionArea)
     control.Canvas1_MouseUp(5, 0);
     control.Canvas1_MouseUp(37, 5);
     EXPECT_EQ(resets, 0);
+    EXPECT_EQ(app().iniGridBaseZoom, 51);
     control.Canvas1_MouseUp(36, 17);
     EXPECT_EQ(resets, 1);
     control.Event_Open();
@@ -251,8 +254,25 @@ TEST(GridZoomControls, ResetOnlyForAReleaseInsideTheCaptionArea)
     control.Stretch_ResizeControls();
     control.Canvas1_MouseUp(70, 30); // inside the enlarged area
     EXPECT_EQ(resets, 2);
-    EXPECT_EQ(store->stored.value(gridzoom::kGridBaseZoomLevel), 100);
-    gridzoom::setZoomLevelStore(nullptr);
+    EXPECT_EQ(app().iniGridBaseZoom, 100);
+    EXPECT_EQ(stored(gridzoom::kGridBaseZoomLevel), "100");
+}
+
+TEST_F(GridZoomControls, AStoredLevelIsZoomedFromAndWrittenBack)
+{
+    app().PlanIni->parseText(QStringLiteral("[401zUvuv]\nGridBaseZoomLevel = 500\nfrmWorksheetBaseZoomLevel = 0\n"));
+    app().iniGridBaseZoom = 500; // as start-up reads them
+    app().inifrmWorksheetBaseZoom = 100;
+
+    ZoomControl_Other editors;
+    editors.sGrid1ZoomOut()->click();
+    const QString text = QString::fromUtf8(app().PlanIni->toText());
+    EXPECT_TRUE(text.contains(QStringLiteral("GridBaseZoomLevel = 400"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("frmWorksheetBaseZoomLevel = 0"))) << text.toStdString();
+
+    app().PlanIni.reset(); // a settings file never loaded: the level changes, storing fails
+    EXPECT_THROW(editors.sGrid1ZoomIn_Action(), NilObjectException);
+    EXPECT_EQ(app().iniGridBaseZoom, 305);
 }
 
 // --- graph scale -----------------------------------------------------------
@@ -353,32 +373,6 @@ TEST(FSNavigation, ArrowActsOnThePressAndLooksStrongerWhenHovered)
     EXPECT_GT(qRed(picture.pixel(17, 100)), 100);
     EXPECT_EQ(qRed(picture.pixel(17, 5)), 0);
     EXPECT_EQ(qRed(picture.pixel(17, 125)), 0);
-}
-
-} // namespace
-
-namespace {
-
-TEST(GridZoomControls, LevelsComeFromAndGoToPlanIni)
-{
-    resetApp();
-    app().PlanIni = std::make_shared<INI_File>(QStringLiteral("Plan.ini"));
-    app().PlanIni->parseText(QStringLiteral("[401zUvuv]\nGridBaseZoomLevel = 500\nfrmWorksheetBaseZoomLevel = 0\n"));
-    gridzoom::installPlanIniZoomLevels();
-    EXPECT_EQ(gridzoom::zoomLevelStore().level(gridzoom::kGridBaseZoomLevel), 500);
-    EXPECT_EQ(gridzoom::zoomLevelStore().level(gridzoom::kWorksheetBaseZoomLevel), 100);
-
-    ZoomControl_Other editors;
-    editors.sGrid1ZoomOut()->click();
-    const QString text = QString::fromUtf8(app().PlanIni->toText());
-    EXPECT_TRUE(text.contains(QStringLiteral("GridBaseZoomLevel = 400"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("frmWorksheetBaseZoomLevel = 0"))) << text.toStdString();
-
-    app().PlanIni.reset(); // a settings file never loaded: the level changes, storing fails
-    EXPECT_THROW(editors.sGrid1ZoomIn_Action(), NilObjectException);
-    EXPECT_EQ(gridzoom::zoomLevelStore().level(gridzoom::kGridBaseZoomLevel), 305);
-    gridzoom::setZoomLevelStore(nullptr);
-    resetApp();
 }
 
 } // namespace
