@@ -555,7 +555,8 @@ RecentFiles readRecentFiles(const StoredValue& stored)
     RecentFiles list;
     for (int slot = 0; slot < RecentFilesKept; ++slot) {
         const QString title = currentExtension(stored(QStringLiteral("Title") + QString::number(slot)).trimmed());
-        const QString path = currentExtension(stored(QStringLiteral("File") + QString::number(slot)).trimmed());
+        // The path comes back as stored: a file's name may end in a blank.
+        const QString path = currentExtension(stored(QStringLiteral("File") + QString::number(slot)));
         if (title.isEmpty() || title.contains(QLatin1String("MRU"), Qt::CaseInsensitive) || list.paths.contains(path))
             continue;
         list.titles << title;

@@ -125,8 +125,9 @@ struct RecentFiles
 using StoredValue = std::function<QString(const QString& key)>;
 using StoreValue = std::function<void(const QString& key, const QString& value)>;
 
-// The list as stored under "Title0".."Title4" and "File0".."File4": both
-// trimmed, a trailing ".kx7" read as ".kx8", a slot skipped when its title is
+// The list as stored under "Title0".."Title4" and "File0".."File4": the title
+// trimmed and the path as stored (blanks at either end are part of a file's
+// name), a trailing ".kx7" read as ".kx8", a slot skipped when its title is
 // empty or holds "MRU" or its path is listed already.
 RecentFiles readRecentFiles(const StoredValue& stored);
 // Writes all five slots; the slots beyond the list get empty values.

@@ -274,7 +274,10 @@ TEST(RecentFileList, LoadingTrimsRewritesOldExtensionsAndSkipsUnusableSlots)
         QStringList titles;
         QStringList paths;
     } cases[] = {
-        { "trimmed", { { "Title0", " A.kx8 " }, { "File0", " /c/A.kx8\t" } }, { "A.kx8" }, { "/c/A.kx8" } },
+        { "titles trimmed, paths as stored",
+            { { "Title0", " A.kx8 " }, { "File0", "/c/sp;a=b /A.kx8 " } },
+            { "A.kx8" },
+            { "/c/sp;a=b /A.kx8 " } },
         { "older extension at the end only",
             { { "Title0", "B.KX7" }, { "File0", "/kx7/B.kx7" } },
             { "B.kx8" },
