@@ -142,17 +142,21 @@ void ReadAdviserDetails(App& a, const QString& disclaimerFolder)
     const INI_SectionPtr branding = a.DoduIni->Section(QString::fromLatin1(AdviserSettings::BrandingSection));
     for (const AdviserSettings::BrandingKey& row : AdviserSettings::brandingKeys()) {
         const QString value = branding->Attribute(QString::fromLatin1(row.key))->Value.toString();
+        // A one-line detail reads without the blanks around it, which the
+        // settings file may keep.
         if (auto decoded = SettingsValueCodec::decode(value))
             a.*row.member = *decoded;
+        else if (row.noneMeansEmpty && readsAsNone(value))
+            a.*row.member = QString();
         else
-            a.*row.member = row.noneMeansEmpty && readsAsNone(value) ? QString() : value;
+            a.*row.member = row.kind == SettingsValueCodec::Kind::Line ? value.trimmed() : value;
     }
 
     const QString heading = compliance(a, QStringLiteral("DisclaimerTitle"));
     if (auto decoded = SettingsValueCodec::decode(heading))
         a.iniDisclaimerTitle = *decoded;
     else
-        a.iniDisclaimerTitle = readsAsNone(heading) ? QStringLiteral("IMPORTANT DISCLAIMERS") : heading;
+        a.iniDisclaimerTitle = readsAsNone(heading) ? QStringLiteral("IMPORTANT DISCLAIMERS") : heading.trimmed();
 
     for (int i = 0; i <= 6; ++i)
         a.iniDisclaimer[static_cast<size_t>(i)] = disclaimer(a, i);

@@ -429,8 +429,8 @@ int backupNumber(const QString& entry, const QString& name)
 QString freeBackupPathAmong(const QString& folder, const QString& name, const QStringList& names)
 {
     // A later backup of the same second takes a number above every one of
-    // that name, never one that pruning freed below them: the newest backup
-    // is then always the last in order, and never the one pruned.
+    // that name, never one freed below them (a backup the user removed): the
+    // newest backup is then always the last in order.
     int highest = 0;
     for (const QString& entry : names)
         highest = std::max(highest, backupNumber(entry, name));
@@ -452,31 +452,6 @@ QString freeBackupPathAmong(const QString& folder, const QString& name, const QS
     while (taken(pathOf(number)))
         ++number;
     return pathOf(number);
-}
-
-void pruneBackupsAmong(const QString& folder, const QString& base, int keep, const QStringList& names)
-{
-    struct Found
-    {
-        QString stamp;
-        int order;
-        QString name;
-    };
-    std::vector<Found> found;
-    const QDir dir(folder);
-    for (const QString& name : names) {
-        Found backup { QString(), 1, name };
-        if (readBackupName(name, base, &backup.stamp, &backup.order))
-            found.push_back(std::move(backup));
-    }
-    if (static_cast<int>(found.size()) <= keep)
-        return;
-    // Newest first: the later time, then the later of two made in one second.
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.stamp != b.stamp ? a.stamp > b.stamp : a.order > b.order;
-    });
-    for (std::size_t i = static_cast<std::size_t>(std::max(keep, 0)); i < found.size(); ++i)
-        QFile::remove(dir.absoluteFilePath(found[i].name));
 }
 
 // A backup cut short leaves its temporary file, a whole copy of the
@@ -501,11 +476,6 @@ QString freeBackupPath(const QString& folder, const QString& name)
     return freeBackupPathAmong(folder, name, namesIn(folder));
 }
 
-void pruneBackups(const QString& folder, const QString& base, int keep)
-{
-    pruneBackupsAmong(folder, base, keep, namesIn(folder));
-}
-
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
@@ -520,19 +490,16 @@ QString writeBackup(sqlite3* working,
     }
     const QString base = backupBaseName(clientFile);
     const QString name = backupName(base, when);
-    // A name taken between the look and the copy is looked for again. One
-    // look at the folder serves the name and the pruning after the copy.
+    // A name taken between the look and the copy is looked for again: a
+    // backup never replaces another.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QStringList names = namesIn(folder);
+        const QStringList names = namesIn(folder);
         if (attempt == 0)
             removeBackupLeftovers(folder, base, names);
         const QString path = freeBackupPathAmong(folder, name, names);
         QString problem;
-        if (checkedCopy(working, path, Replace::Never, hook, &problem)) {
-            names << QFileInfo(path).fileName();
-            pruneBackupsAmong(folder, base, BackupsKept, names);
+        if (checkedCopy(working, path, Replace::Never, hook, &problem))
             return path;
-        }
         if (QFileInfo::exists(path) && problem == QLatin1String("a file of that name exists already"))
             continue;
         if (why)
@@ -588,7 +555,8 @@ RecentFiles readRecentFiles(const StoredValue& stored)
     RecentFiles list;
     for (int slot = 0; slot < RecentFilesKept; ++slot) {
         const QString title = currentExtension(stored(QStringLiteral("Title") + QString::number(slot)).trimmed());
-        const QString path = currentExtension(stored(QStringLiteral("File") + QString::number(slot)).trimmed());
+        // The path comes back as stored: a file's name may end in a blank.
+        const QString path = currentExtension(stored(QStringLiteral("File") + QString::number(slot)));
         if (title.isEmpty() || title.contains(QLatin1String("MRU"), Qt::CaseInsensitive) || list.paths.contains(path))
             continue;
         list.titles << title;

@@ -81,9 +81,6 @@ QString spouseTabCaption(const QString& storedFirstName);
 
 // --- Backup copies --------------------------------------------------------------------
 
-// How many backups of one file are kept.
-constexpr int BackupsKept = 20;
-
 // The start of a backup's name: the client file's name (the defaults file's
 // name with no client file) with every "." replaced by "_".
 QString backupBaseName(const QString& clientFile);
@@ -91,16 +88,16 @@ QString backupBaseName(const QString& clientFile);
 QString backupName(const QString& base, const QDateTime& when);
 // A path in the folder for that name that no file has taken: the name
 // itself when the folder holds none of that name, else the name followed by
-// "_" and a number above every one it holds ("_2", "_3", ...).
+// "_" and a number above every one it holds ("_2", "_3", ...), so that the
+// backups of one second sort in the order they were made.
 QString freeBackupPath(const QString& folder, const QString& name);
-// Deletes the backups of that base name beyond the newest `keep`; other
-// files of the folder are left alone.
-void pruneBackups(const QString& folder, const QString& base, int keep = BackupsKept);
 
-// Copies the working database into the folder under a new backup name (never
-// over an existing file) and prunes the older backups of that base. The
-// temporary files that earlier backups of that base left when cut short
-// (".NAME_kx8_<time>.XXXXXX", plain files of this user's) are removed first.
+// Copies the working database into the folder under a new backup name, never
+// over an existing file. Every backup is kept: nothing here deletes one, so
+// the folder grows by one file per save and the state before any save can be
+// gone back to. The temporary files that earlier backups of that base left
+// when cut short (".NAME_kx8_<time>.XXXXXX", plain files of this user's) are
+// removed first; they never held a whole backup.
 // The path written, or empty with `why` set.
 QString writeBackup(sqlite3* working,
     const QString& folder,
@@ -128,8 +125,9 @@ struct RecentFiles
 using StoredValue = std::function<QString(const QString& key)>;
 using StoreValue = std::function<void(const QString& key, const QString& value)>;
 
-// The list as stored under "Title0".."Title4" and "File0".."File4": both
-// trimmed, a trailing ".kx7" read as ".kx8", a slot skipped when its title is
+// The list as stored under "Title0".."Title4" and "File0".."File4": the title
+// trimmed and the path as stored (blanks at either end are part of a file's
+// name), a trailing ".kx7" read as ".kx8", a slot skipped when its title is
 // empty or holds "MRU" or its path is listed already.
 RecentFiles readRecentFiles(const StoredValue& stored);
 // Writes all five slots; the slots beyond the list get empty values.

@@ -191,12 +191,13 @@ TEST_F(AdviserSettingsRoundTrip, AdvertisingTextNoneIsKeptButContactNoneIsNotSet
     saved.iniTextAd = QStringLiteral("None");
     saved.iniCompany = QStringLiteral("None");
     saved.iniCity = QStringLiteral("  Springfield  ");
-    save(saved, QString());
+    save(saved, QStringLiteral(" Notes "));
     const App& read = readBack();
     EXPECT_EQ(read.iniTextAd, "None");
     EXPECT_EQ(read.iniCompany, "");
-    // One-line contact values come back without the blanks around them.
+    // One-line contact values and the title come back without the blanks around them.
     EXPECT_EQ(read.iniCity, "Springfield");
+    EXPECT_EQ(read.iniDisclaimerTitle, "Notes");
 }
 
 TEST_F(AdviserSettingsRoundTrip, OldStyleContinuedValueReadsAsBefore)

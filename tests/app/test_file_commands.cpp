@@ -12,6 +12,7 @@
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
+#include "ui/editors/frmPrefs.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -498,6 +501,42 @@ TEST_F(FileCommandsTest, ASecondStartRestoresThePageSetupTheSizeAndTheZoomedStat
     secondStart();
     EXPECT_EQ(app().iniWindowState, "MAX");
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+}
+
+// The preferences choose a folder whose name holds ";" and "=" and ends in a
+// blank; the program quits and starts again with its settings read from
+// disk: Save Client As opens in that folder and saves there.
+TEST_F(FileCommandsTest, AFolderChosenInThePreferencesIsWhereSaveAsOpensAtTheNextStart)
+{
+    const QString folder = seams.folders->root() + QStringLiteral("/sp;a=b ");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    bool shown = false;
+    utility::setModalRunner([&](QDialog& dialog) {
+        auto* prefs = dynamic_cast<frmPrefs*>(&dialog);
+        ASSERT_NE(prefs, nullptr);
+        shown = true;
+        dialog.show();
+        prefs->rbUseDefaultPath()->click();
+        seams.presenter->setNextPath(folder);
+        prefs->pbChoose()->click();
+        prefs->pbDone()->click();
+    });
+    const auto restoreRunner = qScopeGuard([] { utility::setModalRunner(nullptr); });
+    frmPrefs::showModalFromMenu();
+    ASSERT_TRUE(shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    app().SaveSettingsFiles();
+    app().RegistryIni.reset();
+    secondStart();
+    seams.presenter->shown.clear();
+    seams.presenter->setNextPath(folder + QStringLiteral("/Lee"));
+    command("FileSaveAs");
+    ASSERT_FALSE(seams.presenter->shown.empty());
+    EXPECT_EQ(seams.presenter->shown.front().kind, "chooseSaveFile");
+    EXPECT_EQ(seams.presenter->shown.front().text, folder);
+    EXPECT_EQ(qv::ClientFile, folder + QStringLiteral("/Lee.kx8"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Lee.kx8")).isFile());
 }
 
 TEST_F(FileCommandsTest, TheHelpAndWebCommandsOpenTheirPages)

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 // Client-file storage without windows: names, backups, the recent-file list
 // and the checked copy.
 
@@ -144,35 +146,40 @@ TEST(BackupNames, ATakenNameGetsTheNextNumberAndNoBackupIsOverwritten)
     EXPECT_FALSE(QFileInfo(made[0]).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
 }
 
-TEST(BackupNames, OnlyTheNewestTwentyOfTheSameFileAreKept)
+// Backups are never pruned: a file saved more than twenty times, in
+// separate seconds and within one, keeps every backup, the first included,
+// and the backups of other files and other names stay.
+TEST(BackupNames, EveryBackupOfAFileIsKept)
 {
     QTemporaryDir dir;
-    for (int s = 0; s < 22; ++s)
-        touch(dir.filePath(backupName("Lee_kx8", QDateTime(QDate(2026, 3, 5), QTime(14, 7, s)))));
-    // Two in the last second, numbered; and backups of other files.
-    touch(dir.filePath("Lee_kx8_2026-03-05_14_07_21_2"));
-    touch(dir.filePath("Lee_2026_kx8_2026-03-05_14_07_00"));
-    touch(dir.filePath("defaults_kx8_2026-01-01_00_00_00"));
-    touch(dir.filePath("Lee_kx8_notes.txt"));
-
-    pruneBackups(dir.path(), "Lee_kx8", 20);
-
-    const QStringList left = filesIn(dir.path());
-    EXPECT_TRUE(left.contains("Lee_kx8_2026-03-05_14_07_21_2"));
-    EXPECT_TRUE(left.contains("Lee_kx8_2026-03-05_14_07_03"));
-    for (const char* gone :
-        { "Lee_kx8_2026-03-05_14_07_00", "Lee_kx8_2026-03-05_14_07_01", "Lee_kx8_2026-03-05_14_07_02" })
-        EXPECT_FALSE(left.contains(QString::fromLatin1(gone))) << gone;
     for (const char* other :
         { "Lee_2026_kx8_2026-03-05_14_07_00", "defaults_kx8_2026-01-01_00_00_00", "Lee_kx8_notes.txt" })
-        EXPECT_TRUE(left.contains(QString::fromLatin1(other))) << other;
-    EXPECT_EQ(left.size(), 23);
+        touch(dir.filePath(QString::fromLatin1(other)));
+    MemoryDb working;
+    QStringList made;
+    for (int s = 0; s < 22; ++s) {
+        QString why;
+        made << writeBackup(
+            working.db, dir.path(), "/c/Lee.kx8", QDateTime(QDate(2026, 3, 5), QTime(14, 7, s)), nullptr, &why);
+        EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+    // Two more in the last second take numbered names.
+    made << backupsInOneSecond(dir.path(), 2);
+    ASSERT_EQ(made.size(), 24);
+    EXPECT_EQ(QFileInfo(made.first()).fileName(), "Lee_kx8_2026-03-05_14_07_00");
+    EXPECT_EQ(QFileInfo(made.last()).fileName(), "Lee_kx8_2026-03-05_14_07_09_3");
+
+    const QStringList left = filesIn(dir.path());
+    for (const QString& path : made) {
+        EXPECT_TRUE(left.contains(QFileInfo(path).fileName())) << path.toStdString();
+        EXPECT_EQ(nameIn(path), "new") << path.toStdString();
+    }
+    EXPECT_EQ(left.size(), 24 + 3);
 }
 
-// Many backups within one second, as under a fixed clock: a new one never
-// takes a number that pruning freed below the others, so it is never the one
-// pruned, and the twenty kept are the newest.
-TEST(BackupNames, TheNewestBackupOfABusySecondIsKept)
+// Many backups within one second, as under a fixed clock: each takes a name
+// of its own above the others, none is written over another, and all stay.
+TEST(BackupNames, EveryBackupOfABusySecondIsKept)
 {
     QTemporaryDir dir;
     const QString name = QStringLiteral("Lee_kx8_2026-03-05_14_07_09");
@@ -188,11 +195,13 @@ TEST(BackupNames, TheNewestBackupOfABusySecondIsKept)
     const QStringList made = backupsInOneSecond(backups.path(), 25);
     ASSERT_EQ(made.size(), 25);
     EXPECT_EQ(made.last(), backups.filePath(name + "_25"));
-    EXPECT_TRUE(QFileInfo::exists(made.last()));
-    const QStringList left = filesIn(backups.path());
-    EXPECT_EQ(left.size(), 20);
-    EXPECT_TRUE(left.contains(name + "_6"));
-    EXPECT_FALSE(left.contains(name + "_5"));
+    QStringList expected { name };
+    for (int n = 2; n <= 25; ++n)
+        expected << name + "_" + QString::number(n);
+    QStringList left = filesIn(backups.path());
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 // A backup cut short by a crash leaves its temporary copy of the client's
@@ -232,11 +241,11 @@ TEST(BackupNames, LeftoversOfThisFilesBackupsGoAtItsNextBackupAndNeverCount)
         EXPECT_TRUE(left.contains(name)) << name.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(folder)).isDir());
     EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("target")));
-    // Twenty backups stay: the new one and the newest nineteen before it.
+    // Every backup stays: the twenty before and the new one.
     const QStringList backups = left.filter(QRegularExpression("^Lee_kx8_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d$"));
-    EXPECT_EQ(backups.size(), 20);
+    EXPECT_EQ(backups.size(), 21);
     EXPECT_TRUE(backups.contains(QFileInfo(made).fileName()));
-    EXPECT_FALSE(backups.contains("Lee_kx8_2026-03-04_10_00_00"));
+    EXPECT_TRUE(backups.contains("Lee_kx8_2026-03-04_10_00_00"));
 }
 
 TEST(BackupNames, AFolderThatCannotBeMadeIsReported)
@@ -265,7 +274,10 @@ TEST(RecentFileList, LoadingTrimsRewritesOldExtensionsAndSkipsUnusableSlots)
         QStringList titles;
         QStringList paths;
     } cases[] = {
-        { "trimmed", { { "Title0", " A.kx8 " }, { "File0", " /c/A.kx8\t" } }, { "A.kx8" }, { "/c/A.kx8" } },
+        { "titles trimmed, paths as stored",
+            { { "Title0", " A.kx8 " }, { "File0", "/c/sp;a=b /A.kx8 " } },
+            { "A.kx8" },
+            { "/c/sp;a=b /A.kx8 " } },
         { "older extension at the end only",
             { { "Title0", "B.KX7" }, { "File0", "/kx7/B.kx7" } },
             { "B.kx8" },

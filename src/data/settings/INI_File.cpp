@@ -61,15 +61,43 @@ QString unescapeValue(const QString& text)
     return out.replace(QLatin1String("\\;"), QLatin1String(";"));
 }
 
+bool betweenQuotes(const QString& text)
+{
+    return text.size() >= 2 && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"');
+}
+
+// The reader trims a key line, so a value with a blank (any white space) at
+// either end is written between double quotes. So is a value that stands
+// between quotes already, so that it never loses its own.
+bool needsQuotes(const QString& line)
+{
+    return !line.isEmpty() && (line.front().isSpace() || line.back().isSpace() || betweenQuotes(line));
+}
+
+// A key line's value without the quotes the writer put around it. Quotes are
+// taken off only where the writer would have put them: any other quoted
+// value, as an earlier version or a hand edit left it, reads as it stands.
+QString unquoteValue(const QString& text)
+{
+    if (betweenQuotes(text)) {
+        QString inner = text.mid(1, text.size() - 2);
+        if (needsQuotes(inner))
+            return inner;
+    }
+    return text;
+}
+
 // A value as its key line holds it and the lines that continue it (from the
 // first line break on). Only the key line is read for a comment, so only its
-// ";" are escaped; the continuation lines are taken whole.
+// ";" are escaped, and only it is quoted; the continuation lines are taken whole.
 std::pair<QString, QString> splitValue(const QString& value)
 {
     const auto end = std::find_if(
         value.begin(), value.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
     const qsizetype lineEnd = end - value.begin();
     QString first = value.left(lineEnd);
+    if (needsQuotes(first))
+        first = QLatin1Char('"') + first + QLatin1Char('"');
     return { first.replace(QLatin1String(";"), QLatin1String("\\;")), value.mid(lineEnd) };
 }
 
@@ -232,10 +260,10 @@ void INI_File::readKeyLine(const QString& line, const INI_SectionPtr& section, I
     const QString rest = line.mid(eq + 1);
     const qsizetype semi = commentStart(rest);
     if (semi < 0) {
-        current->Value = unescapeValue(rest.trimmed());
+        current->Value = unquoteValue(unescapeValue(rest.trimmed()));
         return;
     }
-    current->Value = unescapeValue(rest.left(semi).trimmed());
+    current->Value = unquoteValue(unescapeValue(rest.left(semi).trimmed()));
     current->LineComment = rest.mid(semi + 1).section(QLatin1Char(';'), 0, 0).trimmed();
 }
 

@@ -26,9 +26,13 @@
 // lines are joined with CR LF), a blank line included.
 //
 // A ";" inside the first line of a value is written as "\;" and read back as
-// ";", so values such as JSON with user-typed text come back exactly; every
-// other character is written as it stands. Only the pair "\;" is special, so
-// files written without it read as they always did.
+// ";", so values such as JSON with user-typed text come back exactly. A first
+// line with a blank at either end (a folder whose name ends in one), or one
+// that stands between double quotes itself, is written between double quotes,
+// which the reader takes off again; every other character is written as it
+// stands. Only "\;" and such quotes are special, so files written without
+// them read as they always did: a plain value loses the blanks around it, and
+// a quoted value that the writer would not have quoted keeps its quotes.
 class INI_File
 {
 public:

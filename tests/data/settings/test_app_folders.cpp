@@ -97,6 +97,39 @@ TEST_F(FoldersTest, DefaultDataFolder)
     EXPECT_EQ(GetDocSaveLocation(), docs("Client Files"));
 }
 
+// A default data folder stored at quit comes back at the next start exactly
+// as chosen, read from "Registry.ini" on disk by a fresh store; a line an
+// earlier version wrote reads as it did.
+TEST_F(FoldersTest, AStoredDefaultDataFolderComesBackExactly)
+{
+    const QString key = RegistryKeyPrefix + "DEFAULTSAVEPATH";
+    const QString registry = QDir(GetAppDataFolder()).absoluteFilePath("Registry.ini");
+    const QString root = seams.folders->root();
+    const QString folders[] = {
+        root + "/sp;a=b ",
+        root + "/ both ends /inner",
+        root + "/ both ends ",
+        root + "/a = b; c\\d",
+        root + "/back\\slash\\",
+        root + "/#hash ; not a comment",
+        root + "/\"quoted\"",
+        root + QString::fromUtf8("/é 漢字 "),
+    };
+    for (const QString& folder : folders) {
+        EXPECT_TRUE(SetRegistryValue(key, "", folder));
+        app().SaveSettingsFiles();
+        resetApp();
+        EXPECT_EQ(GetDocSaveLocation(), folder);
+        resetApp();
+    }
+
+    QFile old(registry);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("[Kex]\nDEFAULTSAVEPATH = " + (root + "/sp\\;a=b ").toUtf8() + "\n");
+    old.close();
+    EXPECT_EQ(GetDocSaveLocation(), root + "/sp;a=b");
+}
+
 TEST_F(FoldersTest, DefaultsFileSearch)
 {
     // Nowhere: the local file that would be saved.

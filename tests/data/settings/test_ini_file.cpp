@@ -30,6 +30,26 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Stores each value under a key of its own, every other one with a line
+    // comment, saves the file and finds each back in a fresh reader.
+    void expectReadBack(const QString& name, const QStringList& values) const
+    {
+        INI_File ini(path(name));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            auto p = ini.Section("401zUvuv")->Attribute(QString("k%1").arg(i));
+            p->Value = values[i];
+            p->LineComment = i % 2 ? "" : "note";
+        }
+        ini.Save();
+        INI_File again(ini.File);
+        ASSERT_TRUE(again.Load());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            auto p = again.Section("401zUvuv")->Attribute(QString("k%1").arg(i));
+            EXPECT_EQ(p->Value.toString(), values[i]);
+            EXPECT_EQ(p->LineComment, i % 2 ? "" : "note");
+        }
+    }
+
     SeamGuard seams;
 };
 
@@ -114,31 +134,55 @@ TEST_F(IniFileTest, SpacesOfAKeyComeBackAsContinuationLines)
 
 TEST_F(IniFileTest, ValuesWithSemicolonsReadBackExactly)
 {
-    const QString values[] = {
-        "[{\"title\":\"Taxes; fees\",\"cols\":[\"a;b\"]}]",
-        ";leading",
-        "trailing;",
-        "back\\slash;semi",
-        "ends in backslash\\",
-        "\\;already escaped-looking",
-        "a = b ; c",
-    };
-    INI_File ini(path("Semi.ini"));
-    int i = 0;
-    for (const QString& v : values) {
-        auto p = ini.Section("401zUvuv")->Attribute(QString("k%1").arg(i++));
-        p->Value = v;
-        p->LineComment = (i % 2) ? "note" : "";
-    }
-    ini.Save();
-    INI_File again(ini.File);
-    ASSERT_TRUE(again.Load());
-    i = 0;
-    for (const QString& v : values) {
-        auto p = again.Section("401zUvuv")->Attribute(QString("k%1").arg(i++));
-        EXPECT_EQ(p->Value.toString(), v);
-        EXPECT_EQ(p->LineComment, (i % 2) ? "note" : "");
-    }
+    expectReadBack("Semi.ini",
+        {
+            "[{\"title\":\"Taxes; fees\",\"cols\":[\"a;b\"]}]",
+            ";leading",
+            "trailing;",
+            "back\\slash;semi",
+            "ends in backslash\\",
+            "\\;already escaped-looking",
+            "a = b ; c",
+        });
+}
+
+// The reader trims a key line: a value with a blank at either end is written
+// between quotes and comes back whole, quotes a value holds of its own stay,
+// and lines written without the quotes read as they always did.
+TEST_F(IniFileTest, ValuesWithBlanksAtEitherEndReadBackExactly)
+{
+    expectReadBack("Blanks.ini",
+        {
+            "/home/lee/sp;a=b ",
+            " leading",
+            "\ttab and blank \t",
+            "   ",
+            QChar(0x00A0) + QString("no-break space"),
+            "\"quoted\"",
+            "\" quoted with blanks \"",
+            "\"\"",
+            "\"",
+            "\" a",
+            " quoted, then a backslash\\",
+            "first line \r\nsecond",
+        });
+    INI_File one(path("One.ini"));
+    one.Section("Kex")->Attribute("DEFAULTSAVEPATH")->Value = QString("/home/lee/sp;a=b ");
+    one.Section("Kex")->Attribute("THEME")->Value = QString("metal");
+    EXPECT_EQ(one.toText(), QByteArray("[Kex]\nDEFAULTSAVEPATH = \"/home/lee/sp\\;a=b \"\nTHEME = metal\n"));
+
+    INI_File old(write("Old.ini",
+        "[Kex]\n"
+        "DEFAULTSAVEPATH = /home/lee/sp\\;a=b \n"
+        "THEME =   metal  \n"
+        "Title0 = \"Lee\" ; note\n"
+        "File0 = \"\"\n"));
+    ASSERT_TRUE(old.Load());
+    const auto kex = old.Section("Kex");
+    EXPECT_EQ(kex->Attribute("DEFAULTSAVEPATH")->Value.toString(), "/home/lee/sp;a=b");
+    EXPECT_EQ(kex->Attribute("THEME")->Value.toString(), "metal");
+    EXPECT_EQ(kex->Attribute("Title0")->Value.toString(), "\"Lee\"");
+    EXPECT_EQ(kex->Attribute("File0")->Value.toString(), "\"\"");
 }
 
 TEST_F(IniFileTest, OnlyTheFirstLineOfAValueIsEscaped)

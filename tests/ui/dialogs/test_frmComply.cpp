@@ -304,7 +304,7 @@ TEST_F(ComplyTest, SaveWritesBothFilesKeepsTheTitleAndCloses)
     EXPECT_EQ(app().iniDisclaimer[7], "Page line 1\nPage = line 2\n");
     EXPECT_EQ(app().iniDisclaimerTitle, "  New title");
     const QByteArray dodu = fileBytes("Dodu.ini");
-    EXPECT_TRUE(dodu.contains("DisclaimerTitle =   New title\n")) << dodu.toStdString();
+    EXPECT_TRUE(dodu.contains("DisclaimerTitle = \"  New title\"\n")) << dodu.toStdString();
     EXPECT_TRUE(dodu.contains("[Dodu_Set]\nAgency = Acme\nExtra = kept\n")) << dodu.toStdString();
     EXPECT_TRUE(dodu.contains("DisclaimFontSize6 = 12\n")) << dodu.toStdString();
     EXPECT_TRUE(seams.presenter->shown.empty());
