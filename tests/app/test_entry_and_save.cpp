@@ -191,9 +191,8 @@ TEST_F(EntryAndSaveTest, AnAmountOutOfRangeInAFileIsNamedOnceAndTheRestIsProject
     open();
     EXPECT_EQ(told(),
         QStringList { "Value Out of Range: The value of \"Current Annual Estimated Dollar Value\" of the special "
-                      "expense \"Long Term Care Insurance\" (row 1) is out of range: the program holds no amount, "
-                      "rate or total larger than 922,337,203,685,477. The projection leaves the row out until the "
-                      "value is corrected in Special Expenses." });
+                      "expense \"Long Term Care Insurance\" (row 1) is out of range. The projection leaves the row "
+                      "out until it is corrected in Special Expenses." });
     EXPECT_TRUE(seams.reporter->reports.empty());
     EXPECT_DOUBLE_EQ(projection(), projected);
 

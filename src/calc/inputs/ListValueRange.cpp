@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <span>
 
 namespace calc::inputs {
@@ -70,26 +72,24 @@ const ListKind* kindOf(const Storm::DBObject& record)
     return nullptr;
 }
 
+bool unheld(const Storm::DBObject& record, const TypedNumber& number)
+{
+    const QString column = QLatin1String(number.column);
+    return record.HasColumn(column) && !Currency::holds(record.GetColumn(column).toDouble());
+}
+
 // The first typed number of the record that cannot be held, or none.
 const TypedNumber* firstUnheld(const Storm::DBObject& record, const ListKind& kind)
 {
-    for (const TypedNumber& number : kind.numbers) {
-        const QString column = QLatin1String(number.column);
-        if (record.HasColumn(column) && !Currency::holds(record.GetColumn(column).toDouble()))
-            return &number;
-    }
-    return nullptr;
+    const auto found = std::find_if(
+        kind.numbers.begin(), kind.numbers.end(), [&](const TypedNumber& n) { return unheld(record, n); });
+    return found == kind.numbers.end() ? nullptr : &*found;
 }
 
 int countUnheld(const Storm::DBObject& record, const ListKind& kind)
 {
-    int count = 0;
-    for (const TypedNumber& number : kind.numbers) {
-        const QString column = QLatin1String(number.column);
-        if (record.HasColumn(column) && !Currency::holds(record.GetColumn(column).toDouble()))
-            ++count;
-    }
-    return count;
+    return static_cast<int>(std::count_if(
+        kind.numbers.begin(), kind.numbers.end(), [&](const TypedNumber& n) { return unheld(record, n); }));
 }
 
 } // namespace
@@ -145,23 +145,24 @@ QString outOfRangeReason()
 
 QString listValueOutOfRangeText(const ListValueOutOfRange& value)
 {
+    // Short enough for the program's message box, which does not grow.
     const QString record = value.description.isEmpty()
         ? QStringLiteral("the %1 in row %2").arg(value.recordKind).arg(value.row)
         : QStringLiteral("the %1 \"%2\" (row %3)").arg(value.recordKind, value.description).arg(value.row);
-    QString text = QStringLiteral("The value of \"%1\" of %2 is out of range: %3.")
-                       .arg(value.caption, record, outOfRangeReason());
-    if (value.others > 0) {
-        text += value.others == 1 ? QStringLiteral(" So is one more value of the plan's lists.")
-                                  : QStringLiteral(" So are %1 more values of the plan's lists.").arg(value.others);
-        text += QStringLiteral(" The projection leaves out the investments, expenses and infusions holding such "
-                               "values until they are corrected.");
-    } else if (value.projected) {
-        text += QStringLiteral(" The projection leaves the row out until the value is corrected in %1.")
-                    .arg(value.window);
-    } else {
-        text += QStringLiteral(" Correct it in %1.").arg(value.window);
-    }
-    return text;
+    const QString named = QStringLiteral("The value of \"%1\" of %2 is out of range").arg(value.caption, record);
+    if (value.others == 1)
+        return named
+            + QStringLiteral(", and so is one more value of the plan's lists. The projection leaves such rows out "
+                             "until they are corrected.");
+    if (value.others > 1)
+        return named
+            + QStringLiteral(", and so are %1 more values of the plan's lists. The projection leaves such rows out "
+                             "until they are corrected.")
+                  .arg(value.others);
+    if (value.projected)
+        return named
+            + QStringLiteral(". The projection leaves the row out until it is corrected in %1.").arg(value.window);
+    return named + QStringLiteral(". Correct it in %1.").arg(value.window);
 }
 
 void tellListValuesOutOfRange()

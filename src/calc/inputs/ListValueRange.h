@@ -41,7 +41,7 @@ std::optional<ListValueOutOfRange> firstListValueOutOfRange();
 QString outOfRangeReason();
 
 // "The value of "<caption>" of the <kind> "<description>" (row <n>) is out of
-// range: ..." with what becomes of the row until it is corrected.
+// range", and what becomes of the row until it is corrected.
 QString listValueOutOfRangeText(const ListValueOutOfRange& value);
 
 // Tells the first of the open plan's lists through the presenter, once;
