@@ -44,7 +44,7 @@ Currency Currency::fromDoubleOutOfRange(double value)
 
 Currency Currency::fromDoubleOr(double value, Currency fallback) noexcept
 {
-    if (!std::isfinite(value) || std::abs(value) > MaxMagnitude)
+    if (!holds(value))
         return fallback;
     return fromRaw(roundedTenThousandths(value * Scale));
 }

@@ -37,6 +37,8 @@ public:
     }
     // As fromDouble, but gives `fallback` instead of raising.
     static Currency fromDoubleOr(double value, Currency fallback) noexcept;
+    // Whether fromDouble takes the value: a finite number of at most MaxMagnitude.
+    static bool holds(double value) noexcept { return std::isfinite(value) && std::abs(value) <= MaxMagnitude; }
     // Reads plain decimal text ("-1234.5678", "12"); raises UnsupportedFormatException otherwise.
     static Currency fromString(const QString& text);
 

@@ -210,16 +210,18 @@ TEST_F(EditorGridTest, APastedOrCutBlockReportsEachCellThenTheBlockOnce)
         seen.push_back(QStringLiteral("%1,%2%3").arg(r).arg(c).arg(grid.blockEditing() ? " in block" : ""));
     };
     grid.onBlockEdited = [&] { seen.push_back(grid.blockEditing() ? "block (still in)" : "block"); };
+    grid.onBlockEnded = [&] { seen.push_back(grid.blockEditing() ? "end (still in)" : "end"); };
     grid.setCellSelectionMode(true);
     grid.setSelected(1, 1, true);
     grid.pasteText(QStringLiteral("x\ty\tz\nb2"));
-    EXPECT_EQ(seen, (std::vector<QString> { "1,1 in block", "1,3 in block", "block" }))
+    EXPECT_EQ(seen, (std::vector<QString> { "1,1 in block", "1,3 in block", "block", "end" }))
         << "the pop-up cell takes nothing and b2 is unchanged";
     seen.clear();
     grid.pasteText(QStringLiteral("x"));
-    EXPECT_TRUE(seen.empty()) << "nothing changed: no block either";
+    EXPECT_EQ(seen, (std::vector<QString> { "end" })) << "nothing changed: no block, only its end";
+    seen.clear();
     ASSERT_TRUE(grid.Cut());
-    EXPECT_EQ(seen, (std::vector<QString> { "1,1 in block", "block" }));
+    EXPECT_EQ(seen, (std::vector<QString> { "1,1 in block", "block", "end" }));
     // A single edit is no block.
     seen.clear();
     grid.EditCell(2, 1);

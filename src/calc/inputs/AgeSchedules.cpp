@@ -1,5 +1,7 @@
 #include "calc/inputs/AgeSchedules.h"
 
+#include "calc/inputs/ListValueRange.h"
+
 #include "platform/Exceptions.h"
 
 #include <cmath>
@@ -80,9 +82,11 @@ template <typename Add> void forEachPayment(const Stream& s, std::int64_t curren
     }
 }
 
+// An enabled record adds to the schedules, unless a number of it cannot be
+// held: the plan's loading names it, and the rest of the plan is projected.
 bool isEnabled(const Storm::DBObject& record)
 {
-    return record.GetColumn(QStringLiteral("UseIt")).toBool();
+    return record.GetColumn(QStringLiteral("UseIt")).toBool() && holdsItsNumbers(record);
 }
 
 template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record)

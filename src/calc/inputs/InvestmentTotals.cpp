@@ -1,5 +1,6 @@
 #include "calc/inputs/InvestmentTotals.h"
 
+#include "calc/inputs/ListValueRange.h"
 #include "platform/Exceptions.h"
 
 #include <array>
@@ -254,7 +255,10 @@ std::shared_ptr<mainRec> PerformCalcs(const std::vector<std::shared_ptr<Investme
     for (const auto& record : records) {
         if (!record)
             throw NilObjectException(QStringLiteral("An investment of the list is missing."));
-        rows.push_back(investmentRow(*record));
+        // One whose numbers cannot be held counts for nothing: the plan's
+        // loading names it, and the other investments are still totalled.
+        if (holdsItsNumbers(*record))
+            rows.push_back(investmentRow(*record));
     }
     return PerformCalcs(rows, hasSpouse);
 }

@@ -318,8 +318,12 @@ bool AssetRecHasValues(const mainRec& totals)
 
 void performAssetCalcs(InvestmentTotalsWindow& window)
 {
-    if (!app().CalcAssetsOnOpen)
-        return;
+    if (app().CalcAssetsOnOpen)
+        takeInvestmentTotals(window);
+}
+
+void takeInvestmentTotals(InvestmentTotalsWindow& window)
+{
     const auto totals = PerformCalcs(qv::gInvestments, qv::gSpouse != nullptr);
     if (AssetRecHasValues(*totals))
         LoadInvestmentTotals(*totals, window);

@@ -59,9 +59,12 @@ void LoadInvestmentTotals(const mainRec& totals, InvestmentTotalsWindow& window)
 // looked at in a plan without a spouse.
 bool AssetRecHasValues(const mainRec& totals);
 
-// At plan load, when `App.CalcAssetsOnOpen` is on: totals the plan's
-// investments (`gInvestments`) afresh and, when they hold a positive balance
-// or contribution, takes them into the plan. No window is created.
+// Totals the plan's investments (`gInvestments`) afresh and, when they hold
+// a positive balance or contribution, takes them into the plan, as Add to
+// Plan of the investments window does. No window is created.
+void takeInvestmentTotals(InvestmentTotalsWindow& window);
+
+// At plan load, when `App.CalcAssetsOnOpen` is on: takeInvestmentTotals.
 void performAssetCalcs(InvestmentTotalsWindow& window);
 
 } // namespace calc::inputs

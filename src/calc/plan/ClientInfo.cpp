@@ -2,6 +2,7 @@
 
 #include "calc/plan/PlanWindow.h"
 
+#include "data/qvGlobals.h"
 #include "data/settings/TextHelpers.h"
 #include "data/storm/DBConnection.h"
 #include "data/storm/StormExceptions.h"
@@ -152,7 +153,7 @@ void storeClient(Client& record, const ClientInfoEntries& entries)
     set("Zip", entries.zip);
 }
 
-void removeSpouseRows()
+bool removeSpouseRows()
 {
     const auto connection = Storm::DBConnection::Default;
     if (!connection || !connection->IsConnected()) {
@@ -169,7 +170,28 @@ void removeSpouseRows()
                 { Variant(std::int64_t { 1 }) }))
             throw RuntimeException(connection->LastErrorMessage());
     }
+    // The spouse's investments stay, and are the client's from now on.
+    const auto spouses = [](const Investment& record) {
+        return record.GetColumn(QStringLiteral("Owner")).toInt64() == 1
+            || record.GetColumn(QStringLiteral("ClientID")).toInt64() == 1;
+    };
+    std::vector<std::shared_ptr<Investment>> moved;
+    for (const auto& record : qvGlobalFunctions::gInvestments)
+        if (record && spouses(*record))
+            moved.push_back(record);
+    const QString investments = connection->SchemaTableName(QStringLiteral("Investment"));
+    if (!moved.empty()
+        && (investments.isEmpty()
+            || !connection->SQLExecute(QStringLiteral("UPDATE ") + investments
+                + QStringLiteral(" SET Owner = 0, ClientID = 0 WHERE Owner = 1 OR ClientID = 1"))))
+        throw RuntimeException(investments.isEmpty() ? QStringLiteral("The data file has no table Investment.")
+                                                     : connection->LastErrorMessage());
     transaction.commit();
+    for (const auto& record : moved) {
+        record->SetColumn(QStringLiteral("Owner"), Variant(std::int64_t { 0 }));
+        record->SetColumn(QStringLiteral("ClientID"), Variant(std::int64_t { 0 }));
+    }
+    return !moved.empty();
 }
 
 void clearSpouseFigures(mainRec& aggregate)

@@ -81,9 +81,11 @@ void storePerson(Client& record, const PersonEntries& person);
 void storeClient(Client& record, const ClientInfoEntries& entries);
 
 // Deletes the spouse's Client, SocSec and Pension rows from the working
-// database in one transaction; on a failure nothing is deleted and a
-// RuntimeException says why.
-void removeSpouseRows();
+// database and makes the spouse's investments the client's (in the database
+// and in gInvestments), in one transaction; on a failure nothing is changed
+// and a RuntimeException says why. Answers whether any investment was the
+// spouse's.
+bool removeSpouseRows();
 // Gives the spouse's figures of the plan aggregate the values of a plan
 // without a spouse, as the file opened again will have them.
 void clearSpouseFigures(mainRec& aggregate);

@@ -1,5 +1,6 @@
 #include "calc/plan/PlanLoader.h"
 
+#include "calc/inputs/ListValueRange.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/FieldNames.h"
 #include "calc/plan/PlanValues.h"
@@ -323,6 +324,8 @@ void PlanLoader::LoadPlans()
         m_window.LoadInfusions();
         step = 31;
         m_window.LoadExpenses();
+        // Said once, before any projection of the plan: what it leaves out.
+        calc::inputs::tellListValuesOutOfRange();
     } catch (const EndException&) {
         throw;
     } catch (RuntimeException& e) {

@@ -1,9 +1,11 @@
 #include "ui/editors/EditorGrid.h"
 
 #include "calc/inputs/EntryLimits.h"
+#include "calc/inputs/ListValueRange.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "data/settings/TextHelpers.h"
+#include "platform/Currency.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 #include "ui/common/CustomButton.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace editors {
 
@@ -37,6 +40,12 @@ using ui::layout::runHandler;
 namespace {
 
 const QString kTaxTypeKey = QStringLiteral("taxtype");
+const QString kOutOfRangeTitle = QStringLiteral("Value Out of Range");
+
+bool numberEntry(Entry entry)
+{
+    return entry == Entry::Dollars || entry == Entry::Percent;
+}
 
 } // namespace
 
@@ -145,6 +154,7 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
         };
         g.onRowMoved = [this](int from, int to) { runHandler([&] { sGrid1_RowMoved(from, to); }); };
         g.onBlockEdited = [this] { runHandler([&] { sGrid1_BlockEdited(); }); };
+        g.onBlockEnded = [this] { runHandler([&] { sGrid1_BlockEnded(); }); };
         // The Edit menu's grid commands, while the grid has the focus.
         menu::MenuRouter::addMenuHandler(&g, QStringLiteral("EditCopy"), [this] { return m_grid->Copy(); });
         menu::MenuRouter::addMenuHandler(&g, QStringLiteral("EditCut"), [this] { return m_grid->Cut(); });
@@ -379,6 +389,11 @@ bool confirmAction(const QString& message, const QString& explanation, const QSt
 
 bool EditorGridWindow::runSave(const QString& title, const std::function<void()>& save)
 {
+    if (const auto cell = cellOutOfRange()) {
+        platform::presenter().newMsgBox(title,
+            outOfRangeText(cell->first, cell->second) + QStringLiteral(" Correct it, then add the rows to the plan."));
+        return false;
+    }
     try {
         save();
         return true;
@@ -412,12 +427,71 @@ bool EditorGridWindow::sGrid1_CellDidEdit(int row, int column, int, const QStrin
     // 12345.67): an edit that leaves that text as it was keeps the exact value.
     const bool unchanged = m_grid->isEditing() && m_opened.row == row && m_opened.column == column
         && m_opened.text == text && m_opened.value.isNumeric();
-    if (unchanged)
+    if (unchanged) {
         value = m_opened.value;
-    else if (const ColumnSpec* s = spec(column); s && s->entry != Entry::Text)
+    } else if (const ColumnSpec* s = spec(column); s && s->entry != Entry::Text) {
         value = readEntry(s->entry, text);
+        if (numberEntry(s->entry) && !takesNumber(row, column, value.toDouble())) {
+            refuseNumber(row, column);
+            return true;
+        }
+    }
     m_contentsChanged = true;
     return false;
+}
+
+bool EditorGridWindow::takesNumber(int, int, double number) const
+{
+    return Currency::holds(number);
+}
+
+void EditorGridWindow::refuseNumber(int row, int column)
+{
+    if (m_grid->blockEditing()) {
+        if (m_pasteRefused.count++ == 0) {
+            m_pasteRefused.row = row;
+            m_pasteRefused.column = column;
+        }
+        return;
+    }
+    platform::presenter().newMsgBox(
+        kOutOfRangeTitle, outOfRangeText(row, column) + QStringLiteral(" The cell keeps its earlier value."));
+}
+
+void EditorGridWindow::sGrid1_BlockEnded()
+{
+    const Refused refused = std::exchange(m_pasteRefused, Refused {});
+    if (refused.count == 0)
+        return;
+    QString text = outOfRangeText(refused.row, refused.column);
+    if (refused.count == 1)
+        text += QStringLiteral(" The cell keeps its earlier value.");
+    else if (refused.count == 2)
+        text += QStringLiteral(" So is one more of the pasted values. The cells keep their earlier values.");
+    else
+        text += QStringLiteral(" So are %1 more of the pasted values. The cells keep their earlier values.")
+                    .arg(refused.count - 1);
+    platform::presenter().newMsgBox(kOutOfRangeTitle, text);
+}
+
+QString EditorGridWindow::outOfRangeText(int row, int column) const
+{
+    const ColumnSpec* s = spec(column);
+    const QString heading = s ? QString::fromUtf8(s->heading).simplified() : QString();
+    return QStringLiteral("The value of \"%1\" in row %2 is out of range: %3.")
+        .arg(heading)
+        .arg(row)
+        .arg(calc::inputs::outOfRangeReason());
+}
+
+std::optional<std::pair<int, int>> EditorGridWindow::cellOutOfRange() const
+{
+    for (int row = 1; row < m_grid->ListCount(); ++row)
+        for (int column = 0; column < static_cast<int>(m_specs.size()); ++column)
+            if (numberEntry(m_specs[static_cast<std::size_t>(column)].entry)
+                && !takesNumber(row, column, cellNumber(row, QString::fromLatin1(m_specs[column].key))))
+                return std::pair { row, column };
+    return std::nullopt;
 }
 
 void EditorGridWindow::sGrid1_CellTextChange(int, int column)

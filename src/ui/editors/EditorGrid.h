@@ -145,6 +145,8 @@ public:
 
     // Runs the save; a failure leaves the window open and is said once
     // through the presenter under title. The end of the program passes on.
+    // A row holding a number the window cannot take (read from an older file)
+    // is named under title instead, and nothing is saved.
     // Answers whether the save went through.
     bool runSave(const QString& title, const std::function<void()>& save);
 
@@ -164,6 +166,10 @@ protected:
     // Called after any change of the cells' contents (typing, paste, cut,
     // pop-up choice, check box, rows added, removed or moved).
     virtual void cellsChanged() { }
+    // Whether a Dollars or Percent cell can take the number: one the program
+    // holds as an amount. A window that adds the column up also asks whether
+    // its totals still hold with the number in the cell.
+    virtual bool takesNumber(int row, int column, double number) const;
     // The window's heading-text colour for the theme ("" classic, "metal", other).
     virtual void applyTheme(const QString& name) { Q_UNUSED(name); }
 
@@ -183,6 +189,8 @@ protected:
     void sGrid1_RowMoved(int from, int to);
     // A pasted or cut block: the descriptions and totals follow once.
     void sGrid1_BlockEdited();
+    // The end of any paste or cut: the values it could not take are named once.
+    void sGrid1_BlockEnded();
     void GridZoomControl1_ZoomChange(double factor);
 
     void Paint(QPainter& painter, const QVector<QRect>& areas) override;
@@ -195,6 +203,14 @@ protected:
     virtual void cancel() { hide(); }
 
 private:
+    // A number typed or pasted that the cell cannot take: named at once, or
+    // once at the end of a paste. Nothing of it is stored.
+    void refuseNumber(int row, int column);
+    // "The value of "<heading>" in row <row> is out of range: <why>."
+    QString outOfRangeText(int row, int column) const;
+    // The first cell of a Dollars or Percent column whose number the window
+    // cannot take, as (row, column); none when all can be taken.
+    std::optional<std::pair<int, int>> cellOutOfRange() const;
     double baseZoomFactor() const;
     // The keys of the command buttons: the focus order out of the grid and
     // "Add to Plan"'s Ctrl+Return.
@@ -215,6 +231,14 @@ private:
         Variant value;
     };
     OpenedEdit m_opened;
+    // The values of the running paste or cut that were refused: the first and their count.
+    struct Refused
+    {
+        int row = -1;
+        int column = -1;
+        int count = 0;
+    };
+    Refused m_pasteRefused;
     QMenuBar* m_menuBar = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
 #include "data/settings/HelpLinks.h"
+#include "platform/AmountRangeException.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
@@ -378,7 +379,9 @@ calc::inputs::InvestmentRow frmAsset2::rowValues(int row) const
     values.owner = hasColumn(kOwner) ? ownerCode(cellOption(row, kOwner, 0)) : 0;
     const std::int64_t option = cellOption(row, kTaxType, -1);
     values.taxType = keptTaxType(row).value_or(option < 0 ? 0 : taxTypeCode(option));
-    values.balance = Currency::fromDouble(cellNumber(row, kValue));
+    // A balance that cannot be held (kept from an older file) counts for
+    // nothing; Add to Plan names it.
+    values.balance = Currency::fromDoubleOr(cellNumber(row, kValue), Currency());
     values.contrib = cellNumber(row, kContrib);
     values.preReturn = cellNumber(row, kReturn0);
     values.retReturn = cellNumber(row, kReturn1);
@@ -440,6 +443,27 @@ void frmAsset2::loadTabs(std::int64_t person)
     label(QStringLiteral("txtNetWorth"))
         ->setText(NumberFormat::format(static_cast<double>(AssetRec->NetWorth), kAmount));
     label(QStringLiteral("txtAllInvestments"))->setText(NumberFormat::format(deferred + taxable + taxFree, kAmount));
+}
+
+bool frmAsset2::takesNumber(int row, int col, double number) const
+{
+    if (!EditorGridWindow::takesNumber(row, col, number))
+        return false;
+    if (col != column(kValue))
+        return true;
+    // The balances are added up exactly: one that takes a total beyond what
+    // an amount holds is refused too.
+    std::vector<calc::inputs::InvestmentRow> rows;
+    for (int r = 1; r < sGrid1()->ListCount(); ++r)
+        rows.push_back(rowValues(r));
+    if (row >= 1 && row <= static_cast<int>(rows.size()))
+        rows[static_cast<std::size_t>(row - 1)].balance = Currency::fromDouble(number);
+    try {
+        calc::inputs::PerformCalcs(rows, qv::gSpouse != nullptr);
+    } catch (const AmountRangeException&) {
+        return false;
+    }
+    return true;
 }
 
 void frmAsset2::cellsChanged()

@@ -64,6 +64,7 @@ public:
 protected:
     void Open() override;
     void cellsChanged() override;
+    bool takesNumber(int row, int column, double number) const override;
     void applyTheme(const QString& name) override;
     bool sGrid1_CellPopupMenuAction(const piDogDataView::OptionListPtr& options, int row, int column) override;
     void cancel() override { cmdCancel_Action(); }

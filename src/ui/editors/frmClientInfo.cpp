@@ -1,6 +1,7 @@
 #include "ui/editors/frmClientInfo.h"
 
 #include "calc/helpers/AgeHelpers.h"
+#include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/plan/PlanWindow.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
@@ -115,6 +116,14 @@ const char* const kTextFields[] = { "txtClientName",
     "txtLastName",
     "txtFirstName",
     "txtBirthYear" };
+
+calc::inputs::InvestmentTotalsWindow& investmentTotalsWindow()
+{
+    auto* window = dynamic_cast<calc::inputs::InvestmentTotalsWindow*>(&editors::mainWindow());
+    if (!window)
+        throw NilObjectException(QStringLiteral("The main window shows no investment totals."));
+    return *window;
+}
 
 QString columnText(const Client& record, const char* column)
 {
@@ -364,8 +373,9 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
             txtBirthYear(1)->setFocus();
             return false;
         }
+        bool investmentsMoved = false;
         try {
-            calc::plan::removeSpouseRows();
+            investmentsMoved = calc::plan::removeSpouseRows();
         } catch (const EndException&) {
             throw;
         } catch (const RuntimeException& error) {
@@ -378,10 +388,14 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
         qv::gPension1.reset();
         main.HideSpouseItems();
         // The projection now must be the one the file gives when opened again:
-        // no spouse figures, and the spouse's investments counted as the client's.
+        // no spouse figures, and the spouse's investments counted as the
+        // client's, at once, as Add to Plan in the investments window counts them.
         if (hadSpouse && qv::QVRec) {
             calc::plan::clearSpouseFigures(*qv::QVRec);
-            main.performAssetCalcs();
+            if (investmentsMoved)
+                calc::inputs::takeInvestmentTotals(investmentTotalsWindow());
+            else
+                main.performAssetCalcs();
         }
         return true;
     }

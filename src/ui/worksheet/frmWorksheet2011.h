@@ -42,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -584,6 +585,15 @@ private:
     bool m_initDone = false;
     // The opening sequence's first run, whose results nothing shows.
     bool m_openingRun = false;
+    // While a chosen file opens, up to the end of its client window: the plan
+    // value out of range a projection told, which the projections that follow
+    // do not tell again.
+    struct OpeningTold
+    {
+        bool opening = false;
+        std::optional<QString> value;
+    };
+    OpeningTold m_openingTold;
     std::vector<std::shared_ptr<UserNote>> m_notesTags;
     // While a note's text is put into the text area: that is no edit of the note.
     bool m_showingNote = false;

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QWindowStateChangeEvent>
 
 // The window's document side: New, Open, Close, the saves, backups, the
@@ -334,6 +335,8 @@ bool frmWorksheet2011::openChosenFile(const QString& path, bool offerDefaultFold
         return false;
     if (offerDefaultFolder)
         CheckForShowDefaultLocationDialog(path);
+    m_openingTold = { true, std::nullopt };
+    const auto opened = qScopeGuard([this] { m_openingTold = {}; });
     QString why;
     if (!openClientFile(path, &why)) {
         tellOpenFailed(path, why);

@@ -181,7 +181,15 @@ void frmWorksheet2011::setDisplayedText(const QString& field, const QString& tex
 
 void frmWorksheet2011::CalcFuture()
 {
-    calc::showRunFailure(calc::WorksheetCalc::CalcFuture());
+    const calc::RunResult result = calc::WorksheetCalc::CalcFuture();
+    // A file opens with one message for a value out of range, though its
+    // client window's Continue projects the plan again.
+    if (m_openingTold.opening && result.outcome == calc::RunOutcome::ValueOutOfRange) {
+        if (m_openingTold.value == result.value)
+            return;
+        m_openingTold.value = result.value;
+    }
+    calc::showRunFailure(result);
 }
 
 void frmWorksheet2011::LoadPlans()

@@ -71,14 +71,7 @@ protected:
         sqlite3_finalize(s);
         return out;
     }
-    double projection() const
-    {
-        double sum = 0;
-        for (std::int64_t row = 0; row <= window->sVal.lastRow(); ++row)
-            for (std::int64_t column = 0; column <= window->sVal.lastColumn(); ++column)
-                sum += window->sVal.value(row, column);
-        return sum;
-    }
+    double projection() const { return projectionSum(*window); }
     QString firstMessage() const
     {
         return seams.presenter->shown.empty()

@@ -190,6 +190,42 @@ TEST_F(AssetTest, TypedTextBecomesTheColumnsNumber)
     EXPECT_EQ(w->AssetRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), 0.0);
 }
 
+// A file's balance out of range counts for nothing in the window's totals
+// and is named by Add to Plan, which stores nothing. Two balances each within
+// range whose total is not: the second is refused as one out of range is.
+TEST_F(AssetTest, BalancesOutOfRangeAndBalancesWhoseTotalIsAreRefused)
+{
+    makeCouplePlan();
+    qv::gInvestments[0]->SetColumn("BalanceStart", Variant(1.0e24));
+    // The house, enabled as a taxable holding of the client's.
+    qv::gInvestments[2]->SetColumn("UseIt", Variant(true));
+    qv::gInvestments[2]->SetColumn("UseFor", Variant(0));
+    qv::gInvestments[2]->SetColumn("TaxType", Variant(1));
+    auto w = open();
+    auto& g = *w->sGrid1();
+    EXPECT_EQ(w->AssetRec->TaxDeferred[2]->GetColumn("BalanceStart").toDouble(), 0.0);
+    EXPECT_EQ(w->AssetRec->Taxable[2]->GetColumn("BalanceStart").toDouble(), 350000.0);
+    w->cmdEnter_Action();
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].title, "Investments Not Saved");
+    EXPECT_TRUE(seams.presenter->shown[0].text.startsWith(
+        "The value of \"Current Estimated Dollar Value\" in row 1 is out of range"));
+    EXPECT_EQ(main.marked, 0);
+    EXPECT_EQ(qv::gInvestments[0]->GetColumn("BalanceStart").toDouble(), 1.0e24) << "the plan's rows as they were";
+    seams.presenter->shown.clear();
+
+    const int value = w->column("value");
+    typeInto(g, 2, value, QStringLiteral("500000000000000"));
+    typeInto(g, 3, value, QStringLiteral("500000000000000"));
+    EXPECT_DOUBLE_EQ(g.CellValue(3, value).toDouble(), 300000.0);
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_TRUE(seams.presenter->shown[0].text.startsWith(
+        "The value of \"Current Estimated Dollar Value\" in row 3 is out of range"));
+    // A double near 5e14 is exact to a sixteenth.
+    EXPECT_NEAR(w->AssetRec->Taxable[2]->GetColumn("BalanceStart").toDouble(), 500000000300000.0, 0.1);
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
 TEST_F(AssetTest, ChangingTheTaxTypeConvertsTheContributionWithTheOwnersIncome)
 {
     makeCouplePlan();

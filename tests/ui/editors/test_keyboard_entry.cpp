@@ -7,6 +7,7 @@
 #include "ui/editors/frmInfusions.h"
 #include "ui/editors/frmLiabilities.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -284,5 +285,89 @@ TEST_F(KeyboardEntryTest, APopUpCellOpensOnItsChoice)
         QTest::keyClick(&g, Qt::Key_Space);
         EXPECT_TRUE(listed);
         EXPECT_EQ(g.DisplayText(1, column), QLatin1String(c.after));
+    }
+}
+
+// An amount too large for the program, typed or pasted into any of the four
+// windows, is refused where it is entered: one message names the column and
+// the row, the cell keeps the amount it had, no error is reported and Add to
+// Plan stores the earlier amount. Escape afterwards leaves as Cancel does.
+TEST_F(KeyboardEntryTest, AnAmountTooLargeIsRefusedWhereItIsTypedOrPasted)
+{
+    makeCouple();
+    const QString tooLarge = QStringLiteral("999999999999999999999999");
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<editors::EditorGridWindow>()> make;
+        const char* column;
+        const char* heading;
+        const char* query;
+    };
+    const Case cases[] = {
+        { "investments",
+            [] { return std::make_unique<frmAsset2>(); },
+            "value",
+            "Current Estimated Dollar Value",
+            "SELECT BalanceStart FROM Investment ORDER BY ID LIMIT 1" },
+        { "expenses",
+            [] { return std::make_unique<frmExpenses>(); },
+            "value",
+            "Current Annual Estimated Dollar Value",
+            "SELECT Value FROM Expense ORDER BY ID LIMIT 1" },
+        { "infusions",
+            [] { return std::make_unique<frmInfusions>(); },
+            "value",
+            "Current Annual Estimated Dollar Value",
+            "SELECT Value FROM Infusion ORDER BY ID LIMIT 1" },
+        { "liabilities",
+            [] { return std::make_unique<frmLiabilities>(); },
+            "amount",
+            "Current Estimated Dollar Amount",
+            "SELECT Amount FROM Liability ORDER BY ID LIMIT 1" },
+    };
+    const QString told = QStringLiteral("Value Out of Range: The value of \"%1\" in row 1 is out of range: the program "
+                                        "holds no amount, rate or total larger than 922,337,203,685,477. The cell "
+                                        "keeps its earlier value.");
+    for (const Case& c : cases) {
+        for (const bool addToPlan : { true, false }) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.name, addToPlan ? "Add to Plan" : "Escape").toStdString());
+            seams.presenter->shown.clear();
+            main.marked = 0;
+            const auto w = c.make();
+            showActive(*w);
+            auto& g = *w->sGrid1();
+            const int column = w->column(QLatin1String(c.column));
+            g.setCurrentCell(1, column);
+            type(QStringLiteral("1234\t"));
+            ASSERT_DOUBLE_EQ(g.CellValue(1, column).toDouble(), 1234.0);
+
+            g.setCurrentCell(1, column);
+            type(tooLarge + QStringLiteral("\t"));
+            QApplication::clipboard()->setText(tooLarge);
+            g.setCurrentCell(1, column);
+            QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+
+            QStringList messages;
+            for (const auto& shown : seams.presenter->shown)
+                messages << shown.title + QStringLiteral(": ") + shown.text;
+            EXPECT_EQ(messages.join('\n').toStdString(),
+                QStringList(2, told.arg(QLatin1String(c.heading))).join('\n').toStdString())
+                << "typed, then pasted";
+            EXPECT_DOUBLE_EQ(g.CellValue(1, column).toDouble(), 1234.0);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(seams.reporter->reports.empty());
+            if (addToPlan) {
+                clickAddToPlan(*w);
+                EXPECT_FALSE(w->isVisible());
+                EXPECT_EQ(rows(c.query), (std::vector<QStringList> { { "1234" } }));
+                EXPECT_EQ(main.marked, 1);
+            } else {
+                type(QStringLiteral("\x1b"));
+                EXPECT_FALSE(w->isVisible());
+                EXPECT_EQ(main.marked, 0);
+                EXPECT_EQ(rows(c.query), (std::vector<QStringList> { { "1234" } })) << "as Add to Plan left it";
+            }
+        }
     }
 }

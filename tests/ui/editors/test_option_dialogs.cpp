@@ -115,14 +115,7 @@ protected:
     }
 
     // A fingerprint of the last projection: every cell of the table summed.
-    double projection() const
-    {
-        double sum = 0;
-        for (std::int64_t row = 0; row <= window->sVal.lastRow(); ++row)
-            for (std::int64_t column = 0; column <= window->sVal.lastColumn(); ++column)
-                sum += window->sVal.value(row, column);
-        return sum;
-    }
+    double projection() const { return projectionSum(*window); }
     static Variant column(const std::shared_ptr<Storm::DBObject>& record, const char* name)
     {
         return record->GetColumn(QLatin1String(name));

@@ -14,6 +14,16 @@
 
 #include <gtest/gtest.h>
 
+// A fingerprint of the window's last projection: every cell of the table summed.
+inline double projectionSum(const frmWorksheet2011& window)
+{
+    double sum = 0;
+    for (std::int64_t row = 0; row <= window.sVal.lastRow(); ++row)
+        for (std::int64_t column = 0; column <= window.sVal.lastColumn(); ++column)
+            sum += window.sVal.value(row, column);
+    return sum;
+}
+
 // Input as the window's controls receive it from the platform.
 inline void pressMouse(QWidget* w)
 {

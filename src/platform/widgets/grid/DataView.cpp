@@ -1440,11 +1440,15 @@ void DataView::blockEdit(const std::function<void()>& edit)
         const auto done = qScopeGuard([this] { --m_blockEditDepth; });
         edit();
     }
-    if (outer && m_blockChanged) {
+    if (!outer)
+        return;
+    if (m_blockChanged) {
         m_blockChanged = false;
         if (onBlockEdited)
             onBlockEdited();
     }
+    if (onBlockEnded)
+        onBlockEnded();
 }
 
 bool DataView::Paste()

@@ -138,6 +138,9 @@ public:
     // blockEditing() true; then BlockEdited once, when any of them changed, so
     // that work every change calls for can be done once for the block.
     std::function<void()> onBlockEdited;
+    // Raised at the end of every Paste or Cut that went through its cells,
+    // after BlockEdited, also when none changed (a handler refused them all).
+    std::function<void()> onBlockEnded;
     std::function<bool(QPainter& g, const QRectF& area, double zoom, double scrollX, double scrollY)>
         onPaintScrollingLayer;
     std::function<bool(QPainter& g)> onPaintOverlayLayer;

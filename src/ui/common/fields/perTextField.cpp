@@ -5,8 +5,6 @@
 
 #include <QKeyEvent>
 
-#include <cmath>
-
 namespace {
 
 const QString kBare = QStringLiteral("-#0.0#");
@@ -17,7 +15,7 @@ const QString kTyped = QStringLiteral("-0.0#");
 // their whole part, which may have at most the 15 digits of that amount.
 bool holdableRate(const QString& typed, double percent)
 {
-    if (!std::isfinite(percent) || std::abs(percent) > Currency::MaxMagnitude)
+    if (!Currency::holds(percent))
         return false;
     int digits = 0;
     for (const QChar c : typed) {
