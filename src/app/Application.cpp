@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QWidget>
 
 // A menu refresh that could not be made whole; off by default.
@@ -95,9 +96,9 @@ void Application::Event_Open()
     }
 }
 
-bool Application::isDiagnosticsCommandLine() const
+bool Application::isDiagnosticsCommandLine(const QStringList& arguments)
 {
-    const QString commandLine = m_collaborators.arguments.join(QLatin1Char(' '));
+    const QString commandLine = arguments.join(QLatin1Char(' '));
     return commandLine.right(11).compare(QStringLiteral("Diagnostics"), Qt::CaseInsensitive) == 0;
 }
 
@@ -105,9 +106,16 @@ void Application::runStartup()
 {
     // The service's host serves the diagnostics as much as the normal start.
     StartupReply::ReadServiceSettings();
-    if (isDiagnosticsCommandLine()) {
-        if (m_collaborators.showDiagnostics)
+    if (isDiagnosticsCommandLine(m_collaborators.arguments)) {
+        if (m_collaborators.showDiagnostics) {
+            // The diagnostics may run beside a program on the same home: what
+            // they read of the settings files is never written back over its own.
+            const auto readOnly = qScopeGuard([this] {
+                m_state.PlanIni.reset();
+                m_state.RegistryIni.reset();
+            });
             m_collaborators.showDiagnostics();
+        }
         quit(NormalExit);
         return;
     }

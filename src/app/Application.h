@@ -73,6 +73,8 @@ public:
 
     // Start-up. A quit asked for on the way (EndException) passes out.
     void Event_Open();
+    // Whether the arguments ask for the diagnostics window instead of the program.
+    static bool isDiagnosticsCommandLine(const QStringList& arguments);
 
     // The one request to quit. Gives false when an ordinary quit (exit code
     // 0) was refused; otherwise the close handling has run and the event loop
@@ -118,7 +120,6 @@ public:
     bool bInitialised = false;
 
 private:
-    bool isDiagnosticsCommandLine() const;
     void runStartup();
     void prepareRun();
     void supplySettingsFiles();

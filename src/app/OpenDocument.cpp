@@ -4,9 +4,12 @@
 #include "platform/Seams.h"
 #include "ui/worksheet/WorksheetOpenState.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace OpenDocument {
 
@@ -90,10 +93,26 @@ FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> ope
 bool FileOpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
-        m_open(static_cast<QFileOpenEvent*>(event)->file());
+        m_waiting << static_cast<QFileOpenEvent*>(event)->file();
+        openWaiting();
         return true;
     }
+    // The last modal window has closed once the main window takes input again.
+    if (event->type() == QEvent::WindowUnblocked && !m_waiting.isEmpty())
+        QTimer::singleShot(0, this, [this] { openWaiting(); });
     return QObject::eventFilter(watched, event);
+}
+
+void FileOpenEventFilter::openWaiting()
+{
+    // One at a time: a file's open runs windows of its own, and the next
+    // waits for them.
+    if (m_opening)
+        return;
+    m_opening = true;
+    const auto done = qScopeGuard([this] { m_opening = false; });
+    while (!m_waiting.isEmpty() && !QApplication::activeModalWidget())
+        m_open(m_waiting.takeFirst());
 }
 
 } // namespace OpenDocument

@@ -42,7 +42,9 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
 QStringList filesFromArguments(const QStringList& arguments);
 
 // Passes the files that the system hands over while the program runs
-// (QFileOpenEvent) to a callback.
+// (QFileOpenEvent) to a callback. A file handed over while a modal window is
+// open waits until no modal window is left: opened beneath one, it would
+// replace the plan that window is working on.
 class FileOpenEventFilter : public QObject
 {
 public:
@@ -50,7 +52,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void openWaiting();
+
     std::function<void(const QString&)> m_open;
+    QStringList m_waiting;
+    bool m_opening = false;
 };
 
 } // namespace OpenDocument

@@ -8,10 +8,12 @@
 #include "app/MenuBarRefresh.h"
 #include "app/OpenDocument.h"
 #include "app/PrintCommands.h"
+#include "app/ProgramInstance.h"
 #include "app/ServiceWindows.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "app/menus/frmWorkSheet2011MenuBar.h"
+#include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticsWindow.h"
 #include "net/ReportSenders.h"
@@ -41,9 +43,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFileOpenEvent>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -153,7 +158,56 @@ AppCommands::Windows commandWindows(Application& application)
     return windows;
 }
 
+// The window the user works in comes to the front: a modal window when one
+// is open, else the main window.
+void comeToFront(Application& application)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = application.mainWindow();
+    if (!window || !window->isVisible())
+        return;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
+
+std::optional<int> takeHomeOrHandOver(ProgramInstance& instance, const QStringList& arguments)
+{
+    // A program that is just starting may not listen yet; one that is ending
+    // closes without an answer and then leaves the home to this one. The
+    // request goes out once: a busy program that has it opens the files when
+    // it gets to them.
+    const QDeadlineTimer deadline(HandOverWaitMs);
+    while (!instance.claim()) {
+        const ProgramInstance::HandOver answer = instance.handOver(
+            OpenDocument::filesFromArguments(arguments), static_cast<int>(deadline.remainingTime()));
+        if (answer == ProgramInstance::HandOver::Taken)
+            return 0;
+        if (answer == ProgramInstance::HandOver::Silent || deadline.hasExpired()) {
+            QMessageBox::warning(nullptr,
+                QStringLiteral("Ambervale"),
+                QStringLiteral("Ambervale is already running for this user, but it does not answer. "
+                               "Try again once it has finished what it is doing."));
+            return 1;
+        }
+        QThread::msleep(200);
+    }
+    return std::nullopt;
+}
+
+void answerLaterStarts(ProgramInstance& instance, Application& application)
+{
+    instance.onRequest = [&application](const QStringList& files) {
+        comeToFront(application);
+        // Opened as the documents the system hands over are.
+        for (const QString& file : files)
+            QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(file));
+    };
+}
 
 void startUpAndOpen(Application& application, const std::function<QStringList()>& takeHandedOver)
 {
@@ -170,6 +224,14 @@ int run(int argc, char** argv)
 {
     GuardedApplication qtApp(argc, argv);
     setVersionData(qtApp);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // One program per home: a later start hands its files to the running
+    // one and ends before it reads or writes anything. The diagnostics run
+    // beside the program and write no settings file.
+    ProgramInstance instance(qvGlobalFunctions::GetAppDataFolder());
+    if (!Application::isDiagnosticsCommandLine(arguments))
+        if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments))
+            return *handedOver;
     // The program quits through its application object, never by a window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     installSeams();
@@ -179,13 +241,14 @@ int run(int argc, char** argv)
     AppMenus::installMenuBars();
 
     Application::Collaborators collaborators;
-    collaborators.arguments = QCoreApplication::arguments().mid(1);
+    collaborators.arguments = arguments;
     collaborators.createMainWindow = &WorksheetFactory::createMainWindow;
     collaborators.showDiagnostics = &showDiagnostics;
     collaborators.chooseFirstTheme = &chooseFirstTheme;
     collaborators.askPassword = &frmAppPasswordGet::askAtStart;
     collaborators.showWeb = &ServiceWindows::showWeb;
     Application application(app(), collaborators);
+    answerLaterStarts(instance, application);
     ServiceWindows::followReplies();
     installMenuRefresh(application);
     AppCommands commands(commandWindows(application));

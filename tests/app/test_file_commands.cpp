@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -493,14 +495,79 @@ TEST_F(FileCommandsTest, ASecondStartRestoresThePageSetupTheSizeAndTheZoomedStat
 
     secondStart();
     EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
-    EXPECT_EQ(window->size(), QSize(1024, 700));
+    // As much of it as the screen has room for, never less than the window's design.
+    const int frame = window->frameGeometry().width() - window->width();
+    const int room = window->screen()->availableGeometry().width() - frame;
+    EXPECT_EQ(window->size(), QSize(std::max(frmWorksheet2011::DesignWidth, std::min(1024, room)), 700));
     EXPECT_TRUE(command("FilePageSetup"));
     EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
 
     window->recordWindowState(true);
     secondStart();
     EXPECT_EQ(app().iniWindowState, "MAX");
-    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+}
+
+// A window quit maximized comes back maximized, with its frame; one quit in
+// full screen comes back in full screen, which Escape and the full-screen
+// button leave as they leave it everywhere; a size stored larger than the
+// screen opens inside the screen.
+TEST_F(FileCommandsTest, AWindowQuitMaximizedOrInFullScreenComesBackWithAWayOut)
+{
+    const auto normalAgain = qScopeGuard([] { ::FullScreenButton::isFullscreen = false; });
+    const auto stored = [](const char* key) -> Variant& {
+        return app().PlanIni->Section("401zUvuv")->Attribute(QString::fromLatin1(key))->Value;
+    };
+    const auto expectMaximizedWithItsFrame = [&](const char* after) {
+        EXPECT_TRUE(window->isMaximized()) << after;
+        EXPECT_FALSE(window->isFullScreen()) << after;
+        EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint) << after;
+        EXPECT_FALSE(::FullScreenButton::isFullscreen) << after;
+    };
+    const auto quitInFullScreenAndStartAgain = [&] {
+        QTest::mouseClick(window->FullScreenButton1(), Qt::LeftButton);
+        ASSERT_TRUE(window->isFullScreen());
+        window->close();
+        secondStart();
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_TRUE(::FullScreenButton::isFullscreen);
+        EXPECT_EQ(window->FullScreenButton1()->toolTip(), "Exit Fullscreen");
+    };
+    const auto expectNormal = [&](const char* after) {
+        EXPECT_FALSE(window->isFullScreen()) << after;
+        EXPECT_FALSE(window->isMaximized()) << after;
+        EXPECT_FALSE(::FullScreenButton::isFullscreen) << after;
+        EXPECT_TRUE(window->isVisible()) << after;
+        EXPECT_TRUE(window->menuBar()->isVisible()) << after;
+        EXPECT_EQ(stored("WindowState").toString(), "MIN") << after;
+    };
+
+    // As an earlier run stored a maximized window.
+    stored("WindowState") = QStringLiteral("MAX");
+    secondStart();
+    expectMaximizedWithItsFrame("MAX stored");
+    window->close();
+    EXPECT_EQ(stored("WindowState").toString(), "MAX");
+    secondStart();
+    expectMaximizedWithItsFrame("quit maximized");
+
+    quitInFullScreenAndStartAgain();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    expectNormal("Escape");
+    quitInFullScreenAndStartAgain();
+    QTest::mouseClick(window->FullScreenButton1(), Qt::LeftButton);
+    expectNormal("the full-screen button");
+
+    // A size stored in full screen, larger than the screen: the window opens
+    // inside the screen (no wider than its design, where that is wider).
+    const QRect room = window->screen()->availableGeometry();
+    stored("WindowState") = QStringLiteral("MIN");
+    stored("WindowSize") = QStringLiteral("%1:%2").arg(room.width() + 480).arg(room.height() + 100);
+    secondStart();
+    const QRect placed = window->frameGeometry();
+    EXPECT_GE(placed.top(), room.top());
+    EXPECT_LE(placed.bottom(), room.bottom());
+    EXPECT_LE(window->width(), std::max(frmWorksheet2011::DesignWidth, room.width()));
 }
 
 // The preferences choose a folder whose name holds ";" and "=" and ends in a

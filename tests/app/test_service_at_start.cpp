@@ -503,6 +503,9 @@ TEST_F(ServiceAtStartTest, DiagnosticsModeSendsToTheSameHost)
         StartupHarness::write(h.dataFolder() + "/" + name, StartupHarness::read(h.master() + "/" + name));
     const QString plan = h.dataFolder() + "/Plan.ini";
     const QByteArray before = StartupHarness::read(plan);
+    // The diagnostics run beside the program: what that program keeps stays.
+    const QString registry = h.dataFolder() + "/Registry.ini";
+    const QByteArray keptByTheProgram = "[Kex]\nTHEME = Metal\n";
     h.application->collaborators().arguments = { QStringLiteral("Diagnostics") };
     bool closedAfterSending = false;
     h.application->collaborators().showDiagnostics = [&] {
@@ -515,6 +518,8 @@ TEST_F(ServiceAtStartTest, DiagnosticsModeSendsToTheSameHost)
         EXPECT_EQ(window.rowTag(0).Message, "Network connection succeeded");
         window.pbSendData()->click();
         closedAfterSending = !window.isVisible();
+        // Meanwhile the program on the same home quits, keeping its settings.
+        StartupHarness::write(registry, keptByTheProgram);
     };
 
     EXPECT_EQ(h.open(), 0);
@@ -529,6 +534,7 @@ TEST_F(ServiceAtStartTest, DiagnosticsModeSendsToTheSameHost)
     EXPECT_FALSE(StartupReply::pending()) << "the diagnostics mode asks nothing at start";
     EXPECT_EQ(app().PlanIni, nullptr);
     EXPECT_EQ(StartupHarness::read(plan), before);
+    EXPECT_EQ(StartupHarness::read(registry), keptByTheProgram);
 }
 
 // The child of the next test: a whole start on this process's own event

@@ -280,6 +280,11 @@ public:
     // Window events: the zoom state and size into "Plan.ini", Escape leaving
     // full screen (never consumed), the read-outs lined up with their captions.
     void recordWindowState(bool zoomed);
+    // Whether the window was in full screen when its state was last recorded.
+    bool storedFullScreen() const;
+    // Once the window has its frame: a window whose stored size was cut to
+    // the screen fits the screen's free area, frame and all.
+    void keepOnScreen();
     void Event_Resized();
     bool Event_KeyDown(const QString& key);
     void Event_Activate();
@@ -526,7 +531,9 @@ private:
     void applyOpeningMenus(int firstStep, int lastStep, int& step);
     void runUnseen();
     void applyStoredWindowSize();
+    QScreen* centringScreen() const;
     void centreOnScreen();
+    void restoreZoomedState();
 
     QWidget* lookUp(const QString& name, std::int64_t index) const;
     void registerHandlers();
@@ -582,6 +589,8 @@ private:
     std::weak_ptr<menu::MenuItem> m_markedView;
     bool m_controlsOpened = false;
     bool m_onceOnLoad = false;
+    // A stored size was cut to the screen before the window had its frame.
+    bool m_fitWhenFramed = false;
     bool m_initDone = false;
     // The opening sequence's first run, whose results nothing shows.
     bool m_openingRun = false;

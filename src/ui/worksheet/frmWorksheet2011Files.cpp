@@ -46,6 +46,7 @@ const QString kFileError = QStringLiteral("File Error");
 const QString kPlainTitle = QStringLiteral("Ambervale 2026");
 const QString kSaveQuestion = QStringLiteral("Would you like to save the data you changed in the open file?");
 const QString kStateSection = QStringLiteral("401zUvuv");
+const QString kFullScreenKey = QStringLiteral("WindowFullScreen");
 // The maker's short-link site (the download page).
 const QString kShortLinkAddress = QStringLiteral("https://go.quorvex.com");
 
@@ -771,6 +772,17 @@ void frmWorksheet2011::recordWindowState(bool zoomed)
     const QString state = zoomed ? QStringLiteral("MAX") : QStringLiteral("MIN");
     app().iniWindowState = state;
     setPlanIniValue(QStringLiteral("WindowState"), state);
+    // "MAX" is a maximized window and full screen alike: which one it was is
+    // kept beside it, so that the next start can open it the same way.
+    setPlanIniValue(kFullScreenKey, zoomed && isFullScreen() ? QStringLiteral("YES") : QStringLiteral("NO"));
+}
+
+bool frmWorksheet2011::storedFullScreen() const
+{
+    if (!app().PlanIni)
+        return false;
+    const QString stored = app().PlanIni->Section(kStateSection)->Attribute(kFullScreenKey)->Value.toString();
+    return stored.compare(QStringLiteral("YES"), Qt::CaseInsensitive) == 0;
 }
 
 void frmWorksheet2011::Event_Resized()
@@ -791,6 +803,7 @@ void frmWorksheet2011::Event_Activate()
 {
     if (!m_onceOnLoad) {
         m_onceOnLoad = true;
+        keepOnScreen();
         if (!qv::gSpouse)
             HideSpouseItems();
     }

@@ -390,7 +390,7 @@ void frmWorksheet2011::runOpeningSequence()
             applyStoredWindowSize();
         centreOnScreen();
         if (zoomed)
-            setWindowState(windowState() | Qt::WindowFullScreen);
+            restoreZoomedState();
     } catch (const EndException&) {
         throw;
     } catch (RuntimeException& e) {
@@ -421,30 +421,85 @@ void frmWorksheet2011::applyStoredWindowSize()
     const QStringList parts = stored.split(QLatin1Char(':'));
     if (parts.size() != 2)
         return;
-    // A stored size can enlarge the window, never shrink it.
-    const auto at = [&](int i, int current) {
-        return std::max(current, static_cast<int>(std::trunc(Variant::leadingNumber(parts[i]))));
-    };
-    resize(at(0, width()), at(1, height()));
+    // A stored size can enlarge the window, never shrink it; and it enlarges
+    // it no further than the screen's free area below the top margin that the
+    // centring keeps (a size stored in full screen is the whole screen's).
+    const QScreen* screen = centringScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize frame = frameGeometry().size() - size();
+    const QSize most(room.width() - frame.width(), room.height() - 40 - frame.height());
+    const QSize wanted(static_cast<int>(std::trunc(Variant::leadingNumber(parts[0]))),
+        static_cast<int>(std::trunc(Variant::leadingNumber(parts[1]))));
+    m_fitWhenFramed = wanted.width() > most.width() || wanted.height() > most.height();
+    resize(std::max(width(), std::min(wanted.width(), most.width())),
+        std::max(height(), std::min(wanted.height(), most.height())));
+}
+
+QScreen* frmWorksheet2011::centringScreen() const
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return nullptr;
+    for (QScreen* screen : screens) {
+        const QRect area = screen->geometry();
+        if (area.left() <= x() && x() < area.left() + area.width() && area.top() <= y()
+            && y() < area.top() + area.height())
+            return screen;
+    }
+    return screens.front();
 }
 
 void frmWorksheet2011::centreOnScreen()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
+    const QScreen* chosen = centringScreen();
+    if (!chosen)
         return;
-    QScreen* chosen = screens.front();
-    for (QScreen* screen : screens) {
-        const QRect area = screen->geometry();
-        if (area.left() <= x() && x() < area.left() + area.width() && area.top() <= y()
-            && y() < area.top() + area.height()) {
-            chosen = screen;
-            break;
-        }
-    }
     const QRect area = chosen->geometry();
     const QRect avail = chosen->availableGeometry();
     const double left = std::max<double>(area.left(), area.left() + (area.width() - width()) / 2.0);
     const double top = std::max<double>(avail.top() + 20, avail.top() + (avail.height() - 20 - height()) / 2.0) + 20;
-    move(static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top)));
+    // The place of the window's content: its frame, once it has one, lies around it.
+    setGeometry(static_cast<int>(std::trunc(left)), static_cast<int>(std::trunc(top)), width(), height());
+}
+
+// "MAX" stands for a maximized window and for full screen alike. A window
+// left in full screen opens in full screen, its full-screen state taken over
+// by the full-screen button, so that the button and Escape lead back to the
+// window as centred here; any other opens maximized, with its frame.
+void frmWorksheet2011::restoreZoomedState()
+{
+    if (storedFullScreen()) {
+        const QRect normal = geometry();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        FullScreenButton1()->followFullScreen(normal);
+    } else {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+// The opening sequence sizes the window before the window manager has given
+// it a frame. A window whose stored size the screen cut is made, once it has
+// its frame, to fit the screen's free area with that frame (never below its
+// design size), and is moved into that area (its top-left corner first).
+void frmWorksheet2011::keepOnScreen()
+{
+    if (!std::exchange(m_fitWhenFramed, false)
+        || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    const QRect room = on->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize design(DesignWidth, DesignHeight + height() - stretchHeight());
+    const QSize fitted(std::min(width(), std::max(design.width(), room.width() - frame.width())),
+        std::min(height(), std::max(design.height(), room.height() - frame.height())));
+    if (fitted != size())
+        resize(fitted);
+    const QSize outer = fitted + frame;
+    const QPoint at = frameGeometry().topLeft();
+    const QPoint inside(std::max(room.left(), std::min(at.x(), room.left() + room.width() - outer.width())),
+        std::max(room.top(), std::min(at.y(), room.top() + room.height() - outer.height())));
+    if (inside != at)
+        move(inside);
 }

@@ -4,6 +4,10 @@
 #include "data/settings/App.h"
 #include "data/settings/INI_File.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 // The window's opening takes it to a window that shows the defaults plan
 // projected, and couple or single mode follows the plan's people.
 
@@ -80,8 +84,11 @@ TEST_F(WindowOpeningTest, OpeningShowsTheDefaultsPlanProjectedWithTheBenefitTabl
         QStringList(
             { spaced("Client", 22), spaced("Spouse", 22), spaced("Other Assumptions", 16), spaced("Notes", 22) }));
     EXPECT_EQ(window->tTabStrip()->value(), 0);
-    // A stored size may enlarge the window.
-    EXPECT_EQ(window->size(), QSize(1000, 700));
+    // A stored size may enlarge the window, as far as the screen has room (the
+    // test screen is narrower than the window's design).
+    const int room
+        = window->screen()->availableGeometry().width() - (window->frameGeometry().width() - window->width());
+    EXPECT_EQ(window->size(), QSize(std::max(frmWorksheet2011::DesignWidth, std::min(1000, room)), 700));
 }
 
 TEST_F(WindowOpeningTest, AStoredSizeNeverShrinksTheWindowAndOddValuesAreIgnored)

@@ -116,6 +116,14 @@ void FullScreenButton::doExitFullScreen()
     }
 }
 
+void FullScreenButton::followFullScreen(const QRect& normalBounds)
+{
+    presizingBounds = normalBounds;
+    wasFullscreen = false;
+    isFullscreen = true;
+    setToolTip(kExit);
+}
+
 void FullScreenButton::Event_Open()
 {
     setToolTip(kEnter);

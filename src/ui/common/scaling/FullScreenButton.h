@@ -34,6 +34,10 @@ public:
 
     virtual void DoEnterFullScreen();
     virtual void doExitFullScreen();
+    // The window holding the button went full screen without it (the state
+    // stored at the last quit): the full-screen state follows, so that this
+    // button, and Escape, lead back to `normalBounds`.
+    void followFullScreen(const QRect& normalBounds);
 
     void Event_Open();
     bool Event_MouseDown(int x, int y);
