@@ -66,8 +66,14 @@ bool frmWorksheet2011::openDataEntryWindow(const QString& name)
     if (!window)
         return false;
     window->setWindowModality(Qt::ApplicationModal);
-    if (app().iniWindowState == QLatin1String("MAX")) {
+    // "MAX" is stored for a maximized main window and for one in full screen:
+    // the data window takes the main window's own state, so that it opens
+    // frameless in full screen only over a main window in full screen.
+    const bool zoomed = app().iniWindowState == QLatin1String("MAX");
+    if (zoomed && isFullScreen()) {
         window->showFullScreen();
+    } else if (zoomed && isMaximized()) {
+        window->showMaximized();
     } else {
         // It covers the main window exactly.
         window->show();

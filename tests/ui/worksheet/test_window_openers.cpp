@@ -23,6 +23,7 @@ struct Opened
 {
     QString name;
     bool fullScreen = false;
+    bool maximized = false;
     QRect bounds;
     bool modal = false;
     QString enteredRetAge; // the retirement-age field's committed value at construction
@@ -37,6 +38,7 @@ protected:
         savedState = app().iniWindowState;
         utility::setWindowRunner([this](QWidget& shown) {
             opened.back().fullScreen = shown.isFullScreen();
+            opened.back().maximized = shown.isMaximized();
             opened.back().bounds = shown.geometry();
             opened.back().modal = shown.windowModality() == Qt::ApplicationModal && shown.isVisible();
             shown.hide(); // the user's OK or Cancel
@@ -128,14 +130,33 @@ TEST_F(OpenerTest, EachButtonOpensItsOwnNewWindowOverTheMainWindowAndClosesIt)
         EXPECT_TRUE(made.isNull());
 }
 
-TEST_F(OpenerTest, WithTheMainWindowMaximisedTheWindowOpensFullScreen)
+// A data window takes the main window's state: full screen over a main
+// window in full screen, maximized, with its frame, over a maximized one.
+TEST_F(OpenerTest, TheWindowOpensFullScreenOnlyOverAMainWindowInFullScreen)
 {
     registerAll();
     window->show();
-    app().iniWindowState = QStringLiteral("MAX");
-    pressMouse(window->cmdLiabilities());
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened.back().fullScreen);
+    const struct
+    {
+        Qt::WindowState main;
+        bool fullScreen;
+        bool maximized;
+    } cases[] = {
+        { Qt::WindowFullScreen, true, false },
+        { Qt::WindowMaximized, false, true },
+    };
+    for (const auto& c : cases) {
+        if (c.main == Qt::WindowFullScreen)
+            window->showFullScreen();
+        else
+            window->showMaximized();
+        app().iniWindowState = QStringLiteral("MAX"); // as the window records either state
+        pressMouse(window->cmdLiabilities());
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back().fullScreen, c.fullScreen) << c.main;
+        EXPECT_EQ(opened.back().maximized, c.maximized) << c.main;
+        window->showNormal();
+    }
 }
 
 TEST_F(OpenerTest, TheContributionAssistantComesFirstWhenItIsDueWhateverTheAnswer)
