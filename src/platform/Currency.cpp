@@ -29,8 +29,7 @@ double roundHalfAwayFromZero(double value, int places)
     // (within a few units of the last place) rounds away from zero.
     const double whole = std::trunc(scaled);
     const double frac = std::abs(scaled - whole);
-    const double tolerance = 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(scaled));
-    if (std::abs(frac - 0.5) <= tolerance)
+    if (std::abs(frac - 0.5) <= meantHalfTolerance(scaled))
         return (whole + std::copysign(1.0, scaled)) / factor;
     return std::round(scaled) / factor;
 }

@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <limits>
 
+// How far below or above a half a scaled value may lie and still be taken
+// for a half that was meant: a decimal like 2.675 is stored as 2.67499999...,
+// a few units of its last place off. Large values have few bits left for
+// their fraction, so the units are capped well below a half: a whole number
+// is never taken for one.
+inline double meantHalfTolerance(double scaled)
+{
+    return std::min(8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(scaled)), 1.0 / 64);
+}
+
 // A money amount: a signed 64-bit count of ten-thousandths (four decimal
 // places). Conversions from double round half away from zero to four places;
 // a non-finite double or one outside the range is an error, never undefined
@@ -74,9 +84,8 @@ private:
             return static_cast<std::int64_t>(scaled);
         std::int64_t whole = static_cast<std::int64_t>(scaled); // cut towards zero, exact below 2^52
         const double frac = std::abs(scaled - static_cast<double>(whole));
-        const double tolerance = 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(scaled));
         // A half (within the tolerance) or more goes away from zero.
-        if (frac - 0.5 >= -tolerance)
+        if (frac - 0.5 >= -meantHalfTolerance(scaled))
             whole += scaled < 0 ? -1 : 1;
         return whole;
     }

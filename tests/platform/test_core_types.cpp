@@ -16,13 +16,18 @@ TEST(Currency, FromDoubleRoundsHalfAwayFromZeroToFourPlaces)
         std::int64_t raw;
     };
     const Case cases[] = {
-        {1.23455, 12346},
-        {-1.23455, -12346},
-        {2.00005, 20001},
-        {0.00004, 0},
-        {-0.00005, -1},
-        {10609.0, 106090000},
-        {1e14, 1000000000000000000},
+        { 1.23455, 12346 },
+        { -1.23455, -12346 },
+        { 2.00005, 20001 },
+        { 0.00004, 0 },
+        { -0.00005, -1 },
+        { 10609.0, 106090000 },
+        { 1e14, 1000000000000000000 },
+        // Whole amounts whose ten-thousandths lie between 2^48 and 2^52 stay whole.
+        { 30e9, 300000000000000 },
+        { -30e9, -300000000000000 },
+        { 450e9, 4500000000000000 },
+        { 123456789.00005, 1234567890001 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
@@ -50,8 +55,8 @@ TEST(Currency, TextRoundTripAndArithmetic)
     EXPECT_EQ(Currency::fromString("10.005").roundedToCents().toString(), "10.01");
     EXPECT_EQ(Currency::fromString("-10.005").roundedToCents().toString(), "-10.01");
     EXPECT_EQ(Currency::fromString("-2.5").roundedToWhole().toString(), "-3");
-    EXPECT_THROW(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()) + Currency::fromRaw(1),
-        OutOfBoundsException);
+    EXPECT_THROW(
+        Currency::fromRaw(std::numeric_limits<std::int64_t>::max()) + Currency::fromRaw(1), OutOfBoundsException);
     EXPECT_THROW(Currency::fromWhole(1) / 0.0, InvalidArgumentException);
 }
 
@@ -62,6 +67,11 @@ TEST(RoundHalfAwayFromZero, MeantHalvesRoundAway)
     EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(0.5), 1.0);
     EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(-0.5), -1.0);
     EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(1.49999), 1.0);
+    // A large whole number is no half: it stays as it is.
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(922337203685477.0), 922337203685477.0);
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(-300000000000000.0), -300000000000000.0);
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(30e9, 4), 30e9);
+    EXPECT_DOUBLE_EQ(roundHalfAwayFromZero(562949953421312.5), 562949953421313.0);
 }
 
 TEST(Variant, KindsAndConversions)

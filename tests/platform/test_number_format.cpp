@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(DisplayMasks,
         FormatCase { 1234567, "\\$##,###,##0", "$1,234,567" },
         FormatCase { 0.5, "#.0", ".5" },
         FormatCase { 0, "#.0", ".0" },
-        FormatCase { 1234567890123.0, "\\$###,###,###0", "$1,234,567,890,123" }));
+        FormatCase { 1234567890123.0, "\\$###,###,###0", "$1,234,567,890,123" },
+        FormatCase { 922337203685477.0, "\\$###,###,###0", "$922,337,203,685,477" },
+        FormatCase { 300000000000000.0, "\\$###,###,###0", "$300,000,000,000,000" }));
 
 // Halves go away from zero in every mask, including amounts a binary double
 // stores just below the half.
