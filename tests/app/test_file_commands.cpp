@@ -248,6 +248,8 @@ TEST_F(FileCommandsTest, AClientFileIsCreatedSavedClosedOpenedAndSavedUnderAnoth
     EXPECT_FALSE(window->ContentsChanged());
     EXPECT_TRUE(window->windowTitle().endsWith("] - Other.kx8"));
     EXPECT_EQ(window->m_FileTitles, (std::vector<QString> { "Other.kx8", "Lee.kx8" }));
+    // Its backup is named after the new file.
+    EXPECT_TRUE(QFileInfo::exists(backups + "/Other_kx8_2026-03-05_14_07_09"));
 
     // The defaults are saved only while no client file is open.
     EXPECT_TRUE(command("FileSaveDefaults"));

@@ -172,7 +172,7 @@ bool Saver::writeFile()
 
 bool Saver::run()
 {
-    m_window.BackupFile();
+    m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
 
     Plan& plan = deref(qv::gPlan, "There is no plan record.");
     writeFields(plan, kPlanColumns, 0);

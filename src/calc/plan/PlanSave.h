@@ -24,8 +24,9 @@ public:
     virtual void setContentsChanged(bool changed) = 0;
 
     // `frmWorksheet2011.BackupFile`: a time-stamped copy of the working
-    // database before it changes; reports its own failures.
-    virtual void BackupFile() = 0;
+    // database before it changes, named after `savedFile`, the file the save
+    // writes (a Save As names the new file); reports its own failures.
+    virtual void BackupFile(const QString& savedFile) = 0;
     // `frmWorksheet2011.HandleSaveAs`: asks for another file and, when one is
     // chosen, makes it the client file and runs the save again there. False
     // when cancelled or not saved.

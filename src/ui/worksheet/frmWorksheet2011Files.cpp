@@ -522,7 +522,7 @@ bool frmWorksheet2011::SaveDefaults(QString* why)
     return calc::plan::SavePlanDataTo(*this, qv::GetDefaultsFileSave());
 }
 
-void frmWorksheet2011::BackupFile()
+void frmWorksheet2011::BackupFile(const QString& savedFile)
 {
     const auto connection = Storm::DBConnection::Default;
     if (!connection || !connection->Database())
@@ -530,7 +530,7 @@ void frmWorksheet2011::BackupFile()
     try {
         QString why;
         if (FileStorage::writeBackup(
-                connection->Database(), backupsFolder(), qv::ClientFile, platform::clock().now(), nullptr, &why)
+                connection->Database(), backupsFolder(), savedFile, platform::clock().now(), nullptr, &why)
                 .isEmpty())
             throw IOException(why);
     } catch (const EndException&) {

@@ -40,7 +40,7 @@ public:
         changed = value;
         calls.push_back(value ? "changed" : "unchanged");
     }
-    void BackupFile() override { calls.push_back("BackupFile"); }
+    void BackupFile(const QString&) override { calls.push_back("BackupFile"); }
     bool HandleSaveAs() override
     {
         calls.push_back("HandleSaveAs");
