@@ -1,7 +1,5 @@
 #include "app/OpenDocument.h"
 #include "app/ProgramEntry.h"
-#include "app/WorksheetFactory.h"
-#include "app/menus/AppMenus.h"
 #include "data/storm/DBConnection.h"
 #include "net/DownloadPart.h"
 #include "support/ClientFileFixtures.h"
@@ -65,15 +63,9 @@ protected:
         testing_support::writeClientFile(couple, plan);
         testing_support::resetDataLayer();
 
-        // The application as the program makes it: the real main window and
-        // its window registrations, the shared menu bars.
-        AppMenus::installMenuBars();
-        Application::Collaborators c = h.application->collaborators();
-        c.createMainWindow = &WorksheetFactory::createMainWindow;
-        c.clientFileLoader = nullptr;
-        c.arguments = { QStringLiteral("-NSDocumentRevisionsDebugMode"), couple };
-        h.application.reset();
-        h.application = std::make_unique<Application>(app(), c);
+        h.useTheProgramsWindows([&](Application::Collaborators& c) {
+            c.arguments = { QStringLiteral("-NSDocumentRevisionsDebugMode"), couple };
+        });
     }
     void TearDown() override
     {

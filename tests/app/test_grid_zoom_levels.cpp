@@ -1,6 +1,4 @@
 #include "app/AppErrorReporter.h"
-#include "app/WorksheetFactory.h"
-#include "app/menus/AppMenus.h"
 #include "support/GridZoomSteps.h"
 #include "support/StartupFakes.h"
 #include "ui/common/menu/MenuBarView.h"
@@ -32,12 +30,7 @@ protected:
         StartupHarness::write(h.master() + "/Plan.ini",
             "[401zUvuv]\nMaxReturn = 12\nGridBaseZoomLevel = 125\nfrmWorksheetBaseZoomLevel = 64\n");
         // The application as the program makes it, with its own quit path.
-        AppMenus::installMenuBars();
-        Application::Collaborators c = h.application->collaborators();
-        c.createMainWindow = &WorksheetFactory::createMainWindow;
-        c.clientFileLoader = nullptr;
-        h.application.reset();
-        h.application = std::make_unique<Application>(app(), c);
+        h.useTheProgramsWindows();
         platform::setErrorReporter(std::make_shared<AppErrorReporter>());
     }
     void TearDown() override

@@ -1,8 +1,6 @@
 #include "app/OpenDocument.h"
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
-#include "app/WorksheetFactory.h"
-#include "app/menus/AppMenus.h"
 #include "support/ClientFileFixtures.h"
 #include "support/StartupFakes.h"
 #include "support/WaitFor.h"
@@ -67,12 +65,7 @@ TEST(OneProgramPerHome, ASecondStartHandsItsFileToTheFirstWhichComesToTheFrontAn
     const QString couple = QDir(h.seams.folders->documents()).absoluteFilePath(QStringLiteral("Couple.kx8"));
     testing_support::writeClientFile(couple, plan_window::couple());
     testing_support::resetDataLayer();
-    AppMenus::installMenuBars();
-    Application::Collaborators c = h.application->collaborators();
-    c.createMainWindow = &WorksheetFactory::createMainWindow;
-    c.clientFileLoader = nullptr;
-    h.application.reset();
-    h.application = std::make_unique<Application>(app(), c);
+    h.useTheProgramsWindows();
     OpenDocument::FileOpenEventFilter handedOver([&](const QString& file) { h.application->OpenDocument(file); });
     const auto cleanUp = qScopeGuard([&] {
         qApp->removeEventFilter(&handedOver);

@@ -1,7 +1,6 @@
 #include "app/ServiceWindows.h"
 #include "app/StartupReply.h"
 #include "app/WorksheetFactory.h"
-#include "app/menus/AppMenus.h"
 #include "diagnostics/DiagnosticsWindow.h"
 #include "net/HttpTransfer.h"
 #include "net/ReportSenders.h"
@@ -105,22 +104,18 @@ protected:
             = QStringList { downloads() };
         InstallerLauncher::setMounter(nullptr);
 
-        // The application as the program makes it: its main window, its way of
-        // showing the service's messages and offers, the shared menu bars.
-        AppMenus::installMenuBars();
-        Application::Collaborators c = h.application->collaborators();
-        c.createMainWindow = &WorksheetFactory::createMainWindow;
-        c.showWeb = &ServiceWindows::showWeb;
-        c.clientFileLoader = nullptr;
-        c.chooseFirstTheme = [this] {
-            // The user takes a moment over the theme: the service's reply may come in meanwhile.
-            if (themeChoiceWaitsForTheReply)
-                waitFor([] { return !StartupReply::pending(); }, 10000);
-            app().setCurrentTheme(QStringLiteral("classic"));
-        };
-        c.exitEventLoop = [this](int code) { events << QStringLiteral("exit %1").arg(code); };
-        h.application.reset();
-        h.application = std::make_unique<Application>(app(), c);
+        // The application as the program makes it, with its way of showing
+        // the service's messages and offers.
+        h.useTheProgramsWindows([this](Application::Collaborators& c) {
+            c.showWeb = &ServiceWindows::showWeb;
+            c.chooseFirstTheme = [this] {
+                // The user takes a moment over the theme: the service's reply may come in meanwhile.
+                if (themeChoiceWaitsForTheReply)
+                    waitFor([] { return !StartupReply::pending(); }, 10000);
+                app().setCurrentTheme(QStringLiteral("classic"));
+            };
+            c.exitEventLoop = [this](int code) { events << QStringLiteral("exit %1").arg(code); };
+        });
         ServiceWindows::followReplies();
 
         // The real network, trusting the test's authority besides the system's.

@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "app/StartupReply.h"
+#include "app/WorksheetFactory.h"
+#include "app/menus/AppMenus.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "support/Fakes.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +69,21 @@ public:
     }
     StartupHarness(const StartupHarness&) = delete;
     StartupHarness& operator=(const StartupHarness&) = delete;
+
+    // The application as the program makes it: the real main window and its
+    // window registrations, the shared menu bars, no client-file loader of
+    // the tests'; `adjust` changes the collaborators further.
+    void useTheProgramsWindows(const std::function<void(Application::Collaborators&)>& adjust = {})
+    {
+        AppMenus::installMenuBars();
+        Application::Collaborators c = application->collaborators();
+        c.createMainWindow = &WorksheetFactory::createMainWindow;
+        c.clientFileLoader = nullptr;
+        if (adjust)
+            adjust(c);
+        application.reset();
+        application = std::make_unique<Application>(app(), c);
+    }
 
     QString master() const { return seams.folders->masterFolder(); }
     QString dataFolder() const
