@@ -79,12 +79,12 @@ public:
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }
-    void BackupFile() override
+    void BackupFile(const QString& savedFile) override
     {
         QString why;
         FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
             QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
-            qv::ClientFile,
+            savedFile,
             platform::clock().now(),
             nullptr,
             &why);
