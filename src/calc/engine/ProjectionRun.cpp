@@ -378,7 +378,7 @@ void WorksheetCalc::firstRowRMD(int person, std::int64_t currentYear)
     setCell(1, rt, (ta / 100.0) * rmd);
 }
 
-RetirementRows WorksheetCalc::retirementRows(std::int64_t /*lastRow*/) const
+RetirementRows WorksheetCalc::retirementRows(std::int64_t lastRow) const
 {
     const auto retAge = [&](PlanRecord rec) { return in(rec, RunField::RetAge).toInt64(); };
     const auto wholeYear = [&](std::int64_t row) { return static_cast<std::int64_t>(yearOfRow(row)); };
@@ -397,7 +397,12 @@ RetirementRows WorksheetCalc::retirementRows(std::int64_t /*lastRow*/) const
         row1 = row0;
     const std::int64_t year0 = wholeYear(row0);
     const std::int64_t year1 = wholeYear(row1);
-    if (year1 >= year0)
+    // A retirement past the last row holds no year in the table, yet comes
+    // after every year the table holds: it is ordered by the year it falls in.
+    const auto yearFallen = [&](std::int64_t row, std::int64_t year) {
+        return row > lastRow ? static_cast<std::int64_t>(cell(1, Col::year)) + row - 1 : year;
+    };
+    if (yearFallen(row1, year1) >= yearFallen(row0, year0))
         return { row0, year0, row1, year1 };
     return { row1, year1, row0, year0 };
 }

@@ -175,8 +175,15 @@ TEST_F(PlanValueRangeTest, ExtremeStoredAgesAndBalancesRunWithoutUndefinedBehavi
         RunOutcome outcome;
     } cases[] = {
         { "lowest retirement age", [this] { client()["RetAge"] = Variant(kMin); }, RunOutcome::Completed },
-        // A retirement beyond the table: every row a working year.
-        { "highest retirement age", [this] { spouse()["RetAge"] = Variant(kMax); }, RunOutcome::EndedEarly },
+        // The spouse's retirement beyond the table comes after the client's inside it.
+        { "highest retirement age", [this] { spouse()["RetAge"] = Variant(kMax); }, RunOutcome::Completed },
+        // Both retirements beyond the table: every row a working year.
+        { "highest retirement ages",
+            [this] {
+                client()["RetAge"] = Variant(kMax);
+                spouse()["RetAge"] = Variant(kMax);
+            },
+            RunOutcome::EndedEarly },
         { "lowest pension start",
             [this] { plan.rec(PlanRecord::gPension0)["StartAge"] = Variant(kMin); },
             RunOutcome::Completed },

@@ -296,6 +296,35 @@ TEST_F(ProjectionRunTest, RetirementBeyondTheLastRowShowsEveryWorkingYear)
     EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "LoadGrid"), host.calls.end());
 }
 
+// In a couple, a retirement past the last row holds no year in the table,
+// yet comes after one inside it: the retirement inside is the household's
+// first, and its rows are distribution years.
+TEST_F(ProjectionRunTest, ARetirementPastTheLastRowComesAfterTheOneInsideIt)
+{
+    const struct
+    {
+        const char* name;
+        std::int64_t clientAge, clientRetAge, spouseAge, spouseRetAge, endAge;
+        std::int64_t lastRow, laterRow;
+    } cases[] = {
+        { "client retired now, spouse at 65", 55, 55, 58, 65, 55, 1, 8 },
+        { "spouse retired now, client at 65", 58, 65, 55, 55, 58, 4, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        person(0, c.clientAge, 2026 - c.clientAge, c.clientRetAge);
+        person(1, c.spouseAge, 2026 - c.spouseAge, c.spouseRetAge);
+        planRec()["EndIllustrationAge"] = Variant(c.endAge);
+        const calc::RunResult result = calc.CalcFuture();
+        EXPECT_EQ(result.outcome, RunOutcome::Completed);
+        EXPECT_EQ(result.lastRow, c.lastRow);
+        EXPECT_EQ(result.distributionStartRow, 1);
+        EXPECT_EQ(plan.retirement.first2RetireRow, 1);
+        EXPECT_EQ(plan.retirement.first2RetireYear, 2026);
+        EXPECT_EQ(plan.retirement.second2RetireRow, c.laterRow);
+    }
+}
+
 // A client past the retirement age starts from the start balances; row 1
 // takes one required minimum distribution.
 TEST_F(ProjectionRunTest, ARetiredClientStartsFromTheStartBalancesWithOneDistribution)
