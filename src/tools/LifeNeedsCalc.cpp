@@ -1,5 +1,6 @@
 #include "tools/LifeNeedsCalc.h"
 
+#include "calc/inputs/FieldEntries.h"
 #include "data/qvGlobals.h"
 #include "data/records/mainRec.h"
 #include "platform/AmountRangeException.h"
@@ -57,6 +58,16 @@ QString field(Field f, std::int64_t person)
 {
     const QString name = QLatin1String(kFields[f]);
     return person == 1 ? name + QLatin1Char('1') : name;
+}
+
+// The amounts the deceased no longer earns, puts aside or is matched. Each is
+// zeroed where typing 0 into its field would store it, the person record
+// included: the projection's first year reads the job income there.
+constexpr Field kAmounts[] = { JobIncome, TaxDeferredContrib, Match, TaxContrib, TaxFreeContrib };
+
+const calc::inputs::FieldEntry& entryOf(Field f, std::int64_t person)
+{
+    return calc::inputs::fieldEntry(field(f, person));
 }
 
 const QString kIncomeMask = QStringLiteral("\\$###,##0");
@@ -154,9 +165,16 @@ void LifeNeedsCalc::bakupQVRec(std::int64_t p)
     bakTFReturn[i] = group(rec.TaxFree, i)["PreReturn"].toDouble();
     // What the fields would save, so that putting the plan back leaves the
     // next save writing what it would have written before.
-    if (i == 0 || couple)
+    if (i == 0 || couple) {
+        for (std::size_t a = 0; a < std::size(kAmounts); ++a) {
+            const calc::inputs::FieldEntry& entry = entryOf(kAmounts[a], i);
+            m_amounts[i][a].record = person(i).GetColumn(QLatin1String(entry.recordColumn));
+            if (entry.aggregate == calc::inputs::AggregateTarget::Account)
+                m_amounts[i][a].entry = group(rec.*entry.group, i).GetColumn(QLatin1String(entry.accountColumn));
+        }
         for (int f = 0; f < FieldCount; ++f)
             m_fieldValues[i][f] = m_main.fieldUserEnteredValue(field(static_cast<Field>(f), i));
+    }
     m_backedUp[i] = true;
 }
 
@@ -168,18 +186,14 @@ void LifeNeedsCalc::ClearLifeNeedsCalcValues(std::int64_t p)
     m_main.SetValue(field(RetAge, d), bare(static_cast<double>(age)));
     person(d)["RetAge"] = Variant(age);
 
-    mainRec& rec = aggregate();
     const QString noPercent = NumberFormat::format(0, QStringLiteral("0%"));
-    m_main.setDisplayedText(field(JobIncome, d), NumberFormat::format(0, kIncomeMask));
-    rec.JobIncome[d] = Currency();
-    m_main.setDisplayedText(field(TaxDeferredContrib, d), noPercent);
-    group(rec.TaxDeferred, d)["Contrib"] = Variant(0.0);
-    m_main.setDisplayedText(field(Match, d), noPercent);
-    rec.Match[d] = 0.0;
-    m_main.setDisplayedText(field(TaxContrib, d), noPercent);
-    group(rec.Taxable, d)["Contrib"] = Variant(0.0);
-    m_main.setDisplayedText(field(TaxFreeContrib, d), noPercent);
-    group(rec.TaxFree, d)["Contrib"] = Variant(0.0);
+    for (const Field f : kAmounts) {
+        m_main.setDisplayedText(field(f, d), f == JobIncome ? NumberFormat::format(0, kIncomeMask) : noPercent);
+        // The tax-deferred group mirrors the qualified one.
+        if (f == TaxDeferredContrib)
+            group(aggregate().TaxDeferred, d)["Contrib"] = Variant(0.0);
+        calc::inputs::storeFieldEntry(entryOf(f, d), 0.0);
+    }
 
     m_main.SetValue(field(Pension, d), QStringLiteral("0"));
     pensionOf(d)["AnnualStart"] = Variant(Currency());
@@ -262,6 +276,16 @@ void LifeNeedsCalc::restorePerson(std::int64_t i)
     group(rec.Taxable, i)["Contrib"] = Variant(bakTXContrib[i]);
     m_main.setDisplayedText(field(TaxFreeContrib, i), bare(bakTFContrib[i]));
     group(rec.TaxFree, i)["Contrib"] = Variant(bakTFContrib[i]);
+    if (!m_backedUp[static_cast<std::size_t>(i)])
+        return;
+    // The record and group entries take back exactly what they held.
+    for (std::size_t a = 0; a < std::size(kAmounts); ++a) {
+        const calc::inputs::FieldEntry& entry = entryOf(kAmounts[a], i);
+        const StoredAmount& kept = m_amounts[static_cast<std::size_t>(i)][a];
+        person(i).SetColumn(QLatin1String(entry.recordColumn), kept.record);
+        if (entry.aggregate == calc::inputs::AggregateTarget::Account)
+            group(rec.*entry.group, i).SetColumn(QLatin1String(entry.accountColumn), kept.entry);
+    }
 }
 
 void LifeNeedsCalc::restoreFieldStoredValues()

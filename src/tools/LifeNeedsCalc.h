@@ -110,6 +110,15 @@ private:
 
     // The stored values of the fields the scenario writes, by person, in the order of kFields.
     std::array<std::array<QString, 12>, 2> m_fieldValues;
+    // The job income, contributions and match as the plan stores them beyond
+    // the values above, by person: the person record's column, which the
+    // projection reads, and the column of the person's group entry.
+    struct StoredAmount
+    {
+        Variant record;
+        Variant entry;
+    };
+    std::array<std::array<StoredAmount, 5>, 2> m_amounts;
     std::array<bool, 2> m_backedUp { false, false };
     bool m_cleared = false;
     std::array<Variant, 5> m_keysFound;

@@ -25,7 +25,13 @@ protected:
     {
         PlanValues v;
         for (const auto& person : { qv::gClient, qv::gSpouse })
-            for (const char* column : { "RetAge", "RaisePercent" })
+            for (const char* column : { "RetAge",
+                     "RaisePercent",
+                     "JobIncome",
+                     "TaxDeferredQ_Contrib",
+                     "TaxDeferredQ_Match",
+                     "Taxable_Contrib",
+                     "TaxFree_Contrib" })
                 v.numbers.push_back((*person)[QLatin1String(column)].toDouble());
         for (const auto& record : { qv::gPension0, qv::gPension1 })
             v.numbers.push_back((*record)["AnnualStart"].toDouble());
@@ -37,7 +43,7 @@ protected:
                 v.numbers.push_back(rec.JobIncome[p].toDouble());
                 v.numbers.push_back(rec.Match[p]);
             }
-            for (const auto* group : { &rec.TaxDeferred, &rec.Taxable, &rec.TaxFree })
+            for (const auto* group : { &rec.TaxDeferred, &rec.TaxDeferredQ, &rec.Taxable, &rec.TaxFree })
                 for (const char* column : { "Contrib", "PreReturn" })
                     v.numbers.push_back((*(*group)[p])[QLatin1String(column)].toDouble());
         }
@@ -169,6 +175,8 @@ TEST_F(LifeNeedsCalcTest, ClearingOnePersonLeavesTheOther)
     EXPECT_EQ(main.setValues.first(), QStringLiteral("txtRetAge1"));
     EXPECT_EQ(main.stored.value("txtRetAge1"), QStringLiteral("58"));
     EXPECT_EQ(rec.JobIncome[1], Currency());
+    // The record too: the projection's first year reads the job income there.
+    EXPECT_EQ((*qv::gSpouse)["JobIncome"].toDouble(), 0);
     EXPECT_EQ(main.shown.value("txtJobIncome1"), QStringLiteral("$0"));
     for (const char* contribution : { "txtTaxDeferredContrib1", "txtMatch1", "txtTaxContrib1", "txtTaxFreeContrib1" })
         EXPECT_EQ(main.shown.value(QLatin1String(contribution)), QStringLiteral("0%")) << contribution;
@@ -178,6 +186,7 @@ TEST_F(LifeNeedsCalcTest, ClearingOnePersonLeavesTheOther)
     // The client's values, the spouse's raise and returns, and the joint entries stay.
     EXPECT_EQ((*qv::gClient)["RetAge"].toInt64(), 65);
     EXPECT_EQ(rec.JobIncome[0], Currency::fromDouble(50000));
+    EXPECT_EQ((*qv::gClient)["JobIncome"].toDouble(), 50000);
     EXPECT_EQ((*qv::gPension0)["AnnualStart"].toDouble(), 12000.5);
     EXPECT_EQ((*qv::gSpouse)["RaisePercent"].toDouble(), 2.0);
     EXPECT_EQ((*rec.Taxable[1])["PreReturn"].toDouble(), 4);
