@@ -253,20 +253,6 @@ private:
     std::optional<calc::RetirementRows> m_retirement;
 };
 
-// The main window's check marks and field texts for a run of the solver's
-// own; what the run writes into the fields goes nowhere.
-void takeWindowState(const calc::WorksheetHost& window, calc::HeadlessWorksheetHost& host)
-{
-    host.marks = window.menuMarks();
-    host.fields.clear();
-    for (calc::WorksheetField field : { calc::WorksheetField::txtAge,
-             calc::WorksheetField::txtRetAge,
-             calc::WorksheetField::txtEndIllustrationAge,
-             calc::WorksheetField::txtEffTaxRate,
-             calc::WorksheetField::txtEffTaxRateRet })
-        host.fields[field] = window.fieldText(field);
-}
-
 bool runFilledTable(const calc::RunResult& result)
 {
     return result.outcome == calc::RunOutcome::Completed || result.outcome == calc::RunOutcome::EndedEarly;
@@ -491,7 +477,7 @@ void ShortfallFixCalc::evaluateShifted(int row, int shift, const ShortfallSource
     if (!m_runs)
         m_runs = std::make_unique<ShiftedRuns>();
     m_runs->plan.shift(sources.plan, shift, sources.maxReturn);
-    takeWindowState(sources.window, m_runs->host);
+    m_runs->host.takeStateOf(sources.window);
     calc::WorksheetCalc& run = m_runs->engine;
     const calc::RunResult result = run.CalcFuture();
     if (!runFilledTable(result) || !run.sCol) {

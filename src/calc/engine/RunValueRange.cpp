@@ -108,16 +108,9 @@ PlanRecord personRecord(S source, int person)
     return PlanRecord::gPlan;
 }
 
-// How far a value lies beyond the size values of its kind have in a plan: a
-// million dollars, ten percent. The value furthest beyond is the one that
-// took the run out of range; one the run cannot hold at all is furthest.
 double excess(double value, Kind kind)
 {
-    if (!std::isfinite(value))
-        return std::numeric_limits<double>::infinity();
-    if (kind == Kind::Amount && std::abs(value) > Currency::MaxMagnitude)
-        return std::numeric_limits<double>::infinity();
-    return std::abs(value) / (kind == Kind::Amount ? 1e6 : 10.0);
+    return valueExcess(value, kind == Kind::Rate);
 }
 
 struct Candidate
@@ -218,6 +211,15 @@ QString WorksheetCalc::outOfRangeValue() const
         }
     }
     return worst.excess >= 0 ? worst.name : QString();
+}
+
+double valueExcess(double value, bool rate)
+{
+    if (!std::isfinite(value))
+        return std::numeric_limits<double>::infinity();
+    if (!rate && std::abs(value) > Currency::MaxMagnitude)
+        return std::numeric_limits<double>::infinity();
+    return std::abs(value) / (rate ? 10.0 : 1e6);
 }
 
 void showValueOutOfRange(const QString& value)

@@ -54,6 +54,11 @@ struct RunResult
 void showRunFailure(const RunResult& result);
 // The message box of a plan value out of range, named by its captions.
 void showValueOutOfRange(const QString& value);
+// How far a plan value lies beyond the size values of its kind have in a
+// plan: a million dollars, ten percent (`rate`). Of the values a run read,
+// the one furthest beyond is named as the one that took it out of range; one
+// the run cannot hold at all is furthest (infinite).
+double valueExcess(double value, bool rate);
 
 class WorksheetCalc : public socsec::ProjectionCells
 {

@@ -95,6 +95,11 @@ public:
     MenuMarks marks;
     std::map<WorksheetField, QString> fields;
 
+    // The window's check marks and the texts of the fields a run reads, for
+    // a run of the plan as the window works it out; what that run writes into
+    // the fields goes nowhere.
+    void takeStateOf(const WorksheetHost& window);
+
     MenuMarks menuMarks() const override { return marks; }
     QString fieldText(WorksheetField field) const override;
     void setFieldValue(WorksheetField field, const QString& text) override { fields[field] = text; }

@@ -174,6 +174,16 @@ void buildInfusionSchedules(const std::vector<std::shared_ptr<Infusion>>& record
     }
 }
 
+void buildPlanExpenseSchedules(const std::vector<std::shared_ptr<Expense>>& records, const ExpenseSchedules& out)
+{
+    buildExpenseSchedules(records, qv::gAge[0], clientRetirementAge(), out);
+}
+
+void buildPlanInfusionSchedules(const std::vector<std::shared_ptr<Infusion>>& records, const InfusionSchedules& out)
+{
+    buildInfusionSchedules(records, qv::gAge[0], clientRetirementAge(), out);
+}
+
 ExpenseSchedules globalExpenseSchedules()
 {
     return { qv::expenseFV0, qv::expenseFV1, qv::expenseFV2 };
@@ -195,13 +205,13 @@ InfusionSchedules globalInfusionSchedules()
 void LoadExpenses()
 {
     runNamed(QStringLiteral("frmWorksheet2011.LoadExpenses"),
-        [] { buildExpenseSchedules(qv::gExpenses, qv::gAge[0], clientRetirementAge(), globalExpenseSchedules()); });
+        [] { buildPlanExpenseSchedules(qv::gExpenses, globalExpenseSchedules()); });
 }
 
 void LoadInfusions()
 {
     runNamed(QStringLiteral("frmWorksheet2011.LoadInfusions"),
-        [] { buildInfusionSchedules(qv::gInfusions, qv::gAge[0], clientRetirementAge(), globalInfusionSchedules()); });
+        [] { buildPlanInfusionSchedules(qv::gInfusions, globalInfusionSchedules()); });
 }
 
 } // namespace calc::inputs

@@ -62,6 +62,12 @@ void buildInfusionSchedules(const std::vector<std::shared_ptr<Infusion>>& record
     const RetirementAge& retirementAge,
     const InfusionSchedules& out);
 
+// The builds on the open plan: its current age (`gAge`(0)) and the client's
+// "RetAge" (a nil client record raises NilObjectException when a record asks
+// for it), from the records given.
+void buildPlanExpenseSchedules(const std::vector<std::shared_ptr<Expense>>& records, const ExpenseSchedules& out);
+void buildPlanInfusionSchedules(const std::vector<std::shared_ptr<Infusion>>& records, const InfusionSchedules& out);
+
 // The module schedules of `qvGlobalFunctions`.
 ExpenseSchedules globalExpenseSchedules();
 InfusionSchedules globalInfusionSchedules();

@@ -269,6 +269,17 @@ std::int64_t acceptedMaxReturn()
     return configured != 0 ? configured : 12;
 }
 
+Variant acceptedReturn(double value, std::int64_t maxReturn, bool* limited)
+{
+    const Variant rounded(std::round(value * 100.0) / 100.0);
+    // The check takes the whole part of the rounded return, its fraction cut
+    // off: 12.99 passes a maximum of 12, 13 does not.
+    const bool above = maxReturn < rounded.toInt64();
+    if (limited)
+        *limited = above;
+    return above ? Variant(maxReturn) : rounded;
+}
+
 void applyReturnLimits(const mainRec& totals, mainRec& plan)
 {
     const std::int64_t maxReturn = acceptedMaxReturn();
@@ -276,15 +287,10 @@ void applyReturnLimits(const mainRec& totals, mainRec& plan)
         const QString message = returnLimitMessage(maxReturn);
         for (const auto& check : kReturnChecks) {
             const double v = element(totals, check.group, slot).GetColumn(*check.column).toDouble();
-            Investment& target = element(plan, check.group, slot);
-            target.SetColumn(*check.column, Variant(std::round(v * 100.0) / 100.0));
-            // The check takes the whole part of the stored return, its fraction
-            // cut off: 12.99 passes a maximum of 12, 13 does not.
-            const std::int64_t whole = target.GetColumn(*check.column).toInt64();
-            if (maxReturn < whole) {
+            bool limited = false;
+            element(plan, check.group, slot).SetColumn(*check.column, acceptedReturn(v, maxReturn, &limited));
+            if (limited)
                 platform::presenter().newMsgBox(QStringLiteral("Acceptable Investment Returns"), message);
-                target.SetColumn(*check.column, Variant(maxReturn));
-            }
         }
     }
 }

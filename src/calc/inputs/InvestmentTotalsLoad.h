@@ -38,6 +38,11 @@ QString returnLimitMessage(std::int64_t maxReturn);
 // while the setting has not given one.
 std::int64_t acceptedMaxReturn();
 
+// A return of the totals as the plan takes it: rounded to hundredths (halves
+// away from zero), or the maximum (a whole number) when the whole part of the
+// rounded return is above it; `limited` tells which.
+Variant acceptedReturn(double value, std::int64_t maxReturn, bool* limited = nullptr);
+
 // Brings "PreReturn" and "RetReturn" of every element of the totals into
 // `QVRec`, rounded to hundredths (halves away from zero). A return whose whole
 // part (fraction cut off) is above the maximum is shown in the message box

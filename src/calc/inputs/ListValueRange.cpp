@@ -1,5 +1,11 @@
 #include "calc/inputs/ListValueRange.h"
 
+#include "calc/engine/GlobalPlanAccess.h"
+#include "calc/engine/OverlayPlan.h"
+#include "calc/engine/WorksheetCalc.h"
+#include "calc/inputs/AgeSchedules.h"
+#include "calc/inputs/InvestmentTotals.h"
+#include "calc/inputs/InvestmentTotalsLoad.h"
 #include "data/qvGlobals.h"
 #include "platform/Currency.h"
 #include "platform/Seams.h"
@@ -7,7 +13,8 @@
 #include <QLocale>
 
 #include <algorithm>
-
+#include <array>
+#include <functional>
 #include <span>
 
 namespace calc::inputs {
@@ -22,45 +29,56 @@ struct TypedNumber
 {
     const char* column;
     const char* caption;
+    bool rate; // a percentage; an amount otherwise
 };
 
 constexpr TypedNumber kInvestmentNumbers[] = {
-    { "BalanceStart", "Current Estimated Dollar Value" },
-    { "Contrib", "Annual Contribution" },
-    { "PreReturn", "Estimated Annual Return BEFORE Retirement" },
-    { "RetReturn", "Estimated Annual Return AFTER Retirement" },
+    { "BalanceStart", "Current Estimated Dollar Value", false },
+    // In dollars or in percent of pay: an amount, as the projection counts it.
+    { "Contrib", "Annual Contribution", false },
+    { "PreReturn", "Estimated Annual Return BEFORE Retirement", true },
+    { "RetReturn", "Estimated Annual Return AFTER Retirement", true },
 };
 constexpr TypedNumber kExpenseNumbers[] = {
-    { "Value", "Current Annual Estimated Dollar Value" },
-    { "Return1", "Estimated Inflation Rate BEFORE Start Age" },
-    { "Return2", "Estimated Inflation Rate AFTER Start Age" },
+    { "Value", "Current Annual Estimated Dollar Value", false },
+    { "Return1", "Estimated Inflation Rate BEFORE Start Age", true },
+    { "Return2", "Estimated Inflation Rate AFTER Start Age", true },
 };
 constexpr TypedNumber kInfusionNumbers[] = {
-    { "Value", "Current Annual Estimated Dollar Value" },
-    { "Return1", "Estimated Growth Rate BEFORE Start Age" },
-    { "Return2", "Estimated Growth Rate AFTER Start Age" },
-    { "TaxRate", "Tax Rate to Apply" },
+    { "Value", "Current Annual Estimated Dollar Value", false },
+    { "Return1", "Estimated Growth Rate BEFORE Start Age", true },
+    { "Return2", "Estimated Growth Rate AFTER Start Age", true },
+    { "TaxRate", "Tax Rate to Apply", true },
 };
 constexpr TypedNumber kLiabilityNumbers[] = {
-    { "Amount", "Current Estimated Dollar Amount" },
-    { "APR", "APR" },
-    { "Payment", "Monthly Payment" },
+    { "Amount", "Current Estimated Dollar Amount", false },
+    { "APR", "APR", true },
+    { "Payment", "Monthly Payment", false },
 };
+
+// How the plan takes a list of records in place of its own list of that
+// kind, in a layer over the plan: the totals or schedules the projection
+// reads of it.
+using TakeList = void (*)(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records);
+
+void takeInvestments(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records);
+void takeExpenses(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records);
+void takeInfusions(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records);
 
 struct ListKind
 {
     const char* table;
     const char* window;
     const char* recordKind;
-    bool projected;
+    TakeList take; // nullptr: the projection does not read the list
     std::span<const TypedNumber> numbers;
 };
 
 constexpr ListKind kLists[] = {
-    { "Investment", "Assets & Investments", "investment", true, kInvestmentNumbers },
-    { "Expense", "Special Expenses", "special expense", true, kExpenseNumbers },
-    { "Infusion", "Cash Infusions", "cash infusion", true, kInfusionNumbers },
-    { "Liability", "Liabilities", "liability", false, kLiabilityNumbers },
+    { "Investment", "Assets & Investments", "investment", takeInvestments, kInvestmentNumbers },
+    { "Expense", "Special Expenses", "special expense", takeExpenses, kExpenseNumbers },
+    { "Infusion", "Cash Infusions", "cash infusion", takeInfusions, kInfusionNumbers },
+    { "Liability", "Liabilities", "liability", nullptr, kLiabilityNumbers },
 };
 
 const ListKind* kindOf(const Storm::DBObject& record)
@@ -90,6 +108,132 @@ int countUnheld(const Storm::DBObject& record, const ListKind& kind)
 {
     return static_cast<int>(std::count_if(
         kind.numbers.begin(), kind.numbers.end(), [&](const TypedNumber& n) { return unheld(record, n); }));
+}
+
+template <class Rec> std::vector<std::shared_ptr<Rec>> recordsOf(std::span<const Storm::DBObjectPtr> records)
+{
+    std::vector<std::shared_ptr<Rec>> list;
+    for (const auto& record : records)
+        if (auto typed = std::dynamic_pointer_cast<Rec>(record))
+            list.push_back(std::move(typed));
+    return list;
+}
+
+std::span<const double> valuesOf(const qv::AgeSchedule& schedule)
+{
+    return { schedule.begin(), schedule.end() };
+}
+
+// The aggregate's holdings as Add to Plan of the investments window leaves
+// them: the totals' balances and contributions, the returns held to the
+// accepted maximum; for a person in the already-retired mode the
+// contributions and returns before retirement stay at the 0 the mode keeps.
+void takeInvestments(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records)
+{
+    mainRec totals;
+    PerformCalcs(
+        totals,
+        [&] {
+            std::vector<InvestmentRow> rows;
+            for (const auto& investment : recordsOf<Investment>(records))
+                if (holdsItsNumbers(*investment))
+                    rows.push_back(investmentRow(*investment));
+            return rows;
+        }(),
+        qv::gSpouse != nullptr);
+    auto* window = dynamic_cast<InvestmentTotalsWindow*>(qv::theWorksheet2011);
+    const RetiredValues* retired = window ? window->retiredValues() : nullptr;
+    const std::int64_t maxReturn = acceptedMaxReturn();
+    constexpr std::pair<calc::Holdings, mainRec::Group mainRec::*> groups[] = {
+        { calc::Holdings::TaxDeferredQ, &mainRec::TaxDeferredQ },
+        { calc::Holdings::TaxDeferredNQ, &mainRec::TaxDeferredNQ },
+        { calc::Holdings::Taxable, &mainRec::Taxable },
+        { calc::Holdings::TaxFree, &mainRec::TaxFree },
+    };
+    const QString balance = QStringLiteral("BalanceStart");
+    const QString contrib = QStringLiteral("Contrib");
+    const QString preReturn = QStringLiteral("PreReturn");
+    const QString retReturn = QStringLiteral("RetReturn");
+    for (int person : { 0, 1 }) {
+        const bool inRetiredMode = retired && retired->holds(person == 0 ? qv::gClient : qv::gSpouse);
+        for (const auto& [holdings, group] : groups) {
+            const Investment& total = *(totals.*group)[static_cast<std::size_t>(person)];
+            const auto accepted
+                = [&](const QString& column) { return acceptedReturn(total.GetColumn(column).toDouble(), maxReturn); };
+            plan.setHoldingField(holdings, person, balance, total.GetColumn(balance));
+            plan.setHoldingField(holdings, person, retReturn, accepted(retReturn));
+            if (inRetiredMode)
+                continue;
+            plan.setHoldingField(holdings, person, contrib, total.GetColumn(contrib));
+            plan.setHoldingField(holdings, person, preReturn, accepted(preReturn));
+        }
+    }
+}
+
+void takeExpenses(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records)
+{
+    qv::AgeSchedule fv0;
+    qv::AgeSchedule fv1;
+    qv::AgeSchedule fv2;
+    buildPlanExpenseSchedules(recordsOf<Expense>(records), { fv0, fv1, fv2 });
+    plan.setSeries(calc::AgeSeries::expenseFV0, valuesOf(fv0));
+    plan.setSeries(calc::AgeSeries::expenseFV1, valuesOf(fv1));
+}
+
+void takeInfusions(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records)
+{
+    std::array<qv::AgeSchedule, 9> s;
+    buildPlanInfusionSchedules(recordsOf<Infusion>(records), { s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8] });
+    using calc::AgeSeries;
+    constexpr AgeSeries series[] = { AgeSeries::infusionFV0,
+        AgeSeries::infusionFV1,
+        AgeSeries::infusionFV2,
+        AgeSeries::infusionFV3,
+        AgeSeries::infusionGrossFV0,
+        AgeSeries::infusionGrossFV1,
+        AgeSeries::infusionGrossFV2,
+        AgeSeries::infusionGrossFV3,
+        AgeSeries::infusionTaxFree };
+    for (std::size_t i = 0; i < s.size(); ++i)
+        plan.setSeries(series[i], valuesOf(s[i]));
+}
+
+// The typed number of the row that took the projection out of range: of those
+// whose 0 brings it back in range, the one furthest beyond the size of its
+// kind, as the projection names a plan value; when no single one does, the
+// furthest of all the row's numbers.
+const TypedNumber& numberAtFault(Storm::DBObject& record, const ListKind& kind, const std::function<bool()>& inRange)
+{
+    struct Furthest
+    {
+        const TypedNumber* number = nullptr;
+        double excess = -1;
+        void offer(const TypedNumber& n, double e)
+        {
+            if (e > excess)
+                *this = { &n, e };
+        }
+    };
+    Furthest ofAll;
+    Furthest ofCuring;
+    for (const TypedNumber& number : kind.numbers) {
+        const QString column = QLatin1String(number.column);
+        if (!record.HasColumn(column))
+            continue;
+        const Variant value = record.GetColumn(column);
+        if (value.toDouble() == 0.0)
+            continue;
+        const double excess = calc::valueExcess(value.toDouble(), number.rate);
+        ofAll.offer(number, excess);
+        record.SetColumn(column, Variant(0.0));
+        const bool cured = inRange();
+        record.SetColumn(column, value);
+        if (cured)
+            ofCuring.offer(number, excess);
+    }
+    if (ofCuring.number)
+        return *ofCuring.number;
+    return ofAll.number ? *ofAll.number : kind.numbers.front();
 }
 
 } // namespace
@@ -122,7 +266,7 @@ std::optional<ListValueOutOfRange> firstListValueOutOfRange()
                     ? record->GetColumn(QStringLiteral("Description")).toString().simplified()
                     : QString(),
                 row,
-                kind->projected };
+                kind->take != nullptr };
         }
     };
     visit(qv::gInvestments);
@@ -132,6 +276,31 @@ std::optional<ListValueOutOfRange> firstListValueOutOfRange()
     if (first)
         first->others = count - 1;
     return first;
+}
+
+std::optional<ListCellOutOfRange> listCellOutOfProjection(const std::vector<Storm::DBObjectPtr>& records)
+{
+    const ListKind* kind = records.empty() || !records.front() ? nullptr : kindOf(*records.front());
+    const auto* window = dynamic_cast<const calc::WorksheetHost*>(qv::theWorksheet2011);
+    if (!kind || !kind->take || !window)
+        return std::nullopt;
+    const calc::GlobalPlanAccess openPlan;
+    const auto inRange = [&](std::span<const Storm::DBObjectPtr> list) {
+        calc::OverlayPlan plan(openPlan);
+        kind->take(plan, list);
+        return calc::projectsInRange(plan, *window);
+    };
+    // Without any of the rows the plan's other values are at fault, and the
+    // projection names them.
+    if (inRange(records) || !inRange({}))
+        return std::nullopt;
+    // The first row with which the rows above it leave the range.
+    std::size_t count = 1;
+    while (count < records.size() && inRange(std::span(records).first(count)))
+        ++count;
+    Storm::DBObject& record = *records[count - 1];
+    const TypedNumber& number = numberAtFault(record, *kind, [&] { return inRange(std::span(records).first(count)); });
+    return ListCellOutOfRange { static_cast<int>(count), QLatin1String(number.column) };
 }
 
 QString outOfRangeReason()

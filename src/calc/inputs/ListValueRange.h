@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The numbers typed into the rows of the investments, expenses, infusions and
 // liabilities windows, as their records keep them. The windows refuse a number
@@ -35,6 +36,26 @@ struct ListValueOutOfRange
 // The first in the open plan's lists (investments, expenses, infusions,
 // liabilities, each in its order), or none.
 std::optional<ListValueOutOfRange> firstListValueOutOfRange();
+
+// A typed number of a list the plan would take with which the projection
+// cannot be worked out: its row (from 1) and the record's column.
+struct ListCellOutOfRange
+{
+    int row = 0;
+    QString column; // "Contrib"
+};
+
+// Whether the open plan's projection can be worked out with the records (a
+// window's rows, as Add to Plan would hand them to the plan in place of its
+// list of their kind), by the projection's own rule: a run of it, as the main
+// window works it out, on the plan with the totals or schedules of the
+// records. Otherwise the first row with which the rows above it take the
+// projection out of range, and the number of it at fault. None when the
+// projection does not read the list, when it is out of range without the rows
+// too (the plan's other values are then at fault) or when no main window
+// works out the plan. The plan is not changed; a record's start age in the
+// past becomes the current age, as the plan's schedules make it.
+std::optional<ListCellOutOfRange> listCellOutOfProjection(const std::vector<Storm::DBObjectPtr>& records);
 
 // Why a number is out of range: "the program holds no amount, rate or total
 // larger than 922,337,203,685,477".

@@ -389,12 +389,18 @@ bool confirmAction(const QString& message, const QString& explanation, const QSt
 
 bool EditorGridWindow::runSave(const QString& title, const std::function<void()>& save)
 {
+    const QString correct = QStringLiteral(" Correct it, then add the rows to the plan.");
     if (const auto cell = cellOutOfRange()) {
-        platform::presenter().newMsgBox(title,
-            outOfRangeText(cell->first, cell->second) + QStringLiteral(" Correct it, then add the rows to the plan."));
+        platform::presenter().newMsgBox(title, outOfRangeText(cell->first, cell->second) + correct);
         return false;
     }
     try {
+        if (const auto cell = cellOutOfProjection()) {
+            platform::presenter().newMsgBox(title,
+                outOfRangeText(cell->first, cell->second, QStringLiteral("the projection cannot be worked out with it"))
+                    + correct);
+            return false;
+        }
         save();
         return true;
     } catch (EndException&) {
@@ -474,14 +480,24 @@ void EditorGridWindow::sGrid1_BlockEnded()
     platform::presenter().newMsgBox(kOutOfRangeTitle, text);
 }
 
-QString EditorGridWindow::outOfRangeText(int row, int column) const
+QString EditorGridWindow::outOfRangeText(int row, int column, const QString& why) const
 {
     const ColumnSpec* s = spec(column);
     const QString heading = s ? QString::fromUtf8(s->heading).simplified() : QString();
-    return QStringLiteral("The value of \"%1\" in row %2 is out of range: %3.")
-        .arg(heading)
-        .arg(row)
-        .arg(calc::inputs::outOfRangeReason());
+    return QStringLiteral("The value of \"%1\" in row %2 is out of range: %3.").arg(heading).arg(row).arg(why);
+}
+
+QString EditorGridWindow::outOfRangeText(int row, int column) const
+{
+    return outOfRangeText(row, column, calc::inputs::outOfRangeReason());
+}
+
+std::optional<std::pair<int, int>> EditorGridWindow::cellOutOfProjection() const
+{
+    const auto cell = calc::inputs::listCellOutOfProjection(planRecords());
+    if (!cell)
+        return std::nullopt;
+    return std::pair { cell->row, columnOfRecord(cell->column) };
 }
 
 std::optional<std::pair<int, int>> EditorGridWindow::cellOutOfRange() const

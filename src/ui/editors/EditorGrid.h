@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/storm/DBObject.h"
 #include "platform/grid/GridTypes.h"
 #include "ui/common/grid/StyleGrid.h"
 #include "ui/common/layout/LayoutForm.h"
@@ -145,8 +146,9 @@ public:
 
     // Runs the save; a failure leaves the window open and is said once
     // through the presenter under title. The end of the program passes on.
-    // A row holding a number the window cannot take (read from an older file)
-    // is named under title instead, and nothing is saved.
+    // A row holding a number the window cannot take (read from an older file),
+    // or one with which the projection could not be worked out once the plan
+    // took the rows, is named under title instead, and nothing is saved.
     // Answers whether the save went through.
     bool runSave(const QString& title, const std::function<void()>& save);
 
@@ -202,12 +204,24 @@ protected:
     // Escape and the window's close act as Cancel: hide without saving.
     virtual void cancel() { hide(); }
 
+    // The records Add to Plan hands the plan in place of its list, one per
+    // data row in row order, made afresh; none for a window whose rows the
+    // projection does not read.
+    virtual std::vector<Storm::DBObjectPtr> planRecords() const { return {}; }
+    // The grid column (0-based) a record column is typed in: the one whose
+    // key is the column's name in lower case.
+    virtual int columnOfRecord(const QString& recordColumn) const { return column(recordColumn.toLower()); }
+
 private:
     // A number typed or pasted that the cell cannot take: named at once, or
     // once at the end of a paste. Nothing of it is stored.
     void refuseNumber(int row, int column);
     // "The value of "<heading>" in row <row> is out of range: <why>."
+    QString outOfRangeText(int row, int column, const QString& why) const;
     QString outOfRangeText(int row, int column) const;
+    // The cell, as (row, column), whose number takes the projection out of
+    // range once the plan takes the rows; none when it can be worked out.
+    std::optional<std::pair<int, int>> cellOutOfProjection() const;
     // The first cell of a Dollars or Percent column whose number the window
     // cannot take, as (row, column); none when all can be taken.
     std::optional<std::pair<int, int>> cellOutOfRange() const;

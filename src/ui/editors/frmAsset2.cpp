@@ -566,7 +566,7 @@ void frmAsset2::cmdEnter_Action()
         hide();
 }
 
-void frmAsset2::doSave()
+std::vector<std::shared_ptr<Investment>> frmAsset2::rowRecords() const
 {
     std::vector<std::shared_ptr<Investment>> records;
     const bool couple = qv::gSpouse != nullptr;
@@ -589,7 +589,29 @@ void frmAsset2::doSave()
         record->SetColumn(QStringLiteral("TaxType"), Variant(values.taxType));
         records.push_back(std::move(record));
     }
-    calc::plan::replacePlanRecords(qv::gInvestments, std::move(records));
+    return records;
+}
+
+std::vector<Storm::DBObjectPtr> frmAsset2::planRecords() const
+{
+    const auto records = rowRecords();
+    return { records.begin(), records.end() };
+}
+
+int frmAsset2::columnOfRecord(const QString& recordColumn) const
+{
+    for (const auto& [name, key] : { std::pair { "BalanceStart", &kValue },
+             std::pair { "Contrib", &kContrib },
+             std::pair { "PreReturn", &kReturn0 },
+             std::pair { "RetReturn", &kReturn1 } })
+        if (recordColumn.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return column(*key);
+    return EditorGridWindow::columnOfRecord(recordColumn);
+}
+
+void frmAsset2::doSave()
+{
+    calc::plan::replacePlanRecords(qv::gInvestments, rowRecords());
     // Stored: the plan holds unsaved changes from here on.
     if (qv::theWorksheet2011)
         qv::theWorksheet2011->markPlanChanged();

@@ -50,6 +50,8 @@ public:
     // takes the totals into the plan, which re-projects. Raises what fails;
     // the plan's records and list are then as they were.
     void doSave();
+    // The investments of the rows, as the save stores them: new records.
+    std::vector<std::shared_ptr<Investment>> rowRecords() const;
 
     void cmdAddRow_Action();
     void cmdDeleteRow_Action();
@@ -68,6 +70,8 @@ protected:
     void applyTheme(const QString& name) override;
     bool sGrid1_CellPopupMenuAction(const piDogDataView::OptionListPtr& options, int row, int column) override;
     void cancel() override { cmdCancel_Action(); }
+    std::vector<Storm::DBObjectPtr> planRecords() const override;
+    int columnOfRecord(const QString& recordColumn) const override;
 
 private:
     void Event_Open();

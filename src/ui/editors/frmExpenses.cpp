@@ -140,17 +140,11 @@ Variant frmExpenses::newRowValue(const QString& key) const
 
 void frmExpenses::PerformCalcs()
 {
-    calc::inputs::buildExpenseSchedules(
-        qv::gExpenses,
-        qv::gAge[0],
-        [] { return qv::gClient->GetColumn(QStringLiteral("RetAge")); },
-        calc::inputs::globalExpenseSchedules());
+    calc::inputs::buildPlanExpenseSchedules(qv::gExpenses, calc::inputs::globalExpenseSchedules());
 }
 
-void frmExpenses::doSave()
+std::vector<std::shared_ptr<Expense>> frmExpenses::rowRecords() const
 {
-    if (!qv::theWorksheet2011)
-        throw NilObjectException(QStringLiteral("The main window is not open."));
     std::vector<std::shared_ptr<Expense>> list;
     for (int row = 1; row < sGrid1()->ListCount(); ++row) {
         auto record = AppDb::UnsavedExpense();
@@ -161,6 +155,19 @@ void frmExpenses::doSave()
             QStringLiteral("TaxType"), Variant(std::int64_t { cellOption(row, kTaxType, 0) == 1 ? 1 : 0 }));
         list.push_back(std::move(record));
     }
-    calc::plan::replacePlanRecords(qv::gExpenses, std::move(list));
+    return list;
+}
+
+std::vector<Storm::DBObjectPtr> frmExpenses::planRecords() const
+{
+    const auto list = rowRecords();
+    return { list.begin(), list.end() };
+}
+
+void frmExpenses::doSave()
+{
+    if (!qv::theWorksheet2011)
+        throw NilObjectException(QStringLiteral("The main window is not open."));
+    calc::plan::replacePlanRecords(qv::gExpenses, rowRecords());
     afterSave();
 }

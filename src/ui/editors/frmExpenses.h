@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/PlanRecords.h"
 #include "ui/editors/ScheduleEditor.h"
 
 // The special-expenses window: one grid row per expense of the plan; "Add To
@@ -15,9 +16,12 @@ public:
 
     void PerformCalcs() override;
     void doSave() override;
+    // The expenses of the rows, as the save stores them: new records.
+    std::vector<std::shared_ptr<Expense>> rowRecords() const;
 
 protected:
     std::vector<Storm::DBObjectPtr> records() const override;
+    std::vector<Storm::DBObjectPtr> planRecords() const override;
     std::vector<Variant> rowOf(const Storm::DBObject& record, int number) const override;
     Variant defaultValue(const QString& key) const override;
     Variant newRowValue(const QString& key) const override;

@@ -153,17 +153,11 @@ Variant frmInfusions::newRowValue(const QString& key) const
 
 void frmInfusions::PerformCalcs()
 {
-    calc::inputs::buildInfusionSchedules(
-        qv::gInfusions,
-        qv::gAge[0],
-        [] { return qv::gClient->GetColumn(QStringLiteral("RetAge")); },
-        calc::inputs::globalInfusionSchedules());
+    calc::inputs::buildPlanInfusionSchedules(qv::gInfusions, calc::inputs::globalInfusionSchedules());
 }
 
-void frmInfusions::doSave()
+std::vector<std::shared_ptr<Infusion>> frmInfusions::rowRecords() const
 {
-    if (!qv::theWorksheet2011)
-        throw NilObjectException(QStringLiteral("The main window is not open."));
     std::vector<std::shared_ptr<Infusion>> list;
     for (int row = 1; row < sGrid1()->ListCount(); ++row) {
         auto record = AppDb::UnsavedInfusion();
@@ -175,6 +169,19 @@ void frmInfusions::doSave()
             Variant(keptTaxType(row).value_or(taxTypeCode(cellOption(row, kTaxType, kQualifiedOption)))));
         list.push_back(std::move(record));
     }
-    calc::plan::replacePlanRecords(qv::gInfusions, std::move(list));
+    return list;
+}
+
+std::vector<Storm::DBObjectPtr> frmInfusions::planRecords() const
+{
+    const auto list = rowRecords();
+    return { list.begin(), list.end() };
+}
+
+void frmInfusions::doSave()
+{
+    if (!qv::theWorksheet2011)
+        throw NilObjectException(QStringLiteral("The main window is not open."));
+    calc::plan::replacePlanRecords(qv::gInfusions, rowRecords());
     afterSave();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/records/PlanRecords.h"
 #include "ui/editors/ScheduleEditor.h"
 
 // The cash-infusions window: one grid row per infusion of the plan; "Add to
@@ -19,9 +20,12 @@ public:
 
     void PerformCalcs() override;
     void doSave() override;
+    // The infusions of the rows, as the save stores them: new records.
+    std::vector<std::shared_ptr<Infusion>> rowRecords() const;
 
 protected:
     std::vector<Storm::DBObjectPtr> records() const override;
+    std::vector<Storm::DBObjectPtr> planRecords() const override;
     std::vector<Variant> rowOf(const Storm::DBObject& record, int number) const override;
     void rowLoaded(const Storm::DBObject& record, int row) override;
     Variant defaultValue(const QString& key) const override;
