@@ -1,5 +1,6 @@
 #include "client_file_window_fixture.h"
 
+#include "calc/plan/PersonFields.h"
 #include "data/storm/DBConnection.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/editors/frmAsset2.h"
@@ -7,6 +8,7 @@
 #include "ui/editors/frmExpenses.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include <sqlite3.h>
 
@@ -65,9 +67,76 @@ testing_support::ClientFilePlan couplePlan()
     return p;
 }
 
+// Sets a column of a fixture's row, replacing a value given before.
+void put(Columns& row, const char* column, const Variant& value)
+{
+    for (auto& [name, v] : row)
+        if (qstrcmp(name, column) == 0) {
+            v = value;
+            return;
+        }
+    row.push_back({ column, value });
+}
+
+// The couple with amounts typed on Bo's tab beside his IRA of the
+// investments window: a job income, a qualified balance with contribution
+// and match, and a tax-free balance.
+testing_support::ClientFilePlan typedOnSpouseTab()
+{
+    testing_support::ClientFilePlan p = couplePlan();
+    put(p.spouse, "JobIncome", whole(40000));
+    put(p.spouse, "TaxDeferredQ_BalanceStart", whole(50000));
+    put(p.spouse, "TaxDeferredQ_Contrib", whole(5000));
+    put(p.spouse, "TaxDeferredQ_Match", whole(1000));
+    put(p.spouse, "TaxDeferredQ_Return", whole(6));
+    put(p.spouse, "TaxFree_BalanceStart", whole(20000));
+    put(p.spouse, "TaxFree_Return", whole(6));
+    return p;
+}
+
 class EntryAndSaveTest : public ClientFileWindowTest
 {
 protected:
+    // Edit Current Open Client: the spouse's birth year cleared, Yes to the question.
+    void removeSpouse()
+    {
+        inNextWindow<frmClientInfo>([this](frmClientInfo& w) {
+            w.txtBirthYear(1)->clear();
+            seams.presenter->setNextAnswer(platform::Answer::Yes);
+            w.cmdOK_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        ASSERT_EQ(qv::gSpouse, nullptr);
+    }
+    // A person's tab as the numbers its fields hold, "column=value", in the
+    // order of the Client columns they are saved to.
+    QStringList personTab(int person) const
+    {
+        const QString suffix = person == 1 ? QStringLiteral("1") : QString();
+        QStringList out { "RetAge=" + number("txtRetAge" + suffix) };
+        for (const auto& row : calc::plan::personFields())
+            out << QString::fromLatin1(row.column) + "=" + number(QString::fromLatin1(row.field) + suffix);
+        return out;
+    }
+    // The person's row of the saved file in the same form.
+    QStringList storedPerson(int person) const
+    {
+        QStringList columns { "RetAge" };
+        for (const auto& row : calc::plan::personFields())
+            columns << QString::fromLatin1(row.column);
+        QStringList out;
+        for (const QString& column : columns) {
+            const QStringList values
+                = stored(QStringLiteral("SELECT %1 FROM Client WHERE ClientID = %2").arg(column).arg(person));
+            EXPECT_EQ(values.size(), 1) << column.toStdString();
+            out << column + "=" + QString::number(values.value(0).toDouble(), 'g', 15);
+        }
+        return out;
+    }
+    QString number(const QString& name) const
+    {
+        return QString::number(window->control<EntryField>(name)->numericValue(), 'g', 15);
+    }
     // File > Open of the test's client file, continued in the client window.
     void open()
     {
@@ -113,13 +182,13 @@ protected:
         window->cmdInvest_Action(nullptr);
         return shown;
     }
-    QStringList stored(const char* sql) const
+    QStringList stored(const QString& sql) const
     {
         QStringList out;
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open(QFile::encodeName(clientFile).constData(), &db), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW)
             out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
@@ -138,13 +207,7 @@ TEST_F(EntryAndSaveTest, TheRemovedSpousesInvestmentsAreTheClientsEverywhereAtOn
     startWith(couplePlan(), "Couple.kx8");
     open();
     ASSERT_EQ(field("txtTaxBalance"), "100000");
-    inNextWindow<frmClientInfo>([this](frmClientInfo& w) {
-        w.txtBirthYear(1)->clear();
-        seams.presenter->setNextAnswer(platform::Answer::Yes);
-        w.cmdOK_Action();
-    });
-    window->_mnuCurrentClient_Action();
-    ASSERT_EQ(qv::gSpouse, nullptr);
+    removeSpouse();
     told();
 
     EXPECT_EQ(investmentsTaxable(), "$120,000");
@@ -233,4 +296,50 @@ TEST_F(EntryAndSaveTest, AValueOutOfRangeInAFieldIsToldOnceAsTheFileOpens)
     ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
     EXPECT_TRUE(shown[0].startsWith(
         "Value Out of Range: The value of \"Current Balance\" (Client, Tax-Free Investments) is out of range"));
+}
+
+// The question of the client window names what Yes deletes, the amounts
+// typed on the spouse's tab among them, and what stays: after Yes Ada's
+// figures, the projection and the saved file are those of Ada's plan entered
+// by hand with both holdings as hers, and nothing of Bo's typed amounts.
+TEST_F(EntryAndSaveTest, TheRemoveSpouseQuestionSaysWhatYesDeletesAndOnlyTheInvestmentsStay)
+{
+    testing_support::ClientFilePlan alone = couplePlan();
+    alone.spouse.clear();
+    put(alone.client, "Taxable_BalanceStart", whole(120000));
+    for (Columns& holding : alone.investments) {
+        put(holding, "Owner", whole(0));
+        put(holding, "ClientID", whole(0));
+    }
+    const QString aloneFile = seams.folders->root() + QStringLiteral("/Alone.kx8");
+    testing_support::writeClientFile(aloneFile, alone);
+    startWith(typedOnSpouseTab(), "Duo.kx8");
+    const QString duo = clientFile;
+    clientFile = aloneFile;
+    open();
+    const QStringList adaAlone = personTab(0);
+    const double projectedAlone = projection();
+    ASSERT_TRUE(command("FileClose"));
+
+    clientFile = duo;
+    open();
+    told();
+    removeSpouse();
+    const QStringList asked = told();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.front().startsWith("Remove Spouse?: ")) << asked.front().toStdString();
+    for (const char* named : { "name and birth date",
+             "job income",
+             "current balances, annual contributions, company match and returns",
+             "Social Security and pension",
+             "None of these amounts becomes the client's",
+             "the spouse's investments listed in the Assets & Investments window stay in the plan" })
+        EXPECT_TRUE(asked.front().contains(QLatin1String(named))) << named;
+
+    EXPECT_EQ(personTab(0), adaAlone);
+    EXPECT_DOUBLE_EQ(projection(), projectedAlone);
+    saveAndClose();
+    EXPECT_EQ(stored("SELECT count(*) FROM Client"), QStringList { "1" });
+    EXPECT_EQ(storedPerson(0), adaAlone);
+    EXPECT_EQ(stored("SELECT group_concat(Owner || '/' || ClientID) FROM Investment"), QStringList { "0/0,0/0" });
 }
