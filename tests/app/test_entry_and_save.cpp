@@ -3,18 +3,23 @@
 #include "calc/plan/PersonFields.h"
 #include "data/storm/DBConnection.h"
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/fields/dolTextField.h"
 #include "ui/editors/frmAsset2.h"
 #include "ui/editors/frmClientInfo.h"
 #include "ui/editors/frmExpenses.h"
+#include "ui/tools/frmToolLifeNeeds.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <sqlite3.h>
 
 // A couple's client file worked through the real windows and the File menu:
-// the spouse removed in the client window, an amount out of range met in a
-// file and in Special Expenses, then the plan saved and opened again.
+// the spouse removed in the client window and added back, an amount out of
+// range met in a file and in Special Expenses, then the plan saved and opened
+// again.
 
 namespace {
 
@@ -107,6 +112,33 @@ protected:
         });
         window->_mnuCurrentClient_Action();
         ASSERT_EQ(qv::gSpouse, nullptr);
+    }
+    // Edit Current Open Client: a spouse born on 1 January of the year, Continue.
+    void addSpouse(const char* year)
+    {
+        inNextWindow<frmClientInfo>([year](frmClientInfo& w) {
+            w.txtFirstName(1)->setText(QStringLiteral("Cy"));
+            w.txtBirthYear(1)->setText(QString::fromLatin1(year));
+            w.cmdOK_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        ASSERT_NE(qv::gSpouse, nullptr);
+    }
+    // Life Insurance Needs as it opens on the plan ("Client Dies"); closed.
+    QString lifeNeed()
+    {
+        QString need;
+        utility::setModalRunner([&need](QDialog& d) {
+            auto& tool = dynamic_cast<frmToolLifeNeeds&>(d);
+            d.show();
+            EXPECT_TRUE(tool.optClientDies(0)->isChecked());
+            need = tool.txtLifeNeeds()->text();
+            tool.cmdOK()->click();
+        });
+        frmToolLifeNeeds::showModalFromMenu();
+        utility::setModalRunner(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return need;
     }
     // A person's tab as the numbers its fields hold, "column=value", in the
     // order of the Client columns they are saved to.
@@ -342,4 +374,83 @@ TEST_F(EntryAndSaveTest, TheRemoveSpouseQuestionSaysWhatYesDeletesAndOnlyTheInve
     EXPECT_EQ(stored("SELECT count(*) FROM Client"), QStringList { "1" });
     EXPECT_EQ(storedPerson(0), adaAlone);
     EXPECT_EQ(stored("SELECT group_concat(Owner || '/' || ClientID) FROM Investment"), QStringList { "0/0,0/0" });
+}
+
+// A spouse given back to the plan after Yes to "Remove Spouse?" is a new
+// spouse: the spouse's tab shows what the projection works from and Save
+// writes, so that the file opened again shows and projects the same, with the
+// same Social Security figure and the same life-insurance need. So too for a
+// spouse removed in the already-retired mode and given back younger, and
+// with the built-in Social Security estimate on.
+TEST_F(EntryAndSaveTest, ASpouseAddedBackShowsWhatIsProjectedAndSavedAlsoAfterOpeningAgain)
+{
+    testing_support::ClientFilePlan typed = typedOnSpouseTab();
+    typed.investments.clear();
+    put(typed.spouse, "Taxable_BalanceStart", whole(30000));
+    put(typed.spouse, "Taxable_Contrib", whole(2000));
+
+    testing_support::ClientFilePlan retired = couplePlan();
+    retired.investments.clear();
+    put(retired.spouse, "RetAge", whole(60)); // Bo is 60
+    put(retired.spouse, "JobIncome", whole(45000));
+
+    testing_support::ClientFilePlan estimate = couplePlan();
+    estimate.investments.clear();
+    put(estimate.client, "BirthYear", whole(1970));
+    put(estimate.spouse, "BirthYear", whole(1970));
+    put(estimate.spouse, "JobIncome", whole(50000));
+    estimate.socSec0 = { { "SSNPercent", whole(100) }, { "StartAge", whole(67) }, { "StopAge", whole(100) } };
+
+    const struct
+    {
+        const char* file;
+        testing_support::ClientFilePlan plan;
+        const char* year; // the birth year the spouse is given back
+        bool estimated;
+    } cases[] = {
+        { "Typed.kx8", typed, "1966", false },
+        { "Retired.kx8", retired, "1981", false },
+        { "Estimate.kx8", estimate, "1970", true },
+    };
+    // Written before the main window is made: writing a file resets the program's globals.
+    const auto path
+        = [this](const char* file) { return seams.folders->root() + QLatin1Char('/') + QLatin1String(file); };
+    for (const auto& c : cases)
+        testing_support::writeClientFile(path(c.file), c.plan);
+    startWith(cases[0].plan, cases[0].file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clientFile = path(c.file);
+        open();
+        removeSpouse();
+        addSpouse(c.year);
+        told();
+        const QStringList tab = personTab(1);
+        // Nothing the removed spouse had typed comes back.
+        for (const char* balance :
+            { "TaxDeferredQ_BalanceStart=0", "Taxable_BalanceStart=0", "TaxFree_BalanceStart=0" })
+            EXPECT_TRUE(tab.contains(QLatin1String(balance))) << balance;
+        const std::string socSec = number("txtSocSec1").toStdString();
+        const double projected = projection();
+        const std::string need = lifeNeed().toStdString();
+        EXPECT_EQ(told(), QStringList());
+        saveAndClose();
+        EXPECT_EQ(storedPerson(1), tab);
+        EXPECT_EQ(
+            QString::number(stored("SELECT AnnualStart FROM SocSec WHERE ClientID = 1").value(0).toDouble(), 'g', 15)
+                .toStdString(),
+            socSec);
+
+        open();
+        EXPECT_EQ(personTab(1), tab);
+        EXPECT_EQ(number("txtSocSec1").toStdString(), socSec);
+        EXPECT_DOUBLE_EQ(projection(), projected);
+        EXPECT_EQ(lifeNeed().toStdString(), need);
+        if (c.estimated) {
+            EXPECT_GT(std::stod(socSec), 0.0) << "the estimate is worked out";
+        }
+        ASSERT_TRUE(command("FileClose"));
+        told();
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
 }

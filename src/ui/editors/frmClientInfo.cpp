@@ -483,6 +483,7 @@ void frmClientInfo::cmdOK_Action()
         throw NilObjectException(QStringLiteral("The plan has no client record."));
     calc::plan::PlanWindow& main = editors::planWindow();
     if (!qv::ClientFile.isEmpty()) {
+        const bool hadSpouse = qv::gSpouse != nullptr;
         if (!applyCouple(e))
             return;
         calc::plan::storeClient(*qv::gClient, e);
@@ -490,6 +491,11 @@ void frmClientInfo::cmdOK_Action()
         if (qv::gSpouse)
             main.setTabCaption(1, calc::plan::personTabCaption(columnText(*qv::gSpouse, "FirstName"), true));
         updateAges(e);
+        // A spouse the plan has just gained is a new record: the spouse's tab
+        // and the plan's figures take its values, as the saved file opened
+        // again shows them, not what an earlier spouse left on the tab.
+        if (!hadSpouse && qv::gSpouse)
+            main.LoadPersonData(1);
         if (!qv::gSpouse)
             main.HideSpouseItems();
     }
