@@ -1,18 +1,25 @@
 #include "client_file_window_fixture.h"
 
+#include "calc/plan/PersonFields.h"
 #include "data/storm/DBConnection.h"
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/fields/dolTextField.h"
 #include "ui/editors/frmAsset2.h"
 #include "ui/editors/frmClientInfo.h"
 #include "ui/editors/frmExpenses.h"
+#include "ui/tools/frmToolLifeNeeds.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <sqlite3.h>
 
 // A couple's client file worked through the real windows and the File menu:
-// the spouse removed in the client window, an amount out of range met in a
-// file and in Special Expenses, then the plan saved and opened again.
+// the spouse removed in the client window and added back, an amount out of
+// range met in a file and in Special Expenses, then the plan saved and opened
+// again.
 
 namespace {
 
@@ -65,9 +72,103 @@ testing_support::ClientFilePlan couplePlan()
     return p;
 }
 
+// Sets a column of a fixture's row, replacing a value given before.
+void put(Columns& row, const char* column, const Variant& value)
+{
+    for (auto& [name, v] : row)
+        if (qstrcmp(name, column) == 0) {
+            v = value;
+            return;
+        }
+    row.push_back({ column, value });
+}
+
+// The couple with amounts typed on Bo's tab beside his IRA of the
+// investments window: a job income, a qualified balance with contribution
+// and match, and a tax-free balance.
+testing_support::ClientFilePlan typedOnSpouseTab()
+{
+    testing_support::ClientFilePlan p = couplePlan();
+    put(p.spouse, "JobIncome", whole(40000));
+    put(p.spouse, "TaxDeferredQ_BalanceStart", whole(50000));
+    put(p.spouse, "TaxDeferredQ_Contrib", whole(5000));
+    put(p.spouse, "TaxDeferredQ_Match", whole(1000));
+    put(p.spouse, "TaxDeferredQ_Return", whole(6));
+    put(p.spouse, "TaxFree_BalanceStart", whole(20000));
+    put(p.spouse, "TaxFree_Return", whole(6));
+    return p;
+}
+
 class EntryAndSaveTest : public ClientFileWindowTest
 {
 protected:
+    // Edit Current Open Client: the spouse's birth year cleared, Yes to the question.
+    void removeSpouse()
+    {
+        inNextWindow<frmClientInfo>([this](frmClientInfo& w) {
+            w.txtBirthYear(1)->clear();
+            seams.presenter->setNextAnswer(platform::Answer::Yes);
+            w.cmdOK_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        ASSERT_EQ(qv::gSpouse, nullptr);
+    }
+    // Edit Current Open Client: a spouse born on 1 January of the year, Continue.
+    void addSpouse(const char* year)
+    {
+        inNextWindow<frmClientInfo>([year](frmClientInfo& w) {
+            w.txtFirstName(1)->setText(QStringLiteral("Cy"));
+            w.txtBirthYear(1)->setText(QString::fromLatin1(year));
+            w.cmdOK_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        ASSERT_NE(qv::gSpouse, nullptr);
+    }
+    // Life Insurance Needs as it opens on the plan ("Client Dies"); closed.
+    QString lifeNeed()
+    {
+        QString need;
+        utility::setModalRunner([&need](QDialog& d) {
+            auto& tool = dynamic_cast<frmToolLifeNeeds&>(d);
+            d.show();
+            EXPECT_TRUE(tool.optClientDies(0)->isChecked());
+            need = tool.txtLifeNeeds()->text();
+            tool.cmdOK()->click();
+        });
+        frmToolLifeNeeds::showModalFromMenu();
+        utility::setModalRunner(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return need;
+    }
+    // A person's tab as the numbers its fields hold, "column=value", in the
+    // order of the Client columns they are saved to.
+    QStringList personTab(int person) const
+    {
+        const QString suffix = person == 1 ? QStringLiteral("1") : QString();
+        QStringList out { "RetAge=" + number("txtRetAge" + suffix) };
+        for (const auto& row : calc::plan::personFields())
+            out << QString::fromLatin1(row.column) + "=" + number(QString::fromLatin1(row.field) + suffix);
+        return out;
+    }
+    // The person's row of the saved file in the same form.
+    QStringList storedPerson(int person) const
+    {
+        QStringList columns { "RetAge" };
+        for (const auto& row : calc::plan::personFields())
+            columns << QString::fromLatin1(row.column);
+        QStringList out;
+        for (const QString& column : columns) {
+            const QStringList values
+                = stored(QStringLiteral("SELECT %1 FROM Client WHERE ClientID = %2").arg(column).arg(person));
+            EXPECT_EQ(values.size(), 1) << column.toStdString();
+            out << column + "=" + QString::number(values.value(0).toDouble(), 'g', 15);
+        }
+        return out;
+    }
+    QString number(const QString& name) const
+    {
+        return QString::number(window->control<EntryField>(name)->numericValue(), 'g', 15);
+    }
     // File > Open of the test's client file, continued in the client window.
     void open()
     {
@@ -113,13 +214,13 @@ protected:
         window->cmdInvest_Action(nullptr);
         return shown;
     }
-    QStringList stored(const char* sql) const
+    QStringList stored(const QString& sql) const
     {
         QStringList out;
         sqlite3* db = nullptr;
         EXPECT_EQ(sqlite3_open(QFile::encodeName(clientFile).constData(), &db), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW)
             out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
@@ -138,13 +239,7 @@ TEST_F(EntryAndSaveTest, TheRemovedSpousesInvestmentsAreTheClientsEverywhereAtOn
     startWith(couplePlan(), "Couple.kx8");
     open();
     ASSERT_EQ(field("txtTaxBalance"), "100000");
-    inNextWindow<frmClientInfo>([this](frmClientInfo& w) {
-        w.txtBirthYear(1)->clear();
-        seams.presenter->setNextAnswer(platform::Answer::Yes);
-        w.cmdOK_Action();
-    });
-    window->_mnuCurrentClient_Action();
-    ASSERT_EQ(qv::gSpouse, nullptr);
+    removeSpouse();
     told();
 
     EXPECT_EQ(investmentsTaxable(), "$120,000");
@@ -233,4 +328,129 @@ TEST_F(EntryAndSaveTest, AValueOutOfRangeInAFieldIsToldOnceAsTheFileOpens)
     ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
     EXPECT_TRUE(shown[0].startsWith(
         "Value Out of Range: The value of \"Current Balance\" (Client, Tax-Free Investments) is out of range"));
+}
+
+// The question of the client window names what Yes deletes, the amounts
+// typed on the spouse's tab among them, and what stays: after Yes Ada's
+// figures, the projection and the saved file are those of Ada's plan entered
+// by hand with both holdings as hers, and nothing of Bo's typed amounts.
+TEST_F(EntryAndSaveTest, TheRemoveSpouseQuestionSaysWhatYesDeletesAndOnlyTheInvestmentsStay)
+{
+    testing_support::ClientFilePlan alone = couplePlan();
+    alone.spouse.clear();
+    put(alone.client, "Taxable_BalanceStart", whole(120000));
+    for (Columns& holding : alone.investments) {
+        put(holding, "Owner", whole(0));
+        put(holding, "ClientID", whole(0));
+    }
+    const QString aloneFile = seams.folders->root() + QStringLiteral("/Alone.kx8");
+    testing_support::writeClientFile(aloneFile, alone);
+    startWith(typedOnSpouseTab(), "Duo.kx8");
+    const QString duo = clientFile;
+    clientFile = aloneFile;
+    open();
+    const QStringList adaAlone = personTab(0);
+    const double projectedAlone = projection();
+    ASSERT_TRUE(command("FileClose"));
+
+    clientFile = duo;
+    open();
+    told();
+    removeSpouse();
+    const QStringList asked = told();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.front().startsWith("Remove Spouse?: ")) << asked.front().toStdString();
+    for (const char* named : { "name and birth date",
+             "job income",
+             "current balances, annual contributions, company match and returns",
+             "Social Security and pension",
+             "None of these amounts becomes the client's",
+             "the spouse's investments listed in the Assets & Investments window stay in the plan" })
+        EXPECT_TRUE(asked.front().contains(QLatin1String(named))) << named;
+
+    EXPECT_EQ(personTab(0), adaAlone);
+    EXPECT_DOUBLE_EQ(projection(), projectedAlone);
+    saveAndClose();
+    EXPECT_EQ(stored("SELECT count(*) FROM Client"), QStringList { "1" });
+    EXPECT_EQ(storedPerson(0), adaAlone);
+    EXPECT_EQ(stored("SELECT group_concat(Owner || '/' || ClientID) FROM Investment"), QStringList { "0/0,0/0" });
+}
+
+// A spouse given back to the plan after Yes to "Remove Spouse?" is a new
+// spouse: the spouse's tab shows what the projection works from and Save
+// writes, so that the file opened again shows and projects the same, with the
+// same Social Security figure and the same life-insurance need. So too for a
+// spouse removed in the already-retired mode and given back younger, and
+// with the built-in Social Security estimate on.
+TEST_F(EntryAndSaveTest, ASpouseAddedBackShowsWhatIsProjectedAndSavedAlsoAfterOpeningAgain)
+{
+    testing_support::ClientFilePlan typed = typedOnSpouseTab();
+    typed.investments.clear();
+    put(typed.spouse, "Taxable_BalanceStart", whole(30000));
+    put(typed.spouse, "Taxable_Contrib", whole(2000));
+
+    testing_support::ClientFilePlan retired = couplePlan();
+    retired.investments.clear();
+    put(retired.spouse, "RetAge", whole(60)); // Bo is 60
+    put(retired.spouse, "JobIncome", whole(45000));
+
+    testing_support::ClientFilePlan estimate = couplePlan();
+    estimate.investments.clear();
+    put(estimate.client, "BirthYear", whole(1970));
+    put(estimate.spouse, "BirthYear", whole(1970));
+    put(estimate.spouse, "JobIncome", whole(50000));
+    estimate.socSec0 = { { "SSNPercent", whole(100) }, { "StartAge", whole(67) }, { "StopAge", whole(100) } };
+
+    const struct
+    {
+        const char* file;
+        testing_support::ClientFilePlan plan;
+        const char* year; // the birth year the spouse is given back
+        bool estimated;
+    } cases[] = {
+        { "Typed.kx8", typed, "1966", false },
+        { "Retired.kx8", retired, "1981", false },
+        { "Estimate.kx8", estimate, "1970", true },
+    };
+    // Written before the main window is made: writing a file resets the program's globals.
+    const auto path
+        = [this](const char* file) { return seams.folders->root() + QLatin1Char('/') + QLatin1String(file); };
+    for (const auto& c : cases)
+        testing_support::writeClientFile(path(c.file), c.plan);
+    startWith(cases[0].plan, cases[0].file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clientFile = path(c.file);
+        open();
+        removeSpouse();
+        addSpouse(c.year);
+        told();
+        const QStringList tab = personTab(1);
+        // Nothing the removed spouse had typed comes back.
+        for (const char* balance :
+            { "TaxDeferredQ_BalanceStart=0", "Taxable_BalanceStart=0", "TaxFree_BalanceStart=0" })
+            EXPECT_TRUE(tab.contains(QLatin1String(balance))) << balance;
+        const std::string socSec = number("txtSocSec1").toStdString();
+        const double projected = projection();
+        const std::string need = lifeNeed().toStdString();
+        EXPECT_EQ(told(), QStringList());
+        saveAndClose();
+        EXPECT_EQ(storedPerson(1), tab);
+        EXPECT_EQ(
+            QString::number(stored("SELECT AnnualStart FROM SocSec WHERE ClientID = 1").value(0).toDouble(), 'g', 15)
+                .toStdString(),
+            socSec);
+
+        open();
+        EXPECT_EQ(personTab(1), tab);
+        EXPECT_EQ(number("txtSocSec1").toStdString(), socSec);
+        EXPECT_DOUBLE_EQ(projection(), projected);
+        EXPECT_EQ(lifeNeed().toStdString(), need);
+        if (c.estimated) {
+            EXPECT_GT(std::stod(socSec), 0.0) << "the estimate is worked out";
+        }
+        ASSERT_TRUE(command("FileClose"));
+        told();
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
 }

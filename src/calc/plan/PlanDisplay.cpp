@@ -175,33 +175,53 @@ const char* personFieldColumn(const char* field)
     return nullptr;
 }
 
-void PlanLoader::LoadPlanData(const std::shared_ptr<Plan>&)
+namespace {
+
+// Runs a display step; a failure leaves with the step's name appended.
+template <class Body> void named(const char* step, Body body)
 {
     try {
+        body();
+    } catch (const EndException&) {
+        throw;
+    } catch (RuntimeException& e) {
+        e.setMessage(e.message() + QStringLiteral(" :") + QLatin1String(step));
+        throw;
+    }
+}
+
+} // namespace
+
+void PlanLoader::LoadPlanData(const std::shared_ptr<Plan>&)
+{
+    named("frmWorksheet2011.LoadPlanData", [this] {
         if (qv::gPlan) {
             if (qv::gSettings())
                 showOptions();
             showAssumptions();
-            if (qv::gClient) {
-                showAges(0);
-                showPersonFields(0);
-                fillAggregate(0);
-                showBenefits(0);
-            }
-            if (qv::gSpouse) {
-                showAges(1);
-                showPersonFields(1);
-                fillAggregate(1);
-                showBenefits(1);
-            }
+            if (qv::gClient)
+                showPerson(0);
+            if (qv::gSpouse)
+                showPerson(1);
         }
         recalcEffectiveRates();
-    } catch (const EndException&) {
-        throw;
-    } catch (RuntimeException& e) {
-        e.setMessage(e.message() + QStringLiteral(" :") + QStringLiteral("frmWorksheet2011.LoadPlanData"));
-        throw;
-    }
+    });
+}
+
+void PlanLoader::LoadPersonData(int person)
+{
+    named("frmWorksheet2011.LoadPersonData", [this, person] {
+        showPerson(person);
+        recalcEffectiveRates();
+    });
+}
+
+void PlanLoader::showPerson(int person)
+{
+    showAges(person);
+    showPersonFields(person);
+    fillAggregate(person);
+    showBenefits(person);
 }
 
 void PlanLoader::showOptions()

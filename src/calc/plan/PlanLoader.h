@@ -31,6 +31,11 @@ public:
     // and fields, and the aggregate record. A failure leaves with
     // " :frmWorksheet2011.LoadPlanData" appended to its message.
     void LoadPlanData(const std::shared_ptr<Plan>& plan);
+    // The same for one person (0 the client, 1 the spouse) of the plan as it
+    // stands: the person's fields and the person's entries of the aggregate
+    // record, as opening the plan shows them. A failure leaves with
+    // " :frmWorksheet2011.LoadPersonData" appended to its message.
+    void LoadPersonData(int person);
 
     // Rebuilds the notes list from gNotes, adding an empty note to a plan without one.
     void LoadNotesList();
@@ -60,6 +65,7 @@ private:
 
     void showOptions();
     void showAssumptions();
+    void showPerson(int person);
     void showAges(int person);
     void showPersonFields(int person);
     void fillAggregate(int person);

@@ -79,6 +79,9 @@ public:
     // --- What the client window changes --------------------------------------------------
     // Couple mode: the spouse's tab and read-outs shown.
     virtual void EnableSpouseItems() = 0;
+    // Shows a person's records on the person's tab and takes them into the
+    // aggregate record, as opening the plan does (PlanLoader::LoadPersonData).
+    virtual void LoadPersonData(int person) = 0;
     virtual void SetAlreadyRetiredItems() = 0;
     virtual void UnsetAlreadyRetiredItems() = 0;
     // The caption of a tab of tTabStrip (0 the client's, 1 the spouse's).

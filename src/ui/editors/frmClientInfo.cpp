@@ -133,10 +133,15 @@ QString columnText(const Client& record, const char* column)
 } // namespace
 
 const QString frmClientInfo::kRemoveSpouseTitle = QStringLiteral("Remove Spouse?");
+// Yes deletes the spouse's records: everything typed for the spouse goes, and
+// only the holdings of the investments window, which are rows of their own,
+// stay, as the client's.
 const QString frmClientInfo::kRemoveSpouseText = QStringLiteral(
-    "Without a spouse's birth year the plan becomes a single person's plan: the spouse's name, birth date, Social "
-    "Security and pension are deleted now. The spouse's investments stay in the plan and count as the client's. "
-    "Remove the spouse?");
+    "Without a spouse's birth year the plan becomes a single person's plan. Yes now deletes the spouse's name and "
+    "birth date and everything on the spouse's tab: retirement age, job income and raises, the current balances, "
+    "annual contributions, company match and returns typed there, Social Security and pension. None of these "
+    "amounts becomes the client's. Only the spouse's investments listed in the Assets & Investments window stay in "
+    "the plan, and count as the client's. Remove the spouse?");
 
 frmClientInfo::frmClientInfo()
     : LaidOutDialog(QStringLiteral("frmClientInfo"), 792, 566)
@@ -478,6 +483,7 @@ void frmClientInfo::cmdOK_Action()
         throw NilObjectException(QStringLiteral("The plan has no client record."));
     calc::plan::PlanWindow& main = editors::planWindow();
     if (!qv::ClientFile.isEmpty()) {
+        const bool hadSpouse = qv::gSpouse != nullptr;
         if (!applyCouple(e))
             return;
         calc::plan::storeClient(*qv::gClient, e);
@@ -485,6 +491,11 @@ void frmClientInfo::cmdOK_Action()
         if (qv::gSpouse)
             main.setTabCaption(1, calc::plan::personTabCaption(columnText(*qv::gSpouse, "FirstName"), true));
         updateAges(e);
+        // A spouse the plan has just gained is a new record: the spouse's tab
+        // and the plan's figures take its values, as the saved file opened
+        // again shows them, not what an earlier spouse left on the tab.
+        if (!hadSpouse && qv::gSpouse)
+            main.LoadPersonData(1);
         if (!qv::gSpouse)
             main.HideSpouseItems();
     }

@@ -461,6 +461,9 @@ public:
     // Shows the plan held in the record globals on the fields, check marks and
     // notes list again (after a failed open has put an earlier plan back).
     void showPlanAgain();
+    // Shows one person's records on the person's tab and takes them into the
+    // aggregate record, as LoadPlans does (a spouse the plan has just gained).
+    void LoadPersonData(int person) override;
     // Couple mode and single mode: the couple flag, the input tabs and the
     // graphs' spouse-age read-outs; single mode also clears the spouse's
     // figures of the aggregate record.

@@ -217,6 +217,12 @@ void frmWorksheet2011::LoadNotesList()
     calc::plan::PlanLoader(*this, chooser).LoadNotesList();
 }
 
+void frmWorksheet2011::LoadPersonData(int person)
+{
+    SpouseRecordChooser chooser(this);
+    calc::plan::PlanLoader(*this, chooser).LoadPersonData(person);
+}
+
 void frmWorksheet2011::showPlanAgain()
 {
     SpouseRecordChooser chooser(this);

@@ -151,6 +151,7 @@ public:
     void setFieldEnabled(const QString&, bool) override { }
     bool fieldEnabled(const QString&) const override { return true; }
     void EnableSpouseItems() override { }
+    void LoadPersonData(int) override { }
     void SetAlreadyRetiredItems() override { }
     void UnsetAlreadyRetiredItems() override { }
     void setTabCaption(int, const QString&) override { }

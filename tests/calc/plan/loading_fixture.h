@@ -45,6 +45,7 @@ public:
     void setFieldEnabled(const QString& c, bool e) override { enabled[c] = e; }
     bool fieldEnabled(const QString& c) const override { return enabled.value(c, true); }
     void EnableSpouseItems() override { }
+    void LoadPersonData(int) override { }
     void SetAlreadyRetiredItems() override { }
     void UnsetAlreadyRetiredItems() override { }
     void setTabCaption(int, const QString&) override { }
