@@ -88,6 +88,9 @@ function(add_unit_test)
     target_link_options(${ARG_NAME} PRIVATE -no-pie)
     if(AMB_SANITIZE)
         amb_load_tls_libraries_at_start(${ARG_NAME})
+        # The program names the leaks to leave unreported itself, so that it
+        # passes however it is started, by CTest or by hand.
+        target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
     endif()
     # The sanitizer's allocator keeps the memory freed by a test program
     # instead of handing it back to the system every few seconds: given
@@ -98,7 +101,6 @@ function(add_unit_test)
         "QT_QPA_PLATFORM=offscreen" "LANG=C.UTF-8" "LC_ALL=C.UTF-8"
         "AMB_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1"
-        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(index RANGE ${last})

@@ -67,15 +67,7 @@ protected:
             c.arguments = { QStringLiteral("-NSDocumentRevisionsDebugMode"), couple };
         });
     }
-    void TearDown() override
-    {
-        utility::setWindowRunner(nullptr);
-        h.application.reset();
-        utility::WindowFactories::clear();
-        menu::setRecentFileHost(nullptr);
-        frmWorksheet2011::setMenuBarSource(nullptr);
-        testing_support::resetDataLayer();
-    }
+    void TearDown() override { h.endTheProgramsWindows(); }
 
     // Start-up with the program's arguments; the client windows it opens go to `user`.
     void startWith(const std::function<void(frmClientInfo&)>& user)

@@ -33,15 +33,7 @@ protected:
         h.useTheProgramsWindows();
         platform::setErrorReporter(std::make_shared<AppErrorReporter>());
     }
-    void TearDown() override
-    {
-        platform::setErrorReporter(h.seams.reporter);
-        utility::setWindowRunner(nullptr);
-        h.application.reset();
-        utility::WindowFactories::clear();
-        menu::setRecentFileHost(nullptr);
-        frmWorksheet2011::setMenuBarSource(nullptr);
-    }
+    void TearDown() override { h.endTheProgramsWindows(); }
 
     // The editor window the main window opens next, worked by `user` while it is shown.
     template <class W> void inNextEditor(const std::function<void(W&)>& user)

@@ -611,8 +611,6 @@ TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
             environment.insert(QString::fromLatin1(QuitChildArrivals), arrivalsFile);
             environment.insert(QStringLiteral("ASAN_OPTIONS"),
                 QStringLiteral("detect_leaks=1:abort_on_error=1:allocator_release_to_os_interval_ms=-1"));
-            environment.insert(
-                QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=" AMB_SOURCE_DIR "/tests/lsan.supp"));
             environment.insert(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1:halt_on_error=1"));
             auto child = std::make_unique<QProcess>();
             child->setProcessEnvironment(environment);

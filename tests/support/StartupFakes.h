@@ -6,11 +6,14 @@
 #include "app/menus/AppMenus.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
+#include "support/ClientFileFixtures.h"
 #include "support/Fakes.h"
 #include "support/NetFakes.h"
 #include "support/PasswordWorkFactor.h"
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowFactories.h"
+#include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +87,25 @@ public:
         application.reset();
         application = std::make_unique<Application>(app(), c);
     }
+    // Ends that application and takes away what it and its main window left
+    // in place: the error reporter and window runner of the test, the window
+    // registrations, the recent-file host, the menu bar source and the open
+    // data file.
+    void endTheProgramsWindows()
+    {
+        platform::setErrorReporter(seams.reporter);
+        utility::setWindowRunner(nullptr);
+        closeTheProgramsWindows();
+    }
+    // The program started again on the same home, with the same
+    // collaborators: the next open() reads the settings files from disk.
+    void startAgain()
+    {
+        const Application::Collaborators c = application->collaborators();
+        closeTheProgramsWindows();
+        resetApp();
+        application = std::make_unique<Application>(app(), c);
+    }
 
     QString master() const { return seams.folders->masterFolder(); }
     QString dataFolder() const
@@ -144,6 +166,16 @@ public:
     bool passwordAccepted = true;
     std::vector<std::shared_ptr<net::WebResultJSONClass>> webShown;
     std::vector<int> loopExits;
+
+private:
+    void closeTheProgramsWindows()
+    {
+        application.reset();
+        utility::WindowFactories::clear();
+        menu::setRecentFileHost(nullptr);
+        frmWorksheet2011::setMenuBarSource(nullptr);
+        resetDataLayer();
+    }
 };
 
 } // namespace testing_support

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 const QString INI_File::SupportEmail = QStringLiteral("support@quorvex.com");
@@ -87,18 +88,114 @@ QString unquoteValue(const QString& text)
     return text;
 }
 
-// A value as its key line holds it and the lines that continue it (from the
-// first line break on). Only the key line is read for a comment, so only its
-// ";" are escaped, and only it is quoted; the continuation lines are taken whole.
-std::pair<QString, QString> splitValue(const QString& value)
+// A value of several lines may go on as continuation lines, which the
+// reader joins with CR LF, only where each later line reads back as it
+// stands: the value's lines end in CR LF, and none of them has a blank at
+// either end or would be taken for a key, a section or a key's comment. The
+// first line must read back as a plain key line would.
+const QString LineEndsMarker = QStringLiteral("{escaped}");
+
+bool holdsLineEnd(const QString& text)
 {
-    const auto end = std::find_if(
-        value.begin(), value.end(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
-    const qsizetype lineEnd = end - value.begin();
-    QString first = value.left(lineEnd);
-    if (needsQuotes(first))
-        first = QLatin1Char('"') + first + QLatin1Char('"');
-    return { first.replace(QLatin1String(";"), QLatin1String("\\;")), value.mid(lineEnd) };
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+bool readsAsContinuation(const QString& line)
+{
+    return !holdsLineEnd(line) && line == line.trimmed() && !line.contains(QLatin1Char('='))
+        && !(line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']')))
+        && !line.startsWith(QLatin1String(": "));
+}
+
+bool fitsContinuationLines(const QStringList& lines)
+{
+    return !holdsLineEnd(lines.front()) && !lines.front().startsWith(LineEndsMarker)
+        && std::all_of(lines.begin() + 1, lines.end(), readsAsContinuation);
+}
+
+// Any other value with a line end, and a value of one line that begins with
+// the marker (so that it never reads back as something else), is written on
+// its key line alone: the marker, then the value with each "\", CR and LF
+// written as "\\", "\r" and "\n".
+QString escapeLineEnds(const QString& value)
+{
+    QString out = LineEndsMarker;
+    out.reserve(out.size() + value.size() + value.size() / 8);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The value that a key line written by escapeLineEnds stands for. Only a
+// text that the writer could have written is read so: any other text that
+// begins with the marker, as an earlier version or a hand edit left it, reads
+// as it stands.
+std::optional<QString> unescapeLineEnds(const QString& text)
+{
+    if (!text.startsWith(LineEndsMarker))
+        return std::nullopt;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = LineEndsMarker.size(); i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text.at(i).unicode()) {
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (!holdsLineEnd(out) && !out.startsWith(LineEndsMarker))
+        return std::nullopt;
+    return out;
+}
+
+// A value as its key line holds it and the continuation lines that follow
+// (from its first CR LF on, or nothing). The key line is written so that the
+// reader gives it back whole: quoted where blanks at either end would be
+// trimmed, and each ";" written as "\;" so that it is not taken for a comment.
+std::pair<QString, QString> storedValue(const QString& value)
+{
+    const QStringList lines = value.split(QLatin1String("\r\n"));
+    QString keyLine = lines.front();
+    QString continuation;
+    if (lines.size() > 1 && fitsContinuationLines(lines))
+        continuation = value.mid(keyLine.size());
+    else if (holdsLineEnd(value) || value.startsWith(LineEndsMarker))
+        keyLine = escapeLineEnds(value);
+    else
+        keyLine = value;
+    if (needsQuotes(keyLine))
+        keyLine = QLatin1Char('"') + keyLine + QLatin1Char('"');
+    return { keyLine.replace(QLatin1String(";"), QLatin1String("\\;")), continuation };
+}
+
+// The value of a key line's text: the reverse of the key line storedValue gives.
+QString readValue(const QString& text)
+{
+    const QString line = unquoteValue(unescapeValue(text.trimmed()));
+    return unescapeLineEnds(line).value_or(line);
 }
 
 void appendCommentLines(QByteArray& out, const QStringList& entries, const char* prefix)
@@ -260,10 +357,10 @@ void INI_File::readKeyLine(const QString& line, const INI_SectionPtr& section, I
     const QString rest = line.mid(eq + 1);
     const qsizetype semi = commentStart(rest);
     if (semi < 0) {
-        current->Value = unquoteValue(unescapeValue(rest.trimmed()));
+        current->Value = readValue(rest);
         return;
     }
-    current->Value = unquoteValue(unescapeValue(rest.left(semi).trimmed()));
+    current->Value = readValue(rest.left(semi));
     current->LineComment = rest.mid(semi + 1).section(QLatin1Char(';'), 0, 0).trimmed();
 }
 
@@ -280,7 +377,7 @@ QByteArray INI_File::toText() const
         for (const auto& [key, property] : section->Properties) {
             // The line comment stands on the key line, before any continuation
             // line, so that it is read back as a comment and not as value text.
-            const auto [keyLine, continuation] = splitValue(property->Value.toString());
+            const auto [keyLine, continuation] = storedValue(property->Value.toString());
             out += key.trimmed().toUtf8() + " = " + keyLine.toUtf8();
             if (!property->LineComment.isEmpty())
                 out += " ; " + property->LineComment.toUtf8();

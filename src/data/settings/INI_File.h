@@ -25,14 +25,25 @@
 // A line without "=" right after a key line continues that key's value (the
 // lines are joined with CR LF), a blank line included.
 //
-// A ";" inside the first line of a value is written as "\;" and read back as
-// ";", so values such as JSON with user-typed text come back exactly. A first
-// line with a blank at either end (a folder whose name ends in one), or one
-// that stands between double quotes itself, is written between double quotes,
-// which the reader takes off again; every other character is written as it
-// stands. Only "\;" and such quotes are special, so files written without
-// them read as they always did: a plain value loses the blanks around it, and
-// a quoted value that the writer would not have quoted keeps its quotes.
+// The writer writes a value so that nothing in it can start another key,
+// another section or a comment, and so that it reads back exactly:
+// - a value of several lines goes on as continuation lines only where its
+//   lines end in CR LF and each later line reads back as it stands (no blank
+//   at either end, no "=", not a section header, not a ": " comment), as a
+//   blank line after a key does;
+// - any other value with a line end (CR, LF or both), or one that begins
+//   with the marker "{escaped}", is written on its key line as "{escaped}"
+//   followed by the value with each "\", CR and LF written as "\\", "\r"
+//   and "\n";
+// - a key line's value with a blank (any white space) at either end, or one
+//   that stands between double quotes itself, is written between double
+//   quotes;
+// - each ";" of a key line's value is written as "\;", so values such as JSON
+//   with user-typed text are not cut at a comment.
+// The reader undoes each only where the writer would have done it, so files
+// written without them read as they always did: a plain value loses the
+// blanks around it, a quoted value that the writer would not have quoted
+// keeps its quotes, and a value that only looks escaped reads as it stands.
 class INI_File
 {
 public:

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 namespace {
 
 using testing_support::SeamGuard;
@@ -185,17 +188,155 @@ TEST_F(IniFileTest, ValuesWithBlanksAtEitherEndReadBackExactly)
     EXPECT_EQ(kex->Attribute("File0")->Value.toString(), "\"\"");
 }
 
-TEST_F(IniFileTest, OnlyTheFirstLineOfAValueIsEscaped)
+// A value of several lines never spills into lines that read as something
+// else: nothing in it can start another key, another section or a comment,
+// and its line ends come back as they were, a lone CR included.
+TEST_F(IniFileTest, ValuesOfSeveralLinesReadBackExactlyAndLeaveEveryOtherKeyAlone)
 {
-    INI_File ini(path("Lines.ini"));
-    ini.Section("S")->Attribute("k")->Value = QString("a;b\nc;d");
-    ini.Section("S")->Attribute("j")->Value = QString("e\r\nf;g");
-    EXPECT_EQ(ini.toText(), QByteArray("[S]\nk = a\\;b\nc;d\nj = e\r\nf;g\n"));
-    ini.Save();
-    INI_File again(ini.File);
+    const QString values[] = {
+        "a\nb",
+        "a\rb",
+        "a\r\nb",
+        "/home/lee/a\nPW=1.kx8",
+        "/home/lee/a\r\nPW=1.kx8",
+        "x\n[Other]\nk = v",
+        "x\r\n[Other]",
+        "x\n; a comment\n: a key's comment",
+        "x\r\n: a key's comment",
+        "x\r\n; a comment",
+        "x\n\n\ny",
+        "x\r\n\r\n",
+        "\n",
+        "\r",
+        "\r\n",
+        "\n\r",
+        "ends in a line end\n",
+        "\nstarts with one",
+        "\r\nstarts with one",
+        " blanks \n around ",
+        "x\r\n indented",
+        "semi;colon\n;x ; y",
+        "\"quoted\nacross lines\"",
+        "C:\\new\\r\nback\\slash\\",
+        "{escaped}a\\nb",
+        "{escaped}",
+        "{escaped}\n",
+        "{escaped}\r\nx",
+        "{escaped}{escaped}x",
+        QString("nul") + QChar(0) + "\n" + QChar(0),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toUtf8().toHex(' ').toStdString());
+        INI_File ini(path("Lines.ini"));
+        const auto kex = ini.Section("Kex");
+        kex->Attribute("THEME")->Value = QString("metal");
+        kex->Attribute("File0")->Value = value;
+        kex->Attribute("File0")->LineComment = "recent";
+        kex->Attribute("Title0")->Value = value;
+        kex->Attribute("PW")->Value = QString("");
+        ini.Section("Later")->Attribute("k")->Value = QString("v");
+        ini.Save();
+        const QByteArray first = read(ini.File);
+
+        INI_File again(ini.File);
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.SectionList(), (QStringList { "Kex", "Later" }));
+        const auto got = again.Section("Kex");
+        EXPECT_EQ(got->AttributeList(), (QStringList { "THEME", "File0", "Title0", "PW" }));
+        EXPECT_EQ(got->Attribute("File0")->Value.toString(), value);
+        EXPECT_EQ(got->Attribute("File0")->LineComment, "recent");
+        EXPECT_TRUE(got->Attribute("File0")->PostComments.isEmpty());
+        EXPECT_EQ(got->Attribute("Title0")->Value.toString(), value);
+        EXPECT_EQ(got->Attribute("THEME")->Value.toString(), "metal");
+        EXPECT_EQ(got->Attribute("PW")->Value.toString(), "");
+        EXPECT_EQ(again.Section("Later")->AttributeList(), QStringList { "k" });
+        EXPECT_EQ(again.Section("Later")->Attribute("k")->Value.toString(), "v");
+        again.Save();
+        EXPECT_EQ(read(ini.File), first);
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+// Values pieced together from everything the writer escapes, quotes or
+// marks, in any order: each reads back exactly, between keys that keep theirs.
+TEST_F(IniFileTest, ValuesMadeOfEverythingTheWriterTreatsReadBackExactly)
+{
+    const QString pieces[] = { "a",
+        " ",
+        "\t",
+        ";",
+        "\\",
+        "\"",
+        "=",
+        "[",
+        "]",
+        ": ",
+        "\r",
+        "\n",
+        "\r\n",
+        "n",
+        "r",
+        "{escaped}",
+        QString(QChar(0)) };
+    std::mt19937 random(92);
+    std::uniform_int_distribution<int> length(0, 8);
+    std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+    for (int round = 0; round < 3000; ++round) {
+        QString value;
+        for (int n = length(random); n > 0; --n)
+            value += pieces[piece(random)];
+        SCOPED_TRACE(value.toUtf8().toHex(' ').toStdString());
+        INI_File ini(path("Made.ini"));
+        ini.Section("S")->Attribute("before")->Value = QString("1");
+        ini.Section("S")->Attribute("k")->Value = value;
+        ini.Section("S")->Attribute("after")->Value = QString("2");
+        INI_File again(ini.File);
+        again.parseText(QString::fromUtf8(ini.toText()));
+        ASSERT_EQ(again.SectionList(), QStringList { "S" });
+        ASSERT_EQ(again.Section("S")->AttributeList(), (QStringList { "before", "k", "after" }));
+        ASSERT_EQ(again.Section("S")->Attribute("k")->Value.toString(), value);
+        ASSERT_EQ(again.Section("S")->Attribute("before")->Value.toString(), "1");
+        ASSERT_EQ(again.Section("S")->Attribute("after")->Value.toString(), "2");
+    }
+}
+
+// Files written before read as they did: the lines after a key line that
+// hold no "=" continue its value, joined by CR LF, and a value that only
+// looks escaped reads as it stands. Lines that read back as they are, as a
+// blank line after a key, are still written so.
+TEST_F(IniFileTest, OlderFilesWithValuesOfSeveralLinesReadAsTheyDid)
+{
+    const QByteArray text = "[S]\n"
+                            "k = a\\;b ; note\n"
+                            "c;d\n"
+                            "\n"
+                            "j = e\r\n"
+                            "f;g\r"
+                            "plain = {escaped}no line end\n"
+                            "odd = {escaped}a\\qb\n"
+                            "path = C:\\new\\r\n"
+                            "quoted = \"{escaped}a\\nb\"\n"
+                            "[T]\n";
+    INI_File old(write("Old.ini", text));
+    ASSERT_TRUE(old.Load());
+    const auto s = old.Section("S");
+    EXPECT_EQ(s->AttributeList(), (QStringList { "k", "j", "plain", "odd", "path", "quoted" }));
+    EXPECT_EQ(s->Attribute("k")->Value.toString(), "a;b\r\nc;d\r\n");
+    EXPECT_EQ(s->Attribute("k")->LineComment, "note");
+    EXPECT_EQ(s->Attribute("j")->Value.toString(), "e\r\nf;g");
+    EXPECT_EQ(s->Attribute("plain")->Value.toString(), "{escaped}no line end");
+    EXPECT_EQ(s->Attribute("odd")->Value.toString(), "{escaped}a\\qb");
+    EXPECT_EQ(s->Attribute("path")->Value.toString(), "C:\\new\\r");
+    EXPECT_EQ(s->Attribute("quoted")->Value.toString(), "\"{escaped}a\\nb\"");
+
+    old.Save();
+    const QByteArray written = read(old.File);
+    EXPECT_TRUE(written.startsWith("[S]\nk = a\\;b ; note\r\nc;d\r\n\nj = e\r\nf;g\n")) << written.toStdString();
+    INI_File again(old.File);
     ASSERT_TRUE(again.Load());
-    EXPECT_EQ(again.Section("S")->Attribute("k")->Value.toString(), "a;b\r\nc;d");
-    EXPECT_EQ(again.Section("S")->Attribute("j")->Value.toString(), "e\r\nf;g");
+    for (const QString& key : s->AttributeList())
+        EXPECT_EQ(again.Section("S")->Attribute(key)->Value.toString(), s->Attribute(key)->Value.toString())
+            << key.toStdString();
 }
 
 TEST_F(IniFileTest, ALineCommentStaysACommentOfAValueOfSeveralLines)
