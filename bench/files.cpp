@@ -79,10 +79,10 @@ public:
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }
-    void BackupFile(const QString& savedFile) override
+    QString BackupFile(const QString& savedFile) override
     {
         QString why;
-        FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
+        return FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
             QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
             savedFile,
             platform::clock().now(),
