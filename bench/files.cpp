@@ -2,7 +2,10 @@
 // plan, then back up, save the records and write the file checked; beside it
 // the floor, SQLite's own online backup of the file into memory and of the
 // working copy into a new file, in the same folder; and the two in turn, with
-// the ratio of their times.
+// the ratio of their times. The open and save runs with no backups of the
+// file present and with 5,000 of earlier saves; the backup each save makes is
+// taken away again outside the timing, so that every save meets the same
+// folder and the figures are those of a steady state.
 #include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
@@ -79,15 +82,23 @@ public:
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }
-    void BackupFile(const QString& savedFile) override
+    QString BackupFile(const QString& savedFile) override
     {
         QString why;
-        FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
+        lastBackup = FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
             QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
             savedFile,
             platform::clock().now(),
             nullptr,
             &why);
+        return lastBackup;
+    }
+    // Takes away the backup the last save made.
+    void removeLastBackup()
+    {
+        if (!lastBackup.isEmpty())
+            QFile::remove(lastBackup);
+        lastBackup.clear();
     }
     bool HandleSaveAs() override { return false; }
 
@@ -95,6 +106,8 @@ public:
     {
         return records.empty() ? nullptr : records.front();
     }
+
+    QString lastBackup;
 
 private:
     QHash<QString, QString> m_values;
@@ -153,6 +166,24 @@ Setup& setup()
     return s;
 }
 
+// The backups folder holding that many backups of the file, of earlier
+// saves one second apart, and nothing else. Their content does not count:
+// only their names are met.
+bool keepBackups(int count)
+{
+    QDir folder(QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")));
+    if (!folder.removeRecursively() || !QDir().mkpath(folder.path()))
+        return false;
+    const QDateTime first(QDate(2020, 1, 1), QTime(0, 0));
+    const QString base = FileStorage::backupBaseName(setup().file);
+    for (int i = 0; i < count; ++i) {
+        QFile backup(folder.absoluteFilePath(FileStorage::backupName(base, first.addSecs(i))));
+        if (!backup.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
 // One open (connect, load the plan) and one save; false when the save failed.
 bool openAndSaveOnce(const Setup& s, HeadlessWindow& window)
 {
@@ -169,18 +200,24 @@ bool loadedWhole()
     return qv::gInvestments.size() == 200 && qv::gExpenses.size() == 100;
 }
 
+// The argument: the backups of the file present.
 void openAndSave(benchmark::State& state)
 {
     Setup& s = setup();
     HeadlessWindow window;
+    if (!keepBackups(static_cast<int>(state.range(0))))
+        state.SkipWithError("the backups could not be made");
     for (auto _ : state) {
         if (!openAndSaveOnce(s, window))
             state.SkipWithError("the save failed");
+        state.PauseTiming();
+        window.removeLastBackup();
+        state.ResumeTiming();
     }
     if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
 }
-BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(5000);
 
 int copyInto(sqlite3* from, sqlite3* to)
 {
@@ -225,13 +262,16 @@ void sqliteBackupFloor(benchmark::State& state)
 BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
 
 // The two in turn, so that a slower spell of the machine weighs on both
-// alike: "ratio" is the open and save's time over the floor's. It runs for
-// some seconds, as a short run's ratio swings with the machine's load.
+// alike: "ratio" is the open and save's time over the floor's; the argument
+// is the backups of the file present. It runs for some seconds, as a short
+// run's ratio swings with the machine's load.
 void openAndSaveOverFloor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     Setup& s = setup();
     HeadlessWindow window;
+    if (!keepBackups(static_cast<int>(state.range(0))))
+        state.SkipWithError("the backups could not be made");
     const QByteArray target = floorTarget(s);
     Clock::duration ours {};
     Clock::duration theirs {};
@@ -242,6 +282,7 @@ void openAndSaveOverFloor(benchmark::State& state)
         const bool copied = floorOnce(s, target);
         ours += between - start;
         theirs += Clock::now() - between;
+        window.removeLastBackup();
         if (!saved || !copied)
             state.SkipWithError("a save or the floor's copy failed");
     }
@@ -255,7 +296,7 @@ void openAndSaveOverFloor(benchmark::State& state)
     state.counters["ratio"]
         = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
 }
-BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(0)->Arg(5000);
 
 } // namespace
 

@@ -281,11 +281,10 @@ bool AppCommands::_mnuExportToExcel_Action()
     if (!grid)
         throw NilObjectException(QStringLiteral("The worksheet window is not open."));
     const QString suggested = QDir(qvGlobalFunctions::GetDocSaveLocation()).filePath(suggestedExportName());
-    const QString chosen = platform::presenter().chooseSaveFile(
-        QStringLiteral("Export Spreadsheet"), suggested, QStringLiteral("xls (*.xls)"));
-    if (chosen.isEmpty())
+    const QString file = platform::chooseFileToWrite(
+        QStringLiteral("Export Spreadsheet"), suggested, QStringLiteral("xls (*.xls)"), &exportFileName);
+    if (file.isEmpty())
         return false;
-    const QString file = exportFileName(chosen);
     // The writer has told the user of a failure; a file not written is not opened.
     if (qvGlobalFunctions::saveAsExcelFile(*grid, file))
         platform::opener().openFile(file);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -121,6 +123,43 @@ QString valueOr(const QString& problem, const QString& fallback)
     return problem.isEmpty() ? fallback : problem;
 }
 
+// The longest name, in bytes, a folder entry may have on the file systems
+// the program writes to.
+constexpr qsizetype kLongestName = 255;
+// A copy's temporary file is "." + a name + "." + six letters or digits.
+constexpr qsizetype kTemporaryExtra = 8;
+
+// The bytes a character takes in a file name (UTF-8).
+qsizetype nameBytes(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The name cut after its last whole character that keeps it within that
+// many bytes; a name that fits is kept as it is.
+QString fittedName(const QString& name, qsizetype bytes)
+{
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const QChar c = name.at(end);
+        const bool pair = c.isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, name.at(end + 1)) : c.unicode();
+        used += nameBytes(code);
+        if (used > bytes)
+            break;
+        end += pair ? 2 : 1;
+    }
+    return name.left(end);
+}
+
+// The part of a target's name its temporary copy carries: the whole name,
+// cut where the temporary's name would be longer than a name may be.
+QString temporaryStem(const QString& targetName)
+{
+    return fittedName(targetName, kLongestName - kTemporaryExtra);
+}
+
 } // namespace
 
 bool hasDatabaseHeader(const unsigned char* bytes, qint64 size)
@@ -172,8 +211,9 @@ void removeStrayCopies(const QString& target)
 {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
+    const QString stem = temporaryStem(info.fileName());
     for (const QString& name : namesIn(folder.absolutePath())) {
-        if (copyTargetOf(name) == info.fileName())
+        if (copyTargetOf(name) == stem)
             removeOwnPlainFile(folder.absoluteFilePath(name));
     }
 }
@@ -279,7 +319,10 @@ bool checkedCopy(
         if (replace == Replace::Existing)
             removeStrayCopies(target);
         const mode_t mode = keptMode(target);
-        QByteArray tempName = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
+        // A name of the longest kind keeps as much of itself as leaves room
+        // for the temporary's dot and ending.
+        QByteArray tempName
+            = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + temporaryStem(info.fileName()))
             + QByteArrayLiteral(".XXXXXX");
         // The temporary file is made owner-only, whatever the umask.
         const int fd = allowed(hook, CopyStep::CreateTemporary) ? ::mkostemp(tempName.data(), O_CLOEXEC) : -1;
@@ -404,7 +447,7 @@ QString backupBaseName(const QString& clientFile)
     QString name = QFileInfo(clientFile).fileName();
     if (name.isEmpty())
         name = QStringLiteral("defaults.kx8");
-    return name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return fittedName(name.replace(QLatin1Char('.'), QLatin1Char('_')), BackupBaseBytes);
 }
 
 QString backupName(const QString& base, const QDateTime& when)
@@ -426,34 +469,6 @@ int backupNumber(const QString& entry, const QString& name)
     return rest.front() == QLatin1Char('_') && allAsciiDigits(rest.mid(1)) ? rest.mid(1).toInt() : 0;
 }
 
-QString freeBackupPathAmong(const QString& folder, const QString& name, const QStringList& names)
-{
-    // A later backup of the same second takes a number above every one of
-    // that name, never one freed below them (a backup the user removed): the
-    // newest backup is then always the last in order.
-    int highest = 0;
-    for (const QString& entry : names)
-        highest = std::max(highest, backupNumber(entry, name));
-    // A number no later one can follow is passed over (the names below are looked at).
-    if (highest == std::numeric_limits<int>::max())
-        highest = 0;
-    const QDir dir(folder);
-    // A name is taken by any entry, a dangling link included.
-    const auto taken = [](const QString& path) {
-        struct stat st
-        {
-        };
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-    };
-    const auto pathOf = [&](int number) {
-        return dir.absoluteFilePath(number <= 1 ? name : name + QLatin1Char('_') + QString::number(number));
-    };
-    int number = highest + 1;
-    while (taken(pathOf(number)))
-        ++number;
-    return pathOf(number);
-}
-
 // A backup cut short leaves its temporary file, a whole copy of the
 // client's data: those of this base's backups that this user made are
 // removed. They never count as backups.
@@ -469,12 +484,57 @@ void removeBackupLeftovers(const QString& folder, const QString& base, const QSt
     }
 }
 
+// Whether any entry, a dangling link included, has that path.
+bool taken(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 } // namespace
 
 QString freeBackupPath(const QString& folder, const QString& name)
 {
-    return freeBackupPathAmong(folder, name, namesIn(folder));
+    // A later backup of the same second takes a number above every one of
+    // that name, never one freed below them (a backup the user removed): the
+    // newest backup is then always the last in order.
+    int highest = 0;
+    for (const QString& entry : namesIn(folder))
+        highest = std::max(highest, backupNumber(entry, name));
+    // A number no later one can follow is passed over (the names below are looked at).
+    if (highest == std::numeric_limits<int>::max())
+        highest = 0;
+    const QDir dir(folder);
+    const auto pathOf = [&](int number) {
+        return dir.absoluteFilePath(number <= 1 ? name : name + QLatin1Char('_') + QString::number(number));
+    };
+    int number = highest + 1;
+    while (taken(pathOf(number)))
+        ++number;
+    return pathOf(number);
 }
+
+namespace {
+
+// True the first time in this run that the folder holds a backup of that
+// base. A backup is cut short, leaving its temporary file, only when the
+// program is, so one look at the folder per run finds every leftover: the
+// saves after it need not read a folder that grows by one file per save.
+bool firstBackupInRun(const QString& folder, const QString& base)
+{
+    static QMutex guard;
+    static QSet<QString> looked;
+    const QMutexLocker lock(&guard);
+    const QString key = QDir(folder).absolutePath() + QChar(u'\0') + base;
+    if (looked.contains(key))
+        return false;
+    looked.insert(key);
+    return true;
+}
+
+} // namespace
 
 QString writeBackup(sqlite3* working,
     const QString& folder,
@@ -490,13 +550,15 @@ QString writeBackup(sqlite3* working,
     }
     const QString base = backupBaseName(clientFile);
     const QString name = backupName(base, when);
+    if (firstBackupInRun(folder, base))
+        removeBackupLeftovers(folder, base, namesIn(folder));
+    const QString stamped = QDir(folder).absoluteFilePath(name);
     // A name taken between the look and the copy is looked for again: a
     // backup never replaces another.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QStringList names = namesIn(folder);
-        if (attempt == 0)
-            removeBackupLeftovers(folder, base, names);
-        const QString path = freeBackupPathAmong(folder, name, names);
+        // The time-stamped name is looked up alone; only a second backup of
+        // the same second reads the folder, for a number above the others.
+        const QString path = taken(stamped) ? freeBackupPath(folder, name) : stamped;
         QString problem;
         if (checkedCopy(working, path, Replace::Never, hook, &problem))
             return path;

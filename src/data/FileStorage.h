@@ -61,8 +61,10 @@ bool hasDatabaseHeader(const unsigned char* bytes, qint64 size);
 bool isLocked(const QFileInfo& file);
 
 // A copy cut short (a crash, a power cut) leaves its temporary file
-// ".NAME.XXXXXX" beside the target, holding the client's data. Removes only
-// such copies of this very file made by this user; nothing else is touched.
+// ".NAME.XXXXXX" beside the target, holding the client's data; NAME is the
+// target's name, cut after its last whole character where the temporary's
+// name would pass the 255 bytes a name may have. Removes only such copies of
+// this very file made by this user; nothing else is touched.
 void removeStrayCopies(const QString& target);
 
 // The same from a database file, opened read-only.
@@ -81,8 +83,16 @@ QString spouseTabCaption(const QString& storedFirstName);
 
 // --- Backup copies --------------------------------------------------------------------
 
+// The most bytes a backup's base takes, so that the whole name fits in the
+// 255 bytes a name may have: room is left for the time stamp ("_" and 19),
+// the number of a later backup of the same second ("_" and up to 10) and the
+// dot and ending of the backup's temporary file (8, more than the ".kx8" a
+// recovered copy gets).
+constexpr int BackupBaseBytes = 255 - 20 - 11 - 8;
+
 // The start of a backup's name: the client file's name (the defaults file's
-// name with no client file) with every "." replaced by "_".
+// name with no client file) with every "." replaced by "_", cut after its
+// last whole character within BackupBaseBytes bytes.
 QString backupBaseName(const QString& clientFile);
 // base + "_" + the local time as YYYY-MM-DD_HH_MM_SS.
 QString backupName(const QString& base, const QDateTime& when);
@@ -93,12 +103,13 @@ QString backupName(const QString& base, const QDateTime& when);
 QString freeBackupPath(const QString& folder, const QString& name);
 
 // Copies the working database into the folder under a new backup name, never
-// over an existing file. Every backup is kept: nothing here deletes one, so
-// the folder grows by one file per save and the state before any save can be
-// gone back to. The temporary files that earlier backups of that base left
-// when cut short (".NAME_kx8_<time>.XXXXXX", plain files of this user's) are
-// removed first; they never held a whole backup.
-// The path written, or empty with `why` set.
+// over an existing file: the time-stamped name when no entry has it, else
+// the free path above (only then is the folder read). Every backup is kept:
+// nothing here deletes one, so the folder grows by one file per save and the
+// state before any save can be gone back to. The temporary files that
+// backups of that base left when cut short (".NAME_kx8_<time>.XXXXXX", plain
+// files of this user's) are removed at its first backup in a run; they never
+// held a whole backup. The path written, or empty with `why` set.
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,

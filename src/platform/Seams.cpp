@@ -202,6 +202,34 @@ bool openAddress(const QString& url)
     return false;
 }
 
+QString chooseFileToWrite(const QString& title,
+    const QString& suggested,
+    const QString& filter,
+    const std::function<QString(const QString&)>& written)
+{
+    QString offered = suggested;
+    for (;;) {
+        const QString chosen = presenter().chooseSaveFile(title, offered, filter);
+        if (chosen.isEmpty())
+            return {};
+        const QString path = written ? written(chosen) : chosen;
+        // A folder is not replaced by a save: the save says so, with why.
+        const QFileInfo target(path);
+        if (!target.exists() || target.isDir())
+            return path;
+        Question question;
+        question.title = title;
+        question.text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(target.fileName());
+        question.icon = Icon::Caution;
+        question.buttons = { Answer::Yes, Answer::No };
+        question.defaultAnswer = Answer::No;
+        if (presenter().ask(question) == Answer::Yes)
+            return path;
+        // No: back to the dialog, the name as it was typed.
+        offered = chosen;
+    }
+}
+
 void log(const QString& line)
 {
     qInfo().noquote() << line;

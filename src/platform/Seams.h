@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class RuntimeException;
@@ -83,6 +84,9 @@ public:
     // Chooses a folder or a file; empty when cancelled.
     virtual QString chooseFolder(const QString& title, const QString& startIn) = 0;
     virtual QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) = 0;
+    // The save dialog asks nothing about a file of the name chosen: the name
+    // a save writes may differ from it (an extension added), and that one is
+    // asked about (chooseFileToWrite).
     virtual QString chooseSaveFile(const QString& title, const QString& suggested, const QString& filter) = 0;
 };
 
@@ -152,6 +156,18 @@ void setFolders(std::shared_ptr<Folders> folders);
 void setOpener(std::shared_ptr<Opener> opener);
 void setKeyboard(std::shared_ptr<Keyboard> keyboard);
 void setErrorReporter(std::shared_ptr<ErrorReporter> reporter);
+
+// Asks in the save dialog for the file a save writes. `written` gives the
+// name the file is written under for the name chosen (an extension added);
+// that file, when one exists, is replaced only when the user says so to
+// "NAME already exists. Do you want to replace it?", the question a save
+// dialog asks of the name chosen. No shows the dialog again, with the name
+// as typed. A folder of that name is not asked about: the save then says why
+// it cannot write there. The path to write, or empty when cancelled.
+QString chooseFileToWrite(const QString& title,
+    const QString& suggested,
+    const QString& filter,
+    const std::function<QString(const QString&)>& written);
 
 // Writes a line to the program's log (the system log stand-in).
 void log(const QString& line);

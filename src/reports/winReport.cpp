@@ -382,11 +382,12 @@ void winReport::Handle_PDF()
     } catch (const RuntimeException&) {
         folder = platform::folders().documents();
     }
-    const QString chosen = platform::presenter().chooseSaveFile(
-        QStringLiteral("Save As PDF"), QDir(folder).filePath(suggested), QStringLiteral("pdf (*.pdf)"));
-    if (chosen.isEmpty())
+    const QString path = platform::chooseFileToWrite(QStringLiteral("Save As PDF"),
+        QDir(folder).filePath(suggested),
+        QStringLiteral("pdf (*.pdf)"),
+        &ReportOutput::pdfPath);
+    if (path.isEmpty())
         return;
-    const QString path = ReportOutput::pdfPath(chosen);
 
     // A temporary file beside the target, renamed over it once complete: an
     // earlier PDF of that name survives a failed write.

@@ -119,12 +119,15 @@ protected:
         return windows;
     }
     // Saves the report window's document as a PDF of that name in the
-    // documents folder, as its "Save as PDF" does, and checks the file with
-    // qpdf; gives the file's path.
+    // documents folder, as its "Save as PDF" does (replacing a file of that
+    // name, as the user agrees), and checks the file with qpdf; gives the
+    // file's path.
     QString savePdf(winReport& window, const QString& name) const
     {
         const QString path = QDir(harness->seams.folders->documents()).absoluteFilePath(name);
         harness->seams.presenter->setNextPath(path);
+        if (QFileInfo::exists(path))
+            harness->seams.presenter->setNextAnswer(platform::Answer::Yes);
         window.Handle_PDF();
         harness->seams.presenter->shown.clear();
         QString check;

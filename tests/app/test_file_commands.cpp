@@ -237,12 +237,14 @@ TEST_F(FileCommandsTest, AClientFileIsCreatedSavedClosedOpenedAndSavedUnderAnoth
     EXPECT_EQ(bytesOf(lee), saved);
     EXPECT_TRUE(qv::ClientFile.isEmpty());
 
-    // Save As over an existing file replaces it and continues with it.
+    // Save As over an existing file replaces it, when the user agrees, and continues with it.
     const QString other = client("Other.kx8");
     writeBytes(other, "an older file");
     edit("fourth");
     seams.presenter->setNextPath(other);
+    seams.presenter->setNextAnswer(Answer::Yes);
     command("FileSaveAs");
+    EXPECT_EQ(seams.presenter->shown.back().text, "Other.kx8 already exists.\nDo you want to replace it?");
     EXPECT_EQ(qv::ClientFile, other);
     EXPECT_EQ(notesOf(other), "fourth");
     EXPECT_FALSE(window->ContentsChanged());
@@ -277,6 +279,7 @@ TEST_F(FileCommandsTest, ASaveAsWhoseWriteFailsSaysWhyAsksAgainAndCancelLeavesEv
     Storm::DBConnection::Default->writeFailureHook
         = [](Storm::DBConnection::WriteStep step) { return step != Storm::DBConnection::WriteStep::Rename; };
     seams.presenter->setNextPath(target);
+    seams.presenter->setNextAnswer(Answer::Yes); // replace it
     // The second dialog is cancelled.
     command("FileSaveAs");
     int dialogs = 0;
@@ -298,6 +301,7 @@ TEST_F(FileCommandsTest, NewWithoutADefaultsFileKeepsTheChosenFileAndTheDefaults
     const auto plan = qv::gPlan;
     ASSERT_TRUE(QFile::remove(qv::GetDefaultsFileSave()));
     seams.presenter->setNextPath(target);
+    seams.presenter->setNextAnswer(Answer::Yes); // replace it
     EXPECT_FALSE(command("FileNew"));
     ASSERT_GE(seams.presenter->shown.size(), 2u);
     EXPECT_TRUE(seams.presenter->shown[seams.presenter->shown.size() - 2].text.startsWith(

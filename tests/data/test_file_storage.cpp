@@ -1,6 +1,7 @@
 #include "data/FileStorage.h"
 
 #include "data/storm/DBConnection.h"
+#include "support/LongNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -401,6 +402,54 @@ TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
     EXPECT_EQ(nameIn(target), "new");
     EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, shared & 0x7077);
     EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Other.kx8.AbC123", "Lee.kx8" }));
+}
+
+// Names up to the 255 bytes a name may have: the copy's temporary file and
+// the backups take names that fit, cut between characters, and a temporary
+// file such a copy leaves is found again.
+TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
+{
+    MemoryDb working;
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
+    for (const QString& unit : { QStringLiteral("n"), QStringLiteral("漢字") }) {
+        for (const int bytes : { 236, 247, 248, 255 }) {
+            const QString name = testing_support::clientFileNameOfBytes(bytes, unit);
+            ASSERT_EQ(name.toUtf8().size(), bytes);
+            SCOPED_TRACE(QStringLiteral("%1 bytes of %2").arg(bytes).arg(unit).toStdString());
+            QTemporaryDir dir;
+            const QString target = dir.filePath(name);
+            QString temporary;
+            const auto seeTemporary = [&](CopyStep step) {
+                if (step == CopyStep::Check)
+                    temporary = filesIn(dir.path()).filter(QRegularExpression("^\\.")).value(0);
+                return true;
+            };
+            QString why;
+            ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, seeTemporary, &why)) << why.toStdString();
+            EXPECT_EQ(nameIn(target), "new");
+            ASSERT_FALSE(temporary.isEmpty());
+            EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - 8)));
+
+            // One left by a save cut short goes at the next save.
+            const QString leftover = temporary.left(temporary.size() - 6) + QStringLiteral("Zz9Yy8");
+            touch(dir.filePath(leftover));
+            ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+            EXPECT_EQ(filesIn(dir.path()), QStringList { name });
+
+            // Two backups of one second, each with room for the ".kx8" of a recovered copy.
+            QTemporaryDir backups;
+            for (int i = 0; i < 2; ++i) {
+                const QString backup = writeBackup(working.db, backups.path(), target, when, nullptr, &why);
+                ASSERT_FALSE(backup.isEmpty()) << why.toStdString();
+                const QString backupName = QFileInfo(backup).fileName();
+                EXPECT_LE(backupName.toUtf8().size() + 4, 255);
+                EXPECT_TRUE(backupName.isValidUtf16());
+                EXPECT_TRUE(QString(name).replace('.', '_').startsWith(backupName.left(backupName.indexOf("_2026"))));
+                EXPECT_EQ(nameIn(backup), "new");
+            }
+            EXPECT_EQ(filesIn(backups.path()).size(), 2);
+        }
+    }
 }
 
 } // namespace

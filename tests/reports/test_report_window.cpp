@@ -361,6 +361,8 @@ TEST_F(ReportWindowTest, APdfThatCannotBeWrittenSaysSoAndLeavesAnEarlierFileAsIt
     for (const QString& chosen : { existing, missingFolder }) {
         seams.presenter->shown.clear();
         seams.presenter->setNextPath(chosen);
+        if (chosen == existing)
+            seams.presenter->setNextAnswer(platform::Answer::Yes); // replace it
         click("tbiPDF");
         EXPECT_EQ(shownTexts().back(), winReport::PdfFailedText) << chosen.toStdString();
     }

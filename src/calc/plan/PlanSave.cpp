@@ -7,6 +7,9 @@
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
 namespace calc::plan {
 
 namespace qv = qvGlobalFunctions;
@@ -172,7 +175,15 @@ bool Saver::writeFile()
 
 bool Saver::run()
 {
-    m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
+    // A backup is kept only for a save that writes its file.
+    QString backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
+    bool written = false;
+    const auto dropBackup = [&] {
+        if (!written && !backup.isEmpty())
+            QFile::remove(backup);
+        backup.clear();
+    };
+    const auto dropUnlessWritten = qScopeGuard(dropBackup);
 
     Plan& plan = deref(qv::gPlan, "There is no plan record.");
     writeFields(plan, kPlanColumns, 0);
@@ -198,8 +209,11 @@ bool Saver::run()
     saveAll(qv::gExpenses);
     saveAllBottomUp(qv::gNotes);
 
-    if (!writeFile()) {
-        // The changed flag stays set: the work is not in the file.
+    written = writeFile();
+    if (!written) {
+        // The changed flag stays set: the work is not in the file. The
+        // backup goes before a Save As makes its own.
+        dropBackup();
         if (m_target.isEmpty())
             m_window.HandleSaveAs();
         return false;

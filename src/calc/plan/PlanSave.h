@@ -25,15 +25,18 @@ public:
 
     // `frmWorksheet2011.BackupFile`: a time-stamped copy of the working
     // database before it changes, named after `savedFile`, the file the save
-    // writes (a Save As names the new file); reports its own failures.
-    virtual void BackupFile(const QString& savedFile) = 0;
+    // writes (a Save As names the new file); reports its own failures. The
+    // path of the copy, or empty when none was made.
+    virtual QString BackupFile(const QString& savedFile) = 0;
     // `frmWorksheet2011.HandleSaveAs`: asks for another file and, when one is
     // chosen, makes it the client file and runs the save again there. False
     // when cancelled or not saved.
     virtual bool HandleSaveAs() = 0;
 };
 
-// `frmWorksheet2011.SavePlanData`. Backs up the working database, writes every
+// `frmWorksheet2011.SavePlanData`. Backs up the working database (the backup
+// is taken away again when the file is not written: it would stand for a
+// save that never happened), writes every
 // plan figure of the window into the `Plan` row, the client's and spouse's
 // `Client`, `SocSec` and `Pension` rows, saves them with the `Setting` row and
 // every investment, infusion, expense and note, and writes the working

@@ -67,6 +67,30 @@ QString clientFullName()
     return qv::gClient ? qv::gClient->GetColumn(QStringLiteral("ClientFullName")).toString() : QString();
 }
 
+const QString kInUseText
+    = QStringLiteral("The File is currently in use or you don't have the permissions to delete this file.");
+
+// The client file a New or Save As writes: the name chosen with the
+// client-file extension added where it lacks it. An existing file of that
+// name is asked about before it is replaced.
+QString chooseClientFileToWrite(const QString& title, const QString& startIn)
+{
+    return platform::chooseFileToWrite(title, startIn, kClientFilter, [](const QString& chosen) {
+        return QFileInfo(FileStorage::withClientExtension(chosen)).absoluteFilePath();
+    });
+}
+
+// Why a save cannot put a client file where that name is: a folder, a
+// device or a pipe is never replaced. Empty when the name is free or a file's.
+QString whyNotReplaceable(const QString& target)
+{
+    const QFileInfo item(target);
+    if (!item.exists() || item.isFile())
+        return {};
+    return QStringLiteral("\"%1\" is a folder or a device, not a file, so a client file cannot take its place.")
+        .arg(item.fileName());
+}
+
 QString backupsFolder()
 {
     return QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups"));
@@ -270,16 +294,12 @@ bool frmWorksheet2011::_FileNew_Action()
         title.clear();
         startIn.clear();
     }
-    const QString chosen = platform::presenter().chooseSaveFile(title, startIn, kClientFilter);
-    if (chosen.isEmpty())
+    const QString target = chooseClientFileToWrite(title, startIn);
+    if (target.isEmpty())
         return false;
-    CheckForShowDefaultLocationDialog(chosen);
-    const QString target = QFileInfo(FileStorage::withClientExtension(chosen)).absoluteFilePath();
-    // The dialog asked before replacing the name chosen; a name given the
-    // extension afterwards was not asked about and is never replaced.
-    if (target != QFileInfo(chosen).absoluteFilePath() && QFileInfo::exists(target)) {
-        platform::presenter().newMsgBox(kFileError,
-            QStringLiteral("The File is currently in use or you don't have the permissions to delete this file."));
+    CheckForShowDefaultLocationDialog(target);
+    if (const QString why = whyNotReplaceable(target); !why.isEmpty()) {
+        platform::presenter().newMsgBox(kFileError, kInUseText + QStringLiteral("\n\n") + why);
         return false;
     }
     const QString defaults = qv::GetDefaultsFileLoad();
@@ -455,12 +475,15 @@ bool frmWorksheet2011::saveAs(bool* saved)
         // A write that fails says why and asks again; Cancel leaves
         // everything as it was, the changed flag included.
         for (;;) {
-            const QString chosen = platform::presenter().chooseSaveFile(
-                QStringLiteral("Save Client File As..."), qv::GetDocSaveLocation(), kClientFilter);
-            if (chosen.isEmpty())
+            target = chooseClientFileToWrite(QStringLiteral("Save Client File As..."), qv::GetDocSaveLocation());
+            if (target.isEmpty())
                 return false;
-            target = QFileInfo(FileStorage::withClientExtension(chosen)).absoluteFilePath();
             CheckForShowDefaultLocationDialog(target);
+            if (const QString why = whyNotReplaceable(target); !why.isEmpty()) {
+                platform::presenter().newMsgBox(
+                    QStringLiteral("File In Use"), kInUseText + QStringLiteral("\n\n") + why);
+                return false;
+            }
             if (calc::plan::SavePlanDataTo(*this, target))
                 break;
         }
@@ -522,17 +545,18 @@ bool frmWorksheet2011::SaveDefaults(QString* why)
     return calc::plan::SavePlanDataTo(*this, qv::GetDefaultsFileSave());
 }
 
-void frmWorksheet2011::BackupFile(const QString& savedFile)
+QString frmWorksheet2011::BackupFile(const QString& savedFile)
 {
     const auto connection = Storm::DBConnection::Default;
     if (!connection || !connection->Database())
-        return;
+        return {};
     try {
         QString why;
-        if (FileStorage::writeBackup(
-                connection->Database(), backupsFolder(), savedFile, platform::clock().now(), nullptr, &why)
-                .isEmpty())
+        const QString written = FileStorage::writeBackup(
+            connection->Database(), backupsFolder(), savedFile, platform::clock().now(), nullptr, &why);
+        if (written.isEmpty())
             throw IOException(why);
+        return written;
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -541,6 +565,7 @@ void frmWorksheet2011::BackupFile(const QString& savedFile)
         platform::presenter().alert(
             QStringLiteral("Sorry!...an Error occurred in Routine:<BackupFile>. Contact support for assistance."));
     }
+    return {};
 }
 
 // --- Recent files ------------------------------------------------------------------------

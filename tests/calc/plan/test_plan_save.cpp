@@ -40,7 +40,11 @@ public:
         changed = value;
         calls.push_back(value ? "changed" : "unchanged");
     }
-    void BackupFile(const QString&) override { calls.push_back("BackupFile"); }
+    QString BackupFile(const QString&) override
+    {
+        calls.push_back("BackupFile");
+        return {};
+    }
     bool HandleSaveAs() override
     {
         calls.push_back("HandleSaveAs");

@@ -169,5 +169,8 @@ QString UiPresenter::chooseOpenFile(const QString& title, const QString& startIn
 
 QString UiPresenter::chooseSaveFile(const QString& title, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(ownerWindow(), title, suggested, filter);
+    // The dialog would ask about the name as typed; the caller asks about
+    // the name it writes, which may have an extension added.
+    return QFileDialog::getSaveFileName(
+        ownerWindow(), title, suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }

@@ -1,0 +1,376 @@
+// The names saves write under: every save dialog asks about the file it is
+// going to write (the name chosen with its extension added), names at the
+// edges of what the file system takes are saved and backed up, and a save
+// that writes nothing leaves no backup.
+
+#include "print_reports_fixture.h"
+
+#include "real_dialogs.h"
+
+#include "app/AppCommands.h"
+#include "app/PrintCommands.h"
+#include "data/settings/RegistryStore.h"
+#include "support/LongNames.h"
+#include "support/ModalUser.h"
+#include "support/WaitFor.h"
+#include "ui/common/menu/MenuRouter.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <functional>
+#include <vector>
+
+using namespace print_testing;
+using platform::Answer;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry below a folder with the digest of what it holds, one a line:
+// a file written, replaced or removed changes it.
+std::string contentsBelow(const QString& folder)
+{
+    QStringList lines;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        lines << path + QLatin1Char(' ')
+                + QString::fromLatin1(QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex());
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// The client's estimated raises as the file holds them.
+QString raiseIn(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        value
+            = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1")).toString();
+    sqlite3_close(db);
+    return value;
+}
+
+class SaveNamesTest : public PrintReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        // A folder chosen becomes the default one without asking.
+        qv::SetRegistryValue(kPrefs + QStringLiteral("USELASTSAVEPATH"), QString(), QStringLiteral("YES"));
+        AppCommands::Windows windows;
+        windows.standardGrid = &AppCommands::mainWindowStandardGrid;
+        windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
+        commands = std::make_unique<AppCommands>(windows);
+        commands->_ApplicationAddMenuHandlers(router);
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        PrintReportsTest::TearDown();
+    }
+
+    testing_support::ScriptedPresenter& presenter() const { return *harness->seams.presenter; }
+    QString backups() const { return QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")); }
+    // A new folder in the documents folder.
+    QString newFolder(const QString& name) const
+    {
+        const QString folder = QDir(harness->seams.folders->documents()).absoluteFilePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    }
+    QList<testing_support::ScriptedPresenter::Shown> shownOf(const char* kind) const
+    {
+        QList<testing_support::ScriptedPresenter::Shown> found;
+        for (const auto& s : presenter().shown)
+            if (s.kind == QLatin1String(kind))
+                found << s;
+        return found;
+    }
+    // The report window of the income graph, with its document.
+    winReport& reportWindow()
+    {
+        if (!m_report) {
+            EXPECT_TRUE(router.dispatch(QStringLiteral("mnuPrintIncomeGraph"), {}));
+            for (winReport* window : reportWindows())
+                m_report = window;
+            if (m_report) {
+                EXPECT_TRUE(waitForDocument(*m_report));
+            }
+        }
+        return *m_report;
+    }
+
+    const QString kPrefs = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\");
+    menu::MenuRouter router;
+    std::unique_ptr<AppCommands> commands;
+
+private:
+    winReport* m_report = nullptr;
+};
+
+// A save command with a dialog of its own.
+struct SaveDialog
+{
+    const char* title;
+    const char* extension;
+    std::function<void()> run;
+};
+
+// A name typed in the dialog and the files there before ("X" stands for the
+// dialog's extension), the file the command writes, whether it asks before
+// and the answer.
+struct Typed
+{
+    const char* name;
+    std::vector<const char*> existing;
+    const char* written;
+    bool asked;
+    Answer answer = Answer::No;
+};
+
+TEST_F(SaveNamesTest, EverySaveDialogAsksAboutTheFileItWritesAndNoWritesNothing)
+{
+    const SaveDialog dialogs[] = {
+        { "Save Client File As...", ".kx8", [this] { mainWindow()->dispatchMenuCommand("FileSaveAs"); } },
+        { "New Client File...",
+            ".kx8",
+            [this] {
+                // New is offered with no client file open.
+                if (!qv::ClientFile.isEmpty()) {
+                    ASSERT_TRUE(mainWindow()->dispatchMenuCommand("FileClose"));
+                }
+                mainWindow()->dispatchMenuCommand("FileNew");
+            } },
+        { "Save As PDF", ".pdf", [this] { reportWindow().Handle_PDF(); } },
+        { "Export Spreadsheet", ".xls", [this] { router.dispatch("mnuExportToExcel", {}); } },
+    };
+    const Typed cases[] = {
+        { "Plan", { "PlanX" }, "PlanX", true, Answer::No },
+        { "Plan", { "PlanX" }, "PlanX", true, Answer::Yes },
+        { "note.txt", { "note.txt" }, "note.txtX", false },
+        { "note.txt", { "note.txt", "note.txtX" }, "note.txtX", true, Answer::No },
+        { "PlanX ", { "PlanX" }, "PlanX X", false },
+        { "Fresh", {}, "FreshX", false },
+    };
+    int n = 0;
+    for (const SaveDialog& dialog : dialogs) {
+        for (const Typed& c : cases) {
+            const QString folder = newFolder(QStringLiteral("case %1").arg(++n));
+            const auto path = [&](const char* form) {
+                return folder + QLatin1Char('/')
+                    + QString::fromUtf8(form).replace(QLatin1Char('X'), QString::fromLatin1(dialog.extension));
+            };
+            const QString typed = path(c.name);
+            const QString written = path(c.written);
+            SCOPED_TRACE(QStringLiteral("%1: \"%2\"").arg(dialog.title, QFileInfo(typed).fileName()).toStdString());
+            for (const char* name : c.existing)
+                testing_support::StartupHarness::write(path(name), "earlier");
+            const std::string before = contentsBelow(folder);
+            const std::string backupsBefore = contentsBelow(backups());
+            mainWindow()->setContentsChanged(false);
+            presenter().shown.clear();
+            presenter().setNextPath(typed);
+            if (c.asked)
+                presenter().setNextAnswer(c.answer);
+            if (c.asked && c.answer == Answer::No)
+                presenter().setNextPath(QString()); // the dialog again, cancelled
+
+            dialog.run();
+
+            const auto questions = shownOf("ask");
+            const auto choosers = shownOf("chooseSaveFile");
+            ASSERT_FALSE(choosers.isEmpty());
+            EXPECT_EQ(choosers.front().title, dialog.title);
+            if (!c.asked) {
+                EXPECT_TRUE(questions.isEmpty()) << questions.front().text.toStdString();
+                EXPECT_EQ(choosers.size(), 1);
+                EXPECT_TRUE(QFileInfo(written).isFile()) << "nothing written";
+                for (const char* name : c.existing)
+                    EXPECT_EQ(bytesOf(path(name)), "earlier") << name << " was written";
+                continue;
+            }
+            if (questions.size() != 1) {
+                ADD_FAILURE() << questions.size() << " questions asked";
+                continue;
+            }
+            EXPECT_EQ(questions.front().title, dialog.title);
+            EXPECT_EQ(questions.front().text,
+                QFileInfo(written).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"));
+            if (c.answer == Answer::Yes) {
+                EXPECT_EQ(choosers.size(), 1);
+                EXPECT_NE(bytesOf(written), "earlier") << "Yes did not replace the file";
+                continue;
+            }
+            // No: back in the dialog with the name as typed, and nothing written.
+            if (choosers.size() != 2) {
+                ADD_FAILURE() << "the dialog did not come back";
+                continue;
+            }
+            EXPECT_EQ(choosers[1].text, typed);
+            EXPECT_EQ(contentsBelow(folder), before);
+            EXPECT_EQ(contentsBelow(backups()), backupsBefore);
+        }
+    }
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
+// The program's own dialogs: the file chooser and the question box as they
+// run. The open client file's name typed without its extension asks about
+// that file, once; No brings the chooser back, and Cancel there leaves the
+// file as it was and the change unsaved.
+TEST_F(SaveNamesTest, TheRealChooserAsksAboutTheNameWithItsExtension)
+{
+    auto dialogs = std::make_shared<testing_support::RealQuestions>();
+    dialogs->realSaveChooser = true;
+    platform::setPresenter(dialogs);
+    const auto presenterBack = qScopeGuard([this] { platform::setPresenter(harness->seams.presenter); });
+    typeRaises(*mainWindow(), QStringLiteral("4"));
+    const QByteArray before = bytesOf(clientFile);
+    const QString typed = QFileInfo(clientFile).absolutePath() + QStringLiteral("/Marsh");
+    QStringList seen;
+    int choosers = 0;
+    testing_support::ModalUser<QWidget> user([&](QWidget& window) {
+        QApplication::setActiveWindow(&window);
+        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+            seen << box->text();
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            return;
+        }
+        auto* chooser = qobject_cast<QFileDialog*>(&window);
+        ASSERT_NE(chooser, nullptr) << window.metaObject()->className();
+        seen << QStringLiteral("chooser");
+        if (++choosers > 1) {
+            chooser->reject();
+            return;
+        }
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    mainWindow()->dispatchMenuCommand("FileSaveAs");
+    testing_support::settle(10);
+    EXPECT_EQ(seen, (QStringList { "chooser", "Marsh.kx8 already exists.\nDo you want to replace it?", "chooser" }));
+    EXPECT_EQ(bytesOf(clientFile), before);
+    EXPECT_EQ(qv::ClientFile, clientFile);
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+}
+
+// A Save As into a folder that is not there writes no file, and no backup
+// of one.
+TEST_F(SaveNamesTest, ASaveAsThatWritesNothingLeavesTheBackupsAsTheyWere)
+{
+    typeRaises(*mainWindow(), QStringLiteral("4"));
+    const std::string backupsBefore = contentsBelow(backups());
+    presenter().setNextPath(harness->seams.folders->documents() + QStringLiteral("/not there/Lee"));
+    presenter().setNextPath(QString()); // asked again after the failure, cancelled
+    mainWindow()->dispatchMenuCommand("FileSaveAs");
+    ASSERT_EQ(shownOf("chooseSaveFile").size(), 2);
+    EXPECT_EQ(shownOf("alert").front().text, "Could not write to file. Select a new location to save the file.");
+    EXPECT_EQ(contentsBelow(backups()), backupsBefore);
+    EXPECT_EQ(qv::ClientFile, clientFile);
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+
+    // The save that writes its file keeps its backup.
+    presenter().setNextPath(harness->seams.folders->documents() + QStringLiteral("/Lee"));
+    mainWindow()->dispatchMenuCommand("FileSaveAs");
+    EXPECT_EQ(QDir(backups()).entryList({ "Lee_kx8_*" }, QDir::Files).size(), 1);
+}
+
+// Names up to the 255 bytes a name may have are saved as any other: by Save
+// As and again by Save, each save with its backup, and no message.
+TEST_F(SaveNamesTest, NamesUpToTheLongestAFolderTakesAreSavedAndBackedUp)
+{
+    const QString folder = newFolder(QStringLiteral("long names"));
+    for (const QString& unit : { QStringLiteral("n"), QStringLiteral("漢字") }) {
+        for (const int bytes : { 236, 247, 248, 255 }) {
+            const QString name = testing_support::clientFileNameOfBytes(bytes, unit);
+            ASSERT_EQ(name.toUtf8().size(), bytes);
+            SCOPED_TRACE(QStringLiteral("%1 bytes of %2").arg(bytes).arg(unit).toStdString());
+            const QStringList backupsBefore = QDir(backups()).entryList(QDir::Files);
+            presenter().shown.clear();
+            typeRaises(*mainWindow(), QStringLiteral("5"));
+            const QString path = folder + QLatin1Char('/') + name;
+            presenter().setNextPath(path);
+            mainWindow()->dispatchMenuCommand("FileSaveAs");
+            ASSERT_EQ(qv::ClientFile, path);
+            EXPECT_EQ(raiseIn(path), "5");
+            typeRaises(*mainWindow(), QStringLiteral("6"));
+            mainWindow()->dispatchMenuCommand("FileSave");
+            EXPECT_EQ(raiseIn(path), "6");
+            EXPECT_FALSE(mainWindow()->ContentsChanged());
+
+            QStringList made = QDir(backups()).entryList(QDir::Files);
+            for (const QString& earlier : backupsBefore)
+                made.removeOne(earlier);
+            ASSERT_EQ(made.size(), 2) << made.join(", ").toStdString();
+            for (const QString& backup : made) {
+                // A recovered copy, which gets ".kx8", still fits.
+                EXPECT_LE(backup.toUtf8().size() + 4, 255);
+                EXPECT_TRUE(backup.startsWith(name.left(20)));
+                EXPECT_FALSE(raiseIn(backups() + QLatin1Char('/') + backup).isEmpty()) << "not a whole copy";
+            }
+            EXPECT_TRUE(shownOf("alert").isEmpty()) << shownOf("alert").front().text.toStdString();
+            EXPECT_TRUE(shownOf("msgbox").isEmpty()) << shownOf("msgbox").front().text.toStdString();
+        }
+    }
+    // Nothing but the client files is left beside them.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 8);
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
+// A name that is a folder's gets its command's box, saying so; nothing is
+// written and the open file stays open.
+TEST_F(SaveNamesTest, ANameThatIsAFoldersIsRefusedWithTheReason)
+{
+    const QString folder = newFolder(QStringLiteral("plans"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/folder.kx8")));
+    const struct
+    {
+        const char* command;
+        const char* title;
+    } cases[] = { { "FileSaveAs", "File In Use" }, { "FileNew", "File Error" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        // New is offered with no client file open.
+        if (QLatin1String(c.command) == QLatin1String("FileNew")) {
+            ASSERT_TRUE(mainWindow()->dispatchMenuCommand("FileClose"));
+        }
+        const std::string before = contentsBelow(harness->seams.folders->documents());
+        const std::string backupsBefore = contentsBelow(backups());
+        const QString open = qv::ClientFile;
+        presenter().shown.clear();
+        presenter().setNextPath(folder + QStringLiteral("/folder"));
+        mainWindow()->dispatchMenuCommand(c.command);
+        ASSERT_FALSE(shownOf("msgbox").isEmpty());
+        const auto box = shownOf("msgbox").back();
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_TRUE(box.text.startsWith(
+            "The File is currently in use or you don't have the permissions to delete this file.\n\n"));
+        EXPECT_TRUE(box.text.contains("\"folder.kx8\" is a folder")) << box.text.toStdString();
+        EXPECT_TRUE(shownOf("ask").isEmpty());
+        EXPECT_EQ(qv::ClientFile, open);
+        EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/folder.kx8")).isDir());
+        EXPECT_EQ(contentsBelow(harness->seams.folders->documents()), before);
+        EXPECT_EQ(contentsBelow(backups()), backupsBefore);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+    }
+}
+
+} // namespace
