@@ -334,6 +334,8 @@ bool Application::requestQuit(int exitCode)
     if (refused && !fatal) {
         m_quitting = false;
         m_exitCode = NormalExit;
+        if (!closing())
+            emit closingStopped();
         return false;
     }
     Event_Close();
@@ -341,6 +343,18 @@ bool Application::requestQuit(int exitCode)
         m_quitTimer->stop();
     m_collaborators.exitEventLoop(m_exitCode);
     return true;
+}
+
+bool Application::closing() const
+{
+    return m_quitting || m_mainWindowClosing || (m_quitTimer && m_quitTimer->isActive());
+}
+
+void Application::setMainWindowClosing(bool closing)
+{
+    m_mainWindowClosing = closing;
+    if (!closing && !this->closing())
+        emit closingStopped();
 }
 
 void Application::quit(int exitCode)

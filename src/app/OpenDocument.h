@@ -41,21 +41,41 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
 // The client files among the program's arguments: the ones that are not options.
 QStringList filesFromArguments(const QStringList& arguments);
 
-// Passes the files that the system hands over while the program runs
-// (QFileOpenEvent) to a callback. A file handed over while a modal window is
-// open waits until no modal window is left: opened beneath one, it would
-// replace the plan that window is working on.
+// Opens, one at a time and in the order they came, the client files handed
+// to the program while it runs (QFileOpenEvent) and those given to add (the
+// command line's). A file waits while the program cannot open it: until
+// start-up has run (startOpening, when made to wait for it), while `mayOpen`
+// says no (the program is on its way out), and while a modal window is open:
+// opened beneath one, it would replace the plan that window is working on.
+// It opens as soon as none of these holds: when start-up has run, when a
+// modal window closes (whether or not it blocked a window) and when asked.
 class FileOpenEventFilter : public QObject
 {
 public:
-    explicit FileOpenEventFilter(std::function<void(const QString&)> open, QObject* parent = nullptr);
+    enum class Start
+    {
+        Now,
+        AfterStartUp,
+    };
+    explicit FileOpenEventFilter(
+        std::function<void(const QString&)> open, Start start = Start::Now, QObject* parent = nullptr);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+    void setMayOpen(std::function<bool()> mayOpen) { m_mayOpen = std::move(mayOpen); }
+    // Files to open after those waiting already.
+    void add(const QStringList& files);
+    // Start-up has run: the files open from now on.
+    void startOpening();
+    // Opens the files that wait, as far as they may open now.
     void openWaiting();
 
+private:
+    bool mayOpenNow() const;
+
     std::function<void(const QString&)> m_open;
+    std::function<bool()> m_mayOpen;
     QStringList m_waiting;
+    bool m_started;
     bool m_opening = false;
 };
 
