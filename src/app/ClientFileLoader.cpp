@@ -35,8 +35,9 @@ WorksheetClientFileLoader::WorksheetClientFileLoader(std::function<QWidget*()> m
 
 bool WorksheetClientFileLoader::hasUnsavedChanges() const
 {
+    // A save with no client file open would write the defaults file.
     const frmWorksheet2011* window = currentWindow();
-    return window && window->ContentsChanged();
+    return window && !qv::ClientFile.isEmpty() && window->ContentsChanged();
 }
 
 bool WorksheetClientFileLoader::saveChanges()

@@ -11,9 +11,12 @@ class ClientFileLoader
 {
 public:
     virtual ~ClientFileLoader() = default;
-    // Whether the plan on screen has changes not yet saved.
+    // Whether an open client file has changes not yet saved. Changes to the
+    // defaults data on screen while no client file is open never count: an
+    // open drops them, as File > Open does, and they reach the defaults file
+    // only through the command made for it.
     virtual bool hasUnsavedChanges() const = 0;
-    // Saves the plan on screen; false when it was not saved (cancelled or failed, the user told).
+    // Saves the open client file; false when it was not saved (cancelled or failed, the user told).
     virtual bool saveChanges() = 0;
     // Connects to the file, loads its plan into the main window (a new one
     // when none is visible, whose start does not save the defaults into the

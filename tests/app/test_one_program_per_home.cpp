@@ -329,6 +329,35 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverDuringTheFirstRunThemeChooserOpensO
     EXPECT_TRUE(opened(couple)) << qv::ClientFile.toStdString();
 }
 
+// With no client file open, the plan on screen is the defaults data: a file
+// handed over replaces it as File > Open does, asking nothing, and the
+// defaults file that File > New copies is never written.
+TEST_F(OneProgramPerHomeTest, AFileHandedOverOverEditedDefaultsDropsTheEditsAndNeverWritesTheDefaultsFile)
+{
+    prepare();
+    startUp();
+    const QString defaults = qv::GetDefaultsFileLoad();
+    ASSERT_TRUE(QFileInfo::exists(defaults));
+    const QByteArray template_ = StartupHarness::read(defaults);
+    typeInto("txtJobIncome", QStringLiteral("55555"));
+    ASSERT_TRUE(window->ContentsChanged());
+    const auto backupsBefore = filesBelow(h.seams.folders->root());
+
+    LaterStart second(h);
+    second.start({ couple });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    ASSERT_TRUE(opened(couple));
+
+    EXPECT_TRUE(shownTitled(QStringLiteral("Unsaved Changes")).isEmpty()) << "a save of the defaults was offered";
+    EXPECT_EQ(StartupHarness::read(defaults), template_);
+    QStringList made;
+    for (const auto& [path, content] : filesBelow(h.seams.folders->root()))
+        if (!backupsBefore.count(path))
+            made << path;
+    EXPECT_TRUE(made.isEmpty()) << made.join('\n').toStdString();
+}
+
 // A file handed over while the program asks whether to save before it
 // quits is never dropped while the later start reports success: the
 // program holds the request, and when the quit goes on the later start waits
