@@ -54,8 +54,14 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             return false;
         }
         const QFileInfo item(path);
-        if (!item.exists())
-            return false; // gone since it was handed over: nothing to say
+        if (!item.exists()) {
+            // Said as a missing recent file is: the start that handed it over
+            // has ended, and nothing else tells the user.
+            platform::presenter().newMsgBox(QStringLiteral("Client File Not Found"),
+                QStringLiteral("The file \"%1\" cannot be found.  It may have been moved or deleted.")
+                    .arg(QDir::toNativeSeparators(item.absoluteFilePath())));
+            return false;
+        }
         const QString refused = worksheet::whyUnopenable(item);
         if (!refused.isEmpty()) {
             platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);

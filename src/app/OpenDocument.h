@@ -37,8 +37,8 @@ bool hasClientFileExtension(const QString& path);
 // Opens a client file handed over by the system or by File > Open Recent.
 // `offerSave`: ask to save unsaved changes first (the recent-file item has
 // asked already). Nothing changes unless the new file opened completely; a
-// failure is explained; errors are reported and the program goes on. True
-// when the file was opened.
+// failure is explained, a file that is not there too; errors are reported
+// and the program goes on. True when the file was opened.
 bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offerSave = true);
 
 // The client files among the program's arguments: the ones that are not options.

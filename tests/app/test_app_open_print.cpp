@@ -80,10 +80,15 @@ TEST_F(OpenDocumentTest, OnlyNamesEndingInKx8OpenWhateverTheirCase)
     EXPECT_EQ(loader.opened.size(), 3);
 }
 
-TEST_F(OpenDocumentTest, AVanishedFileIsIgnoredWithoutAMessage)
+// The start that handed the file over has ended: only the program can tell
+// that it is not there.
+TEST_F(OpenDocumentTest, AVanishedFileIsToldAndNothingOpens)
 {
-    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, seams.folders->root() + "/gone.kx8"));
-    EXPECT_TRUE(seams.presenter->shown.empty());
+    const QString gone = seams.folders->root() + "/gone.kx8";
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, gone));
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].title, "Client File Not Found");
+    EXPECT_TRUE(seams.presenter->shown[0].text.contains(QDir::toNativeSeparators(gone)));
     EXPECT_TRUE(loader.opened.isEmpty());
 }
 

@@ -480,6 +480,53 @@ TEST_F(OneProgramPerHomeTest, ALaterStartToABusyProgramSaysTheFileWillOpenOnceIt
     EXPECT_TRUE(opened(couple));
 }
 
+// What the running program tells of a file handed over is what File > Open
+// tells of it: a file that is not there, and a value out of range once,
+// though the client window's Continue projects the plan again.
+TEST_F(OneProgramPerHomeTest, TheProgramTellsAMissingFileAndAValueOutOfRangeOnce)
+{
+    testing_support::ClientFilePlan plan = plan_window::couple();
+    // Named, so that the client window's Continue goes on to project the plan.
+    plan.client.push_back({ "FirstName", plan_window::text("Ada") });
+    plan.client.push_back({ "LastName", plan_window::text("Lind") });
+    plan.client.push_back({ "ClientFullName", plan_window::text("Ada and Bo Lind") });
+    plan.client.push_back({ "TaxFree_BalanceStart", Variant(1.0e24) });
+    const QString field = document(QStringLiteral("Field.kx8"));
+    QDir().mkpath(h.seams.folders->documents());
+    testing_support::writeClientFile(field, plan);
+    prepare();
+    startUp();
+    const QString missing = document(QStringLiteral("Gone.kx8"));
+    LaterStart gone(h);
+    gone.start({ missing });
+    ASSERT_TRUE(gone.ended()) << "the second start ran on";
+    EXPECT_EQ(gone.exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(QStringLiteral("Client File Not Found")).isEmpty(); }));
+    EXPECT_EQ(shownTitled(QStringLiteral("Client File Not Found")),
+        QStringList { QStringLiteral("The file \"%1\" cannot be found.  It may have been moved or deleted.")
+                          .arg(QDir::toNativeSeparators(missing)) });
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+
+    // The client window is continued, as the user does.
+    int continued = 0;
+    utility::setWindowRunner([&](QWidget& shown) {
+        if (auto* client = dynamic_cast<frmClientInfo*>(&shown)) {
+            client->show();
+            client->cmdOK_Action();
+            ++continued;
+        }
+    });
+    LaterStart second(h);
+    second.start({ field });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    ASSERT_TRUE(opened(field));
+    EXPECT_EQ(continued, 1);
+    const QStringList outOfRange = shownTitled(QStringLiteral("Value Out of Range"));
+    ASSERT_EQ(outOfRange.size(), 1) << outOfRange.join('\n').toStdString();
+    EXPECT_TRUE(
+        outOfRange[0].startsWith("The value of \"Current Balance\" (Client, Tax-Free Investments) is out of range"));
+}
+
 // The lock is the home's: another data folder is another home. A socket that
 // a killed program left is no obstacle to the next start, and what a later
 // start sends is bounded: an overlong request is dropped unread.
