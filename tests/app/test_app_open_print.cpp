@@ -1,5 +1,6 @@
 #include "app/OpenDocument.h"
 #include "app/PrintCommands.h"
+#include "app/ProgramEntry.h"
 #include "support/Fakes.h"
 #include "support/PrintFakes.h"
 
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <iterator>
 #include <sys/stat.h>
 
 using platform::Answer;
@@ -185,6 +187,16 @@ TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
 {
     EXPECT_EQ(OpenDocument::filesFromArguments({ "-platform", "/x/Household A.kx8", "", "--flag" }),
         QStringList({ "/x/Household A.kx8" }));
+}
+
+// A later start reads its arguments before Qt has taken its own options out:
+// the value of one is never a file to open.
+TEST(OpenDocumentArguments, QtsOwnOptionsAndTheirValuesAreLeftOut)
+{
+    const char* const argv[] = { "ambervale", "-platform", "offscreen", "--style", "fusion", "-reverse",
+        "/x/Household A.kx8", "-title", "Plans", "Diagnostics" };
+    EXPECT_EQ(ProgramEntry::argumentsOf(static_cast<int>(std::size(argv)), argv),
+        QStringList({ "-reverse", "/x/Household A.kx8", "Diagnostics" }));
 }
 
 // ------------------------------------------------------------ printing
