@@ -16,6 +16,7 @@
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticsWindow.h"
+#include "launch/LaterStart.h"
 #include "net/ReportSenders.h"
 #include "platform/Seams.h"
 #include "reports/ReportBuilders.h"
@@ -54,10 +55,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace ProgramEntry {
@@ -282,35 +282,9 @@ QString unreachableText(const ProgramInstance::Outcome& outcome, const QString& 
 
 QStringList argumentsOf(int argc, const char* const* argv)
 {
-    // Qt's options that take a value; Qt takes them out of the arguments
-    // when it makes the application object, which a later start never does.
-    static const char* const valued[] = { "platform",
-        "platformpluginpath",
-        "platformtheme",
-        "plugin",
-        "qwindowgeometry",
-        "geometry",
-        "qwindowtitle",
-        "title",
-        "qwindowicon",
-        "display",
-        "name",
-        "session",
-        "style",
-        "stylesheet" };
     QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QFile::decodeName(argv[i]);
-        const QString option = argument.startsWith(QLatin1String("--")) ? argument.mid(2) : argument.mid(1);
-        const bool takesValue = argument.startsWith(QLatin1Char('-'))
-            && std::any_of(
-                std::begin(valued), std::end(valued), [&](const char* name) { return option == QLatin1String(name); });
-        if (takesValue) {
-            ++i;
-            continue;
-        }
-        arguments << argument;
-    }
+    for (const std::string& argument : launch::arguments(argc, argv))
+        arguments << QFile::decodeName(QByteArray::fromStdString(argument));
     return arguments;
 }
 
@@ -321,7 +295,10 @@ std::optional<int> takeHomeOrHandOver(
     // Asked once, the busy program opens the files when it gets to them;
     // the user is told so once it has kept them waiting a while.
     instance.waitLonger = [&](int connection) { waitTellingBusy(windows, busyText(files), connection); };
-    const ProgramInstance::Outcome outcome = instance.handOver(files);
+    // A request the launcher has sent is waited for, not sent again.
+    const ProgramInstance::Passed passed = ProgramInstance::takePassedConnection();
+    const ProgramInstance::Outcome outcome
+        = passed.connection >= 0 ? instance.continueHandOver(passed.connection, passed.held) : instance.handOver(files);
     instance.waitLonger = nullptr;
     switch (outcome.handOver) {
     case ProgramInstance::HandOver::HomeFree:

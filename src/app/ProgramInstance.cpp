@@ -1,5 +1,6 @@
 #include "app/ProgramInstance.h"
 
+#include "launch/LaterStart.h"
 #include "platform/Seams.h"
 
 #include <QDeadlineTimer>
@@ -27,8 +28,6 @@
 #include <unistd.h>
 #include <utility>
 
-const char ProgramInstance::SocketName[] = ".ambervale-program";
-
 struct ProgramInstance::Connection
 {
     int fd = -1;
@@ -41,13 +40,6 @@ struct ProgramInstance::Connection
 
 namespace {
 
-// A request: the length of what follows (4 bytes, big-endian), then each
-// path in the file system's encoding, ended by a NUL, which no path holds.
-constexpr int HeaderBytes = 4;
-// The running program's answers: it took the request; it holds it (it is on
-// its way out) and either takes it later or ends without it.
-constexpr char TakenByte = '\x01';
-constexpr char HeldByte = '\x02';
 // A later start tries the home again this often while nothing listens.
 constexpr std::chrono::milliseconds RetryPause(20);
 // What is read of the system's list of locks, at most.
@@ -76,26 +68,6 @@ public:
 private:
     int m_fd;
 };
-
-// The socket's address: through the folder's descriptor, which keeps it short
-// whatever the folder's path; the path itself where the system has no
-// descriptor folder. False when neither fits an address.
-bool socketAddress(int folder, const QString& dataFolder, sockaddr_un& address)
-{
-    QByteArray path = "/proc/self/fd/" + QByteArray::number(folder);
-    struct stat item = {};
-    if (::stat(path.constData(), &item) == 0 && S_ISDIR(item.st_mode))
-        path += '/';
-    else
-        path = QFile::encodeName(dataFolder) + '/';
-    path += ProgramInstance::SocketName;
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (static_cast<size_t>(path.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    return true;
-}
 
 bool peerOf(int fd, ucred& peer)
 {
@@ -142,67 +114,6 @@ QByteArray readSystemFile(const char* path, qint64 bound)
     return content;
 }
 
-bool sendAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
-
-enum class Heard
-{
-    Taken,
-    Held,
-    Closed,
-    Nothing,
-};
-
-// The running program's next answer; Nothing when none came within the time
-// (-1: no limit).
-Heard listenFor(int fd, int timeoutMs)
-{
-    pollfd wait = { fd, POLLIN, 0 };
-    int ready = 0;
-    do
-        ready = ::poll(&wait, 1, timeoutMs);
-    while (ready < 0 && errno == EINTR);
-    if (ready == 0)
-        return Heard::Nothing;
-    char answer = 0;
-    ssize_t n = 0;
-    do
-        n = ::recv(fd, &answer, 1, 0);
-    while (n < 0 && errno == EINTR);
-    if (n == 1 && answer == TakenByte)
-        return Heard::Taken;
-    if (n == 1 && answer == HeldByte)
-        return Heard::Held;
-    // Closed, failed, or an answer this program does not know.
-    return Heard::Closed;
-}
-
-QByteArray requestFor(const QStringList& files)
-{
-    QByteArray body;
-    for (const QString& file : files) {
-        const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
-        if (body.size() + path.size() + 1 > ProgramInstance::MaxRequestBytes)
-            break;
-        body += path;
-        body += '\0';
-    }
-    QByteArray request(HeaderBytes, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), request.data());
-    return request + body;
-}
-
 QStringList pathsIn(const QByteArray& body)
 {
     QStringList paths;
@@ -232,7 +143,7 @@ ProgramInstance::~ProgramInstance()
     delete m_listening;
     if (m_listener >= 0) {
         ::close(m_listener);
-        ::unlinkat(m_folder, SocketName, 0);
+        ::unlinkat(m_folder, launch::SocketName, 0);
     }
     if (m_folder >= 0)
         ::close(m_folder);
@@ -272,22 +183,22 @@ void ProgramInstance::listen()
         platform::log(QStringLiteral("Later starts cannot reach this program: %1: %2").arg(m_dataFolder, why));
     };
     sockaddr_un address;
-    if (!socketAddress(m_folder, m_dataFolder, address))
+    if (!launch::socketAddress(m_folder, QFile::encodeName(m_dataFolder).toStdString(), address))
         return cannot(QStringLiteral("the folder's path is too long for a socket"));
     // With the lock held, a socket found here is one a killed program left.
     struct stat left = {};
-    if (::fstatat(m_folder, SocketName, &left, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(m_folder, launch::SocketName, &left, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISSOCK(left.st_mode))
-            return cannot(QStringLiteral("%1 is in the way").arg(QString::fromLatin1(SocketName)));
-        ::unlinkat(m_folder, SocketName, 0);
+            return cannot(QStringLiteral("%1 is in the way").arg(QString::fromLatin1(launch::SocketName)));
+        ::unlinkat(m_folder, launch::SocketName, 0);
     }
     Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0 || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return cannot(QString::fromLocal8Bit(std::strerror(errno)));
     // Open to the user alone; every peer is checked as well.
-    ::fchmodat(m_folder, SocketName, S_IRUSR | S_IWUSR, 0);
+    ::fchmodat(m_folder, launch::SocketName, S_IRUSR | S_IWUSR, 0);
     if (::listen(listener.get(), MaxConnections) != 0) {
-        ::unlinkat(m_folder, SocketName, 0);
+        ::unlinkat(m_folder, launch::SocketName, 0);
         return cannot(QString::fromLocal8Bit(std::strerror(errno)));
     }
     m_listener = listener.release();
@@ -336,6 +247,7 @@ void ProgramInstance::takeConnections()
 
 void ProgramInstance::readRequest(Connection& c)
 {
+    constexpr auto HeaderBytes = static_cast<qsizetype>(launch::HeaderBytes);
     const qsizetype limit = HeaderBytes + MaxRequestBytes;
     for (;;) {
         char buffer[4096];
@@ -360,11 +272,11 @@ void ProgramInstance::readRequest(Connection& c)
     c.files = pathsIn(c.received.mid(HeaderBytes));
     c.received.clear();
     if (onRequest && !onRequest(c.files)) {
-        answer(c, HeldByte);
+        answer(c, launch::HeldByte);
         c.toldHeld = true;
         return;
     }
-    answer(c, TakenByte);
+    answer(c, launch::TakenByte);
     drop(c);
 }
 
@@ -378,7 +290,7 @@ void ProgramInstance::takeHeld()
         if (onRequest && !onRequest(c->files))
             return; // on its way out again
         // The later start may have gone meanwhile; the files open all the same.
-        answer(*c, TakenByte);
+        answer(*c, launch::TakenByte);
         drop(*c);
     }
 }
@@ -412,23 +324,23 @@ void ProgramInstance::drop(Connection& c)
 
 ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files)
 {
-    const QByteArray request = requestFor(files);
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
+    const std::string request = launch::request(paths);
     QDeadlineTimer grace(QDeadlineTimer::Forever);
     for (;;) {
         if (claim())
             return { HandOver::HomeFree, {} };
-        sockaddr_un address;
-        Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (connection.get() < 0 || !socketAddress(m_folder, m_dataFolder, address))
-            return { HandOver::NotListening, lockHolder() };
-        if (::connect(connection.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            if (errno == EACCES || errno == EPERM) {
-                Holder holder = lockHolder();
-                struct stat owner = {};
-                if (holder.uid < 0 && ::fstatat(m_folder, SocketName, &owner, AT_SYMLINK_NOFOLLOW) == 0)
-                    holder.uid = owner.st_uid;
-                return { HandOver::OtherUser, holder };
-            }
+        const launch::Reach reached = launch::reach(m_folder, QFile::encodeName(m_dataFolder).toStdString());
+        if (reached.state == launch::Reach::OtherUser) {
+            Holder holder = reached.pid > 0 ? holderOf(reached.pid, reached.uid) : lockHolder();
+            struct stat owner = {};
+            if (holder.uid < 0 && ::fstatat(m_folder, launch::SocketName, &owner, AT_SYMLINK_NOFOLLOW) == 0)
+                holder.uid = owner.st_uid;
+            return { HandOver::OtherUser, holder };
+        }
+        if (reached.state == launch::Reach::NotListening) {
             // A program that has just taken the home listens a moment later;
             // one that is ending leaves the home a moment after it stops.
             if (grace.isForever())
@@ -438,32 +350,63 @@ ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files)
             std::this_thread::sleep_for(RetryPause);
             continue;
         }
-        ucred peer = {};
-        if (peerOf(connection.get(), peer) && peer.uid != ::geteuid())
-            return { HandOver::OtherUser, holderOf(peer.pid, peer.uid) };
-        const Holder holder = holderOf(peer.pid, peer.uid);
-        Heard heard = sendAll(connection.get(), request) ? listenFor(connection.get(), BusyNoticeMs) : Heard::Closed;
-        if (heard == Heard::Nothing) {
-            if (waitLonger)
-                waitLonger(connection.get());
-            heard = listenFor(connection.get(), -1);
-        }
-        // Held: the program is on its way out; it takes the request when it
-        // stays after all, or ends without it.
-        while (heard == Heard::Held)
-            heard = listenFor(connection.get(), -1);
-        if (heard == Heard::Taken)
-            return { HandOver::Taken, holder };
-        // It ended without taking the request: the home comes free as it goes.
-        connection.reset();
-        const QDeadlineTimer closing(ClosingWaitMs);
-        while (!claim()) {
-            if (closing.hasExpired())
-                return { HandOver::StillClosing, lockHolder() };
-            std::this_thread::sleep_for(RetryPause);
-        }
-        return { HandOver::HomeFree, {} };
+        const launch::Answer answer = launch::sendAll(reached.connection, request)
+            ? launch::listenFor(reached.connection, BusyNoticeMs)
+            : launch::Answer::Closed;
+        return awaitAnswer(reached.connection, answer, holderOf(reached.pid, reached.uid));
     }
+}
+
+ProgramInstance::Outcome ProgramInstance::continueHandOver(int connection, bool held)
+{
+    ucred peer = {};
+    peerOf(connection, peer);
+    // Not held: the launcher has waited for the answer as long as a start
+    // waits before it tells the user.
+    return awaitAnswer(connection, held ? launch::Answer::Held : launch::Answer::Nothing, holderOf(peer.pid, peer.uid));
+}
+
+ProgramInstance::Outcome ProgramInstance::awaitAnswer(int fd, launch::Answer answer, const Holder& holder)
+{
+    Descriptor connection(fd);
+    if (answer == launch::Answer::Nothing) {
+        if (waitLonger)
+            waitLonger(connection.get());
+        answer = launch::listenFor(connection.get(), -1);
+    }
+    // Held: the program is on its way out; it takes the request when it
+    // stays after all, or ends without it.
+    while (answer == launch::Answer::Held)
+        answer = launch::listenFor(connection.get(), -1);
+    if (answer == launch::Answer::Taken)
+        return { HandOver::Taken, holder };
+    // It ended without taking the request: the home comes free as it goes.
+    connection.reset();
+    const QDeadlineTimer closing(ClosingWaitMs);
+    while (!claim()) {
+        if (closing.hasExpired())
+            return { HandOver::StillClosing, lockHolder() };
+        std::this_thread::sleep_for(RetryPause);
+    }
+    return { HandOver::HomeFree, {} };
+}
+
+ProgramInstance::Passed ProgramInstance::takePassedConnection()
+{
+    const QByteArray value = qgetenv(launch::ConnectionVariable);
+    ::unsetenv(launch::ConnectionVariable);
+    const QList<QByteArray> parts = value.split(' ');
+    bool number = false;
+    const int fd = parts.size() == 2 ? parts.at(0).toInt(&number) : -1;
+    // Taken only when it is what the launcher hands over: a socket whose
+    // peer runs for this user.
+    struct stat item = {};
+    ucred peer = {};
+    if (!number || fd < 0 || ::fstat(fd, &item) != 0 || !S_ISSOCK(item.st_mode) || !peerOf(fd, peer)
+        || peer.uid != ::geteuid())
+        return Passed();
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return { fd, parts.at(1) == "1" };
 }
 
 ProgramInstance::Holder ProgramInstance::lockHolder() const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "launch/LaterStart.h"
+
 #include <functional>
 #include <memory>
 #include <sys/types.h>
@@ -26,7 +28,9 @@ class QSocketNotifier;
 //
 // Nothing here needs the application object: a later start hands its files
 // over and ends before one is made. Only the listening program's answering
-// (serve) needs the event loop.
+// (serve) needs the event loop. The launcher tries a later start's part
+// first, without Qt (launch/LaterStart.h), and leaves to the program what it
+// cannot settle at once.
 class ProgramInstance : public QObject
 {
     Q_OBJECT
@@ -94,25 +98,37 @@ public:
     // holds it: after BusyNoticeMs without an answer, waitLonger is called,
     // and the wait goes on until the answer comes or the program ends.
     Outcome handOver(const QStringList& files);
+    // Goes on waiting for the answer to a request the launcher sent on
+    // `connection` (taken over here): the running program holds it (`held`),
+    // or has not answered it for BusyNoticeMs.
+    Outcome continueHandOver(int connection, bool held);
     // The long wait for an answer: returns once `connection` can be read (or
     // has closed). Unset: waits without showing anything.
     std::function<void(int connection)> waitLonger;
 
+    // The connection the launcher handed this start, taken out of the
+    // environment (launch::ConnectionVariable); -1 when there is none, or
+    // what is named is not a socket to a program of this user.
+    struct Passed
+    {
+        int connection = -1;
+        bool held = false;
+    };
+    static Passed takePassedConnection();
+
     // A request names files in at most this many bytes; a longer one, and
     // one not complete within the time, is dropped unread.
-    static constexpr qint64 MaxRequestBytes = 64 * 1024;
+    static constexpr qint64 MaxRequestBytes = launch::MaxRequestBytes;
     static constexpr int RequestTimeoutMs = 10000;
     // A program that holds the home listens at once; after this long without
     // a listener, what holds the home is not such a program.
     static constexpr int ListenGraceMs = 1000;
-    static constexpr int BusyNoticeMs = 3000;
+    static constexpr int BusyNoticeMs = launch::BusyNoticeMs;
     // How long a later start waits for the home once the program that had
     // its request has closed the connection without taking it.
     static constexpr int ClosingWaitMs = 30000;
     // Later starts whose requests are being read at once; more are turned away.
     static constexpr int MaxConnections = 16;
-    // The socket's name in the data folder.
-    static const char SocketName[];
 
     // The user's name for a user id; the number when the system has no name.
     static QString userName(qint64 uid);
@@ -126,6 +142,7 @@ private:
     void readRequest(Connection& connection);
     void answer(Connection& connection, char reply);
     void drop(Connection& connection);
+    Outcome awaitAnswer(int connection, launch::Answer answer, const Holder& holder);
     Holder lockHolder() const;
 
     QString m_dataFolder;

@@ -535,7 +535,7 @@ TEST(OneProgramPerHome, TheLockIsTheDataFoldersAKilledProgramsSocketIsNoObstacle
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("one") && QDir(root.path()).mkpath("two"));
     const QString one = root.filePath("one");
-    const QByteArray socketPath = QFile::encodeName(one) + '/' + ProgramInstance::SocketName;
+    const QByteArray socketPath = QFile::encodeName(one) + '/' + launch::SocketName;
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof address.sun_path) << "the test folder's path is too long";
