@@ -8,6 +8,7 @@
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
+#include "launch/LaterStart.h"
 #include "net/ReportSenders.h"
 #include "net/SubmissionResultJSONClass.h"
 #include "platform/Exceptions.h"
@@ -24,6 +25,9 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 // A menu refresh that could not be made whole; off by default.
 Q_LOGGING_CATEGORY(lcMenuRefresh, "ambervale.menu.refresh", QtWarningMsg)
@@ -98,8 +102,11 @@ void Application::Event_Open()
 
 bool Application::isDiagnosticsCommandLine(const QStringList& arguments)
 {
-    const QString commandLine = arguments.join(QLatin1Char(' '));
-    return commandLine.right(11).compare(QStringLiteral("Diagnostics"), Qt::CaseInsensitive) == 0;
+    // The launcher's own test, which decides before the program runs.
+    std::vector<std::string> given;
+    for (const QString& argument : arguments)
+        given.push_back(QFile::encodeName(argument).toStdString());
+    return launch::endsInDiagnostics(given);
 }
 
 void Application::runStartup()

@@ -51,15 +51,16 @@ std::string environment(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-// The folder this program was started from.
-std::string ownFolder()
+// The folder this program was started from: the system says, else the name
+// it was started by.
+std::string ownFolder(const char* startedAs)
 {
     char path[PATH_MAX];
     const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (size <= 0)
-        return std::string();
-    const std::string self(path, static_cast<std::size_t>(size));
-    return self.substr(0, self.rfind('/'));
+    const std::string self
+        = size > 0 ? std::string(path, static_cast<std::size_t>(size)) : std::string(startedAs ? startedAs : "");
+    const std::size_t slash = self.rfind('/');
+    return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
 }
 
 // Starts the program in this process's place, handing it the connection
@@ -71,7 +72,7 @@ int startProgram(char** argv, int connection, bool held)
         const std::string value = std::to_string(connection) + (held ? " 1" : " 0");
         ::setenv(ConnectionVariable, value.c_str(), 1);
     }
-    const std::string program = ownFolder() + '/' + AMB_PROGRAM_FILE;
+    const std::string program = ownFolder(argv[0]) + '/' + AMB_PROGRAM_FILE;
     ::execv(program.c_str(), argv);
     std::fprintf(stderr, "Ambervale could not start %s: %s\n", program.c_str(), std::strerror(errno));
     return 127;
