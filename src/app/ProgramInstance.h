@@ -1,10 +1,10 @@
 #pragma once
 
+#include "launch/LaterStart.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include "launch/LaterStart.h"
 
 #include <functional>
 #include <memory>
