@@ -19,6 +19,11 @@
 // With AMB_STARTUP_OTHER_PROGRAM naming another build of the program (an
 // earlier commit's, say), a second benchmark starts the two in turn on the
 // same home and gives both medians and their ratios.
+//
+// Beside them, a later start on a home where the program runs: from its
+// start until it has handed its client file over and ended; with
+// AMB_HANDOVER_OTHER_PROGRAM naming another build that hands files over,
+// that build's later starts in turn, each on a home of its own.
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -31,7 +36,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -213,6 +220,7 @@ public:
     bool ready() const { return m_ready; }
     const std::string& why() const { return m_why; }
     Environment& environment() { return *m_environment; }
+    QString path() const { return m_home.path(); }
 
 private:
     QTemporaryDir m_home;
@@ -331,10 +339,150 @@ void startToFirstGraphAgainstOtherBuild(benchmark::State& state, const char* oth
     state.counters["other_pdf_libraries"] = median(theirs.pdfLibraries);
 }
 
+// The program running on a provisioned home, from its first paint until
+// this ends; a later start on the home hands its files to it.
+class RunningProgram
+{
+public:
+    RunningProgram(const char* program, Environment& environment)
+    {
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        char* arguments[] = { const_cast<char*>(program), nullptr };
+        const int spawned = posix_spawn(&m_pid, program, &actions, nullptr, arguments, environment.get());
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        m_output = pipeEnds[0];
+        if (spawned != 0) {
+            m_pid = 0;
+            return;
+        }
+        std::string output;
+        while (output.find(ProgramMark) == std::string::npos) {
+            pollfd p { m_output, POLLIN, 0 };
+            char buffer[4096];
+            if (poll(&p, 1, StartBoundMs) <= 0)
+                return;
+            const ssize_t n = read(m_output, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        m_painted = true;
+        // Its trace goes on as it opens what it is handed: read and dropped,
+        // so that it never waits for room to write.
+        m_drain = std::thread([fd = m_output] {
+            char buffer[4096];
+            while (read(fd, buffer, sizeof buffer) > 0) { }
+        });
+    }
+    ~RunningProgram()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_drain.joinable())
+            m_drain.join();
+        if (m_output >= 0)
+            close(m_output);
+    }
+    bool painted() const { return m_painted; }
+
+private:
+    pid_t m_pid = 0;
+    int m_output = -1;
+    bool m_painted = false;
+    std::thread m_drain;
+};
+
+// A later start on a home where the program runs, asked to open a client
+// file: from its start until it has ended.
+Start handOverOnce(const char* program, Environment& environment, const std::string& file)
+{
+    Start result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    char* arguments[] = { const_cast<char*>(program), const_cast<char*>(file.c_str()), nullptr };
+    const Clock::time_point begin = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, arguments, environment.get());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        result.why = std::string("could not start ") + program;
+        return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!result.ok)
+        result.why = std::string(program) + ": the later start did not end with 0";
+    return result;
+}
+
+// Later starts handing a client file to the program running on the home:
+// this build's, and with AMB_HANDOVER_OTHER_PROGRAM another build's (on a
+// home of its own, beside its own running program), in turn.
+void handOverToRunningProgram(benchmark::State& state, std::vector<const char*> programs)
+{
+    std::vector<std::unique_ptr<ProvisionedHome>> homes;
+    std::vector<std::unique_ptr<RunningProgram>> running;
+    std::vector<std::string> files;
+    for (const char* program : programs) {
+        homes.push_back(std::make_unique<ProvisionedHome>());
+        if (!homes.back()->ready())
+            return fail(state, homes.back()->why());
+        running.push_back(std::make_unique<RunningProgram>(program, homes.back()->environment()));
+        if (!running.back()->painted())
+            return fail(state, std::string(program) + " did not start");
+        QDirIterator defaults(homes.back()->path(),
+            { QStringLiteral("defaults.kx8") },
+            QDir::Files | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        const QString client = QDir(homes.back()->path()).filePath(QStringLiteral("Client.kx8"));
+        if (!defaults.hasNext() || !QFile::copy(defaults.next(), client))
+            return fail(state, "no client file to hand over");
+        files.push_back(QFile::encodeName(client).toStdString());
+    }
+    std::vector<Starts> starts(programs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const Start start = handOverOnce(programs[i], homes[i]->environment(), files[i]);
+            if (!start.ok)
+                return fail(state, start.why);
+            if (i == 0)
+                state.SetIterationTime(start.ms / 1000.0);
+            starts[i].ms.push_back(start.ms);
+        }
+    }
+    state.counters["handover_ms"] = median(starts[0].ms);
+    if (programs.size() > 1) {
+        state.counters["other_handover_ms"] = median(starts[1].ms);
+        state.counters["ratio"] = ratio(starts[0].ms, starts[1].ms);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::vector<const char*> handingOver = { Program };
+    if (const char* other = std::getenv("AMB_HANDOVER_OTHER_PROGRAM"); other && *other)
+        handingOver.push_back(other);
+    benchmark::RegisterBenchmark("handOverToRunningProgram", handOverToRunningProgram, handingOver)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(25);
     if (const char* other = std::getenv("AMB_STARTUP_OTHER_PROGRAM"); other && *other) {
         benchmark::RegisterBenchmark("startToFirstGraphAgainstOtherBuild", startToFirstGraphAgainstOtherBuild, other)
             ->UseManualTime()

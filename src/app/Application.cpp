@@ -8,6 +8,7 @@
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
+#include "launch/LaterStart.h"
 #include "net/ReportSenders.h"
 #include "net/SubmissionResultJSONClass.h"
 #include "platform/Exceptions.h"
@@ -24,6 +25,9 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 // A menu refresh that could not be made whole; off by default.
 Q_LOGGING_CATEGORY(lcMenuRefresh, "ambervale.menu.refresh", QtWarningMsg)
@@ -98,8 +102,11 @@ void Application::Event_Open()
 
 bool Application::isDiagnosticsCommandLine(const QStringList& arguments)
 {
-    const QString commandLine = arguments.join(QLatin1Char(' '));
-    return commandLine.right(11).compare(QStringLiteral("Diagnostics"), Qt::CaseInsensitive) == 0;
+    // The launcher's own test, which decides before the program runs.
+    std::vector<std::string> given;
+    for (const QString& argument : arguments)
+        given.push_back(QFile::encodeName(argument).toStdString());
+    return launch::endsInDiagnostics(given);
 }
 
 void Application::runStartup()
@@ -334,6 +341,8 @@ bool Application::requestQuit(int exitCode)
     if (refused && !fatal) {
         m_quitting = false;
         m_exitCode = NormalExit;
+        if (!closing())
+            emit closingStopped();
         return false;
     }
     Event_Close();
@@ -341,6 +350,18 @@ bool Application::requestQuit(int exitCode)
         m_quitTimer->stop();
     m_collaborators.exitEventLoop(m_exitCode);
     return true;
+}
+
+bool Application::closing() const
+{
+    return m_quitting || m_mainWindowClosing || (m_quitTimer && m_quitTimer->isActive());
+}
+
+void Application::setMainWindowClosing(bool closing)
+{
+    m_mainWindowClosing = closing;
+    if (!closing && !this->closing())
+        emit closingStopped();
 }
 
 void Application::quit(int exitCode)

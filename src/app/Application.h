@@ -85,6 +85,11 @@ public:
     void quit(int exitCode);
     bool quitting() const { return m_quitting; }
     int exitCode() const { return m_exitCode; }
+    // Whether the program is on its way out: its quit runs, or the main
+    // window's close, which ends the program, runs or has started the quit.
+    bool closing() const;
+    // The main window's close check runs (true) or has ended (false).
+    void setMainWindowClosing(bool closing);
 
     // Close handling: true refuses the quit. Event_Close comes last.
     bool Event_CancelClose();
@@ -119,6 +124,11 @@ public:
     QTimer* quitTimer() const { return m_quitTimer; }
     bool bInitialised = false;
 
+signals:
+    // The program is no longer on its way out: its quit, or the close of its
+    // main window, was refused.
+    void closingStopped();
+
 private:
     void runStartup();
     void prepareRun();
@@ -140,5 +150,6 @@ private:
     QPointer<QWidget> m_mainWindow;
     QTimer* m_quitTimer = nullptr;
     bool m_quitting = false;
+    bool m_mainWindowClosing = false;
     int m_exitCode = 0;
 };

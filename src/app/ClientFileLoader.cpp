@@ -35,8 +35,9 @@ WorksheetClientFileLoader::WorksheetClientFileLoader(std::function<QWidget*()> m
 
 bool WorksheetClientFileLoader::hasUnsavedChanges() const
 {
+    // A save with no client file open would write the defaults file.
     const frmWorksheet2011* window = currentWindow();
-    return window && window->ContentsChanged();
+    return window && !qv::ClientFile.isEmpty() && window->ContentsChanged();
 }
 
 bool WorksheetClientFileLoader::saveChanges()
@@ -61,10 +62,13 @@ bool WorksheetClientFileLoader::openClientFile(const QString& path, QString* why
             *why = QStringLiteral("The main window is not available.");
         return false;
     }
-    if (!window->openClientFile(path, why))
+    // The open of File > Open and the recent files, which tells its own
+    // failures; a value out of range is told once, not again by the client
+    // window's Continue.
+    if (why)
+        why->clear();
+    if (!window->openChosenFile(QFileInfo(path).absoluteFilePath(), false))
         return false;
-    window->AddToMRUList(QFileInfo(path).fileName(), QFileInfo(path).absoluteFilePath());
-    window->OpenClientInfoForm();
     window->show();
     return true;
 }

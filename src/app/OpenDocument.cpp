@@ -8,8 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QWidget>
+
+// The client files the program goes on to open, once the checks and the
+// save question are behind them; off by default.
+Q_LOGGING_CATEGORY(lcOpenDocument, "ambervale.open", QtWarningMsg)
 
 namespace OpenDocument {
 
@@ -48,8 +54,14 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             return false;
         }
         const QFileInfo item(path);
-        if (!item.exists())
-            return false; // gone since it was handed over: nothing to say
+        if (!item.exists()) {
+            // Said as a missing recent file is: the start that handed it over
+            // has ended, and nothing else tells the user.
+            platform::presenter().newMsgBox(QStringLiteral("Client File Not Found"),
+                QStringLiteral("The file \"%1\" cannot be found.  It may have been moved or deleted.")
+                    .arg(QDir::toNativeSeparators(item.absoluteFilePath())));
+            return false;
+        }
         const QString refused = worksheet::whyUnopenable(item);
         if (!refused.isEmpty()) {
             platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);
@@ -59,8 +71,9 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             return false;
         if (!worksheet::unlockWithConsent(path))
             return false;
+        qCDebug(lcOpenDocument).noquote() << "Opening client file" << item.absoluteFilePath();
         QString why;
-        if (loader.openClientFile(QFileInfo(path).absoluteFilePath(), &why))
+        if (loader.openClientFile(item.absoluteFilePath(), &why))
             return true;
         if (why.isEmpty())
             return false; // the connect has told the user already
@@ -84,23 +97,44 @@ QStringList filesFromArguments(const QStringList& arguments)
     return files;
 }
 
-FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, QObject* parent)
+FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, Start start, QObject* parent)
     : QObject(parent)
     , m_open(std::move(open))
+    , m_started(start == Start::Now)
 {
 }
 
 bool FileOpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
-        m_waiting << static_cast<QFileOpenEvent*>(event)->file();
-        openWaiting();
+        add({ static_cast<QFileOpenEvent*>(event)->file() });
         return true;
     }
-    // The last modal window has closed once the main window takes input again.
-    if (event->type() == QEvent::WindowUnblocked && !m_waiting.isEmpty())
+    // A modal window has closed: the main window takes input again, or (a
+    // window shown while no other was) nothing was blocked at all.
+    const bool modalClosed = event->type() == QEvent::WindowUnblocked
+        || (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
+            && static_cast<QWidget*>(watched)->isModal());
+    if (modalClosed && !m_waiting.isEmpty())
         QTimer::singleShot(0, this, [this] { openWaiting(); });
     return QObject::eventFilter(watched, event);
+}
+
+void FileOpenEventFilter::add(const QStringList& files)
+{
+    m_waiting << files;
+    openWaiting();
+}
+
+void FileOpenEventFilter::startOpening()
+{
+    m_started = true;
+    openWaiting();
+}
+
+bool FileOpenEventFilter::mayOpenNow() const
+{
+    return m_started && !QApplication::activeModalWidget() && (!m_mayOpen || m_mayOpen());
 }
 
 void FileOpenEventFilter::openWaiting()
@@ -111,7 +145,7 @@ void FileOpenEventFilter::openWaiting()
         return;
     m_opening = true;
     const auto done = qScopeGuard([this] { m_opening = false; });
-    while (!m_waiting.isEmpty() && !QApplication::activeModalWidget())
+    while (!m_waiting.isEmpty() && mayOpenNow())
         m_open(m_waiting.takeFirst());
 }
 

@@ -11,9 +11,12 @@ class ClientFileLoader
 {
 public:
     virtual ~ClientFileLoader() = default;
-    // Whether the plan on screen has changes not yet saved.
+    // Whether an open client file has changes not yet saved. Changes to the
+    // defaults data on screen while no client file is open never count: an
+    // open drops them, as File > Open does, and they reach the defaults file
+    // only through the command made for it.
     virtual bool hasUnsavedChanges() const = 0;
-    // Saves the plan on screen; false when it was not saved (cancelled or failed, the user told).
+    // Saves the open client file; false when it was not saved (cancelled or failed, the user told).
     virtual bool saveChanges() = 0;
     // Connects to the file, loads its plan into the main window (a new one
     // when none is visible, whose start does not save the defaults into the
@@ -34,28 +37,48 @@ bool hasClientFileExtension(const QString& path);
 // Opens a client file handed over by the system or by File > Open Recent.
 // `offerSave`: ask to save unsaved changes first (the recent-file item has
 // asked already). Nothing changes unless the new file opened completely; a
-// failure is explained; errors are reported and the program goes on. True
-// when the file was opened.
+// failure is explained, a file that is not there too; errors are reported
+// and the program goes on. True when the file was opened.
 bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offerSave = true);
 
 // The client files among the program's arguments: the ones that are not options.
 QStringList filesFromArguments(const QStringList& arguments);
 
-// Passes the files that the system hands over while the program runs
-// (QFileOpenEvent) to a callback. A file handed over while a modal window is
-// open waits until no modal window is left: opened beneath one, it would
-// replace the plan that window is working on.
+// Opens, one at a time and in the order they came, the client files handed
+// to the program while it runs (QFileOpenEvent) and those given to add (the
+// command line's). A file waits while the program cannot open it: until
+// start-up has run (startOpening, when made to wait for it), while `mayOpen`
+// says no (the program is on its way out), and while a modal window is open:
+// opened beneath one, it would replace the plan that window is working on.
+// It opens as soon as none of these holds: when start-up has run, when a
+// modal window closes (whether or not it blocked a window) and when asked.
 class FileOpenEventFilter : public QObject
 {
 public:
-    explicit FileOpenEventFilter(std::function<void(const QString&)> open, QObject* parent = nullptr);
+    enum class Start
+    {
+        Now,
+        AfterStartUp,
+    };
+    explicit FileOpenEventFilter(
+        std::function<void(const QString&)> open, Start start = Start::Now, QObject* parent = nullptr);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+    void setMayOpen(std::function<bool()> mayOpen) { m_mayOpen = std::move(mayOpen); }
+    // Files to open after those waiting already.
+    void add(const QStringList& files);
+    // Start-up has run: the files open from now on.
+    void startOpening();
+    // Opens the files that wait, as far as they may open now.
     void openWaiting();
 
+private:
+    bool mayOpenNow() const;
+
     std::function<void(const QString&)> m_open;
+    std::function<bool()> m_mayOpen;
     QStringList m_waiting;
+    bool m_started;
     bool m_opening = false;
 };
 

@@ -16,6 +16,7 @@
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticsWindow.h"
+#include "launch/LaterStart.h"
 #include "net/ReportSenders.h"
 #include "platform/Seams.h"
 #include "reports/ReportBuilders.h"
@@ -43,15 +44,21 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
-#include <QThread>
+#include <QSocketNotifier>
 #include <QTimer>
 
-#include <utility>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace ProgramEntry {
 
@@ -87,11 +94,17 @@ void showDiagnostics()
     DiagnosticsWindow::instance().exec();
 }
 
+// Set before anything asks for the program's folders, which a later start
+// does before any application object exists.
+void setNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Ambervale"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvex Technologies"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("26.1.0"));
+}
+
 void setVersionData(QApplication& application)
 {
-    QApplication::setApplicationName(QStringLiteral("Ambervale"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvex Technologies"));
-    QApplication::setApplicationVersion(QStringLiteral("26.1.0"));
     application.setProperty("ShortVersion", QStringLiteral("2026.1"));
     application.setProperty("NonReleaseVersion", 195);
     application.setProperty("StageCode", 0);
@@ -173,67 +186,171 @@ void comeToFront(Application& application)
     window->activateWindow();
 }
 
-} // namespace
-
-std::optional<int> takeHomeOrHandOver(ProgramInstance& instance, const QStringList& arguments)
+// Whether a window can be seen: a display to show it on, and a platform
+// that shows windows (not one that draws them for nobody, as tests run).
+bool windowsCanBeShown()
 {
-    // A program that is just starting may not listen yet; one that is ending
-    // closes without an answer and then leaves the home to this one. The
-    // request goes out once: a busy program that has it opens the files when
-    // it gets to them.
-    const QDeadlineTimer deadline(HandOverWaitMs);
-    while (!instance.claim()) {
-        const ProgramInstance::HandOver answer = instance.handOver(
-            OpenDocument::filesFromArguments(arguments), static_cast<int>(deadline.remainingTime()));
-        if (answer == ProgramInstance::HandOver::Taken)
-            return 0;
-        if (answer == ProgramInstance::HandOver::Silent || deadline.hasExpired()) {
-            QMessageBox::warning(nullptr,
-                QStringLiteral("Ambervale"),
-                QStringLiteral("Ambervale is already running for this user, but it does not answer. "
-                               "Try again once it has finished what it is doing."));
-            return 1;
-        }
-        QThread::msleep(200);
-    }
-    return std::nullopt;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return !platform.startsWith("offscreen") && !platform.startsWith("minimal");
+    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
-void answerLaterStarts(ProgramInstance& instance, Application& application)
+// A later start's message: on the standard error, for a start from a
+// shell, and in a message box where one can be seen.
+void tell(const std::function<QApplication*()>& windows, const QString& text)
 {
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (windows())
+        QMessageBox::warning(nullptr, QStringLiteral("Ambervale"), text);
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString busyText(const QStringList& files)
+{
+    QString what = QStringLiteral("Ambervale will come to the front");
+    if (files.size() == 1)
+        what = QStringLiteral("%1 will open").arg(quoted(QFileInfo(files.front()).fileName()));
+    else if (files.size() > 1)
+        what = QStringLiteral("the %1 files will open").arg(files.size());
+    return QStringLiteral("Ambervale is already running for this user, but it is busy. It has the request: %1 as "
+                          "soon as it is free.\n\nThere is no need to start Ambervale again.")
+        .arg(what);
+}
+
+// Tells the user that the running program is busy and waits, without
+// holding anything, until its answer can be read; the message goes when the
+// answer comes. Without windows, the wait is the caller's.
+void waitTellingBusy(const std::function<QApplication*()>& windows, const QString& text, int connection)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (!windows())
+        return;
+    QMessageBox notice(QMessageBox::Information, QStringLiteral("Ambervale"), text, QMessageBox::Ok);
+    notice.setWindowModality(Qt::NonModal);
+    notice.show();
+    QEventLoop waiting;
+    QSocketNotifier answer(connection, QSocketNotifier::Read);
+    QObject::connect(&answer, &QSocketNotifier::activated, &waiting, &QEventLoop::quit);
+    waiting.exec();
+}
+
+// "the program "ambervale" (process 1234) of the user "lee"", as far as known.
+QString holderText(const ProgramInstance::Holder& holder)
+{
+    if (holder.pid <= 0)
+        return QStringLiteral("another program");
+    QString text = holder.program.isEmpty() ? QStringLiteral("the program")
+                                            : QStringLiteral("the program %1").arg(quoted(holder.program));
+    text += QStringLiteral(" (process %1)").arg(holder.pid);
+    if (holder.uid >= 0)
+        text += QStringLiteral(" of the user %1").arg(quoted(ProgramInstance::userName(holder.uid)));
+    return text;
+}
+
+QString unreachableText(const ProgramInstance::Outcome& outcome, const QString& dataFolder)
+{
+    const ProgramInstance::Holder& holder = outcome.holder;
+    const QString folder = quoted(QDir::toNativeSeparators(dataFolder));
+    switch (outcome.handOver) {
+    case ProgramInstance::HandOver::OtherUser: {
+        const QString owner
+            = holder.uid >= 0 ? quoted(ProgramInstance::userName(holder.uid)) : QStringLiteral("another user");
+        const QString process = holder.pid > 0 ? QStringLiteral(" (process %1)").arg(holder.pid) : QString();
+        return QStringLiteral("Ambervale is already running on this home as the user %1%2, and it takes requests "
+                              "from that user's programs only; this start runs as %3.\n\nOpen the file as %1, or "
+                              "quit that Ambervale and start Ambervale again.")
+            .arg(owner, process, quoted(ProgramInstance::userName(::geteuid())));
+    }
+    case ProgramInstance::HandOver::StillClosing:
+        return QStringLiteral("Ambervale is closing on this home, but %1 still holds its data folder %2 after %3 "
+                              "seconds.\n\nStart Ambervale again once it has closed.")
+            .arg(holderText(holder), folder)
+            .arg(ProgramInstance::ClosingWaitMs / 1000);
+    default:
+        return QStringLiteral("This home's Ambervale data folder %1 is held by %2, which does not answer other starts "
+                              "of Ambervale.\n\nQuit that program, then start Ambervale again.")
+            .arg(folder, holderText(holder));
+    }
+}
+
+} // namespace
+
+QStringList argumentsOf(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (const std::string& argument : launch::arguments(argc, argv))
+        arguments << QFile::decodeName(QByteArray::fromStdString(argument));
+    return arguments;
+}
+
+std::optional<int> takeHomeOrHandOver(
+    ProgramInstance& instance, const QStringList& arguments, const std::function<QApplication*()>& windows)
+{
+    const QStringList files = OpenDocument::filesFromArguments(arguments);
+    // Asked once, the busy program opens the files when it gets to them;
+    // the user is told so once it has kept them waiting a while.
+    instance.waitLonger = [&](int connection) { waitTellingBusy(windows, busyText(files), connection); };
+    // A request the launcher has sent is waited for, not sent again.
+    const ProgramInstance::Passed passed = ProgramInstance::takePassedConnection();
+    const ProgramInstance::Outcome outcome
+        = passed.connection >= 0 ? instance.continueHandOver(passed.connection, passed.held) : instance.handOver(files);
+    instance.waitLonger = nullptr;
+    switch (outcome.handOver) {
+    case ProgramInstance::HandOver::HomeFree:
+        return std::nullopt;
+    case ProgramInstance::HandOver::Taken:
+        return 0;
+    default:
+        tell(windows, unreachableText(outcome, QFileInfo(qvGlobalFunctions::GetAppDataFolder()).absoluteFilePath()));
+        return 1;
+    }
+}
+
+void answerLaterStarts(
+    ProgramInstance& instance, Application& application, OpenDocument::FileOpenEventFilter& handedOver)
+{
+    // No file opens while the program is on its way out; those waiting open
+    // should it stay after all.
+    handedOver.setMayOpen([&application] { return !application.closing(); });
+    QObject::connect(&application, &Application::closingStopped, &handedOver, [&handedOver] {
+        QTimer::singleShot(0, &handedOver, [&handedOver] { handedOver.openWaiting(); });
+    });
     instance.onRequest = [&application](const QStringList& files) {
         comeToFront(application);
+        // On its way out, the program holds the request: it takes it should
+        // it stay after all, and otherwise the later start waits for the
+        // home and opens the files as the program.
+        if (application.closing())
+            return false;
         // Opened as the documents the system hands over are.
         for (const QString& file : files)
             QCoreApplication::postEvent(QCoreApplication::instance(), new QFileOpenEvent(file));
+        return true;
     };
+    QObject::connect(&application, &Application::closingStopped, &instance, &ProgramInstance::takeHeld);
+    instance.serve();
 }
 
-void startUpAndOpen(Application& application, const std::function<QStringList()>& takeHandedOver)
+void startUpAndOpen(Application& application, OpenDocument::FileOpenEventFilter& handedOver)
 {
     application.Event_Open();
+    if (application.quitting())
+        return;
     // What a run killed while downloading an update left behind goes now.
-    if (!application.quitting())
-        dlgUpdateAvailable::removeLeftoverDownloads();
-    for (const QString& file : takeHandedOver())
-        if (!application.quitting())
-            application.OpenDocument(file);
+    dlgUpdateAvailable::removeLeftoverDownloads();
+    handedOver.startOpening();
 }
 
-int run(int argc, char** argv)
+namespace {
+
+// The program's run on the home it holds.
+int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStringList& arguments)
 {
-    GuardedApplication qtApp(argc, argv);
-    setVersionData(qtApp);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    // One program per home: a later start hands its files to the running
-    // one and ends before it reads or writes anything. The diagnostics run
-    // beside the program and write no settings file.
-    ProgramInstance instance(qvGlobalFunctions::GetAppDataFolder());
-    if (!Application::isDiagnosticsCommandLine(arguments))
-        if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments))
-            return *handedOver;
-    // The program quits through its application object, never by a window closing.
-    QApplication::setQuitOnLastWindowClosed(false);
     installSeams();
     utility::DialogKeys::install();
     // Every write of the theme name runs the theme switch (background, themed windows).
@@ -248,37 +365,59 @@ int run(int argc, char** argv)
     collaborators.askPassword = &frmAppPasswordGet::askAtStart;
     collaborators.showWeb = &ServiceWindows::showWeb;
     Application application(app(), collaborators);
-    answerLaterStarts(instance, application);
     ServiceWindows::followReplies();
     installMenuRefresh(application);
     AppCommands commands(commandWindows(application));
     commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());
-    // Client files named on the command line, or handed over by the system
-    // before start-up has run, wait for it; later ones open at once.
-    QStringList waitingFiles = OpenDocument::filesFromArguments(collaborators.arguments);
-    bool started = false;
-    OpenDocument::FileOpenEventFilter fileOpenFilter([&](const QString& file) {
-        if (started)
-            application.OpenDocument(file);
-        else
-            waitingFiles << file;
-    });
-    qtApp.installEventFilter(&fileOpenFilter);
+    // Client files named on the command line, and those handed over while
+    // start-up runs, wait for it.
+    OpenDocument::FileOpenEventFilter handedOver(
+        [&application](const QString& file) { application.OpenDocument(file); },
+        OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+    handedOver.add(OpenDocument::filesFromArguments(arguments));
+    qtApp.installEventFilter(&handedOver);
+    answerLaterStarts(instance, application, handedOver);
     // A change of the system's appearance redraws the theme's background.
     AppearanceFilter appearanceFilter([&application] { application.Event_AppearanceChanged(); });
     qtApp.installEventFilter(&appearanceFilter);
 
     // Start-up runs inside the event loop, like every other handler.
-    QTimer::singleShot(0, &application, [&] {
-        startUpAndOpen(application, [&] {
-            started = true;
-            return std::exchange(waitingFiles, {});
-        });
-    });
+    QTimer::singleShot(0, &application, [&] { startUpAndOpen(application, handedOver); });
     const int loopCode = QApplication::exec();
     const int exitCode = application.quitting() ? application.exitCode() : loopCode;
     removeSeams();
     return exitCode;
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    setNames();
+    const QStringList arguments = argumentsOf(argc, argv);
+    // Made only when the program runs or has something to show: a later
+    // start that hands its files over ends without one.
+    std::unique_ptr<GuardedApplication> qtApp;
+    const auto makeApplication = [&]() -> GuardedApplication& {
+        if (!qtApp) {
+            qtApp = std::make_unique<GuardedApplication>(argc, argv);
+            // The program quits through its application object, never by a window closing.
+            QApplication::setQuitOnLastWindowClosed(false);
+        }
+        return *qtApp;
+    };
+    // One program per home: a later start hands its files to the running
+    // one and ends before it reads or writes anything. The diagnostics run
+    // beside the program and write no settings file.
+    ProgramInstance instance(qvGlobalFunctions::GetAppDataFolder());
+    if (!Application::isDiagnosticsCommandLine(arguments)) {
+        const auto windows = [&]() -> QApplication* { return windowsCanBeShown() ? &makeApplication() : nullptr; };
+        if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows))
+            return *handedOver;
+    }
+    GuardedApplication& application = makeApplication();
+    setVersionData(application);
+    return runProgram(application, instance, arguments);
 }
 
 } // namespace ProgramEntry

@@ -1,52 +1,116 @@
 #include "app/ProgramInstance.h"
 
+#include "launch/LaterStart.h"
 #include "platform/Seams.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QStandardPaths>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+
+struct ProgramInstance::Connection
+{
+    int fd = -1;
+    QSocketNotifier* readable = nullptr;
+    QTimer* timeout = nullptr;
+    QByteArray received;
+    QStringList files;
+    bool toldHeld = false;
+};
 
 namespace {
 
-// A request: the length of what follows (4 bytes, big-endian), then each
-// path in the file system's encoding, ended by a NUL, which no path holds.
-constexpr int HeaderBytes = 4;
-// The running program's answer once it has the whole request.
-constexpr char Taken = '\x01';
+// A later start tries the home again this often while nothing listens.
+constexpr std::chrono::milliseconds RetryPause(20);
+// What is read of the system's list of locks, at most.
+constexpr qint64 MaxLockListBytes = 1024 * 1024;
 
-QString socketPathFor(const QString& dataFolder)
+// A descriptor closed when it goes out of scope.
+class Descriptor
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty() || dataFolder.isEmpty())
-        return QString();
-    const QFileInfo folder(dataFolder);
-    const QString key = folder.canonicalFilePath().isEmpty() ? folder.absoluteFilePath() : folder.canonicalFilePath();
-    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha256);
-    return QDir(runtime).filePath(QStringLiteral("ambervale-") + QString::fromLatin1(digest.toHex().left(16)));
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool peerOf(int fd, ucred& peer)
+{
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
 }
 
-// Only the user's own programs may ask: the socket is open to the user alone,
-// and its peer is checked as well.
-bool fromThisUser(const QLocalSocket& socket)
+QString programOf(pid_t pid)
 {
-    struct ucred peer = {};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-        && peer.uid == ::geteuid();
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (pid <= 0 || !comm.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(comm.read(64)).trimmed();
+}
+
+ProgramInstance::Holder holderOf(pid_t pid, qint64 uid)
+{
+    ProgramInstance::Holder holder;
+    holder.pid = pid;
+    holder.uid = uid;
+    struct stat process = {};
+    if (uid < 0 && pid > 0 && ::stat(QStringLiteral("/proc/%1").arg(pid).toLatin1().constData(), &process) == 0)
+        holder.uid = process.st_uid;
+    holder.program = programOf(pid);
+    return holder;
+}
+
+// The whole of a small file the system makes up as it is read (its size reads as 0).
+QByteArray readSystemFile(const char* path, qint64 bound)
+{
+    Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    QByteArray content;
+    if (fd.get() < 0)
+        return content;
+    char buffer[4096];
+    while (content.size() < bound) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        content.append(buffer, n);
+    }
+    return content;
 }
 
 QStringList pathsIn(const QByteArray& body)
@@ -66,119 +130,322 @@ QStringList pathsIn(const QByteArray& body)
 ProgramInstance::ProgramInstance(const QString& dataFolder, QObject* parent)
     : QObject(parent)
     , m_dataFolder(dataFolder)
-    , m_socketPath(socketPathFor(dataFolder))
 {
 }
 
 ProgramInstance::~ProgramInstance()
 {
-    // The server takes its socket away as it closes; the lock goes last.
-    delete m_server;
-    if (m_lock >= 0)
-        ::close(m_lock);
+    // Later starts whose requests are held or being read see the connection
+    // close; the socket goes, and the lock last.
+    while (!m_connections.empty())
+        drop(*m_connections.back());
+    delete m_listening;
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        ::unlinkat(m_folder, launch::SocketName, 0);
+    }
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+bool ProgramInstance::openFolder()
+{
+    if (m_folder < 0 && !m_dataFolder.isEmpty())
+        m_folder = ::open(QFile::encodeName(m_dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return m_folder >= 0;
 }
 
 bool ProgramInstance::claim()
 {
-    if (m_lock >= 0)
+    if (m_lock)
         return true;
-    const int folder = m_dataFolder.isEmpty()
-        ? -1
-        : ::open(QFile::encodeName(m_dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
+    if (!openFolder()) {
         platform::log(QStringLiteral("No check for another program on this home: %1").arg(m_dataFolder));
         return true;
     }
-    if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(folder);
         if (error == EWOULDBLOCK)
             return false;
         platform::log(QStringLiteral("No check for another program on this home: %1: %2")
                           .arg(m_dataFolder, QString::fromLocal8Bit(std::strerror(error))));
         return true;
     }
-    m_lock = folder;
+    m_lock = true;
     listen();
     return true;
 }
 
 void ProgramInstance::listen()
 {
-    if (m_socketPath.isEmpty())
-        return;
+    const auto cannot = [this](const QString& why) {
+        platform::log(QStringLiteral("Later starts cannot reach this program: %1: %2").arg(m_dataFolder, why));
+    };
+    sockaddr_un address;
+    if (!launch::socketAddress(m_folder, QFile::encodeName(m_dataFolder).toStdString(), address))
+        return cannot(QStringLiteral("the folder's path is too long for a socket"));
     // With the lock held, a socket found here is one a killed program left.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &ProgramInstance::takeConnections);
-    if (!m_server->listen(m_socketPath))
-        platform::log(QStringLiteral("Later starts cannot reach this program: %1: %2")
-                          .arg(m_socketPath, m_server->errorString()));
+    struct stat left = {};
+    if (::fstatat(m_folder, launch::SocketName, &left, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISSOCK(left.st_mode))
+            return cannot(QStringLiteral("%1 is in the way").arg(QString::fromLatin1(launch::SocketName)));
+        ::unlinkat(m_folder, launch::SocketName, 0);
+    }
+    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (listener.get() < 0 || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return cannot(QString::fromLocal8Bit(std::strerror(errno)));
+    // Open to the user alone; every peer is checked as well.
+    ::fchmodat(m_folder, launch::SocketName, S_IRUSR | S_IWUSR, 0);
+    if (::listen(listener.get(), MaxConnections) != 0) {
+        ::unlinkat(m_folder, launch::SocketName, 0);
+        return cannot(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    m_listener = listener.release();
+}
+
+// ---------------------------------------------------------------- the holding program
+
+void ProgramInstance::serve()
+{
+    if (m_listener < 0 || m_listening)
+        return;
+    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &ProgramInstance::takeConnections);
+    takeConnections();
 }
 
 void ProgramInstance::takeConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!fromThisUser(*socket)) {
-            socket->abort();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0 && errno == EINTR)
+            continue;
+        if (fd < 0)
+            return; // none left
+        // Only the user's own programs may ask: the socket is open to the
+        // user alone, and its peer is checked as well.
+        ucred peer = {};
+        if (!peerOf(fd, peer) || peer.uid != ::geteuid()
+            || m_connections.size() >= static_cast<size_t>(MaxConnections)) {
+            ::close(fd);
             continue;
         }
-        socket->setReadBufferSize(HeaderBytes + MaxRequestBytes);
-        QTimer::singleShot(RequestTimeoutMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(*socket); });
-        readRequest(*socket);
+        auto connection = std::make_unique<Connection>();
+        Connection* c = connection.get();
+        c->fd = fd;
+        c->readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(c->readable, &QSocketNotifier::activated, this, [this, c] { readRequest(*c); });
+        c->timeout = new QTimer(this);
+        c->timeout->setSingleShot(true);
+        connect(c->timeout, &QTimer::timeout, this, [this, c] { drop(*c); });
+        c->timeout->start(RequestTimeoutMs);
+        m_connections.push_back(std::move(connection));
+        readRequest(*c);
     }
 }
 
-void ProgramInstance::readRequest(QLocalSocket& socket)
+void ProgramInstance::readRequest(Connection& c)
 {
-    if (socket.state() != QLocalSocket::ConnectedState || socket.bytesAvailable() < HeaderBytes)
-        return;
-    const QByteArray header = socket.peek(HeaderBytes);
-    const quint32 length = qFromBigEndian<quint32>(header.constData());
-    if (length > MaxRequestBytes) {
-        socket.abort();
+    constexpr auto HeaderBytes = static_cast<qsizetype>(launch::HeaderBytes);
+    const qsizetype limit = HeaderBytes + MaxRequestBytes;
+    for (;;) {
+        char buffer[4096];
+        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return; // the rest comes later
+        if (n <= 0 || c.received.size() + n > limit)
+            return drop(c); // closed before the request was whole, failed, or overlong
+        c.received.append(buffer, n);
+        if (c.received.size() < HeaderBytes)
+            continue;
+        const quint32 length = qFromBigEndian<quint32>(c.received.constData());
+        if (length > MaxRequestBytes || c.received.size() > HeaderBytes + qsizetype(length))
+            return drop(c);
+        if (c.received.size() == HeaderBytes + qsizetype(length))
+            break;
+    }
+    c.readable->setEnabled(false);
+    c.timeout->stop();
+    c.files = pathsIn(c.received.mid(HeaderBytes));
+    c.received.clear();
+    if (onRequest && !onRequest(c.files)) {
+        answer(c, launch::HeldByte);
+        c.toldHeld = true;
         return;
     }
-    if (socket.bytesAvailable() < HeaderBytes + static_cast<qint64>(length))
-        return;
-    socket.skip(HeaderBytes);
-    const QStringList files = pathsIn(socket.read(length));
-    socket.write(&Taken, 1);
-    socket.flush();
-    socket.disconnectFromServer();
-    if (onRequest)
-        onRequest(files);
+    answer(c, launch::TakenByte);
+    drop(c);
 }
 
-ProgramInstance::HandOver ProgramInstance::handOver(const QStringList& files, int waitMs) const
+void ProgramInstance::takeHeld()
 {
-    if (m_socketPath.isEmpty())
-        return HandOver::Unreachable;
-    const QDeadlineTimer deadline(waitMs);
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
-        return HandOver::Unreachable;
-    QByteArray body;
-    for (const QString& file : files) {
-        const QByteArray path = QFile::encodeName(QFileInfo(file).absoluteFilePath());
-        if (body.size() + path.size() + 1 > MaxRequestBytes)
-            break;
-        body += path;
-        body += '\0';
+    std::vector<Connection*> held;
+    for (const auto& c : m_connections)
+        if (c->toldHeld)
+            held.push_back(c.get());
+    for (Connection* c : held) {
+        if (onRequest && !onRequest(c->files))
+            return; // on its way out again
+        // The later start may have gone meanwhile; the files open all the same.
+        answer(*c, launch::TakenByte);
+        drop(*c);
     }
-    QByteArray request(HeaderBytes, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), request.data());
-    request += body;
-    socket.write(request);
-    socket.flush();
-    while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState)
-        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) && deadline.hasExpired())
-            break;
-    if (socket.bytesAvailable() >= 1)
-        return socket.read(1) == QByteArray(1, Taken) ? HandOver::Taken : HandOver::Unreachable;
-    return socket.state() == QLocalSocket::ConnectedState ? HandOver::Silent : HandOver::Unreachable;
+}
+
+int ProgramInstance::heldRequests() const
+{
+    return static_cast<int>(
+        std::count_if(m_connections.begin(), m_connections.end(), [](const auto& c) { return c->toldHeld; }));
+}
+
+void ProgramInstance::answer(Connection& c, char reply)
+{
+    ::send(c.fd, &reply, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void ProgramInstance::drop(Connection& c)
+{
+    // Dropped from their own signals too: they go once those have returned.
+    c.readable->setEnabled(false);
+    c.readable->deleteLater();
+    c.timeout->stop();
+    c.timeout->deleteLater();
+    ::close(c.fd);
+    const auto it = std::find_if(
+        m_connections.begin(), m_connections.end(), [&c](const auto& owned) { return owned.get() == &c; });
+    if (it != m_connections.end())
+        m_connections.erase(it);
+}
+
+// ---------------------------------------------------------------- a later start
+
+ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files)
+{
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
+    const std::string request = launch::request(paths);
+    QDeadlineTimer grace(QDeadlineTimer::Forever);
+    for (;;) {
+        if (claim())
+            return { HandOver::HomeFree, {} };
+        const launch::Reach reached = launch::reach(m_folder, QFile::encodeName(m_dataFolder).toStdString());
+        if (reached.state == launch::Reach::OtherUser) {
+            Holder holder = reached.pid > 0 ? holderOf(reached.pid, reached.uid) : lockHolder();
+            struct stat owner = {};
+            if (holder.uid < 0 && ::fstatat(m_folder, launch::SocketName, &owner, AT_SYMLINK_NOFOLLOW) == 0)
+                holder.uid = owner.st_uid;
+            return { HandOver::OtherUser, holder };
+        }
+        if (reached.state == launch::Reach::NotListening) {
+            // A program that has just taken the home listens a moment later;
+            // one that is ending leaves the home a moment after it stops.
+            if (grace.isForever())
+                grace.setRemainingTime(ListenGraceMs);
+            else if (grace.hasExpired())
+                return { HandOver::NotListening, lockHolder() };
+            std::this_thread::sleep_for(RetryPause);
+            continue;
+        }
+        const launch::Answer answer = launch::sendAll(reached.connection, request)
+            ? launch::listenFor(reached.connection, BusyNoticeMs)
+            : launch::Answer::Closed;
+        return awaitAnswer(reached.connection, answer, holderOf(reached.pid, reached.uid));
+    }
+}
+
+ProgramInstance::Outcome ProgramInstance::continueHandOver(int connection, bool held)
+{
+    ucred peer = {};
+    peerOf(connection, peer);
+    // Not held: the launcher has waited for the answer as long as a start
+    // waits before it tells the user.
+    return awaitAnswer(connection, held ? launch::Answer::Held : launch::Answer::Nothing, holderOf(peer.pid, peer.uid));
+}
+
+ProgramInstance::Outcome ProgramInstance::awaitAnswer(int fd, launch::Answer answer, const Holder& holder)
+{
+    Descriptor connection(fd);
+    if (answer == launch::Answer::Nothing) {
+        if (waitLonger)
+            waitLonger(connection.get());
+        answer = launch::listenFor(connection.get(), -1);
+    }
+    // Held: the program is on its way out; it takes the request when it
+    // stays after all, or ends without it.
+    while (answer == launch::Answer::Held)
+        answer = launch::listenFor(connection.get(), -1);
+    if (answer == launch::Answer::Taken)
+        return { HandOver::Taken, holder };
+    // It ended without taking the request: the home comes free as it goes.
+    connection.reset();
+    const QDeadlineTimer closing(ClosingWaitMs);
+    while (!claim()) {
+        if (closing.hasExpired())
+            return { HandOver::StillClosing, lockHolder() };
+        std::this_thread::sleep_for(RetryPause);
+    }
+    return { HandOver::HomeFree, {} };
+}
+
+ProgramInstance::Passed ProgramInstance::takePassedConnection()
+{
+    const QByteArray value = qgetenv(launch::ConnectionVariable);
+    ::unsetenv(launch::ConnectionVariable);
+    const QList<QByteArray> parts = value.split(' ');
+    bool number = false;
+    const int fd = parts.size() == 2 ? parts.at(0).toInt(&number) : -1;
+    // Taken only when it is what the launcher hands over: a socket whose
+    // peer runs for this user.
+    struct stat item = {};
+    ucred peer = {};
+    if (!number || fd < 0 || ::fstat(fd, &item) != 0 || !S_ISSOCK(item.st_mode) || !peerOf(fd, peer)
+        || peer.uid != ::geteuid())
+        return Passed();
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return { fd, parts.at(1) == "1" };
+}
+
+ProgramInstance::Holder ProgramInstance::lockHolder() const
+{
+    struct stat folder = {};
+    if (m_folder < 0 || ::fstat(m_folder, &folder) != 0)
+        return Holder();
+    // Lines such as "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a
+    // waiting program's line has "->" after the number.
+    const QByteArray locks = readSystemFile("/proc/locks", MaxLockListBytes);
+    char device[32];
+    std::snprintf(device, sizeof device, "%02x:%02x:", ::major(folder.st_dev), ::minor(folder.st_dev));
+    const QByteArray inode = QByteArray::number(static_cast<qulonglong>(folder.st_ino));
+    pid_t sameInode = 0;
+    for (const QByteArray& line : locks.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.at(1) != "FLOCK")
+            continue;
+        const QByteArray& where = fields.at(5);
+        if (!where.endsWith(':' + inode))
+            continue;
+        const pid_t pid = static_cast<pid_t>(fields.at(4).toLong());
+        // The device as the lock list names it may differ from the one the
+        // folder reports (subvolumes): the inode alone is the second choice.
+        if (where == QByteArray(device) + inode)
+            return holderOf(pid, -1);
+        if (!sameInode)
+            sameInode = pid;
+    }
+    return sameInode ? holderOf(sameInode, -1) : Holder();
+}
+
+QString ProgramInstance::userName(qint64 uid)
+{
+    if (uid < 0)
+        return QString();
+    passwd entry = {};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }

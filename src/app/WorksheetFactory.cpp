@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace WorksheetFactory {
@@ -39,6 +40,14 @@ protected:
         event->ignore();
         Application* application = Application::current();
         const bool quitting = application && application->quitting();
+        // The close ends the program: from its save question on, the program
+        // is on its way out, and stays so while the quit it starts is due.
+        if (application)
+            application->setMainWindowClosing(true);
+        const auto closed = qScopeGuard([application] {
+            if (application)
+                application->setMainWindowClosing(false);
+        });
         if (window->Event_CancelClose(quitting))
             return true;
         if (application && !quitting && application->quitTimer())

@@ -1,5 +1,6 @@
 #include "app/OpenDocument.h"
 #include "app/PrintCommands.h"
+#include "app/ProgramEntry.h"
 #include "support/Fakes.h"
 #include "support/PrintFakes.h"
 
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <iterator>
 #include <sys/stat.h>
 
 using platform::Answer;
@@ -80,10 +82,15 @@ TEST_F(OpenDocumentTest, OnlyNamesEndingInKx8OpenWhateverTheirCase)
     EXPECT_EQ(loader.opened.size(), 3);
 }
 
-TEST_F(OpenDocumentTest, AVanishedFileIsIgnoredWithoutAMessage)
+// The start that handed the file over has ended: only the program can tell
+// that it is not there.
+TEST_F(OpenDocumentTest, AVanishedFileIsToldAndNothingOpens)
 {
-    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, seams.folders->root() + "/gone.kx8"));
-    EXPECT_TRUE(seams.presenter->shown.empty());
+    const QString gone = seams.folders->root() + "/gone.kx8";
+    EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, gone));
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].title, "Client File Not Found");
+    EXPECT_TRUE(seams.presenter->shown[0].text.contains(QDir::toNativeSeparators(gone)));
     EXPECT_TRUE(loader.opened.isEmpty());
 }
 
@@ -180,6 +187,16 @@ TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
 {
     EXPECT_EQ(OpenDocument::filesFromArguments({ "-platform", "/x/Household A.kx8", "", "--flag" }),
         QStringList({ "/x/Household A.kx8" }));
+}
+
+// A later start reads its arguments before Qt has taken its own options out:
+// the value of one is never a file to open.
+TEST(OpenDocumentArguments, QtsOwnOptionsAndTheirValuesAreLeftOut)
+{
+    const char* const argv[] = { "ambervale", "-platform", "offscreen", "--style", "fusion", "-reverse",
+        "/x/Household A.kx8", "-title", "Plans", "Diagnostics" };
+    EXPECT_EQ(ProgramEntry::argumentsOf(static_cast<int>(std::size(argv)), argv),
+        QStringList({ "-reverse", "/x/Household A.kx8", "Diagnostics" }));
 }
 
 // ------------------------------------------------------------ printing

@@ -73,8 +73,10 @@ protected:
     void startWith(const std::function<void(frmClientInfo&)>& user)
     {
         serveClientWindows(user);
-        const QStringList arguments = h.application->collaborators().arguments;
-        ProgramEntry::startUpAndOpen(*h.application, [&] { return OpenDocument::filesFromArguments(arguments); });
+        OpenDocument::FileOpenEventFilter handedOver([this](const QString& file) { h.application->OpenDocument(file); },
+            OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+        handedOver.add(OpenDocument::filesFromArguments(h.application->collaborators().arguments));
+        ProgramEntry::startUpAndOpen(*h.application, handedOver);
         window = dynamic_cast<frmWorksheet2011*>(h.application->mainWindow());
         ASSERT_NE(window, nullptr);
     }

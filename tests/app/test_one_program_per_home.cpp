@@ -1,12 +1,19 @@
 #include "app/OpenDocument.h"
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
+#include "data/AppFolders.h"
 #include "support/ClientFileFixtures.h"
+#include "support/KilledChild.h"
+#include "support/ModalUser.h"
 #include "support/StartupFakes.h"
 #include "support/WaitFor.h"
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/menu/OpenRecentMenuItem.h"
+#include "ui/common/theme/frmNewTheme.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
+#include "ui/dialogs/PasswordPrompt.h"
+#include "ui/editors/frmClientInfo.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 #include "ui/worksheet/plan_window_fixture.h"
 
@@ -14,28 +21,42 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFileOpenEvent>
-#include <QLocalSocket>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
-// One program per home: a second start of the program hands its file to the
-// running one, which comes to the front and opens it, and ends having written
-// nothing.
+// One program per home: a later start of the program hands its files to the
+// running one, which comes to the front and opens them whatever it is
+// showing, and ends having written nothing; a later start that cannot reach
+// it says so at once, and one whose request meets the program on its way out
+// opens the files itself once the home is free.
 
 namespace {
 
 namespace qv = qvGlobalFunctions;
+using platform::Answer;
 using testing_support::StartupHarness;
 using testing_support::waitFor;
+
+// The bound only keeps a second start that runs on from holding a test.
+constexpr int ProcessBoundMs = 60000;
+
+const QString SaveFirst
+    = QStringLiteral("Do you want to save the changes to the current plan before opening another file?");
 
 // Every file below a folder, with what it holds.
 std::map<QString, QByteArray> filesBelow(const QString& folder)
@@ -49,45 +70,164 @@ std::map<QString, QByteArray> filesBelow(const QString& folder)
     return files;
 }
 
-// A local socket's path holds at most this many bytes, its end included.
-bool socketPathFits(const QString& path)
+// A later start of the program itself on the test's home, as a file manager
+// or a shell makes one. Its waits run the event loop, so that the first
+// program, in this test program, answers meanwhile.
+class LaterStart
 {
-    return !path.isEmpty() && QFile::encodeName(path).size() < static_cast<qsizetype>(sizeof(sockaddr_un::sun_path));
-}
+public:
+    explicit LaterStart(const StartupHarness& h)
+        : m_environment(testing_support::childEnvironment())
+    {
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), h.seams.folders->appDataRoot());
+        m_environment.insert(QStringLiteral("AMBERVALE_MASTER_FOLDER"), h.master());
+        // What a start that becomes the program opens, said on its standard error.
+        m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ambervale.open.debug=true"));
+        QObject::connect(
+            &m_process, &QProcess::readyReadStandardError, [this] { m_error += m_process.readAllStandardError(); });
+    }
+    ~LaterStart()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(ProcessBoundMs);
+        }
+    }
+    QProcessEnvironment& environment() { return m_environment; }
 
-} // namespace
+    void start(const QStringList& arguments)
+    {
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(QStringLiteral(AMB_PROGRAM), arguments);
+        ASSERT_TRUE(m_process.waitForStarted(ProcessBoundMs));
+    }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Waits for the start to end; false when it ran on.
+    bool ended()
+    {
+        return waitFor([this] { return !running(); }, ProcessBoundMs);
+    }
+    // Waits for its standard error to hold `text`.
+    bool said(const QString& text)
+    {
+        return waitFor([&] { return error().contains(text) || !running(); }, ProcessBoundMs) && error().contains(text);
+    }
+    // Waits for its standard error to hold `text` without running the event
+    // loop: the first program in this test program answers nothing meanwhile.
+    bool saidWhileBusy(const QString& text)
+    {
+        while (!error().contains(text) && m_process.waitForReadyRead(ProcessBoundMs)) { }
+        return error().contains(text);
+    }
+    int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+    QString error() const { return QString::fromLocal8Bit(m_error); }
 
-TEST(OneProgramPerHome, ASecondStartHandsItsFileToTheFirstWhichComesToTheFrontAndEndsHavingWrittenNothing)
+private:
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    QByteArray m_error;
+};
+
+// A presenter that lets the test act while a question is shown, as the user
+// may while the question waits for an answer.
+class QuestionPresenter : public testing_support::ScriptedPresenter
 {
-    StartupHarness h;
-    h.writeMasterFiles();
-    QDir().mkpath(h.seams.folders->documents());
-    const QString couple = QDir(h.seams.folders->documents()).absoluteFilePath(QStringLiteral("Couple.kx8"));
-    testing_support::writeClientFile(couple, plan_window::couple());
-    testing_support::resetDataLayer();
-    h.useTheProgramsWindows();
-    OpenDocument::FileOpenEventFilter handedOver([&](const QString& file) { h.application->OpenDocument(file); });
-    const auto cleanUp = qScopeGuard([&] {
-        qApp->removeEventFilter(&handedOver);
+public:
+    using testing_support::ScriptedPresenter::ask;
+    Answer ask(const platform::Question& question) override
+    {
+        if (whileAsking)
+            std::exchange(whileAsking, {})();
+        return ScriptedPresenter::ask(question);
+    }
+    std::function<void()> whileAsking;
+};
+
+// The first program on the test's home, as the program's entry makes it: it
+// holds the home and answers later starts, runs start-up with the real main
+// window and opens the files handed to it.
+class OneProgramPerHomeTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (handedOver)
+            qApp->removeEventFilter(handedOver.get());
+        first.reset();
+        utility::setWindowRunner(nullptr);
         h.application.reset();
+        handedOver.reset();
         utility::WindowFactories::clear();
         menu::setRecentFileHost(nullptr);
         frmWorksheet2011::setMenuBarSource(nullptr);
         testing_support::resetDataLayer();
-    });
+    }
 
-    // The first program, as the program's entry makes it.
-    QDir().mkpath(h.dataFolder());
-    ProgramInstance first(h.dataFolder());
-    if (!socketPathFits(first.socketPath()))
-        GTEST_SKIP() << "the runtime folder's path is too long for a local socket: "
-                     << first.socketPath().toStdString();
-    ASSERT_TRUE(first.claim());
-    ProgramEntry::answerLaterStarts(first, *h.application);
-    qApp->installEventFilter(&handedOver);
-    ProgramEntry::startUpAndOpen(*h.application, [] { return QStringList(); });
-    QWidget* window = h.application->mainWindow();
-    ASSERT_NE(window, nullptr);
+    // Everything up to start-up: the settings files start-up finds, the
+    // client files, the first program holding the home.
+    void prepare(const QByteArray& registry = "[Kex]\nTHEME = classic\n",
+        const std::function<void(Application::Collaborators&)>& adjust = {})
+    {
+        h.writeMasterFiles(registry);
+        QDir().mkpath(h.seams.folders->documents());
+        couple = document(QStringLiteral("Couple.kx8"));
+        testing_support::writeClientFile(couple, plan_window::couple());
+        testing_support::resetDataLayer();
+        h.useTheProgramsWindows(adjust);
+        QDir().mkpath(h.dataFolder());
+        first = std::make_unique<ProgramInstance>(h.dataFolder());
+        ASSERT_TRUE(first->claim());
+        handedOver = std::make_unique<OpenDocument::FileOpenEventFilter>(
+            [this](const QString& file) { h.application->OpenDocument(file); },
+            OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+        qApp->installEventFilter(handedOver.get());
+        ProgramEntry::answerLaterStarts(*first, *h.application, *handedOver);
+    }
+    void startUp()
+    {
+        ProgramEntry::startUpAndOpen(*h.application, *handedOver);
+        window = dynamic_cast<frmWorksheet2011*>(h.application->mainWindow());
+        ASSERT_NE(window, nullptr);
+    }
+    QString document(const QString& name) const { return QDir(h.seams.folders->documents()).absoluteFilePath(name); }
+    bool opened(const QString& file)
+    {
+        return waitFor([&] { return qv::ClientFile == file; }, ProcessBoundMs);
+    }
+    QStringList shownTitled(const QString& title) const
+    {
+        QStringList texts;
+        for (const auto& s : h.seams.presenter->shown)
+            if (s.title == title)
+                texts << s.text;
+        return texts;
+    }
+    // Types into a field of the main window and leaves it with Tab.
+    void typeInto(const char* field, const QString& text)
+    {
+        auto* target = window->control<::EntryField>(QLatin1String(field));
+        QApplication::setActiveWindow(window);
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, text);
+        QTest::keyClick(target, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+
+    StartupHarness h;
+    QString couple;
+    std::unique_ptr<ProgramInstance> first;
+    std::unique_ptr<OpenDocument::FileOpenEventFilter> handedOver;
+    frmWorksheet2011* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(OneProgramPerHomeTest, ASecondStartHandsItsFileToTheFirstWhichComesToTheFrontAndEndsHavingWrittenNothing)
+{
+    prepare();
+    startUp();
     EXPECT_TRUE(qv::ClientFile.isEmpty());
     // Another window is in front of it.
     QWidget other;
@@ -96,28 +236,295 @@ TEST(OneProgramPerHome, ASecondStartHandsItsFileToTheFirstWhichComesToTheFrontAn
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &other; }));
     const auto before = filesBelow(h.seams.folders->root());
 
-    // The second: the program itself, on the same home, asked to open the file.
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), h.seams.folders->appDataRoot());
-    environment.insert(QStringLiteral("AMBERVALE_MASTER_FOLDER"), h.master());
-    second.setProcessEnvironment(environment);
-    second.setProcessChannelMode(QProcess::ForwardedChannels);
-    second.start(QStringLiteral(AMB_PROGRAM), { couple });
-    // The bound only keeps a second that runs on from holding the test.
-    const bool ended = waitFor([&] { return second.state() == QProcess::NotRunning; }, 60000);
-    if (!ended) {
-        second.kill();
-        second.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "the second start ran on";
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    LaterStart second(h);
+    second.start({ couple });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
 
-    EXPECT_TRUE(waitFor([&] { return qv::ClientFile == couple; })) << qv::ClientFile.toStdString();
+    EXPECT_TRUE(opened(couple)) << qv::ClientFile.toStdString();
     EXPECT_EQ(QApplication::activeWindow(), window);
     EXPECT_TRUE(h.seams.reporter->reports.empty());
     EXPECT_TRUE(filesBelow(h.seams.folders->root()) == before) << "the second start wrote a file";
+}
+
+// Every start on the home meets the running program in its data folder,
+// whatever its environment says of a runtime folder: a shell without one
+// (su, ssh), and one whose path is longer than a socket's name can hold.
+TEST_F(OneProgramPerHomeTest, ASecondStartWithoutTheFirstsRuntimeFolderHandsItsFileOver)
+{
+    prepare();
+    startUp();
+    QTemporaryDir base;
+    QString longRuntime = base.path() + QStringLiteral("/run-");
+    longRuntime += QString(std::max<qsizetype>(0, 150 - longRuntime.size()), QLatin1Char('r'));
+    ASSERT_GE(longRuntime.size(), 150);
+    ASSERT_TRUE(QDir().mkpath(longRuntime));
+    QFile::setPermissions(longRuntime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const struct
+    {
+        const char* name;
+        QString runtime; // empty: none
+    } cases[] = { { "no runtime folder", QString() }, { "a runtime folder of 150 characters", longRuntime } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!qv::ClientFile.isEmpty()) {
+            ASSERT_TRUE(window->_FileClose_Action());
+        }
+        LaterStart second(h);
+        if (c.runtime.isEmpty())
+            second.environment().remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            second.environment().insert(QStringLiteral("XDG_RUNTIME_DIR"), c.runtime);
+        second.start({ couple });
+        ASSERT_TRUE(second.ended()) << "the second start ran on";
+        EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+        EXPECT_TRUE(opened(couple));
+    }
+}
+
+// A file handed over while start-up shows a modal window before the main
+// window exists (the password prompt, the first-run theme chooser) opens
+// once start-up has made the main window: the start handing it over has
+// ended at once, told that the program took it.
+TEST_F(OneProgramPerHomeTest, AFileHandedOverDuringThePasswordPromptOpensOnceStartUpHasRun)
+{
+    prepare("[Kex]\nTHEME = classic\nPW = Secret\n",
+        [](Application::Collaborators& c) { c.askPassword = &frmAppPasswordGet::askAtStart; });
+    LaterStart second(h);
+    int prompts = 0;
+    testing_support::ModalUser<frmAppPasswordGet> user([&](frmAppPasswordGet& prompt) {
+        ++prompts;
+        second.start({ couple });
+        ASSERT_TRUE(second.ended()) << "the second start ran on";
+        QTest::keyClicks(prompt.txtPwd(), QStringLiteral("Secret"));
+        QTest::mouseClick(prompt.cmdOK(), Qt::LeftButton);
+    });
+    startUp();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    EXPECT_TRUE(opened(couple)) << qv::ClientFile.toStdString();
+    EXPECT_TRUE(h.seams.reporter->reports.empty());
+}
+
+TEST_F(OneProgramPerHomeTest, AFileHandedOverDuringTheFirstRunThemeChooserOpensOnceStartUpHasRun)
+{
+    prepare("[Kex]\n", [](Application::Collaborators& c) {
+        c.chooseFirstTheme = [] {
+            frmNewTheme chooser;
+            chooser.exec();
+        };
+    });
+    LaterStart second(h);
+    int choosers = 0;
+    testing_support::ModalUser<frmNewTheme> user([&](frmNewTheme& chooser) {
+        ++choosers;
+        second.start({ couple });
+        ASSERT_TRUE(second.ended()) << "the second start ran on";
+        chooser.CustomButton2_Action();
+    });
+    startUp();
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    EXPECT_TRUE(opened(couple)) << qv::ClientFile.toStdString();
+}
+
+// With no client file open, the plan on screen is the defaults data: a file
+// handed over replaces it as File > Open does, asking nothing, and the
+// defaults file that File > New copies is never written.
+TEST_F(OneProgramPerHomeTest, AFileHandedOverOverEditedDefaultsDropsTheEditsAndNeverWritesTheDefaultsFile)
+{
+    prepare();
+    startUp();
+    const QString defaults = qv::GetDefaultsFileLoad();
+    ASSERT_TRUE(QFileInfo::exists(defaults));
+    const QByteArray template_ = StartupHarness::read(defaults);
+    typeInto("txtJobIncome", QStringLiteral("55555"));
+    ASSERT_TRUE(window->ContentsChanged());
+    const auto backupsBefore = filesBelow(h.seams.folders->root());
+
+    LaterStart second(h);
+    second.start({ couple });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    ASSERT_TRUE(opened(couple));
+
+    EXPECT_TRUE(shownTitled(QStringLiteral("Unsaved Changes")).isEmpty()) << "a save of the defaults was offered";
+    EXPECT_EQ(StartupHarness::read(defaults), template_);
+    QStringList made;
+    for (const auto& [path, content] : filesBelow(h.seams.folders->root()))
+        if (!backupsBefore.count(path))
+            made << path;
+    EXPECT_TRUE(made.isEmpty()) << made.join('\n').toStdString();
+}
+
+// A file handed over while the program asks whether to save before it
+// quits is never dropped while the later start reports success: the
+// program holds the request, and when the quit goes on the later start waits
+// for the home and opens the file as the program; when the quit stops (the
+// save did not complete), the program takes the file itself.
+class QuitQuestionTest : public OneProgramPerHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        platform::setPresenter(presenter);
+        QDir().mkpath(QFileInfo(clientFile()).absolutePath());
+        testing_support::writeClientFile(clientFile(), plan_window::single());
+        lee = QDir(h.seams.folders->documents()).absoluteFilePath("Lee.kx8");
+        testing_support::writeClientFile(lee, plan_window::couple());
+        testing_support::resetDataLayer();
+    }
+
+    // The first program quits from a client file with a change while a
+    // second start hands Lee.kx8 over during the save question; `answer` is
+    // what the user then does besides saying Yes. Gives whether the quit went on.
+    bool quitWhileHandingOver(const std::function<void()>& answer)
+    {
+        prepare();
+        startUp();
+        EXPECT_TRUE(h.application->OpenDocument(clientFile()));
+        typeInto("txtJobIncome", QStringLiteral("55555"));
+        EXPECT_TRUE(window->ContentsChanged());
+        presenter->whileAsking = [&] {
+            second.start({ lee });
+            // The question waits for the user; the program meanwhile has the request.
+            EXPECT_TRUE(waitFor([&] { return first->heldRequests() == 1 || !second.running(); }, ProcessBoundMs));
+            answer();
+        };
+        presenter->setNextAnswer(Answer::Yes);
+        const bool quit = h.application->requestQuit(0);
+        EXPECT_TRUE(std::any_of(presenter->shown.begin(), presenter->shown.end(), [](const auto& shown) {
+            return shown.text == "Would you like to save the data you changed in the open file?";
+        }));
+        return quit;
+    }
+    QString clientFile() const { return QDir(h.seams.folders->documents()).absoluteFilePath("Clients/Ada.kx8"); }
+
+    std::shared_ptr<QuestionPresenter> presenter = std::make_shared<QuestionPresenter>();
+    LaterStart second { h };
+    QString lee;
+};
+
+TEST_F(QuitQuestionTest, WhenTheQuitGoesOnTheLaterStartOpensTheFileAsTheProgram)
+{
+    ASSERT_TRUE(quitWhileHandingOver([] {}));
+    EXPECT_TRUE(second.running()) << "the second start ended with " << second.exitCode() << ", the file not opened";
+    // The first program ends.
+    h.application.reset();
+    first.reset();
+    EXPECT_TRUE(second.said(QStringLiteral("Opening client file ") + lee)) << second.error().toStdString();
+    ProgramInstance probe(h.dataFolder());
+    EXPECT_FALSE(probe.claim()) << "the second start does not hold the home";
+}
+
+TEST_F(QuitQuestionTest, WhenTheQuitStopsTheProgramOpensTheFile)
+{
+    // The client file's folder is gone when the user says Yes: the save does
+    // not complete (Save As is then cancelled), and the quit stops.
+    const bool quit = quitWhileHandingOver([&] {
+        QDir(QFileInfo(clientFile()).absolutePath()).removeRecursively();
+        presenter->setNextAnswer(Answer::No); // the save question before Lee.kx8 opens
+    });
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    EXPECT_TRUE(opened(lee)) << qv::ClientFile.toStdString();
+}
+
+// A later start that cannot reach what holds the home says so at once: what
+// holds it and what to do; the file is not opened and the start ends with 1.
+TEST_F(OneProgramPerHomeTest, ALaterStartThatCannotReachTheHolderSaysWhatHoldsTheHome)
+{
+    prepare();
+    // Another program holds the home and listens to nothing.
+    first.reset();
+    const int folder = ::open(QFile::encodeName(h.dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto released = qScopeGuard([folder] { ::close(folder); });
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    const QString program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+
+    LaterStart second(h);
+    second.start({ couple });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString expected = QStringLiteral("This home's Ambervale data folder \"%1\" is held by the program \"%2\" "
+                                            "(process %3) of the user \"%4\", which does not answer other starts of "
+                                            "Ambervale.\n\nQuit that program, then start Ambervale again.")
+                                 .arg(QDir::toNativeSeparators(h.dataFolder()), program)
+                                 .arg(::getpid())
+                                 .arg(ProgramInstance::userName(::geteuid()));
+    EXPECT_TRUE(second.error().contains(expected)) << second.error().toStdString();
+    EXPECT_FALSE(second.error().contains(QStringLiteral("Opening client file")));
+}
+
+// A running program that is busy has the request once it was sent: the later
+// start says the file will open once the program is free, and ends when the
+// program has taken it.
+TEST_F(OneProgramPerHomeTest, ALaterStartToABusyProgramSaysTheFileWillOpenOnceItIsFree)
+{
+    prepare();
+    startUp();
+    LaterStart second(h);
+    second.start({ couple });
+    // Busy: this program runs no event loop until the later start has spoken.
+    EXPECT_TRUE(second.saidWhileBusy(QStringLiteral(
+        "Ambervale is already running for this user, but it is busy. It has the request: \"Couple.kx8\" will open "
+        "as soon as it is free.\n\nThere is no need to start Ambervale again.")))
+        << second.error().toStdString();
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    EXPECT_TRUE(opened(couple));
+}
+
+// What the running program tells of a file handed over is what File > Open
+// tells of it: a file that is not there, and a value out of range once,
+// though the client window's Continue projects the plan again.
+TEST_F(OneProgramPerHomeTest, TheProgramTellsAMissingFileAndAValueOutOfRangeOnce)
+{
+    testing_support::ClientFilePlan plan = plan_window::couple();
+    // Named, so that the client window's Continue goes on to project the plan.
+    plan.client.push_back({ "FirstName", plan_window::text("Ada") });
+    plan.client.push_back({ "LastName", plan_window::text("Lind") });
+    plan.client.push_back({ "ClientFullName", plan_window::text("Ada and Bo Lind") });
+    plan.client.push_back({ "TaxFree_BalanceStart", Variant(1.0e24) });
+    const QString field = document(QStringLiteral("Field.kx8"));
+    QDir().mkpath(h.seams.folders->documents());
+    testing_support::writeClientFile(field, plan);
+    prepare();
+    startUp();
+    const QString missing = document(QStringLiteral("Gone.kx8"));
+    LaterStart gone(h);
+    gone.start({ missing });
+    ASSERT_TRUE(gone.ended()) << "the second start ran on";
+    EXPECT_EQ(gone.exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(QStringLiteral("Client File Not Found")).isEmpty(); }));
+    EXPECT_EQ(shownTitled(QStringLiteral("Client File Not Found")),
+        QStringList { QStringLiteral("The file \"%1\" cannot be found.  It may have been moved or deleted.")
+                          .arg(QDir::toNativeSeparators(missing)) });
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+
+    // The client window is continued, as the user does.
+    int continued = 0;
+    utility::setWindowRunner([&](QWidget& shown) {
+        if (auto* client = dynamic_cast<frmClientInfo*>(&shown)) {
+            client->show();
+            client->cmdOK_Action();
+            ++continued;
+        }
+    });
+    LaterStart second(h);
+    second.start({ field });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    ASSERT_TRUE(opened(field));
+    EXPECT_EQ(continued, 1);
+    const QStringList outOfRange = shownTitled(QStringLiteral("Value Out of Range"));
+    ASSERT_EQ(outOfRange.size(), 1) << outOfRange.join('\n').toStdString();
+    EXPECT_TRUE(
+        outOfRange[0].startsWith("The value of \"Current Balance\" (Client, Tax-Free Investments) is out of range"));
 }
 
 // The lock is the home's: another data folder is another home. A socket that
@@ -128,48 +535,57 @@ TEST(OneProgramPerHome, TheLockIsTheDataFoldersAKilledProgramsSocketIsNoObstacle
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("one") && QDir(root.path()).mkpath("two"));
     const QString one = root.filePath("one");
-    ProgramInstance first(one);
-    if (!socketPathFits(first.socketPath()))
-        GTEST_SKIP() << "the runtime folder's path is too long for a local socket";
+    const QByteArray socketPath = QFile::encodeName(one) + '/' + launch::SocketName;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<size_t>(socketPath.size()), sizeof address.sun_path) << "the test folder's path is too long";
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<size_t>(socketPath.size()));
 
     // What a killed program leaves: a socket file that nobody listens on.
     {
         const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(first.socketPath());
-        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
         ASSERT_EQ(::bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::close(left);
-        ASSERT_TRUE(QFileInfo::exists(first.socketPath()));
     }
+    ProgramInstance first(one);
     ASSERT_TRUE(first.claim());
     EXPECT_TRUE(first.holds());
     ProgramInstance second(one);
     EXPECT_FALSE(second.claim());
     ProgramInstance otherHome(root.filePath("two"));
     EXPECT_TRUE(otherHome.claim());
-    EXPECT_NE(otherHome.socketPath(), first.socketPath());
 
     std::vector<QStringList> requests;
-    first.onRequest = [&](const QStringList& files) { requests.push_back(files); };
+    first.onRequest = [&](const QStringList& files) {
+        requests.push_back(files);
+        return true;
+    };
+    first.serve();
     // The second asks from a thread of its own, as a process of its own would.
-    auto answer = ProgramInstance::HandOver::Silent;
-    std::thread asking([&] { answer = second.handOver({ QStringLiteral("Lee.kx8") }, 20000); });
-    const bool arrived = waitFor([&] { return !requests.empty(); }, 20000);
+    auto answer = ProgramInstance::HandOver::NotListening;
+    std::thread asking([&] { answer = second.handOver({ QStringLiteral("Lee.kx8") }).handOver; });
+    const bool arrived = waitFor([&] { return !requests.empty(); }, ProcessBoundMs);
     asking.join();
     ASSERT_TRUE(arrived);
     EXPECT_EQ(answer, ProgramInstance::HandOver::Taken);
     EXPECT_EQ(requests.front(), QStringList { QDir::current().absoluteFilePath("Lee.kx8") });
 
-    QLocalSocket overlong;
-    overlong.connectToServer(first.socketPath());
-    ASSERT_TRUE(overlong.waitForConnected(5000));
-    QByteArray header(4, '\0');
-    qToBigEndian<quint32>(ProgramInstance::MaxRequestBytes + 1, header.data());
-    overlong.write(header + QByteArray(64, 'x'));
-    overlong.flush();
-    EXPECT_TRUE(waitFor([&] { return overlong.state() == QLocalSocket::UnconnectedState; }, 20000));
+    const int overlong = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(overlong, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    QByteArray request(4, '\0');
+    qToBigEndian<quint32>(ProgramInstance::MaxRequestBytes + 1, request.data());
+    request += QByteArray(64, 'x');
+    ASSERT_EQ(::send(overlong, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL), request.size());
+    char reply = 0;
+    ssize_t got = -1;
+    // The program closes the connection without an answer.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            got = ::recv(overlong, &reply, 1, MSG_DONTWAIT);
+            return got == 0;
+        },
+        ProcessBoundMs));
+    ::close(overlong);
     EXPECT_EQ(requests.size(), 1u);
 }
 
