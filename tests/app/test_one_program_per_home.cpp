@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -610,4 +611,40 @@ TEST(OneProgramPerHome, AFileHandedOverWhileAModalWindowIsOpenWaitsForItToClose)
     modal.reject();
     EXPECT_TRUE(waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList { file });
+}
+
+// The launcher, which has no Qt, finds the home's data folder where the
+// program keeps it: with the XDG data folder named, and with only a home.
+// Were they to differ, every later start would pass the launcher's
+// hand-over by and load the whole program first.
+TEST(OneProgramPerHome, TheLauncherLooksForTheDataFolderWhereTheProgramKeepsIt)
+{
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const auto restored = qScopeGuard([&] {
+        qputenv("HOME", home);
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    });
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString named = root.filePath(QStringLiteral("data é"));
+    struct Case
+    {
+        const char* what;
+        QByteArray dataHome; // null: unset
+    };
+    for (const Case& c : { Case { "XDG data folder named", QFile::encodeName(named) }, Case { "home only", {} } }) {
+        SCOPED_TRACE(c.what);
+        qputenv("HOME", QFile::encodeName(root.path()));
+        if (c.dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", c.dataHome);
+        const QString program = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                    .absoluteFilePath(qv::MakerFolderName + QLatin1Char('/') + qv::ProductFolderName);
+        EXPECT_EQ(QFile::decodeName(QByteArray::fromStdString(launch::dataFolder())), program);
+    }
 }
