@@ -173,11 +173,13 @@ Reach reach(int folder, const std::string& folderPath)
     }
     ucred peer = {};
     socklen_t size = sizeof peer;
-    if (::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+    // A peer that cannot be named is not sent the files either.
+    const bool named = ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    if (named) {
         result.pid = peer.pid;
         result.uid = peer.uid;
     }
-    if (result.uid >= 0 && static_cast<uid_t>(result.uid) != ::geteuid()) {
+    if (!named || peer.uid != ::geteuid()) {
         result.state = Reach::OtherUser;
         ::close(connection);
         return result;
