@@ -1,5 +1,6 @@
 #include "app/OpenDocument.h"
 
+#include "launch/LaterStart.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 #include "ui/worksheet/WorksheetOpenState.h"
@@ -90,10 +91,14 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
 
 QStringList filesFromArguments(const QStringList& arguments)
 {
-    QStringList files;
+    // The launcher's own choice, so that a later start hands over exactly
+    // the files this program would open.
+    std::vector<std::string> given;
     for (const QString& argument : arguments)
-        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
-            files << argument;
+        given.push_back(QFile::encodeName(argument).toStdString());
+    QStringList files;
+    for (const std::string& file : launch::files(given))
+        files << QFile::decodeName(QByteArray::fromStdString(file));
     return files;
 }
 
