@@ -317,9 +317,18 @@ void INI_File::parseText(const QString& text)
 {
     INI_SectionPtr section;
     INI_PropertyPtr key;
+    // The value of the current key while its continuation lines are added,
+    // stored once the key ends: added to the stored value line by line, a
+    // file of many such lines would take time growing with their square.
+    std::optional<QString> continued;
+    const auto endKey = [&] {
+        if (continued)
+            key->Value = *std::exchange(continued, std::nullopt);
+    };
     for (const QString& raw : splitLines(text)) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
+            endKey();
             key.reset();
             readSectionHeader(line, section);
         } else if (!section) {
@@ -327,13 +336,17 @@ void INI_File::parseText(const QString& text)
         } else if (key && !line.contains(QLatin1Char('=')) && line.startsWith(QLatin1String(": "))) {
             key->PostComments.append(tailOf(line));
         } else if (key && !line.contains(QLatin1Char('='))) {
-            key->Value = key->Value.toString() + QStringLiteral("\r\n") + line;
+            if (!continued)
+                continued = key->Value.toString();
+            *continued += QStringLiteral("\r\n") + line;
         } else if (!line.contains(QLatin1Char('='))) {
             section->PostComments.append(tailOf(line));
         } else {
+            endKey();
             readKeyLine(line, section, key);
         }
     }
+    endKey();
 }
 
 void INI_File::readSectionHeader(const QString& line, INI_SectionPtr& current)

@@ -123,6 +123,24 @@ TEST_F(IniFileTest, BlankLineAfterAKeyContinuesItsValue)
     EXPECT_EQ(ini.Section("S")->Attribute("k")->Value.toString(), "v\r\n\r\n; more");
 }
 
+// A file of very many continuation lines is read in one pass: joined to the
+// value line by line, these 600,000 lines would take many minutes.
+TEST_F(IniFileTest, AValueOfVeryManyLinesIsReadInOnePass)
+{
+    constexpr int lines = 600'000;
+    QByteArray content = "[S]\nk = v\n";
+    content.reserve(content.size() + lines * 3 + 16);
+    for (int i = 0; i < lines; ++i)
+        content += "xy\n";
+    content += "j = 1\n";
+    INI_File ini(write("Long.ini", content));
+    ASSERT_TRUE(ini.Load());
+    const QString value = ini.Section("S")->Attribute("k")->Value.toString();
+    EXPECT_EQ(value.size(), 1 + qsizetype(lines) * 4);
+    EXPECT_TRUE(value.endsWith("\r\nxy"));
+    EXPECT_EQ(ini.Section("S")->Attribute("j")->Value.toString(), "1");
+}
+
 TEST_F(IniFileTest, SpacesOfAKeyComeBackAsContinuationLines)
 {
     INI_File ini(path("Spaces.ini"));
