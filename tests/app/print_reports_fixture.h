@@ -148,6 +148,18 @@ protected:
     QString clientFile;
 };
 
+// The client's raises as the file on disk holds them.
+inline QString raiseOnDisk(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        value
+            = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1")).toString();
+    sqlite3_close(db);
+    return value;
+}
+
 // The couple's client file with the client's raises estimated at 3%, changed
 // to 4% in the main window and not saved.
 class ChangedPlanTest : public PrintReportsTest
@@ -166,17 +178,6 @@ protected:
         typeRaises(*mainWindow(), QStringLiteral("4"));
     }
 
-    // The client's raises as the file on disk holds them.
-    static QString raiseOnDisk(const QString& path)
-    {
-        sqlite3* db = nullptr;
-        QString value;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            value = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1"))
-                        .toString();
-        sqlite3_close(db);
-        return value;
-    }
     // True while the plan is open with its change, and the file as it was.
     bool changeKeptUnsaved() const
     {

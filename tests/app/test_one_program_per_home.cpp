@@ -156,13 +156,8 @@ protected:
         if (handedOver)
             qApp->removeEventFilter(handedOver.get());
         first.reset();
-        utility::setWindowRunner(nullptr);
-        h.application.reset();
+        h.endTheProgramsWindows();
         handedOver.reset();
-        utility::WindowFactories::clear();
-        menu::setRecentFileHost(nullptr);
-        frmWorksheet2011::setMenuBarSource(nullptr);
-        testing_support::resetDataLayer();
     }
 
     // Everything up to start-up: the settings files start-up finds, the

@@ -30,12 +30,6 @@ using platform::Answer;
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every entry below a folder with the digest of what it holds, one a line:
 // a file written, replaced or removed changes it.
 std::string contentsBelow(const QString& folder)
@@ -45,22 +39,12 @@ std::string contentsBelow(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         lines << path + QLatin1Char(' ')
-                + QString::fromLatin1(QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex());
+                + QString::fromLatin1(
+                    QCryptographicHash::hash(testing_support::StartupHarness::read(path), QCryptographicHash::Sha1)
+                        .toHex());
     }
     lines.sort();
     return lines.join(QLatin1Char('\n')).toStdString();
-}
-
-// The client's estimated raises as the file holds them.
-QString raiseIn(const QString& path)
-{
-    sqlite3* db = nullptr;
-    QString value;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        value
-            = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1")).toString();
-    sqlite3_close(db);
-    return value;
 }
 
 class SaveNamesTest : public PrintReportsTest
@@ -200,7 +184,7 @@ TEST_F(SaveNamesTest, EverySaveDialogAsksAboutTheFileItWritesAndNoWritesNothing)
                 EXPECT_EQ(choosers.size(), 1);
                 EXPECT_TRUE(QFileInfo(written).isFile()) << "nothing written";
                 for (const char* name : c.existing)
-                    EXPECT_EQ(bytesOf(path(name)), "earlier") << name << " was written";
+                    EXPECT_EQ(testing_support::StartupHarness::read(path(name)), "earlier") << name << " was written";
                 continue;
             }
             if (questions.size() != 1) {
@@ -212,7 +196,7 @@ TEST_F(SaveNamesTest, EverySaveDialogAsksAboutTheFileItWritesAndNoWritesNothing)
                 QFileInfo(written).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"));
             if (c.answer == Answer::Yes) {
                 EXPECT_EQ(choosers.size(), 1);
-                EXPECT_NE(bytesOf(written), "earlier") << "Yes did not replace the file";
+                EXPECT_NE(testing_support::StartupHarness::read(written), "earlier") << "Yes did not replace the file";
                 continue;
             }
             // No: back in the dialog with the name as typed, and nothing written.
@@ -239,7 +223,7 @@ TEST_F(SaveNamesTest, TheRealChooserAsksAboutTheNameWithItsExtension)
     platform::setPresenter(dialogs);
     const auto presenterBack = qScopeGuard([this] { platform::setPresenter(harness->seams.presenter); });
     typeRaises(*mainWindow(), QStringLiteral("4"));
-    const QByteArray before = bytesOf(clientFile);
+    const QByteArray before = testing_support::StartupHarness::read(clientFile);
     const QString typed = QFileInfo(clientFile).absolutePath() + QStringLiteral("/Marsh");
     QStringList seen;
     int choosers = 0;
@@ -267,7 +251,7 @@ TEST_F(SaveNamesTest, TheRealChooserAsksAboutTheNameWithItsExtension)
     mainWindow()->dispatchMenuCommand("FileSaveAs");
     testing_support::settle(10);
     EXPECT_EQ(seen, (QStringList { "chooser", "Marsh.kx8 already exists.\nDo you want to replace it?", "chooser" }));
-    EXPECT_EQ(bytesOf(clientFile), before);
+    EXPECT_EQ(testing_support::StartupHarness::read(clientFile), before);
     EXPECT_EQ(qv::ClientFile, clientFile);
     EXPECT_TRUE(mainWindow()->ContentsChanged());
 }
@@ -310,10 +294,10 @@ TEST_F(SaveNamesTest, NamesUpToTheLongestAFolderTakesAreSavedAndBackedUp)
             presenter().setNextPath(path);
             mainWindow()->dispatchMenuCommand("FileSaveAs");
             ASSERT_EQ(qv::ClientFile, path);
-            EXPECT_EQ(raiseIn(path), "5");
+            EXPECT_EQ(raiseOnDisk(path), "5");
             typeRaises(*mainWindow(), QStringLiteral("6"));
             mainWindow()->dispatchMenuCommand("FileSave");
-            EXPECT_EQ(raiseIn(path), "6");
+            EXPECT_EQ(raiseOnDisk(path), "6");
             EXPECT_FALSE(mainWindow()->ContentsChanged());
 
             QStringList made = QDir(backups()).entryList(QDir::Files);
@@ -324,7 +308,7 @@ TEST_F(SaveNamesTest, NamesUpToTheLongestAFolderTakesAreSavedAndBackedUp)
                 // A recovered copy, which gets ".kx8", still fits.
                 EXPECT_LE(backup.toUtf8().size() + 4, 255);
                 EXPECT_TRUE(backup.startsWith(name.left(20)));
-                EXPECT_FALSE(raiseIn(backups() + QLatin1Char('/') + backup).isEmpty()) << "not a whole copy";
+                EXPECT_FALSE(raiseOnDisk(backups() + QLatin1Char('/') + backup).isEmpty()) << "not a whole copy";
             }
             EXPECT_TRUE(shownOf("alert").isEmpty()) << shownOf("alert").front().text.toStdString();
             EXPECT_TRUE(shownOf("msgbox").isEmpty()) << shownOf("msgbox").front().text.toStdString();
