@@ -130,17 +130,8 @@ std::span<const double> valuesOf(const qv::AgeSchedule& schedule)
 // contributions and returns before retirement stay at the 0 the mode keeps.
 void takeInvestments(calc::OverlayPlan& plan, std::span<const Storm::DBObjectPtr> records)
 {
-    mainRec totals;
-    PerformCalcs(
-        totals,
-        [&] {
-            std::vector<InvestmentRow> rows;
-            for (const auto& investment : recordsOf<Investment>(records))
-                if (holdsItsNumbers(*investment))
-                    rows.push_back(investmentRow(*investment));
-            return rows;
-        }(),
-        qv::gSpouse != nullptr);
+    const std::shared_ptr<mainRec> summed = PerformCalcs(recordsOf<Investment>(records), qv::gSpouse != nullptr);
+    const mainRec& totals = *summed;
     auto* window = dynamic_cast<InvestmentTotalsWindow*>(qv::theWorksheet2011);
     const RetiredValues* retired = window ? window->retiredValues() : nullptr;
     const std::int64_t maxReturn = acceptedMaxReturn();
