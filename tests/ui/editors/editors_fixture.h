@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,14 @@ namespace editors_test {
 namespace qv = qvGlobalFunctions;
 
 using Columns = std::initializer_list<std::pair<const char*, Variant>>;
+
+// Shows the window, active, as the main window's button does.
+inline void showActive(editors::EditorGridWindow& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
 
 // The rows of a query on the working database, each column as text, read through the C API.
 inline std::vector<QStringList> queryRows(const char* sql)

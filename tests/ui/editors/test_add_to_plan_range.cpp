@@ -123,13 +123,6 @@ protected:
         seams.presenter->shown.clear();
         return out.join(QLatin1Char('\n')).toStdString();
     }
-    // Shown active, as the main window's button shows it, so that its keys work.
-    static void showActive(editors::EditorGridWindow& w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     static void addToPlan(editors::EditorGridWindow& w)
     {
         QTest::keyClick(w.sGrid1(), Qt::Key_Return, Qt::ControlModifier);
@@ -151,7 +144,7 @@ TEST_P(AddToPlanRange, NamesTheCellKeepsTheWindowOpenAndTakesNothing)
     const auto projected = projection();
     const QString aggregate = qv::QVRec->Taxable[0]->GetColumn(QStringLiteral("Contrib")).toString();
     use<editors::EditorGridWindow>(c.button, [&](editors::EditorGridWindow& w) {
-        showActive(w);
+        editors_test::showActive(w);
         for (const Typed& t : c.typed)
             typeInto(w, t.row, t.key, QString::fromLatin1(t.text));
         ASSERT_EQ(shown(), "") << "each number is in range";
@@ -183,7 +176,7 @@ TEST_P(AddToPlanRange, NamesTheCellKeepsTheWindowOpenAndTakesNothing)
 
     // With the cell named corrected, the same rows are taken and projected.
     use<editors::EditorGridWindow>(c.button, [&](editors::EditorGridWindow& w) {
-        showActive(w);
+        editors_test::showActive(w);
         for (const Typed& t : c.typed)
             typeInto(w, t.row, t.key, QString::fromLatin1(t.text));
         typeInto(w, c.named.row, c.named.key, QString::fromLatin1(c.named.text));
@@ -208,7 +201,7 @@ TEST_F(AddToPlanBesideAPlanValueOutOfRange, TheRowsAreTakenAndThePlanValueIsName
                                   "Correct the value and the projection is worked out again.";
     ASSERT_EQ(shown(), inflation);
     use<editors::EditorGridWindow>(&frmWorksheet2011::cmdExpenses_Action, [&](editors::EditorGridWindow& w) {
-        showActive(w);
+        editors_test::showActive(w);
         typeInto(w, 1, "value", QStringLiteral("10,000"));
         typeInto(w, 1, "startage", QStringLiteral("70"));
         addToPlan(w);

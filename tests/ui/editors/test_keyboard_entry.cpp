@@ -25,13 +25,6 @@ namespace {
 class KeyboardEntryTest : public EditorTest
 {
 protected:
-    // Shows the window, active, as the main window's button does.
-    static void showActive(editors::EditorGridWindow& w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
     // Types the keys into whatever has the focus: "\t" is Tab, "\r" Return,
     // "\x1b" Escape and " " Space; the other characters are typed as they are.
     static void type(const QString& keys)
