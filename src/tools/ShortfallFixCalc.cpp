@@ -1,13 +1,12 @@
 #include "tools/ShortfallFixCalc.h"
 
+#include "calc/engine/OverlayPlan.h"
 #include "platform/AmountRangeException.h"
 #include "platform/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
-#include <vector>
 
 namespace tools {
 
@@ -74,46 +73,23 @@ bool sameStored(const Variant& a, const Variant& b)
 // points: "PreReturn" and "RetReturn" of both persons' qualified
 // tax-deferred, taxable and tax-free entries of the aggregate record. Each is
 // cut to a whole number, shifted, and held between 0 and the highest return.
-// Everything else is read from the plan; whatever a run writes stays here.
-// A run writes a handful of values, so they are kept in short lists.
-class ShiftedReturnsPlan final : public calc::PlanAccess
+// A holding the run wrote reads as written, ahead of the shift; everything
+// else is read as the overlay reads it.
+class ShiftedReturnsPlan final : public calc::OverlayPlan
 {
 public:
+    using calc::OverlayPlan::OverlayPlan;
+
     // The plan, the shift in whole points and the highest return of the run
     // to come; what an earlier run wrote is forgotten.
     void shift(const calc::PlanAccess& plan, int points, std::int64_t maxReturn)
     {
-        m_base = &plan;
+        reset(plan);
         m_shift = points;
         m_maxReturn = maxReturn;
         m_spouse = plan.hasSpouse();
-        m_fields.clear();
-        m_holdings.clear();
-        m_personYears = {};
-        m_minAge.reset();
-        m_retirement.reset();
     }
 
-    bool isNil(PlanRecord record) const override { return base().isNil(record); }
-    Variant field(PlanRecord record, const QString& name) const override
-    {
-        if (const Variant* written = writtenField(record, name))
-            return *written;
-        return base().field(record, name);
-    }
-    Variant readField(PlanRecord record, const QString& name, qsizetype& position) const override
-    {
-        if (const Variant* written = writtenField(record, name))
-            return *written;
-        return base().readField(record, name, position);
-    }
-    void setField(PlanRecord record, const QString& name, const Variant& value) override
-    {
-        if (Variant* written = writtenField(record, name))
-            *written = value;
-        else
-            m_fields.push_back({ record, name, value });
-    }
     Variant holdingField(Holdings holdings, int person, const QString& name) const override
     {
         if (const Variant* written = writtenHolding(holdings, person, name))
@@ -130,93 +106,8 @@ public:
             return shifted(base().readHoldingField(holdings, person, name, position));
         return base().readHoldingField(holdings, person, name, position);
     }
-    void setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value) override
-    {
-        if (Variant* written = writtenHolding(holdings, person, name))
-            *written = value;
-        else
-            m_holdings.push_back({ holdings, person, name, value });
-    }
-    void writeHoldingField(
-        Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& /*position*/) override
-    {
-        setHoldingField(holdings, person, name, value);
-    }
-    double Match(int person) const override { return base().Match(person); }
-    std::int64_t gAge(int person) const override { return base().gAge(person); }
-    std::int64_t NoPenaltyYear(int person) const override
-    {
-        return m_personYears[index(person)] ? m_personYears[index(person)]->noPenalty : base().NoPenaltyYear(person);
-    }
-    std::int64_t RBDYear(int person) const override
-    {
-        return m_personYears[index(person)] ? m_personYears[index(person)]->rbd : base().RBDYear(person);
-    }
-    std::int64_t first2RetireRow() const override
-    {
-        return m_retirement ? m_retirement->first2RetireRow : base().first2RetireRow();
-    }
-    std::int64_t first2RetireYear() const override
-    {
-        return m_retirement ? m_retirement->first2RetireYear : base().first2RetireYear();
-    }
-    std::int64_t MinAge() const override { return m_minAge ? *m_minAge : base().MinAge(); }
-    void setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear) override
-    {
-        m_personYears[index(person)] = PersonYears { rbdYear, noPenaltyYear };
-    }
-    void setMinAge(std::int64_t age) override { m_minAge = age; }
-    void setRetirement(const calc::RetirementRows& rows) override { m_retirement = rows; }
-    void setHelpIndex(int) override { }
-    double series(calc::AgeSeries series, std::int64_t age) const override { return base().series(series, age); }
-    std::span<const double> seriesValues(calc::AgeSeries series) const override { return base().seriesValues(series); }
 
 private:
-    struct PersonYears
-    {
-        std::int64_t rbd = 0;
-        std::int64_t noPenalty = 0;
-    };
-    struct WrittenField
-    {
-        PlanRecord record;
-        QString name;
-        Variant value;
-    };
-    struct WrittenHolding
-    {
-        Holdings holdings;
-        int person;
-        QString name;
-        Variant value;
-    };
-
-    static bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-    const Variant* writtenField(PlanRecord record, const QString& name) const
-    {
-        for (const WrittenField& w : m_fields)
-            if (w.record == record && sameName(w.name, name))
-                return &w.value;
-        return nullptr;
-    }
-    Variant* writtenField(PlanRecord record, const QString& name)
-    {
-        return const_cast<Variant*>(std::as_const(*this).writtenField(record, name));
-    }
-    const Variant* writtenHolding(Holdings holdings, int person, const QString& name) const
-    {
-        for (const WrittenHolding& w : m_holdings)
-            if (w.holdings == holdings && w.person == person && sameName(w.name, name))
-                return &w.value;
-        return nullptr;
-    }
-    Variant* writtenHolding(Holdings holdings, int person, const QString& name)
-    {
-        return const_cast<Variant*>(std::as_const(*this).writtenHolding(holdings, person, name));
-    }
-    // Person 1 only; an index outside the two persons is the plan's own to refuse.
-    static std::size_t index(int person) { return person == 1 ? 1 : 0; }
-
     bool isShifted(Holdings holdings, int person, const QString& name) const
     {
         if (holdings == Holdings::TaxDeferredNQ)
@@ -235,22 +126,9 @@ private:
         return Variant(whole);
     }
 
-    const calc::PlanAccess& base() const
-    {
-        if (!m_base)
-            throw NilObjectException(QStringLiteral("The solver has no plan to project."));
-        return *m_base;
-    }
-
-    const calc::PlanAccess* m_base = nullptr;
     int m_shift = 0;
     std::int64_t m_maxReturn = 0;
     bool m_spouse = false;
-    std::vector<WrittenField> m_fields;
-    std::vector<WrittenHolding> m_holdings;
-    std::array<std::optional<PersonYears>, 2> m_personYears {};
-    std::optional<std::int64_t> m_minAge;
-    std::optional<calc::RetirementRows> m_retirement;
 };
 
 bool runFilledTable(const calc::RunResult& result)
@@ -262,9 +140,14 @@ bool runFilledTable(const calc::RunResult& result)
 
 // The solver's own projection engine for the shifted cases, kept from one
 // calculation to the next: the open plan with shifted returns, and the main
-// window's marks and field texts.
+// window's marks and field texts. The plan is shifted before each run.
 struct ShortfallFixCalc::ShiftedRuns
 {
+    explicit ShiftedRuns(const calc::PlanAccess& openPlan)
+        : plan(openPlan)
+    {
+    }
+
     ShiftedReturnsPlan plan;
     calc::HeadlessWorksheetHost host;
     calc::WorksheetCalc engine { plan, host };
@@ -475,7 +358,7 @@ void ShortfallFixCalc::keepReturns(const calc::PlanAccess& plan)
 void ShortfallFixCalc::evaluateShifted(int row, int shift, const ShortfallSources& sources)
 {
     if (!m_runs)
-        m_runs = std::make_unique<ShiftedRuns>();
+        m_runs = std::make_unique<ShiftedRuns>(sources.plan);
     m_runs->plan.shift(sources.plan, shift, sources.maxReturn);
     m_runs->host.takeStateOf(sources.window);
     calc::WorksheetCalc& run = m_runs->engine;

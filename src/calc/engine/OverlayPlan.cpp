@@ -9,11 +9,6 @@ namespace calc {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 template <class List, class Match> auto* findIn(List& list, Match match)
 {
     const auto found = std::find_if(list.begin(), list.end(), match);
@@ -28,6 +23,22 @@ std::size_t personIndex(int person)
 
 } // namespace
 
+bool OverlayPlan::sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void OverlayPlan::reset(const PlanAccess& base)
+{
+    m_base = &base;
+    m_fields.clear();
+    m_holdings.clear();
+    m_series = {};
+    m_personYears = {};
+    m_minAge.reset();
+    m_retirement.reset();
+}
+
 template <class Self> auto* OverlayPlan::ownField(Self& self, PlanRecord record, const QString& name)
 {
     return findIn(self.m_fields, [&](const Field& f) { return f.record == record && sameName(f.name, name); });
@@ -39,6 +50,11 @@ template <class Self> auto* OverlayPlan::ownHolding(Self& self, Holdings holding
         [&](const Holding& h) { return h.holdings == holdings && h.person == person && sameName(h.name, name); });
 }
 
+const Variant* OverlayPlan::writtenHolding(Holdings holdings, int person, const QString& name) const
+{
+    return ownHolding(*this, holdings, person, name);
+}
+
 const std::optional<OverlayPlan::PersonYears>& OverlayPlan::ownYears(int person) const
 {
     return m_personYears[personIndex(person)];
@@ -48,14 +64,14 @@ Variant OverlayPlan::field(PlanRecord record, const QString& name) const
 {
     if (const Variant* own = ownField(*this, record, name))
         return *own;
-    return m_base.field(record, name);
+    return m_base->field(record, name);
 }
 
 Variant OverlayPlan::readField(PlanRecord record, const QString& name, qsizetype& position) const
 {
     if (const Variant* own = ownField(*this, record, name))
         return *own;
-    return m_base.readField(record, name, position);
+    return m_base->readField(record, name, position);
 }
 
 void OverlayPlan::setField(PlanRecord record, const QString& name, const Variant& value)
@@ -70,14 +86,14 @@ Variant OverlayPlan::holdingField(Holdings holdings, int person, const QString& 
 {
     if (const Variant* own = ownHolding(*this, holdings, person, name))
         return *own;
-    return m_base.holdingField(holdings, person, name);
+    return m_base->holdingField(holdings, person, name);
 }
 
 Variant OverlayPlan::readHoldingField(Holdings holdings, int person, const QString& name, qsizetype& position) const
 {
     if (const Variant* own = ownHolding(*this, holdings, person, name))
         return *own;
-    return m_base.readHoldingField(holdings, person, name, position);
+    return m_base->readHoldingField(holdings, person, name, position);
 }
 
 void OverlayPlan::setHoldingField(Holdings holdings, int person, const QString& name, const Variant& value)
@@ -96,22 +112,22 @@ void OverlayPlan::writeHoldingField(
 
 std::int64_t OverlayPlan::NoPenaltyYear(int person) const
 {
-    return ownYears(person) ? ownYears(person)->noPenalty : m_base.NoPenaltyYear(person);
+    return ownYears(person) ? ownYears(person)->noPenalty : m_base->NoPenaltyYear(person);
 }
 
 std::int64_t OverlayPlan::RBDYear(int person) const
 {
-    return ownYears(person) ? ownYears(person)->rbd : m_base.RBDYear(person);
+    return ownYears(person) ? ownYears(person)->rbd : m_base->RBDYear(person);
 }
 
 std::int64_t OverlayPlan::first2RetireRow() const
 {
-    return m_retirement ? m_retirement->first2RetireRow : m_base.first2RetireRow();
+    return m_retirement ? m_retirement->first2RetireRow : m_base->first2RetireRow();
 }
 
 std::int64_t OverlayPlan::first2RetireYear() const
 {
-    return m_retirement ? m_retirement->first2RetireYear : m_base.first2RetireYear();
+    return m_retirement ? m_retirement->first2RetireYear : m_base->first2RetireYear();
 }
 
 void OverlayPlan::setPersonYears(int person, std::int64_t rbdYear, std::int64_t noPenaltyYear)
@@ -128,7 +144,7 @@ double OverlayPlan::series(AgeSeries series, std::int64_t age) const
 {
     const auto& own = m_series[static_cast<std::size_t>(series)];
     if (!own)
-        return m_base.series(series, age);
+        return m_base->series(series, age);
     if (age < 0 || age >= static_cast<std::int64_t>(own->size()))
         throw OutOfBoundsException(QStringLiteral("Index %1 is outside 0..%2.").arg(age).arg(own->size() - 1));
     return (*own)[static_cast<std::size_t>(age)];
@@ -137,7 +153,7 @@ double OverlayPlan::series(AgeSeries series, std::int64_t age) const
 std::span<const double> OverlayPlan::seriesValues(AgeSeries series) const
 {
     const auto& own = m_series[static_cast<std::size_t>(series)];
-    return own ? std::span<const double>(*own) : m_base.seriesValues(series);
+    return own ? std::span<const double>(*own) : m_base->seriesValues(series);
 }
 
 bool projectsInRange(PlanAccess& plan, const WorksheetHost& window)
