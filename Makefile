@@ -1,6 +1,7 @@
 # Two commands: `make run` and `make test`. Each installs what is missing,
-# builds and then runs. ccache is keyed on paths below the checkout, so a
-# fresh clone elsewhere reuses the cache.
+# builds and then runs. The test build builds the benchmarks too, without
+# running them, so that a change that breaks one fails there. ccache is keyed
+# on paths below the checkout, so a fresh clone elsewhere reuses the cache.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
@@ -17,7 +18,7 @@ build/run/build.ninja: | deps
 	cmake -S . -B build/run $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMB_BUILD_TESTS=OFF
 
 build/test/build.ninja: | deps
-	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DAMB_SANITIZE=ON -DAMB_BUILD_TESTS=ON
+	cmake -S . -B build/test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DAMB_SANITIZE=ON -DAMB_BUILD_TESTS=ON -DAMB_BUILD_BENCH=ON
 
 build/bench/build.ninja: | deps
 	cmake -S . -B build/bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DAMB_BUILD_TESTS=OFF -DAMB_BUILD_BENCH=ON

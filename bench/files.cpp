@@ -67,6 +67,7 @@ public:
     void setOnceOnLoad(bool) override { }
     void showPage(int) override { }
     void HideSpouseItems() override { }
+    void LoadPersonData(int) override { }
     void showNotes(const std::vector<std::shared_ptr<UserNote>>&) override { }
     void calc_taxRates() override { }
     void calc_taxRatesRet() override { }
