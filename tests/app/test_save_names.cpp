@@ -468,4 +468,74 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
     }
 }
 
+// Double quotes typed in a save name, in the real file chooser, whose own
+// reading of them is a list of files: the file written is the name as
+// typed, in the folder typed, or else the one the chooser shows.
+TEST_F(SaveNamesTest, AQuoteTypedInTheRealChooserIsPartOfTheNameWritten)
+{
+    auto dialogs = std::make_shared<testing_support::RealQuestions>();
+    dialogs->realSaveChooser = true;
+    platform::setPresenter(dialogs);
+    const auto presenterBack = qScopeGuard([this] { platform::setPresenter(harness->seams.presenter); });
+    const struct
+    {
+        const char* what;
+        const char* name;
+        bool afterFolder;
+    } cases[] = {
+        { "bare", "Smith \"Bud\"", false },
+        { "after a folder", "Jones \"Bud\"", true },
+        { "ending in a quote", "Tom 6'2\"", false },
+    };
+    int n = 0;
+    for (const SaveDialog& dialog : saveDialogs()) {
+        for (const auto& c : cases) {
+            const QString shown = newFolder(QStringLiteral("shown %1").arg(++n));
+            const QString typedIn = c.afterFolder ? newFolder(QStringLiteral("typed %1").arg(n)) : shown;
+            const QString name = QString::fromUtf8(c.name);
+            const QString typed = c.afterFolder ? typedIn + QLatin1Char('/') + name : name;
+            const QString written = name + QString::fromLatin1(dialog.extension);
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(dialog.title, c.what).toStdString());
+            QStringList seen;
+            testing_support::ModalUser<QWidget> user([&](QWidget& window) {
+                QApplication::setActiveWindow(&window);
+                if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+                    seen << box->text();
+                    box->reject();
+                    return;
+                }
+                auto* chooser = qobject_cast<QFileDialog*>(&window);
+                auto* edit = chooser ? chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!edit) {
+                    ADD_FAILURE() << window.metaObject()->className();
+                    window.close();
+                    return;
+                }
+                seen << QStringLiteral("chooser");
+                // The user goes to the folder, then types.
+                chooser->setDirectory(shown);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (chooser->isVisible()) {
+                    seen << QStringLiteral("the chooser did not take the name");
+                    chooser->reject();
+                }
+            });
+
+            dialog.run();
+
+            EXPECT_EQ(seen, QStringList { "chooser" });
+            const QStringList expected { written };
+            EXPECT_EQ(QDir(typedIn).entryList(QDir::Files | QDir::Hidden), expected);
+            if (c.afterFolder) {
+                EXPECT_TRUE(QDir(shown).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                    << QDir(shown).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
 } // namespace
