@@ -1,6 +1,7 @@
 #include "data/FileStorage.h"
 
 #include "data/storm/DBConnection.h"
+#include "platform/Seams.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -42,28 +44,24 @@ mode_t keptMode(const QString& target)
     return S_IRUSR | S_IWUSR;
 }
 
-// Puts the finished copy in place: over the target, or only where no file is.
-bool moveIntoPlace(const QString& temporary, const QString& target, Replace replace, QString* problem)
+// Puts the finished copy in place: over the target, or only where no file
+// is. 0, or the system's error number of the step that failed.
+int moveIntoPlace(const QString& temporary, const QString& target, Replace replace)
 {
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(target);
-    if (replace == Replace::Existing) {
-        if (std::rename(from.constData(), to.constData()) == 0)
-            return true;
-        *problem = QStringLiteral("the copy could not replace the file");
-        return false;
-    }
+    if (replace == Replace::Existing)
+        return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     // Neither a rename that may not replace nor a hard link puts the copy
     // where a file is; the link serves a file system without the former.
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EEXIST && ::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return true;
-    }
-    *problem = errno == EEXIST ? QStringLiteral("a file of that name exists already")
-                               : QStringLiteral("the copy could not be put in place");
-    return false;
+        return 0;
+    if (errno == EEXIST)
+        return EEXIST;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
 }
 
 bool isAsciiLetterOrDigit(QChar c)
@@ -116,11 +114,6 @@ bool readBackupName(const QString& name, const QString& base, QString* stamp, in
     *stamp = name.mid(start, kStampLength);
     *order = rest.isEmpty() ? 1 : rest.mid(1).toInt();
     return true;
-}
-
-QString valueOr(const QString& problem, const QString& fallback)
-{
-    return problem.isEmpty() ? fallback : problem;
 }
 
 // The longest name, in bytes, a folder entry may have on the file systems
@@ -178,7 +171,85 @@ bool isLocked(const QFileInfo& file)
     };
     if (::stat(path.constData(), &st) != 0)
         return false;
-    return !(st.st_mode & S_IWUSR) || ::access(path.constData(), W_OK) != 0;
+    if (!(st.st_mode & S_IWUSR))
+        return true;
+    // A read-only disk refuses the file as it refuses every other: that is
+    // the place's refusal, not the file's lock.
+    return ::access(path.constData(), W_OK) != 0 && errno != EROFS;
+}
+
+namespace {
+
+// The longest name, in bytes, the folder's file system takes.
+qsizetype longestNameIn(const QString& folder)
+{
+    const long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : kLongestName;
+}
+
+} // namespace
+
+int writeRefusal(const QString& path)
+{
+    // The name's length first: it needs nothing but the name.
+    const QFileInfo info(path);
+    const qsizetype nameBytes = QFile::encodeName(info.fileName()).size();
+    if (nameBytes > kLongestName || QFile::encodeName(info.absoluteFilePath()).size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    const QString folder = info.absolutePath();
+    if (nameBytes > longestNameIn(folder))
+        return ENAMETOOLONG;
+    return platform::folders().writeRefusal(folder);
+}
+
+QString whyNotWritten(int error, const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    switch (error) {
+    case ENAMETOOLONG: {
+        const qsizetype bytes = QFile::encodeName(info.fileName()).size();
+        const qsizetype longest = std::min(longestNameIn(info.absolutePath()), kLongestName);
+        if (bytes <= longest)
+            return QStringLiteral("the path \"%1\" is too long for the file system")
+                .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+        // The name itself is not repeated: the user has just typed it, and
+        // at its length it would only widen the box.
+        return QStringLiteral("the name is too long: it takes %1 bytes, and a file name may take at most %2 (a "
+                              "character other than a plain Latin letter, digit or sign takes 2 to 4)")
+            .arg(bytes)
+            .arg(longest);
+    }
+    case EROFS:
+        return QStringLiteral("the folder \"%1\" is on a read-only disk or share: nothing can be written there")
+            .arg(folder);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+    case ENOENT:
+        return QStringLiteral("the folder \"%1\" does not exist").arg(folder);
+    case ENOTDIR:
+        return QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
+    case EISDIR:
+        return QStringLiteral("\"%1\" is a folder, not a file").arg(info.fileName());
+    case EEXIST:
+        return QStringLiteral("a file of that name exists already");
+    case ENOSPC:
+        return QStringLiteral("the disk holding the folder \"%1\" is full").arg(folder);
+    case EDQUOT:
+        return QStringLiteral("your share of the disk holding the folder \"%1\" is used up").arg(folder);
+    default:
+        return QStringLiteral("the system refused it: ") + QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString asSentence(const QString& why)
+{
+    if (why.isEmpty())
+        return why;
+    QString sentence = why;
+    sentence[0] = sentence[0].toUpper();
+    return sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.');
 }
 
 namespace {
@@ -289,8 +360,11 @@ bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size, bool start
         const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(std::min<sqlite3_int64>(size, 1 << 20)));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
             return false;
+        }
         bytes += written;
         size -= written;
     }
@@ -305,14 +379,27 @@ bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size, bool start
 
 } // namespace
 
-bool checkedCopy(
-    sqlite3* from, const QString& target, Replace replace, const CopyHook& hook, QString* why, CopyStep* failedAt)
+bool checkedCopy(sqlite3* from,
+    const QString& target,
+    Replace replace,
+    const CopyHook& hook,
+    QString* why,
+    CopyStep* failedAt,
+    int* refusedWith)
 {
     QString problem;
     CopyStep step = CopyStep::CreateTemporary;
+    int error = 0;
+    // The file system's refusal, told as it is.
+    const auto refused = [&](int number) {
+        error = number;
+        problem = whyNotWritten(number, target);
+    };
     const QFileInfo info(target);
     if (!from) {
         problem = QStringLiteral("there is no database to copy");
+    } else if (const int refusal = writeRefusal(target)) {
+        refused(refusal);
     } else if (replace == Replace::Existing && isLocked(info)) {
         problem = QStringLiteral("the file is locked");
     } else {
@@ -325,8 +412,11 @@ bool checkedCopy(
             = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + temporaryStem(info.fileName()))
             + QByteArrayLiteral(".XXXXXX");
         // The temporary file is made owner-only, whatever the umask.
-        const int fd = allowed(hook, CopyStep::CreateTemporary) ? ::mkostemp(tempName.data(), O_CLOEXEC) : -1;
-        if (fd < 0) {
+        const bool mayCreate = allowed(hook, CopyStep::CreateTemporary);
+        const int fd = mayCreate ? ::mkostemp(tempName.data(), O_CLOEXEC) : -1;
+        if (fd < 0 && mayCreate) {
+            refused(errno);
+        } else if (fd < 0) {
             problem = QStringLiteral("no file can be written in its folder");
         } else {
             const QString tempPath = QFile::decodeName(tempName);
@@ -343,8 +433,7 @@ bool checkedCopy(
             else if (!image.bytes)
                 problem = QStringLiteral("the database could not be read whole");
             else if (!writeAll(fd, image.bytes, image.size, replace == Replace::Existing))
-                problem
-                    = QStringLiteral("the copy could not be written: ") + QString::fromLocal8Bit(std::strerror(errno));
+                refused(errno);
             else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
                 problem = QStringLiteral("the copy could not be checked");
             else if (const QString wrong = imageProblem(image); !wrong.isEmpty())
@@ -363,17 +452,19 @@ bool checkedCopy(
             // place. A backup replaces nothing and takes a free name, so it
             // is left to the system's own writing.
             if (problem.isEmpty() && replace == Replace::Existing && ::fsync(fd) != 0)
-                problem = QStringLiteral("the copy could not be flushed to disk");
+                refused(errno);
             if (problem.isEmpty() && (written.st_mode & 0777) != mode && ::fchmod(fd, mode) != 0)
-                problem = QStringLiteral("the copy could not be given the file's permissions");
-            if (::close(fd) != 0)
-                problem = valueOr(problem, QStringLiteral("the copy could not be closed"));
+                refused(errno);
+            if (::close(fd) != 0 && problem.isEmpty())
+                refused(errno);
             if (problem.isEmpty())
                 step = CopyStep::Rename;
             if (problem.isEmpty() && !allowed(hook, CopyStep::Rename))
                 problem = QStringLiteral("the copy could not replace the file");
-            if (problem.isEmpty())
-                moveIntoPlace(tempPath, target, replace, &problem);
+            if (problem.isEmpty()) {
+                if (const int moved = moveIntoPlace(tempPath, target, replace))
+                    refused(moved);
+            }
             if (!problem.isEmpty())
                 ::unlink(tempName.constData());
         }
@@ -382,12 +473,16 @@ bool checkedCopy(
         *why = problem;
     if (failedAt)
         *failedAt = step;
+    if (refusedWith)
+        *refusedWith = error;
     return problem.isEmpty();
 }
 
 bool checkedCopyOfFile(
-    const QString& source, const QString& target, Replace replace, const CopyHook& hook, QString* why)
+    const QString& source, const QString& target, Replace replace, const CopyHook& hook, QString* why, int* refusedWith)
 {
+    if (refusedWith)
+        *refusedWith = 0;
     if (!QFileInfo(source).isFile()) {
         if (why)
             *why = QStringLiteral("the file \"%1\" does not exist").arg(QDir::toNativeSeparators(source));
@@ -400,7 +495,7 @@ bool checkedCopyOfFile(
         sqlite3_close_v2(db);
         return false;
     }
-    const bool ok = checkedCopy(db, target, replace, hook, why);
+    const bool ok = checkedCopy(db, target, replace, hook, why, nullptr, refusedWith);
     sqlite3_close_v2(db);
     return ok;
 }

@@ -37,27 +37,47 @@ enum class Replace
 // engine's result code (SQLITE_DONE when everything was copied).
 int copyWhole(sqlite3* from, sqlite3* to);
 
+// Why a file cannot be written at that path, as cheap facts tell before
+// anything is written: 0 when none does, else the system's error number: a
+// name longer than its folder takes (ENAMETOOLONG), or the folder refusing
+// new files (a read-only disk or share, no permission, no such folder). The
+// write itself may still fail; its error number then says why.
+int writeRefusal(const QString& path);
+
+// What a system error met writing the file at that path means, in plain
+// words: the name too long, the folder read-only or not the user's to write
+// in, the disk full; the system's own text for any other.
+QString whyNotWritten(int error, const QString& path);
+
+// An account of why, as a sentence of its own: a capital first and a stop.
+QString asSentence(const QString& why);
+
 // Copies a whole database into `target`: its pages are written as they are
 // into a temporary file beside it (owner-only), checked (a whole database
 // image, written whole; and, for a copy that may replace a file, the
 // integrity of the database), flushed to disk when it may replace
 // a file, given the replaced file's permissions (owner-only for a new file),
 // then renamed into place. The target changes only when the copy is
-// complete; a locked target is never replaced. On false `why` says what went
-// wrong and `failedAt` at which step; no temporary file is left behind.
+// complete; a target that cannot be written (writeRefusal) is refused before
+// anything is written, and a locked target is never replaced. On false `why`
+// says what went wrong, `failedAt` at which step and `refusedWith` the
+// system's error number when the file system refused a step (0 for a failed
+// check or a stop); no temporary file is left behind.
 bool checkedCopy(sqlite3* from,
     const QString& target,
     Replace replace,
     const CopyHook& hook,
     QString* why,
-    CopyStep* failedAt = nullptr);
+    CopyStep* failedAt = nullptr,
+    int* refusedWith = nullptr);
 
 // Whether the bytes begin as a database file does (at least its 100-byte
 // header, with the engine's mark).
 bool hasDatabaseHeader(const unsigned char* bytes, qint64 size);
 
 // A file whose owner may not write it is locked: the program never replaces
-// it, although the folder would let a rename do so.
+// it, although the folder would let a rename do so. A file on a read-only
+// disk or share is not locked: the place refuses every write.
 bool isLocked(const QFileInfo& file);
 
 // A copy cut short (a crash, a power cut) leaves its temporary file
@@ -68,8 +88,12 @@ bool isLocked(const QFileInfo& file);
 void removeStrayCopies(const QString& target);
 
 // The same from a database file, opened read-only.
-bool checkedCopyOfFile(
-    const QString& source, const QString& target, Replace replace, const CopyHook& hook, QString* why);
+bool checkedCopyOfFile(const QString& source,
+    const QString& target,
+    Replace replace,
+    const CopyHook& hook,
+    QString* why,
+    int* refusedWith = nullptr);
 
 // --- Client-file names -----------------------------------------------------------------
 

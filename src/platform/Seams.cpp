@@ -5,10 +5,14 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace platform {
 
@@ -25,6 +29,11 @@ Answer Presenter::ask(const Question& question)
     const QString text = question.explanation.isEmpty() ? question.text
                                                         : question.text + QStringLiteral("\n\n") + question.explanation;
     return ask(question.title, text, question.buttons, question.defaultAnswer);
+}
+
+int Folders::writeRefusal(const QString& folder) const
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0 ? 0 : errno;
 }
 
 namespace {

@@ -102,6 +102,10 @@ public:
     // The machine-wide master folder holding the shipped settings files.
     virtual QString masterFolder() const = 0;
     virtual QString temporary() const = 0;
+    // 0 when this user may make files in the folder; otherwise the system's
+    // error number saying why not (EROFS for a read-only disk or share,
+    // EACCES without permission, ENOENT for no such folder).
+    virtual int writeRefusal(const QString& folder) const;
 };
 
 // Opens files, folders and web pages in the desktop's programs.

@@ -1,6 +1,7 @@
 #include "reports/winReport.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
@@ -388,19 +389,32 @@ void winReport::Handle_PDF()
         &ReportOutput::pdfPath);
     if (path.isEmpty())
         return;
+    const auto tellFailed = [](const QString& why) {
+        platform::presenter().alert(
+            why.isEmpty() ? PdfFailedText : PdfFailedText + QStringLiteral("\n\n") + FileStorage::asSentence(why));
+    };
+    // A name or a place that cannot take the file is said before the
+    // document is rendered.
+    if (const int refusal = FileStorage::writeRefusal(path)) {
+        tellFailed(FileStorage::whyNotWritten(refusal, path));
+        return;
+    }
 
     // A temporary file beside the target, renamed over it once complete: an
     // earlier PDF of that name survives a failed write.
     bool written = false;
+    QString why;
     try {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly))
             written = writePdf(*document, file) && file.commit();
+        if (!written && file.error() != QFileDevice::NoError)
+            why = file.errorString();
     } catch (const RuntimeException&) {
         written = false;
     }
     if (!written) {
-        platform::presenter().alert(PdfFailedText);
+        tellFailed(why);
         return;
     }
     if (!platform::opener().openFile(path))

@@ -21,9 +21,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace print_testing;
 using platform::Answer;
@@ -46,6 +50,26 @@ std::string contentsBelow(const QString& folder)
     lines.sort();
     return lines.join(QLatin1Char('\n')).toStdString();
 }
+
+// The box a save command shows for a file that cannot be written: its kind
+// ("alert" or "msgbox"), title and opening text, and whether the dialog
+// comes again after it.
+struct RefusalBox
+{
+    const char* kind;
+    const char* title;
+    QString opening;
+    bool dialogAgain;
+};
+
+// A save command with a dialog of its own.
+struct SaveDialog
+{
+    const char* title;
+    const char* extension;
+    std::function<void()> run;
+    RefusalBox refusal;
+};
 
 class SaveNamesTest : public PrintReportsTest
 {
@@ -98,20 +122,42 @@ protected:
         return *m_report;
     }
 
+    // Every save command with a dialog of its own, and the box each shows
+    // for a file that cannot be written.
+    std::vector<SaveDialog> saveDialogs()
+    {
+        return {
+            { "Save Client File As...",
+                ".kx8",
+                [this] { mainWindow()->dispatchMenuCommand("FileSaveAs"); },
+                { "alert", "", "Could not write to file. Select a new location to save the file.\n\n", true } },
+            { "New Client File...",
+                ".kx8",
+                [this] {
+                    // New is offered with no client file open.
+                    if (!qv::ClientFile.isEmpty()) {
+                        ASSERT_TRUE(mainWindow()->dispatchMenuCommand("FileClose"));
+                    }
+                    mainWindow()->dispatchMenuCommand("FileNew");
+                },
+                { "msgbox", "File Error", "The new client file could not be made: ", false } },
+            { "Save As PDF",
+                ".pdf",
+                [this] { reportWindow().Handle_PDF(); },
+                { "alert", "", winReport::PdfFailedText + QStringLiteral("\n\n"), false } },
+            { "Export Spreadsheet",
+                ".xls",
+                [this] { router.dispatch("mnuExportToExcel", {}); },
+                { "alert", "", "Error creating file.\n", false } },
+        };
+    }
+
     const QString kPrefs = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorvex Technologies\\Tamberlin\\");
     menu::MenuRouter router;
     std::unique_ptr<AppCommands> commands;
 
 private:
     winReport* m_report = nullptr;
-};
-
-// A save command with a dialog of its own.
-struct SaveDialog
-{
-    const char* title;
-    const char* extension;
-    std::function<void()> run;
 };
 
 // A name typed in the dialog and the files there before ("X" stands for the
@@ -128,20 +174,7 @@ struct Typed
 
 TEST_F(SaveNamesTest, EverySaveDialogAsksAboutTheFileItWritesAndNoWritesNothing)
 {
-    const SaveDialog dialogs[] = {
-        { "Save Client File As...", ".kx8", [this] { mainWindow()->dispatchMenuCommand("FileSaveAs"); } },
-        { "New Client File...",
-            ".kx8",
-            [this] {
-                // New is offered with no client file open.
-                if (!qv::ClientFile.isEmpty()) {
-                    ASSERT_TRUE(mainWindow()->dispatchMenuCommand("FileClose"));
-                }
-                mainWindow()->dispatchMenuCommand("FileNew");
-            } },
-        { "Save As PDF", ".pdf", [this] { reportWindow().Handle_PDF(); } },
-        { "Export Spreadsheet", ".xls", [this] { router.dispatch("mnuExportToExcel", {}); } },
-    };
+    const std::vector<SaveDialog> dialogs = saveDialogs();
     const Typed cases[] = {
         { "Plan", { "PlanX" }, "PlanX", true, Answer::No },
         { "Plan", { "PlanX" }, "PlanX", true, Answer::Yes },
@@ -266,7 +299,10 @@ TEST_F(SaveNamesTest, ASaveAsThatWritesNothingLeavesTheBackupsAsTheyWere)
     presenter().setNextPath(QString()); // asked again after the failure, cancelled
     mainWindow()->dispatchMenuCommand("FileSaveAs");
     ASSERT_EQ(shownOf("chooseSaveFile").size(), 2);
-    EXPECT_EQ(shownOf("alert").front().text, "Could not write to file. Select a new location to save the file.");
+    EXPECT_EQ(shownOf("alert").front().text,
+        QStringLiteral("Could not write to file. Select a new location to save the file.\n\nThe folder \"%1\" does "
+                       "not exist.")
+            .arg(harness->seams.folders->documents() + QStringLiteral("/not there")));
     EXPECT_EQ(contentsBelow(backups()), backupsBefore);
     EXPECT_EQ(qv::ClientFile, clientFile);
     EXPECT_TRUE(mainWindow()->ContentsChanged());
@@ -355,6 +391,151 @@ TEST_F(SaveNamesTest, ANameThatIsAFoldersIsRefusedWithTheReason)
         EXPECT_EQ(contentsBelow(backups()), backupsBefore);
         EXPECT_TRUE(harness->seams.reporter->reports.empty());
     }
+}
+
+// A name that its extension takes past the 255 bytes a name may have, and a
+// place that takes no new file: each save dialog shows its command's box for
+// a file that cannot be written, saying why, and comes back where its command
+// offers another place. Nothing is written, no backup is kept and nothing is
+// reported as a fault.
+TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithTheCause)
+{
+    struct Refused
+    {
+        const char* what;
+        QString name; // typed, without the extension
+        int refusal; // the folder's, as the system would give it; 0 for none
+        const char* cause;
+        bool withoutPermission = false; // the folder made unwritable for real
+    };
+    // 84 characters of three bytes each: 256 bytes with the extension.
+    const QString longName = QString(84, QChar(0x6F22));
+    std::vector<Refused> cases = {
+        { "a name past 255 bytes",
+            longName,
+            0,
+            "is too long: it takes 256 bytes, and a file name may take at most 255" },
+        { "a read-only disk", "Ro", EROFS, "is on a read-only disk or share" },
+        { "another user's folder", "Theirs", EACCES, "not have permission to write in the folder" },
+    };
+    // The system lets root write in any folder whatever its permissions.
+    if (::geteuid() != 0)
+        cases.push_back(
+            { "a folder without write permission", "Mine", 0, "not have permission to write in the folder", true });
+    auto& folders = *harness->seams.folders;
+    int n = 0;
+    for (const SaveDialog& dialog : saveDialogs()) {
+        for (const Refused& c : cases) {
+            const QString folder = newFolder(QStringLiteral("refused %1").arg(++n));
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(dialog.title, c.what).toStdString());
+            if (c.refusal != 0)
+                folders.refusing.insert(folder, c.refusal);
+            if (c.withoutPermission)
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const auto restore = qScopeGuard([&] {
+                folders.refusing.remove(folder);
+                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            });
+            const std::string before = contentsBelow(harness->seams.folders->documents());
+            const std::string backupsBefore = contentsBelow(backups());
+            const QString open = qv::ClientFile;
+            presenter().shown.clear();
+            presenter().setNextPath(folder + QLatin1Char('/') + c.name);
+            if (dialog.refusal.dialogAgain)
+                presenter().setNextPath(QString()); // the dialog again, cancelled
+
+            dialog.run();
+
+            const auto boxes = shownOf(dialog.refusal.kind);
+            if (boxes.size() != 1) {
+                ADD_FAILURE() << boxes.size() << " boxes of the kind shown";
+            } else {
+                EXPECT_EQ(boxes.front().title, dialog.refusal.title);
+                EXPECT_TRUE(boxes.front().text.startsWith(dialog.refusal.opening)) << boxes.front().text.toStdString();
+                EXPECT_TRUE(boxes.front().text.contains(QString::fromUtf8(c.cause)))
+                    << boxes.front().text.toStdString();
+            }
+            EXPECT_EQ(shownOf("chooseSaveFile").size(), dialog.refusal.dialogAgain ? 2 : 1);
+            EXPECT_EQ(contentsBelow(harness->seams.folders->documents()), before);
+            EXPECT_EQ(contentsBelow(backups()), backupsBefore);
+            EXPECT_TRUE(harness->seams.reporter->reports.empty())
+                << harness->seams.reporter->reports.front().message.toStdString();
+            harness->seams.reporter->reports.clear();
+            if (dialog.refusal.dialogAgain) {
+                EXPECT_EQ(qv::ClientFile, open);
+            }
+        }
+    }
+}
+
+// Double quotes typed in a save name, in the real file chooser, whose own
+// reading of them is a list of files: the file written is the name as
+// typed, in the folder typed, or else the one the chooser shows.
+TEST_F(SaveNamesTest, AQuoteTypedInTheRealChooserIsPartOfTheNameWritten)
+{
+    auto dialogs = std::make_shared<testing_support::RealQuestions>();
+    dialogs->realSaveChooser = true;
+    platform::setPresenter(dialogs);
+    const auto presenterBack = qScopeGuard([this] { platform::setPresenter(harness->seams.presenter); });
+    const struct
+    {
+        const char* what;
+        const char* name;
+        bool afterFolder;
+    } cases[] = {
+        { "bare", "Smith \"Bud\"", false },
+        { "after a folder", "Jones \"Bud\"", true },
+        { "ending in a quote", "Tom 6'2\"", false },
+    };
+    int n = 0;
+    for (const SaveDialog& dialog : saveDialogs()) {
+        for (const auto& c : cases) {
+            const QString shown = newFolder(QStringLiteral("shown %1").arg(++n));
+            const QString typedIn = c.afterFolder ? newFolder(QStringLiteral("typed %1").arg(n)) : shown;
+            const QString name = QString::fromUtf8(c.name);
+            const QString typed = c.afterFolder ? typedIn + QLatin1Char('/') + name : name;
+            const QString written = name + QString::fromLatin1(dialog.extension);
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(dialog.title, c.what).toStdString());
+            QStringList seen;
+            testing_support::ModalUser<QWidget> user([&](QWidget& window) {
+                QApplication::setActiveWindow(&window);
+                if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+                    seen << box->text();
+                    box->reject();
+                    return;
+                }
+                auto* chooser = qobject_cast<QFileDialog*>(&window);
+                auto* edit = chooser ? chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!edit) {
+                    ADD_FAILURE() << window.metaObject()->className();
+                    window.close();
+                    return;
+                }
+                seen << QStringLiteral("chooser");
+                // The user goes to the folder, then types.
+                chooser->setDirectory(shown);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (chooser->isVisible()) {
+                    seen << QStringLiteral("the chooser did not take the name");
+                    chooser->reject();
+                }
+            });
+
+            dialog.run();
+
+            EXPECT_EQ(seen, QStringList { "chooser" });
+            const QStringList expected { written };
+            EXPECT_EQ(QDir(typedIn).entryList(QDir::Files | QDir::Hidden), expected);
+            if (c.afterFolder) {
+                EXPECT_TRUE(QDir(shown).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                    << QDir(shown).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
 }
 
 } // namespace

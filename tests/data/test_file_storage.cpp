@@ -14,6 +14,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Client-file storage without windows: names, backups, the recent-file list
 // and the checked copy.
@@ -402,6 +409,103 @@ TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
     EXPECT_EQ(nameIn(target), "new");
     EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, shared & 0x7077);
     EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Other.kx8.AbC123", "Lee.kx8" }));
+}
+
+// What the file system refuses is told as it is: a name past the longest a
+// folder takes is refused before anything is written, and a step the system
+// refuses gives its cause, not one fixed text.
+TEST(CheckedCopy, ARefusalOfTheFileSystemIsToldWithItsCause)
+{
+    QTemporaryDir dir;
+    MemoryDb working;
+    QString why;
+    CopyStep failedAt = CopyStep::Check;
+    const QString tooLong = dir.filePath(QString(252, QLatin1Char('n')) + QStringLiteral(".kx8"));
+    EXPECT_FALSE(checkedCopy(working.db, tooLong, Replace::Existing, nullptr, &why, &failedAt));
+    EXPECT_TRUE(why.contains("is too long: it takes 256 bytes, and a file name may take at most 255"))
+        << why.toStdString();
+    EXPECT_EQ(failedAt, CopyStep::CreateTemporary);
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lee.kx8")));
+    EXPECT_FALSE(checkedCopy(working.db, dir.filePath("Lee.kx8"), Replace::Existing, nullptr, &why, &failedAt));
+    EXPECT_EQ(why, "\"Lee.kx8\" is a folder, not a file");
+    EXPECT_EQ(failedAt, CopyStep::Rename);
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(QFileInfo(dir.filePath("Lee.kx8")).isDir());
+}
+
+namespace {
+
+// Runs the check in a child process that sees `folder` as a read-only disk
+// holding the file "Ro.kx8": a tmpfs mounted there in a mount namespace of
+// the child's own, then made read-only. The check's result is the child's
+// exit code; kNoReadOnlyDisk where the system lets no such namespace be made.
+constexpr int kNoReadOnlyDisk = 77;
+
+bool writeLine(const QByteArray& path, const QByteArray& line)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::WriteOnly) && file.write(line) == line.size();
+}
+
+int onReadOnlyDisk(const QString& folder, const std::function<int(const QString& file)>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        // Root needs only a mount namespace; another user takes a user
+        // namespace of its own, as root inside it.
+        if (::unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0)
+            ::_exit(kNoReadOnlyDisk);
+        if (uid != 0
+            && (!writeLine("/proc/self/setgroups", "deny")
+                || !writeLine("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+                || !writeLine("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")))
+            ::_exit(kNoReadOnlyDisk);
+        const QByteArray at = QFile::encodeName(folder);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0)
+            ::_exit(kNoReadOnlyDisk);
+        const QString file = folder + QStringLiteral("/Ro.kx8");
+        if (!writeLine(at + "/Ro.kx8", "x")
+            || ::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::_exit(kNoReadOnlyDisk);
+        ::_exit(check(file));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// A file on a read-only disk or share is not locked: the place refuses it,
+// and a copy over it says so with the system's error number.
+TEST(CheckedCopy, AFileOnAReadOnlyDiskIsNotTakenForLockedAndTheCopySaysWhy)
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const int outcome = onReadOnlyDisk(disk, [](const QString& file) {
+        MemoryDb working;
+        QString why;
+        int refused = 0;
+        int wrong = 0;
+        if (isLocked(QFileInfo(file)))
+            wrong |= 1;
+        if (checkedCopy(working.db, file, Replace::Existing, nullptr, &why, nullptr, &refused) || refused != EROFS
+            || !why.contains("is on a read-only disk or share"))
+            wrong |= 2;
+        return wrong;
+    });
+    if (outcome == kNoReadOnlyDisk)
+        GTEST_SKIP() << "no read-only disk can be mounted here";
+    ASSERT_GE(outcome, 0) << "the child did not end";
+    EXPECT_EQ(outcome & 1, 0) << "taken for locked";
+    EXPECT_EQ(outcome & 2, 0) << "the copy did not say the disk is read-only";
 }
 
 // Names up to the 255 bytes a name may have: the copy's temporary file and

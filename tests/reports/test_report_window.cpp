@@ -364,7 +364,11 @@ TEST_F(ReportWindowTest, APdfThatCannotBeWrittenSaysSoAndLeavesAnEarlierFileAsIt
         if (chosen == existing)
             seams.presenter->setNextAnswer(platform::Answer::Yes); // replace it
         click("tbiPDF");
-        EXPECT_EQ(shownTexts().back(), winReport::PdfFailedText) << chosen.toStdString();
+        // A folder that is not there is said; the document's own failure has no more to say.
+        QString expected = winReport::PdfFailedText;
+        if (chosen == missingFolder)
+            expected += QStringLiteral("\n\nThe folder \"%1\" does not exist.").arg(QFileInfo(chosen).absolutePath());
+        EXPECT_EQ(shownTexts().back(), expected) << chosen.toStdString();
     }
     EXPECT_TRUE(opener.opener->files.isEmpty());
     QFile file(existing);

@@ -76,6 +76,12 @@ QString TempFolders::documents() const { return m_dir.filePath(QStringLiteral("d
 QString TempFolders::masterFolder() const { return m_dir.filePath(QStringLiteral("master")); }
 QString TempFolders::temporary() const { return m_dir.filePath(QStringLiteral("tmp")); }
 
+int TempFolders::writeRefusal(const QString& folder) const
+{
+    const int refused = refusing.value(QDir::cleanPath(QDir(folder).absolutePath()));
+    return refused != 0 ? refused : platform::Folders::writeRefusal(folder);
+}
+
 void RecordingErrorReporter::reportException(const RuntimeException& error, bool quit)
 {
     reports.push_back({error.className(), error.message(), error.errorNumber(), quit});

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -78,7 +79,13 @@ public:
     QString documents() const override;
     QString masterFolder() const override;
     QString temporary() const override;
+    int writeRefusal(const QString& folder) const override;
     QString root() const { return m_dir.path(); }
+
+    // Folders (absolute paths) in which making a file is refused with the
+    // error number given, as a read-only disk or a folder of another user's
+    // would refuse it, whoever runs the test.
+    QMap<QString, int> refusing;
 
 private:
     QTemporaryDir m_dir;

@@ -175,6 +175,15 @@ bool Saver::writeFile()
 
 bool Saver::run()
 {
+    // A file that cannot be written, as cheap facts tell (its name too long,
+    // its folder read-only), is refused before anything is written, a backup
+    // included; the user has been told why, as for a write that fails.
+    const auto connection = Storm::DBConnection::Default;
+    if (connection && connection->RefusesFile(m_target.isEmpty() ? qv::ClientFile : m_target)) {
+        if (m_target.isEmpty())
+            m_window.HandleSaveAs();
+        return false;
+    }
     // A backup is kept only for a save that writes its file.
     QString backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
     bool written = false;

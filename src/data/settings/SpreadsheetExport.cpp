@@ -1,5 +1,6 @@
 #include "data/settings/SpreadsheetExport.h"
 
+#include "data/FileStorage.h"
 #include "platform/Seams.h"
 
 #include <QFileInfo>
@@ -34,6 +35,12 @@ bool saveAsExcelFile(const ExportGrid& grid, const QString& path)
 {
     if (path.isEmpty())
         return false;
+    // A name or a place that cannot take the file is said before anything is written.
+    if (const int refusal = FileStorage::writeRefusal(path)) {
+        platform::presenter().alert(QStringLiteral("Error creating file.\n")
+            + FileStorage::asSentence(FileStorage::whyNotWritten(refusal, path)));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         platform::presenter().alert(QStringLiteral("Error creating file.\n") + file.errorString());

@@ -97,6 +97,25 @@ void report(const RuntimeException& e)
     platform::errorReporter().reportException(e, false);
 }
 
+// The box of a file that cannot be written, with why where the file system
+// said so; the caller then offers another place.
+void tellNotWritten(const QString& why)
+{
+    QString text = QStringLiteral("Could not write to file. Select a new location to save the file.");
+    if (!why.isEmpty())
+        text += QStringLiteral("\n\n") + FileStorage::asSentence(why);
+    platform::presenter().alert(text);
+}
+
+// Whether cheap facts tell that the file cannot be written; the user is told why.
+bool refusedAt(const QString& target)
+{
+    const int refusal = FileStorage::writeRefusal(target);
+    if (refusal != 0)
+        tellNotWritten(FileStorage::whyNotWritten(refusal, target));
+    return refusal != 0;
+}
+
 } // namespace
 
 QString ColumnTypeCode(const QString& declared)
@@ -537,6 +556,12 @@ bool DBConnection::WriteDBtoFile(const QString& file)
     return false;
 }
 
+bool DBConnection::RefusesFile(const QString& file)
+{
+    const QString named = file.isEmpty() ? DataBaseFile : file;
+    return !named.isEmpty() && refusedAt(resolvedTarget(named));
+}
+
 bool DBConnection::Answers()
 {
     const auto probe = PrepareReusable(QStringLiteral("Select 1"));
@@ -554,6 +579,10 @@ bool DBConnection::Answers()
 bool DBConnection::writeChecked(const QString& target)
 {
     const QFileInfo info(target);
+    // A place that refuses every file comes before a lock: unlocking the
+    // file would not make it writable.
+    if (refusedAt(target))
+        return false;
     if (FileStorage::isLocked(info)) {
         platform::presenter().alert(QStringLiteral("The file \"%1\" is locked, so it cannot be saved. Select a new "
                                                    "location to save the file.")
@@ -562,11 +591,15 @@ bool DBConnection::writeChecked(const QString& target)
     }
     QString problem;
     FileStorage::CopyStep failedAt = FileStorage::CopyStep::CreateTemporary;
+    int refused = 0;
     const auto hook = [this](FileStorage::CopyStep step) { return stepAllowed(static_cast<WriteStep>(step)); };
-    if (FileStorage::checkedCopy(mDatabase, target, FileStorage::Replace::Existing, hook, &problem, &failedAt))
+    if (FileStorage::checkedCopy(
+            mDatabase, target, FileStorage::Replace::Existing, hook, &problem, &failedAt, &refused))
         return true;
-    if (failedAt == FileStorage::CopyStep::CreateTemporary) {
-        platform::presenter().alert(QStringLiteral("Could not write to file. Select a new location to save the file."));
+    // The file system refused the file, at whichever step: the user chooses
+    // another place, told why. A copy that failed its checks is a fault.
+    if (refused != 0 || failedAt == FileStorage::CopyStep::CreateTemporary) {
+        tellNotWritten(refused != 0 ? problem : QString());
         return false;
     }
     report(RuntimeException(

@@ -123,6 +123,11 @@ public:
     virtual bool StartTransaction();
     virtual void Vacuum();
     virtual bool WriteDBtoFile(const QString& file);
+    // Whether the file WriteDBtoFile would write (the connection's own for
+    // an empty one) cannot be written, as cheap facts tell before anything
+    // is: its name too long, its folder read-only or not the user's. The
+    // user is then told why, as when the write fails.
+    bool RefusesFile(const QString& file);
 
     // The columns of a table in their order; empty when there is no such table.
     // Names that go into SQL text are checked against this list first. Read
