@@ -476,12 +476,14 @@ TEST_F(EntryAndSaveTest, ASpouseAddedBackShowsWhatIsProjectedAndSavedAlsoAfterOp
 // account does not touch. Yes to "Remove Spouse?" keeps her figures: her
 // taxable ones become an investment of hers and Sam's account is added to
 // them; what cannot stay (Sam's account earning less than hers) the question
-// names. The question is the real box: Escape and No change nothing. After
-// Yes the plan, the saved file and the file opened again are those of Ann's
-// plan typed by hand with both investments as hers.
+// names; with nothing of hers in that group, it becomes Sam's account and the
+// question adds nothing. The question is the real box: Escape and No change
+// nothing. After Yes the plan, the saved file and the file opened again are
+// those of Ann's plan typed by hand with both investments as hers.
 TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestionNamesThem)
 {
-    const auto annAndSam = [](std::int64_t samsReturn) {
+    // Ann's taxable contribution: 5000, or none: the group then is Sam's account alone, and Yes names nothing.
+    const auto annAndSam = [](std::int64_t samsReturn, std::int64_t annsContribution) {
         testing_support::ClientFilePlan p;
         p.plan = { { "EndIllustrationAge", whole(95) }, { "RetGoal", whole(40000) } };
         p.settings = { { "DontAskAddContribsToInvestments", Variant(true) },
@@ -494,9 +496,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
             { "Birthday", whole(4) },
             { "RetAge", whole(65) },
             { "JobIncome", whole(50000) },
-            { "Taxable_Contrib", whole(5000) },
-            { "Taxable_Return", whole(6) },
-            { "Taxable_RetReturn", whole(6) },
+            { "Taxable_Contrib", whole(annsContribution) },
+            { "Taxable_Return", whole(annsContribution > 0 ? 6 : 0) },
+            { "Taxable_RetReturn", whole(annsContribution > 0 ? 6 : 0) },
             { "TaxFree_BalanceStart", whole(8000) },
             { "TaxFree_Contrib", whole(1000) },
             { "TaxFree_Return", whole(4) },
@@ -526,14 +528,16 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
     };
     // Ann's plan typed by hand: her taxable figures as her own investment
     // beside Sam's account, and on her tab the totals of the two.
-    const auto annAlone = [&](std::int64_t samsReturn, std::int64_t taxableReturn) {
-        testing_support::ClientFilePlan p = annAndSam(samsReturn);
+    const auto annAlone = [&](std::int64_t samsReturn, std::int64_t annsContribution, std::int64_t taxableReturn) {
+        testing_support::ClientFilePlan p = annAndSam(samsReturn, annsContribution);
         p.spouse.clear();
         put(p.client, "Taxable_BalanceStart", whole(10000));
         put(p.client, "Taxable_Return", whole(taxableReturn));
         put(p.client, "Taxable_RetReturn", whole(taxableReturn));
         put(p.investments[1], "Owner", whole(0));
         put(p.investments[1], "ClientID", whole(0));
+        if (annsContribution == 0)
+            return p;
         p.investments.push_back({ { "Description", Variant(QStringLiteral("Ann's Taxable Investments")) },
             { "Contrib", whole(5000) },
             { "PreReturn", whole(6) },
@@ -552,26 +556,29 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
     {
         const char* file;
         std::int64_t samsReturn;
+        std::int64_t annsContribution;
         std::int64_t taxableReturn; // Ann's after Yes
         QString told; // before the question's last sentence
     } cases[] = {
-        { "Same.kx8", 6, 6, converted },
+        { "Same.kx8", 6, 5000, 6, converted },
         { "Lower.kx8",
             0,
+            5000,
             0,
             converted
                 + "With the spouse's investments added, these figures of the client's change: \"Pre-Retire Return\" "
                   "(Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable Investments): 6.0% "
                   "becomes 0.0%. " },
+        { "Untyped.kx8", 5, 0, 5, QString() },
     };
     const auto text = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
     for (const auto& c : cases) {
-        testing_support::writeClientFile(path(QLatin1String(c.file)), annAndSam(c.samsReturn));
-        testing_support::writeClientFile(
-            path(QStringLiteral("Alone") + QLatin1String(c.file)), annAlone(c.samsReturn, c.taxableReturn));
+        testing_support::writeClientFile(path(QLatin1String(c.file)), annAndSam(c.samsReturn, c.annsContribution));
+        testing_support::writeClientFile(path(QStringLiteral("Alone") + QLatin1String(c.file)),
+            annAlone(c.samsReturn, c.annsContribution, c.taxableReturn));
     }
-    startWith(annAndSam(6), "Start.kx8");
+    startWith(annAndSam(6, 5000), "Start.kx8");
     auto questions = std::make_shared<testing_support::RealQuestions>();
     const auto answerInClientWindow = [&](const std::function<void(QMessageBox&)>& answer) {
         testing_support::PromptUser user(answer);
@@ -628,9 +635,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
                          "TaxType, BalanceStart, Contrib, PreReturn, RetReturn), ';') FROM Investment")
                       .join(QLatin1Char('\n'))
                       .toStdString(),
-            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1;Ann's Taxable "
-                           "Investments|0|0|1|0|5000|6|6")
+            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1%2")
                 .arg(c.samsReturn)
+                .arg(c.annsContribution > 0 ? QStringLiteral(";Ann's Taxable Investments|0|0|1|0|5000|6|6") : QString())
                 .toStdString());
 
         open();

@@ -299,12 +299,10 @@ void setFigures(const mainRec& totals, GroupPtr group, int slot, const Figures& 
         element(totals, group, slot).SetColumn(*kFigureColumns[i], figures[i]);
 }
 
-bool allZero(const Figures& figures)
+// Whether the figures hold money of their own: a balance or a contribution.
+bool holdMoney(const Figures& figures)
 {
-    for (const Variant& value : figures)
-        if (value.toDouble() != 0.0)
-            return false;
-    return true;
+    return figures[0].toDouble() != 0.0 || figures[1].toDouble() != 0.0;
 }
 
 // Whether a row brings money to a group: it counts there and holds a
@@ -377,6 +375,10 @@ void nameChanges(
         = !calc::isDollarEntryMode(planSettings().GetColumn(QLatin1String(group.modeColumn)).toString());
     for (std::size_t i = 0; i < before.size(); ++i) {
         const bool isReturn = i >= 2;
+        // A group where she has nothing at all becomes the spouse's
+        // investments, which the question names already.
+        if (isReturn && before[i].toDouble() == 0.0 && !holdMoney(before))
+            continue;
         // The plan keeps returns to hundredths, amounts to cents.
         const double expected = isReturn ? acceptedReturn(before[i].toDouble(), maxReturn).toDouble()
                                          : before[i].toDouble() + spouses[i].toDouble();
@@ -498,8 +500,8 @@ std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(InvestmentTotalsW
         const TabGroup& group = kTabGroups[g];
         joined[g] = anyBringsMoney(spouses, group.taxType);
         // Rows of hers that hold nothing (the list's blank rows) do not stand
-        // for her figures.
-        if (!joined[g] || anyBringsMoney(own, group.taxType) || allZero(before[g]))
+        // for her figures; returns without money of hers are no row.
+        if (!joined[g] || anyBringsMoney(own, group.taxType) || !holdMoney(before[g]))
             continue;
         join.clientRows.push_back(clientRow(group, before[g]));
         rows.push_back(investmentRow(*join.clientRows.back()));
