@@ -199,7 +199,9 @@ TEST_F(ClientWindowAtStartTest, ClearingTheSpousesYearAsksAndEachAnswerDoesWhatI
         EXPECT_EQ(w.focusWidget(), w.txtBirthYear(1));
         w.cmdCancel_Action();
     });
-    EXPECT_EQ(shown(), QStringList { frmClientInfo::kRemoveSpouseTitle + ": " + frmClientInfo::kRemoveSpouseText });
+    QString question = frmClientInfo::kRemoveSpouseTitle + ": " + frmClientInfo::kRemoveSpouseText;
+    question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), plan_window::coupleRemovalTold());
+    EXPECT_EQ(shown().join("\n").toStdString(), question.toStdString());
     h.seams.presenter->shown.clear();
     ASSERT_NE(qv::gSpouse, nullptr);
     EXPECT_EQ(working("SELECT count(*) FROM Client"), "2");

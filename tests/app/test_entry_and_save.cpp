@@ -1,4 +1,5 @@
 #include "client_file_window_fixture.h"
+#include "real_dialogs.h"
 
 #include "calc/plan/PersonFields.h"
 #include "data/storm/DBConnection.h"
@@ -11,8 +12,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 #include <sqlite3.h>
 
@@ -203,6 +206,19 @@ protected:
     }
     double firstYear(const char* key) const { return window->cell(1, QString::fromLatin1(key)); }
     double projection() const { return projectionSum(*window); }
+    std::vector<double> projectionCells() const { return ::projectionCells(*window); }
+    // How many cells of the last projection differ from those given (all when
+    // the table's size differs).
+    std::size_t cellsDifferingFrom(const std::vector<double>& expected) const
+    {
+        const std::vector<double> cells = projectionCells();
+        if (cells.size() != expected.size())
+            return std::max(cells.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            differing += cells[i] != expected[i] ? 1 : 0;
+        return differing;
+    }
     // The investments window's taxable total, as it opens on the plan; cancelled.
     QString investmentsTaxable()
     {
@@ -451,6 +467,184 @@ TEST_F(EntryAndSaveTest, ASpouseAddedBackShowsWhatIsProjectedAndSavedAlsoAfterOp
         }
         ASSERT_TRUE(command("FileClose"));
         told();
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+// Ann (55) with Sam's taxable account in the investments window, and on her
+// own tab a taxable contribution with its returns, and tax-free savings the
+// account does not touch. Yes to "Remove Spouse?" keeps her figures: her
+// taxable ones become an investment of hers and Sam's account is added to
+// them; what cannot stay (Sam's account earning less than hers) the question
+// names; with nothing of hers in that group, it becomes Sam's account and the
+// question adds nothing. The question is the real box: Escape and No change
+// nothing. After Yes the plan, the saved file and the file opened again are
+// those of Ann's plan typed by hand with both investments as hers.
+TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestionNamesThem)
+{
+    // Ann's taxable contribution: 5000, or none: the group then is Sam's account alone, and Yes names nothing.
+    const auto annAndSam = [](std::int64_t samsReturn, std::int64_t annsContribution) {
+        testing_support::ClientFilePlan p;
+        p.plan = { { "EndIllustrationAge", whole(95) }, { "RetGoal", whole(40000) } };
+        p.settings = { { "DontAskAddContribsToInvestments", Variant(true) },
+            { "TaxContribDP", Variant(QStringLiteral("DOL")) },
+            { "TaxFreeContribDP", Variant(QStringLiteral("DOL")) } };
+        p.client = { { "FirstName", Variant(QStringLiteral("Ann")) },
+            { "ClientFullName", Variant(QStringLiteral("Ann and Sam")) },
+            { "BirthYear", whole(1971) },
+            { "Birthmonth", whole(5) },
+            { "Birthday", whole(4) },
+            { "RetAge", whole(65) },
+            { "JobIncome", whole(50000) },
+            { "Taxable_Contrib", whole(annsContribution) },
+            { "Taxable_Return", whole(annsContribution > 0 ? 6 : 0) },
+            { "Taxable_RetReturn", whole(annsContribution > 0 ? 6 : 0) },
+            { "TaxFree_BalanceStart", whole(8000) },
+            { "TaxFree_Contrib", whole(1000) },
+            { "TaxFree_Return", whole(4) },
+            { "TaxFree_RetReturn", whole(3) } };
+        p.spouse = { { "FirstName", Variant(QStringLiteral("Sam")) },
+            { "BirthYear", whole(1968) },
+            { "Birthmonth", whole(3) },
+            { "Birthday", whole(1) },
+            { "RetAge", whole(66) } };
+        // A blank row of Ann's, as the list offers them, then Sam's account.
+        p.investments = { { { "Description", Variant(QStringLiteral("Fund 1")) },
+                              { "TaxType", whole(1) },
+                              { "Owner", whole(0) },
+                              { "ClientID", whole(0) },
+                              { "UseFor", whole(0) },
+                              { "UseIt", Variant(true) } },
+            { { "Description", Variant(QStringLiteral("Sam's brokerage")) },
+                { "BalanceStart", whole(10000) },
+                { "PreReturn", whole(samsReturn) },
+                { "RetReturn", whole(samsReturn) },
+                { "TaxType", whole(1) },
+                { "Owner", whole(1) },
+                { "ClientID", whole(1) },
+                { "UseFor", whole(0) },
+                { "UseIt", Variant(true) } } };
+        return p;
+    };
+    // Ann's plan typed by hand: her taxable figures as her own investment
+    // beside Sam's account, and on her tab the totals of the two.
+    const auto annAlone = [&](std::int64_t samsReturn, std::int64_t annsContribution, std::int64_t taxableReturn) {
+        testing_support::ClientFilePlan p = annAndSam(samsReturn, annsContribution);
+        p.spouse.clear();
+        put(p.client, "Taxable_BalanceStart", whole(10000));
+        put(p.client, "Taxable_Return", whole(taxableReturn));
+        put(p.client, "Taxable_RetReturn", whole(taxableReturn));
+        put(p.investments[1], "Owner", whole(0));
+        put(p.investments[1], "ClientID", whole(0));
+        if (annsContribution == 0)
+            return p;
+        p.investments.push_back({ { "Description", Variant(QStringLiteral("Ann's Taxable Investments")) },
+            { "Contrib", whole(5000) },
+            { "PreReturn", whole(6) },
+            { "RetReturn", whole(6) },
+            { "TaxType", whole(1) },
+            { "Owner", whole(0) },
+            { "ClientID", whole(0) },
+            { "UseFor", whole(0) },
+            { "UseIt", Variant(true) } });
+        return p;
+    };
+    const QString converted = QStringLiteral(
+        "The balance, contribution and returns typed on the client's tab for Taxable Investments become an "
+        "investment of the client's in that window, and the spouse's investments of the same kind are added to them. ");
+    const struct
+    {
+        const char* file;
+        std::int64_t samsReturn;
+        std::int64_t annsContribution;
+        std::int64_t taxableReturn; // Ann's after Yes
+        QString told; // before the question's last sentence
+    } cases[] = {
+        { "Same.kx8", 6, 5000, 6, converted },
+        { "Lower.kx8",
+            0,
+            5000,
+            0,
+            converted
+                + "With the spouse's investments added, these figures of the client's change: \"Pre-Retire Return\" "
+                  "(Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable Investments): 6.0% "
+                  "becomes 0.0%. " },
+        { "Untyped.kx8", 5, 0, 5, QString() },
+    };
+    const auto text = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
+    const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
+    for (const auto& c : cases) {
+        testing_support::writeClientFile(path(QLatin1String(c.file)), annAndSam(c.samsReturn, c.annsContribution));
+        testing_support::writeClientFile(path(QStringLiteral("Alone") + QLatin1String(c.file)),
+            annAlone(c.samsReturn, c.annsContribution, c.taxableReturn));
+    }
+    startWith(annAndSam(6, 5000), "Start.kx8");
+    auto questions = std::make_shared<testing_support::RealQuestions>();
+    const auto answerInClientWindow = [&](const std::function<void(QMessageBox&)>& answer) {
+        testing_support::PromptUser user(answer);
+        platform::setPresenter(questions);
+        inNextWindow<frmClientInfo>([](frmClientInfo& w) {
+            w.txtBirthYear(1)->clear();
+            w.cmdOK_Action();
+            if (w.isVisible())
+                w.cmdCancel_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        platform::setPresenter(seams.presenter);
+        return user.seen.join(QLatin1Char('\n')).toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clientFile = path(QStringLiteral("Alone") + QLatin1String(c.file));
+        open();
+        const QStringList aloneTab = personTab(0);
+        const std::vector<double> aloneCells = projectionCells();
+        ASSERT_TRUE(command("FileClose"));
+
+        clientFile = path(QLatin1String(c.file));
+        open();
+        told();
+        const QStringList annsTab = personTab(0);
+        const std::vector<double> coupleCells = projectionCells();
+        QString question = frmClientInfo::kRemoveSpouseText;
+        question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), c.told);
+
+        // Escape answers as No does: the box goes and nothing changes.
+        const std::function<void(QMessageBox&)> escape
+            = [](QMessageBox& box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape); };
+        const std::function<void(QMessageBox&)> no = [](QMessageBox& box) { box.button(QMessageBox::No)->click(); };
+        for (const auto& answer : { escape, no }) {
+            EXPECT_EQ(answerInClientWindow(answer), question.toStdString());
+            ASSERT_NE(qv::gSpouse, nullptr);
+            ASSERT_EQ(qv::gInvestments.size(), 2u);
+            EXPECT_EQ(qv::gInvestments[1]->GetColumn("Owner").toInt64(), 1);
+            EXPECT_EQ(text(personTab(0)), text(annsTab));
+            EXPECT_EQ(cellsDifferingFrom(coupleCells), 0u);
+        }
+
+        EXPECT_EQ(answerInClientWindow([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }),
+            question.toStdString());
+        ASSERT_EQ(qv::gSpouse, nullptr);
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_TRUE(questions->shown.empty());
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        saveAndClose();
+        EXPECT_EQ(text(storedPerson(0)), text(aloneTab));
+        EXPECT_EQ(stored("SELECT group_concat(printf('%s|%d|%d|%d|%g|%g|%g|%g', Description, Owner, ClientID, "
+                         "TaxType, BalanceStart, Contrib, PreReturn, RetReturn), ';') FROM Investment")
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1%2")
+                .arg(c.samsReturn)
+                .arg(c.annsContribution > 0 ? QStringLiteral(";Ann's Taxable Investments|0|0|1|0|5000|6|6") : QString())
+                .toStdString());
+
+        open();
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        ASSERT_TRUE(command("FileClose"));
     }
     EXPECT_TRUE(seams.reporter->reports.empty());
 }

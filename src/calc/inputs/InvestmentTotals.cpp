@@ -82,11 +82,6 @@ int slotOf(const InvestmentRow& row, bool hasSpouse)
     return hasSpouse && row.owner == 1 ? 1 : 0;
 }
 
-bool countsForRetirement(const InvestmentRow& row)
-{
-    return row.useIt && row.useFor != 1;
-}
-
 // The totals are summed in plain numbers and written to the records once:
 // the same operations, in the same order, as on the records' fields. A field
 // never written, or last written as a zero share, holds the whole number 0.
@@ -219,6 +214,17 @@ InvestmentRow investmentRow(const Investment& record)
     row.preReturn = record.GetColumn(kPreReturn).toDouble();
     row.retReturn = record.GetColumn(kRetReturn).toDouble();
     return row;
+}
+
+bool countsForRetirement(const InvestmentRow& row)
+{
+    return row.useIt && row.useFor != 1;
+}
+
+bool spousesInvestment(const Investment& record)
+{
+    return record.GetColumn(QStringLiteral("Owner")).toInt64() == 1
+        || record.GetColumn(QStringLiteral("ClientID")).toInt64() == 1;
 }
 
 std::shared_ptr<mainRec> PerformCalcs(const std::vector<InvestmentRow>& rows, bool hasSpouse)

@@ -34,6 +34,14 @@ struct InvestmentRow
 // amount raises UnsupportedFormatException.
 InvestmentRow investmentRow(const Investment& record);
 
+// Whether the row counts toward its tax class's groups: enabled and not
+// used for other assets.
+bool countsForRetirement(const InvestmentRow& row);
+
+// Whether the investment is the spouse's own: owned by the spouse or stored
+// under the spouse's record.
+bool spousesInvestment(const Investment& record);
+
 // A new totals record (its fifteen `Investment` elements are new, unsaved
 // records; needs the default connection). Without a spouse every row counts
 // for the client. A joint holding counts for the client. Slot 2 holds both.

@@ -2,12 +2,17 @@
 #include "calc/inputs/OpenPlan.h"
 
 #include "calc/inputs/InvestmentTotals.h"
+#include "calc/inputs/ListValueRange.h"
+#include "calc/plan/EntryMode.h"
+#include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -24,6 +29,10 @@ const QString kBalance = QStringLiteral("BalanceStart");
 const QString kContrib = QStringLiteral("Contrib");
 const QString kPreReturn = QStringLiteral("PreReturn");
 const QString kRetReturn = QStringLiteral("RetReturn");
+
+// How the tab shows an amount, and a return (a percentage contribution too).
+const QString kMoneyMask = QStringLiteral("\\$###,###,###0");
+const QString kPercentMask = QStringLiteral("-0.0#%");
 
 struct GroupColumn
 {
@@ -158,9 +167,8 @@ void showBalances(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
     for (const auto& row : kBalanceFields) {
         const QString field = fieldName(row.field, slot);
         window.SetValue(field, plainText(element(plan, row.group, slot).GetColumn(*row.column)));
-        window.setDisplayedText(field,
-            NumberFormat::format(
-                element(plan, row.group, slot).GetColumn(*row.column).toDouble(), QStringLiteral("\\$###,###,###0")));
+        window.setDisplayedText(
+            field, NumberFormat::format(element(plan, row.group, slot).GetColumn(*row.column).toDouble(), kMoneyMask));
     }
 }
 
@@ -179,7 +187,7 @@ void showReturns(InvestmentTotalsWindow& window, const mainRec& plan, int slot)
         window.SetValue(field, plainText(element(plan, row.group, slot).GetColumn(*row.column)));
         window.setDisplayedText(field,
             NumberFormat::format(
-                element(plan, row.group, slot).GetColumn(*row.column).toDouble() / 100.0, QStringLiteral("-0.0#%")));
+                element(plan, row.group, slot).GetColumn(*row.column).toDouble() / 100.0, kPercentMask));
     }
 }
 
@@ -255,6 +263,137 @@ void takeTotals(const mainRec& totals, InvestmentTotalsWindow& window, mainRec& 
     }
 }
 
+// The four groups a person's tab holds, with their tax class, the tab's
+// section and the settings column of their contributions' entry mode.
+struct TabGroup
+{
+    GroupPtr group;
+    std::int64_t taxType;
+    const char* section;
+    const char* modeColumn;
+};
+
+const TabGroup kTabGroups[] = {
+    { &mainRec::TaxDeferredQ, 0, "Tax-Deferred Investments, Qualified", "ContribDP" },
+    { &mainRec::TaxDeferredNQ, 3, "Tax-Deferred Investments, Non-Qualified", "ContribDP" },
+    { &mainRec::Taxable, 1, "Taxable Investments", "TaxContribDP" },
+    { &mainRec::TaxFree, 2, "Tax-Free Investments", "TaxFreeContribDP" },
+};
+
+const QString* const kFigureColumns[] = { &kBalance, &kContrib, &kPreReturn, &kRetReturn };
+
+// One person's figures of a group, as the plan's aggregate holds them.
+using Figures = std::array<Variant, 4>; // balance, contribution, pre-retirement and retirement return
+
+Figures figuresOf(const mainRec& plan, GroupPtr group, int slot)
+{
+    Figures figures;
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        figures[i] = element(plan, group, slot).GetColumn(*kFigureColumns[i]);
+    return figures;
+}
+
+void setFigures(const mainRec& totals, GroupPtr group, int slot, const Figures& figures)
+{
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        element(totals, group, slot).SetColumn(*kFigureColumns[i], figures[i]);
+}
+
+// Whether the figures hold money of their own: a balance or a contribution.
+bool holdMoney(const Figures& figures)
+{
+    return figures[0].toDouble() != 0.0 || figures[1].toDouble() != 0.0;
+}
+
+// Whether a row brings money to a group: it counts there and holds a
+// balance or a contribution.
+bool bringsMoney(const InvestmentRow& row, std::int64_t taxType)
+{
+    return countsForRetirement(row) && row.taxType == taxType && (row.balance > Currency() || row.contrib != 0.0);
+}
+
+bool anyBringsMoney(const std::vector<InvestmentRow>& rows, std::int64_t taxType)
+{
+    for (const auto& row : rows)
+        if (bringsMoney(row, taxType))
+            return true;
+    return false;
+}
+
+// The client's figures outside the already-retired mode: the mode is left
+// for the reading and entered again.
+std::array<Figures, std::size(kTabGroups)> clientFigures(
+    InvestmentTotalsWindow& window, mainRec& plan, Figures& combinedTaxDeferred)
+{
+    std::array<Figures, std::size(kTabGroups)> figures;
+    RetiredModeAside outside(window, plan);
+    try {
+        for (std::size_t g = 0; g < figures.size(); ++g)
+            figures[g] = figuresOf(plan, kTabGroups[g].group, 0);
+        combinedTaxDeferred = figuresOf(plan, &mainRec::TaxDeferred, 0);
+    } catch (...) {
+        outside.restore();
+        throw;
+    }
+    outside.restore();
+    return figures;
+}
+
+std::shared_ptr<Investment> clientRow(const TabGroup& group, const Figures& figures)
+{
+    const QString firstName
+        = qv::gClient ? qv::gClient->GetColumn(QStringLiteral("FirstName")).toString().trimmed() : QString();
+    auto record = AppDb::UnsavedInvestment(0);
+    record->SetColumn(QStringLiteral("UseIt"), Variant(true));
+    record->SetColumn(QStringLiteral("UseFor"), Variant(std::int64_t { 0 }));
+    record->SetColumn(QStringLiteral("Owner"), Variant(std::int64_t { 0 }));
+    record->SetColumn(QStringLiteral("TaxType"), Variant(group.taxType));
+    record->SetColumn(QStringLiteral("Description"),
+        Variant((firstName.isEmpty() ? QStringLiteral("Client") : firstName) + QStringLiteral("'s ")
+            + QLatin1String(group.section)));
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        record->SetColumn(*kFigureColumns[i], figures[i]);
+    return record;
+}
+
+// A figure as the tab shows it: amounts in dollars, returns and percentage
+// contributions in percent.
+QString shownFigure(double value, bool percent)
+{
+    return percent ? NumberFormat::format(value / 100.0, kPercentMask) : NumberFormat::format(value, kMoneyMask);
+}
+
+// Names each figure of a joined group that is not the client's own with the
+// spouse's balance and contribution added.
+void nameChanges(
+    QStringList& changes, const TabGroup& group, const Figures& before, const Figures& spouses, const Figures& after)
+{
+    static const char* const captions[]
+        = { "Current Balance", "Annual Contribution", "Pre-Retire Return", "Retirement Return" };
+    const std::int64_t maxReturn = acceptedMaxReturn();
+    const bool percentContrib
+        = !calc::isDollarEntryMode(planSettings().GetColumn(QLatin1String(group.modeColumn)).toString());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const bool isReturn = i >= 2;
+        // A group where she has nothing at all becomes the spouse's
+        // investments, which the question names already.
+        if (isReturn && before[i].toDouble() == 0.0 && !holdMoney(before))
+            continue;
+        // The plan keeps returns to hundredths, amounts to cents.
+        const double expected = isReturn ? acceptedReturn(before[i].toDouble(), maxReturn).toDouble()
+                                         : before[i].toDouble() + spouses[i].toDouble();
+        const double now = isReturn ? acceptedReturn(after[i].toDouble(), maxReturn).toDouble() : after[i].toDouble();
+        if (std::llround(expected * 100.0) == std::llround(now * 100.0))
+            continue;
+        const bool percent = isReturn || (i == 1 && percentContrib);
+        changes << QStringLiteral("\"%1\" (%2): %3 becomes %4")
+                       .arg(QLatin1String(captions[i]),
+                           QLatin1String(group.section),
+                           shownFigure(before[i].toDouble(), percent),
+                           shownFigure(now, percent));
+    }
+}
+
 } // namespace
 
 QString returnLimitMessage(std::int64_t maxReturn)
@@ -326,6 +465,79 @@ void performAssetCalcs(InvestmentTotalsWindow& window)
 {
     if (app().CalcAssetsOnOpen)
         takeInvestmentTotals(window);
+}
+
+std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(InvestmentTotalsWindow& window)
+{
+    // The list as it will be: the spouse's investments the client's, the
+    // client's new investments at its end.
+    std::vector<InvestmentRow> rows;
+    std::vector<InvestmentRow> spouses;
+    std::vector<InvestmentRow> own;
+    bool spouseHasAny = false;
+    for (const auto& record : qv::gInvestments) {
+        if (!record)
+            throw NilObjectException(QStringLiteral("An investment of the list is missing."));
+        const bool spouse = spousesInvestment(*record);
+        spouseHasAny = spouseHasAny || spouse;
+        if (!holdsItsNumbers(*record))
+            continue;
+        InvestmentRow row = investmentRow(*record);
+        if (spouse)
+            row.owner = 0;
+        rows.push_back(row);
+        (spouse ? spouses : own).push_back(row);
+    }
+    if (!spouseHasAny)
+        return std::nullopt;
+
+    mainRec& plan = planAggregate();
+    Figures combinedTaxDeferred;
+    const auto before = clientFigures(window, plan, combinedTaxDeferred);
+    SpouseInvestmentsJoin join;
+    std::array<bool, std::size(kTabGroups)> joined {};
+    for (std::size_t g = 0; g < joined.size(); ++g) {
+        const TabGroup& group = kTabGroups[g];
+        joined[g] = anyBringsMoney(spouses, group.taxType);
+        // Rows of hers that hold nothing (the list's blank rows) do not stand
+        // for her figures; returns without money of hers are no row.
+        if (!joined[g] || anyBringsMoney(own, group.taxType) || !holdMoney(before[g]))
+            continue;
+        join.clientRows.push_back(clientRow(group, before[g]));
+        rows.push_back(investmentRow(*join.clientRows.back()));
+        join.convertedSections << QLatin1String(group.section);
+    }
+    if (std::find(joined.begin(), joined.end(), true) == joined.end())
+        return join;
+
+    join.totals = PerformCalcs(rows, false);
+    const auto spouseTotals = PerformCalcs(spouses, false);
+    for (std::size_t g = 0; g < joined.size(); ++g) {
+        const TabGroup& group = kTabGroups[g];
+        if (joined[g]) {
+            nameChanges(join.changes,
+                group,
+                before[g],
+                figuresOf(*spouseTotals, group.group, 0),
+                figuresOf(*join.totals, group.group, 0));
+            continue;
+        }
+        for (int slot : { 0, 2 })
+            setFigures(*join.totals, group.group, slot, before[g]);
+    }
+    // The combined tax-deferred group follows its two parts.
+    if (!joined[0] && !joined[1])
+        for (int slot : { 0, 2 })
+            setFigures(*join.totals, &mainRec::TaxDeferred, slot, combinedTaxDeferred);
+    return join;
+}
+
+void takeSpouseInvestmentsJoin(const SpouseInvestmentsJoin& join, InvestmentTotalsWindow& window)
+{
+    if (!join.totals)
+        return;
+    qv::gInvestments.insert(qv::gInvestments.end(), join.clientRows.begin(), join.clientRows.end());
+    LoadInvestmentTotals(*join.totals, window);
 }
 
 void takeInvestmentTotals(InvestmentTotalsWindow& window)

@@ -4,8 +4,12 @@
 #include "data/records/mainRec.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
 // Taking the investment totals into the plan: the aggregate `QVRec`, the
 // client's and the spouse's `Client` records and the main window's balance,
@@ -71,5 +75,37 @@ void takeInvestmentTotals(InvestmentTotalsWindow& window);
 
 // At plan load, when `App.CalcAssetsOnOpen` is on: takeInvestmentTotals.
 void performAssetCalcs(InvestmentTotalsWindow& window);
+
+// What the spouse's investments do to the client's figures when they become
+// hers as the spouse leaves the plan, worked out before the user is asked.
+// Only the groups they join, those to which they bring a balance or a
+// contribution, take the investments' totals; the client's other figures
+// stay as they are.
+struct SpouseInvestmentsJoin
+{
+    // The client's own figures of each joined group in which no investment
+    // of hers brings a balance or a contribution, as new investments of hers
+    // (unsaved), so that her figures keep counting in the totals that
+    // replace them.
+    std::vector<std::shared_ptr<Investment>> clientRows;
+    // The sections of the tab those figures come from ("Taxable Investments").
+    QStringList convertedSections;
+    // Each of the client's figures that the join changes other than by
+    // adding the spouse's balances and contributions to hers, as
+    // "\"<caption>\" (<section>): <now> becomes <after>".
+    QStringList changes;
+    // The totals the plan takes: the investments' for the joined groups, the
+    // client's own figures for the others. None when no group is joined.
+    std::shared_ptr<mainRec> totals;
+};
+
+// None when no investment of the plan is the spouse's. The figures of a
+// person in the window's already-retired mode are those the mode keeps.
+std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(InvestmentTotalsWindow& window);
+
+// Once the spouse's investments are the client's: appends the join's new
+// investments to `gInvestments` and takes its totals into the plan
+// (LoadInvestmentTotals); nothing to take when no group is joined.
+void takeSpouseInvestmentsJoin(const SpouseInvestmentsJoin& join, InvestmentTotalsWindow& window);
 
 } // namespace calc::inputs

@@ -2,6 +2,7 @@
 
 #include "calc/plan/PlanWindow.h"
 
+#include "calc/inputs/InvestmentTotals.h"
 #include "data/qvGlobals.h"
 #include "data/settings/TextHelpers.h"
 #include "data/storm/DBConnection.h"
@@ -171,13 +172,9 @@ bool removeSpouseRows()
             throw RuntimeException(connection->LastErrorMessage());
     }
     // The spouse's investments stay, and are the client's from now on.
-    const auto spouses = [](const Investment& record) {
-        return record.GetColumn(QStringLiteral("Owner")).toInt64() == 1
-            || record.GetColumn(QStringLiteral("ClientID")).toInt64() == 1;
-    };
     std::vector<std::shared_ptr<Investment>> moved;
     for (const auto& record : qvGlobalFunctions::gInvestments)
-        if (record && spouses(*record))
+        if (record && calc::inputs::spousesInvestment(*record))
             moved.push_back(record);
     const QString investments = connection->SchemaTableName(QStringLiteral("Investment"));
     if (!moved.empty()

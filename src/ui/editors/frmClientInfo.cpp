@@ -135,13 +135,31 @@ QString columnText(const Client& record, const char* column)
 const QString frmClientInfo::kRemoveSpouseTitle = QStringLiteral("Remove Spouse?");
 // Yes deletes the spouse's records: everything typed for the spouse goes, and
 // only the holdings of the investments window, which are rows of their own,
-// stay, as the client's.
-const QString frmClientInfo::kRemoveSpouseText = QStringLiteral(
+// stay, as the client's, added to the client's own figures.
+const QString kRemoveSpouseAsk = QStringLiteral("Remove the spouse?");
+const QString kRemoveSpouseStatement = QStringLiteral(
     "Without a spouse's birth year the plan becomes a single person's plan. Yes now deletes the spouse's name and "
     "birth date and everything on the spouse's tab: retirement age, job income and raises, the current balances, "
     "annual contributions, company match and returns typed there, Social Security and pension. None of these "
     "amounts becomes the client's. Only the spouse's investments listed in the Assets & Investments window stay in "
-    "the plan, and count as the client's. Remove the spouse?");
+    "the plan, and count as the client's. ");
+const QString frmClientInfo::kRemoveSpouseText = kRemoveSpouseStatement + kRemoveSpouseAsk;
+
+QString frmClientInfo::removeSpouseQuestion(const calc::inputs::SpouseInvestmentsJoin& join)
+{
+    QString told;
+    if (!join.convertedSections.isEmpty())
+        told += QStringLiteral("The balance, contribution and returns typed on the client's tab for %1 become %2 of "
+                               "the client's in that window, and the spouse's investments of the same kind are "
+                               "added to them. ")
+                    .arg(join.convertedSections.join(QStringLiteral(" and ")),
+                        join.convertedSections.size() == 1 ? QStringLiteral("an investment")
+                                                           : QStringLiteral("investments"));
+    if (!join.changes.isEmpty())
+        told += QStringLiteral("With the spouse's investments added, these figures of the client's change: ")
+            + join.changes.join(QStringLiteral("; ")) + QStringLiteral(". ");
+    return kRemoveSpouseStatement + told + kRemoveSpouseAsk;
+}
 
 frmClientInfo::frmClientInfo()
     : LaidOutDialog(QStringLiteral("frmClientInfo"), 792, 566)
@@ -369,18 +387,20 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
     calc::plan::PlanWindow& main = editors::planWindow();
     if (!calc::plan::entriesMakeCouple(e)) {
         const bool hadSpouse = qv::gSpouse != nullptr;
+        // Worked out before asking, so that the question names what Yes does
+        // to the client's own figures.
+        const auto join = hadSpouse ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow()) : std::nullopt;
         if (hadSpouse
             && platform::presenter().ask(kRemoveSpouseTitle,
-                   kRemoveSpouseText,
+                   join ? removeSpouseQuestion(*join) : kRemoveSpouseText,
                    { platform::Answer::Yes, platform::Answer::No },
                    platform::Answer::No)
                 != platform::Answer::Yes) {
             txtBirthYear(1)->setFocus();
             return false;
         }
-        bool investmentsMoved = false;
         try {
-            investmentsMoved = calc::plan::removeSpouseRows();
+            calc::plan::removeSpouseRows();
         } catch (const EndException&) {
             throw;
         } catch (const RuntimeException& error) {
@@ -393,12 +413,13 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
         qv::gPension1.reset();
         main.HideSpouseItems();
         // The projection now must be the one the file gives when opened again:
-        // no spouse figures, and the spouse's investments counted as the
-        // client's, at once, as Add to Plan in the investments window counts them.
+        // no spouse figures, and the spouse's investments added at once to the
+        // client's figures of the groups they join, as the investments window
+        // totals them.
         if (hadSpouse && qv::QVRec) {
             calc::plan::clearSpouseFigures(*qv::QVRec);
-            if (investmentsMoved)
-                calc::inputs::takeInvestmentTotals(investmentTotalsWindow());
+            if (join && join->totals)
+                calc::inputs::takeSpouseInvestmentsJoin(*join, investmentTotalsWindow());
             else
                 main.performAssetCalcs();
         }

@@ -10,6 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace calc::inputs {
+struct SpouseInvestmentsJoin;
+}
+
 namespace StretchPDS {
 class PaintedCanvas;
 }
@@ -71,6 +75,10 @@ public:
 
     static const QString kRemoveSpouseTitle;
     static const QString kRemoveSpouseText;
+    // The question for a spouse whose investments join the client's: the
+    // text above, with what becomes of the client's own figures told before
+    // its last sentence.
+    static QString removeSpouseQuestion(const calc::inputs::SpouseInvestmentsJoin& join);
 
 protected:
     void Open() override;

@@ -106,14 +106,7 @@ protected:
             tables.push_back(rows(sql));
         return tables;
     }
-    std::vector<double> projection() const
-    {
-        std::vector<double> cells;
-        for (std::int64_t r = 0; r <= window->sVal.lastRow(); ++r)
-            for (std::int64_t c = 0; c <= window->sVal.lastColumn(); ++c)
-                cells.push_back(window->sVal.value(r, c));
-        return cells;
-    }
+    std::vector<double> projection() const { return projectionCells(*window); }
     // The messages shown since the last call, one a line.
     std::string shown()
     {

@@ -239,7 +239,9 @@ TEST_F(ClientWindowTest, ClearingTheSpousesYearAsksAndYesRemovesTheSpouseAtOnce)
         EXPECT_EQ(w.focusWidget(), w.txtBirthYear(1));
         w.cmdCancel_Action();
     });
-    EXPECT_EQ(firstMessage(), frmClientInfo::kRemoveSpouseTitle + ": " + frmClientInfo::kRemoveSpouseText);
+    QString question = frmClientInfo::kRemoveSpouseTitle + ": " + frmClientInfo::kRemoveSpouseText;
+    question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), plan_window::coupleRemovalTold());
+    EXPECT_EQ(firstMessage().toStdString(), question.toStdString());
     seams.presenter->shown.clear();
     ASSERT_NE(qv::gSpouse, nullptr);
     EXPECT_EQ(rows("SELECT count(*) FROM SocSec WHERE ClientID = 1"), QStringList { "1" });

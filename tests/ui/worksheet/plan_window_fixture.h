@@ -131,6 +131,20 @@ inline testing_support::ClientFilePlan couple()
     return p;
 }
 
+// What the "Remove Spouse?" question tells of the couple's investments,
+// before its last sentence: Ada's non-qualified figures typed on her tab
+// become an investment of hers that Bo's non-qualified one joins, and their
+// returns, weighted by the balances, are no longer hers.
+inline QString coupleRemovalTold()
+{
+    return QStringLiteral(
+        "The balance, contribution and returns typed on the client's tab for Tax-Deferred Investments, Non-Qualified "
+        "become an investment of the client's in that window, and the spouse's investments of the same kind are "
+        "added to them. With the spouse's investments added, these figures of the client's change: \"Pre-Retire "
+        "Return\" (Tax-Deferred Investments, Non-Qualified): 6.3% becomes 6.17%; \"Retirement Return\" (Tax-Deferred "
+        "Investments, Non-Qualified): 4.4% becomes 4.23%. ");
+}
+
 // The couple's client alone.
 inline testing_support::ClientFilePlan single()
 {

@@ -12,15 +12,26 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <vector>
+
 #include <gtest/gtest.h>
+
+// Every cell of the window's last projection, row by row.
+inline std::vector<double> projectionCells(const frmWorksheet2011& window)
+{
+    std::vector<double> cells;
+    for (std::int64_t row = 0; row <= window.sVal.lastRow(); ++row)
+        for (std::int64_t column = 0; column <= window.sVal.lastColumn(); ++column)
+            cells.push_back(window.sVal.value(row, column));
+    return cells;
+}
 
 // A fingerprint of the window's last projection: every cell of the table summed.
 inline double projectionSum(const frmWorksheet2011& window)
 {
     double sum = 0;
-    for (std::int64_t row = 0; row <= window.sVal.lastRow(); ++row)
-        for (std::int64_t column = 0; column <= window.sVal.lastColumn(); ++column)
-            sum += window.sVal.value(row, column);
+    for (const double cell : projectionCells(window))
+        sum += cell;
     return sum;
 }
 
