@@ -223,9 +223,13 @@ QString busyText(const QStringList& files)
 }
 
 // Tells the user that the running program is busy and waits, without
-// holding anything, until its answer can be read; the message goes when the
-// answer comes. Without windows, the wait is the caller's.
-void waitTellingBusy(const std::function<QApplication*()>& windows, const QString& text, int connection)
+// holding anything, until its answer can be read on `connection` or (none)
+// until `ready` says it takes connections again; the message goes when the
+// wait ends. Without windows, the wait is the caller's.
+void waitTellingBusy(const std::function<QApplication*()>& windows,
+    const QString& text,
+    int connection,
+    const std::function<bool()>& ready)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (!windows())
@@ -234,8 +238,19 @@ void waitTellingBusy(const std::function<QApplication*()>& windows, const QStrin
     notice.setWindowModality(Qt::NonModal);
     notice.show();
     QEventLoop waiting;
-    QSocketNotifier answer(connection, QSocketNotifier::Read);
-    QObject::connect(&answer, &QSocketNotifier::activated, &waiting, &QEventLoop::quit);
+    std::unique_ptr<QSocketNotifier> answer;
+    if (connection >= 0) {
+        answer = std::make_unique<QSocketNotifier>(connection, QSocketNotifier::Read);
+        QObject::connect(answer.get(), &QSocketNotifier::activated, &waiting, &QEventLoop::quit);
+    }
+    QTimer asking;
+    if (ready) {
+        QObject::connect(&asking, &QTimer::timeout, &waiting, [&] {
+            if (ready())
+                waiting.quit();
+        });
+        asking.start(ProgramInstance::RetryPauseMs);
+    }
     waiting.exec();
 }
 
@@ -294,11 +309,11 @@ std::optional<int> takeHomeOrHandOver(
     const QStringList files = OpenDocument::filesFromArguments(arguments);
     // Asked once, the busy program opens the files when it gets to them;
     // the user is told so once it has kept them waiting a while.
-    instance.waitLonger = [&](int connection) { waitTellingBusy(windows, busyText(files), connection); };
+    instance.waitLonger = [&](int connection, const std::function<bool()>& ready) {
+        waitTellingBusy(windows, busyText(files), connection, ready);
+    };
     // A request the launcher has sent is waited for, not sent again.
-    const ProgramInstance::Passed passed = ProgramInstance::takePassedConnection();
-    const ProgramInstance::Outcome outcome
-        = passed.connection >= 0 ? instance.continueHandOver(passed.connection, passed.held) : instance.handOver(files);
+    const ProgramInstance::Outcome outcome = instance.handOver(files, ProgramInstance::takePassedConnection());
     instance.waitLonger = nullptr;
     switch (outcome.handOver) {
     case ProgramInstance::HandOver::HomeFree:
