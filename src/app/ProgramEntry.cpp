@@ -186,16 +186,6 @@ void comeToFront(Application& application)
     window->activateWindow();
 }
 
-// Whether a window can be seen: a display to show it on, and a platform
-// that shows windows (not one that draws them for nobody, as tests run).
-bool windowsCanBeShown()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return !platform.startsWith("offscreen") && !platform.startsWith("minimal");
-    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-}
-
 // A later start's message: on the standard error, for a start from a
 // shell, and in a message box where one can be seen.
 void tell(const std::function<QApplication*()>& windows, const QString& text)
@@ -212,14 +202,10 @@ QString quoted(const QString& text)
 
 QString busyText(const QStringList& files)
 {
-    QString what = QStringLiteral("Ambervale will come to the front");
-    if (files.size() == 1)
-        what = QStringLiteral("%1 will open").arg(quoted(QFileInfo(files.front()).fileName()));
-    else if (files.size() > 1)
-        what = QStringLiteral("the %1 files will open").arg(files.size());
-    return QStringLiteral("Ambervale is already running for this user, but it is busy. It has the request: %1 as "
-                          "soon as it is free.\n\nThere is no need to start Ambervale again.")
-        .arg(what);
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(launch::busyNotice(paths)));
 }
 
 // Tells the user that the running program is busy and waits, without
@@ -426,7 +412,8 @@ int run(int argc, char** argv)
     // beside the program and write no settings file.
     ProgramInstance instance(qvGlobalFunctions::GetAppDataFolder());
     if (!Application::isDiagnosticsCommandLine(arguments)) {
-        const auto windows = [&]() -> QApplication* { return windowsCanBeShown() ? &makeApplication() : nullptr; };
+        const auto windows
+            = [&]() -> QApplication* { return launch::windowsCanBeShown() ? &makeApplication() : nullptr; };
         if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows))
             return *handedOver;
     }

@@ -63,8 +63,9 @@ public:
     // absolute paths (none: only come to the front). True when it takes them;
     // false when it cannot now (it is on its way out): the request is then
     // held, the later start told so, and offered again by takeHeld. A held
-    // request whose program ends is taken up by the later start itself, which
-    // waits for the home and starts as the program.
+    // request whose program ends is taken up by the later start itself: it
+    // starts as the program once the home is free, or hands the request to
+    // the program that has taken the home meanwhile.
     std::function<bool(const QStringList& files)> onRequest;
     // Offers the held requests to onRequest again (the program is no longer
     // on its way out).

@@ -352,6 +352,25 @@ Answer listenFor(int connection, int timeoutMs)
     return Answer::Closed;
 }
 
+std::string busyNotice(const std::vector<std::string>& files)
+{
+    std::string what = "Ambervale will come to the front";
+    if (files.size() == 1)
+        what = '"' + files.front().substr(files.front().rfind('/') + 1) + "\" will open";
+    else if (files.size() > 1)
+        what = "the " + std::to_string(files.size()) + " files will open";
+    return "Ambervale is already running for this user, but it is busy. It has the request: " + what
+        + " as soon as it is free.\n\nThere is no need to start Ambervale again.";
+}
+
+bool windowsCanBeShown()
+{
+    const std::string platform = environment("QT_QPA_PLATFORM");
+    if (!platform.empty())
+        return platform.rfind("offscreen", 0) != 0 && platform.rfind("minimal", 0) != 0;
+    return !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+}
+
 HandedOver takeHandedOver()
 {
     HandedOver result;
@@ -410,10 +429,23 @@ int run(int argc, char** argv)
             ::close(folder);
         return startProgram(argv);
     }
+    std::vector<std::string> paths;
+    for (const std::string& file : files(given))
+        paths.push_back(absolute(file));
+    // Where no window can be seen, this start tells the user of a busy
+    // program itself and waits; otherwise the program shows the notice.
+    const bool windowless = !windowsCanBeShown();
+    bool told = false;
+    const auto tell = [&] {
+        std::fprintf(stderr, "%s\n", busyNotice(paths).c_str());
+        told = true;
+    };
     // A program that takes no connection now may take one in a moment.
     const long long since = nowMs();
     Reach reached = reach(folder, folderPath);
-    while (reached.state == Reach::Busy && nowMs() - since < BusyNoticeMs) {
+    while (reached.state == Reach::Busy && (windowless || nowMs() - since < BusyNoticeMs)) {
+        if (!told && nowMs() - since >= BusyNoticeMs)
+            tell();
         sleepMs(20);
         reached = reach(folder, folderPath);
     }
@@ -422,11 +454,13 @@ int run(int argc, char** argv)
         return startProgram(argv, "busy");
     if (reached.state != Reach::Connected)
         return startProgram(argv);
-    std::vector<std::string> paths;
-    for (const std::string& file : files(given))
-        paths.push_back(absolute(file));
-    const Answer answer
-        = sendAll(reached.connection, request(paths)) ? listenFor(reached.connection, BusyNoticeMs) : Answer::Closed;
+    Answer answer = sendAll(reached.connection, request(paths))
+        ? listenFor(reached.connection, told ? -1 : BusyNoticeMs)
+        : Answer::Closed;
+    if (answer == Answer::Nothing && windowless) {
+        tell();
+        answer = listenFor(reached.connection, -1);
+    }
     if (answer == Answer::Taken)
         return 0;
     if (answer == Answer::Closed) {

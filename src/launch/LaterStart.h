@@ -108,6 +108,15 @@ enum class Answer
 // The running program's next answer; -1: no time limit.
 Answer listenFor(int connection, int timeoutMs);
 
+// What a later start tells the user once the running program has kept its
+// request (of `files`) waiting for BusyNoticeMs.
+std::string busyNotice(const std::vector<std::string>& files);
+// Whether a window can be seen: a display to show it on, and a platform that
+// shows windows (not one that draws them for nobody, as tests run). Without
+// one, the launcher tells the user of a busy program itself and waits, and
+// the program is not loaded for it.
+bool windowsCanBeShown();
+
 // What the launcher handed on to the program in ConnectionVariable, taken
 // out of the environment: nothing unless the value names this process.
 struct HandedOver

@@ -418,8 +418,9 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverOverEditedDefaultsDropsTheEditsAndN
 // A file handed over while the program asks whether to save before it
 // quits is never dropped while the later start reports success: the
 // program holds the request, and when the quit goes on the later start waits
-// for the home and opens the file as the program; when the quit stops (the
-// save did not complete), the program takes the file itself.
+// for the home and opens the file as the program, or hands it to the later
+// start that became the program first; when the quit stops (the save did not
+// complete), the program takes the file itself.
 class QuitQuestionTest : public OneProgramPerHomeTest
 {
 protected:
