@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 // The client files the program goes on to open, once the checks and the
 // save question are behind them; off by default.
 Q_LOGGING_CATEGORY(lcOpenDocument, "ambervale.open", QtWarningMsg)
@@ -127,7 +129,18 @@ bool FileOpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 
 void FileOpenEventFilter::add(const QStringList& files)
 {
-    m_waiting << files;
+    // A file given again while it waits or is opening (two starts for the
+    // same file) opens once.
+    const auto same = [](const QString& one, const QString& other) {
+        return QFileInfo(one).absoluteFilePath() == QFileInfo(other).absoluteFilePath();
+    };
+    for (const QString& file : files) {
+        const auto isFile = [&](const QString& other) { return same(file, other); };
+        if ((!m_current.isEmpty() && isFile(m_current)) || std::any_of(m_waiting.cbegin(), m_waiting.cend(), isFile))
+            continue;
+        qCDebug(lcOpenDocument).noquote() << "Client file waiting to open" << QFileInfo(file).absoluteFilePath();
+        m_waiting << file;
+    }
     openWaiting();
 }
 
@@ -150,8 +163,11 @@ void FileOpenEventFilter::openWaiting()
         return;
     m_opening = true;
     const auto done = qScopeGuard([this] { m_opening = false; });
-    while (!m_waiting.isEmpty() && mayOpenNow())
-        m_open(m_waiting.takeFirst());
+    while (!m_waiting.isEmpty() && mayOpenNow()) {
+        m_current = m_waiting.takeFirst();
+        const auto opened = qScopeGuard([this] { m_current.clear(); });
+        m_open(m_current);
+    }
 }
 
 } // namespace OpenDocument

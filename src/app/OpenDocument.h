@@ -52,6 +52,7 @@ QStringList filesFromArguments(const QStringList& arguments);
 // opened beneath one, it would replace the plan that window is working on.
 // It opens as soon as none of these holds: when start-up has run, when a
 // modal window closes (whether or not it blocked a window) and when asked.
+// A file given again while it waits or is being opened is not opened twice.
 class FileOpenEventFilter : public QObject
 {
 public:
@@ -78,6 +79,7 @@ private:
     std::function<void(const QString&)> m_open;
     std::function<bool()> m_mayOpen;
     QStringList m_waiting;
+    QString m_current; // the file being opened
     bool m_started;
     bool m_opening = false;
 };

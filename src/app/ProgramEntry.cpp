@@ -186,16 +186,6 @@ void comeToFront(Application& application)
     window->activateWindow();
 }
 
-// Whether a window can be seen: a display to show it on, and a platform
-// that shows windows (not one that draws them for nobody, as tests run).
-bool windowsCanBeShown()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return !platform.startsWith("offscreen") && !platform.startsWith("minimal");
-    return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
-}
-
 // A later start's message: on the standard error, for a start from a
 // shell, and in a message box where one can be seen.
 void tell(const std::function<QApplication*()>& windows, const QString& text)
@@ -212,20 +202,20 @@ QString quoted(const QString& text)
 
 QString busyText(const QStringList& files)
 {
-    QString what = QStringLiteral("Ambervale will come to the front");
-    if (files.size() == 1)
-        what = QStringLiteral("%1 will open").arg(quoted(QFileInfo(files.front()).fileName()));
-    else if (files.size() > 1)
-        what = QStringLiteral("the %1 files will open").arg(files.size());
-    return QStringLiteral("Ambervale is already running for this user, but it is busy. It has the request: %1 as "
-                          "soon as it is free.\n\nThere is no need to start Ambervale again.")
-        .arg(what);
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(launch::busyNotice(paths)));
 }
 
 // Tells the user that the running program is busy and waits, without
-// holding anything, until its answer can be read; the message goes when the
-// answer comes. Without windows, the wait is the caller's.
-void waitTellingBusy(const std::function<QApplication*()>& windows, const QString& text, int connection)
+// holding anything, until its answer can be read on `connection` or (none)
+// until `ready` says it takes connections again; the message goes when the
+// wait ends. Without windows, the wait is the caller's.
+void waitTellingBusy(const std::function<QApplication*()>& windows,
+    const QString& text,
+    int connection,
+    const std::function<bool()>& ready)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (!windows())
@@ -234,8 +224,19 @@ void waitTellingBusy(const std::function<QApplication*()>& windows, const QStrin
     notice.setWindowModality(Qt::NonModal);
     notice.show();
     QEventLoop waiting;
-    QSocketNotifier answer(connection, QSocketNotifier::Read);
-    QObject::connect(&answer, &QSocketNotifier::activated, &waiting, &QEventLoop::quit);
+    std::unique_ptr<QSocketNotifier> answer;
+    if (connection >= 0) {
+        answer = std::make_unique<QSocketNotifier>(connection, QSocketNotifier::Read);
+        QObject::connect(answer.get(), &QSocketNotifier::activated, &waiting, &QEventLoop::quit);
+    }
+    QTimer asking;
+    if (ready) {
+        QObject::connect(&asking, &QTimer::timeout, &waiting, [&] {
+            if (ready())
+                waiting.quit();
+        });
+        asking.start(ProgramInstance::RetryPauseMs);
+    }
     waiting.exec();
 }
 
@@ -294,11 +295,11 @@ std::optional<int> takeHomeOrHandOver(
     const QStringList files = OpenDocument::filesFromArguments(arguments);
     // Asked once, the busy program opens the files when it gets to them;
     // the user is told so once it has kept them waiting a while.
-    instance.waitLonger = [&](int connection) { waitTellingBusy(windows, busyText(files), connection); };
+    instance.waitLonger = [&](int connection, const std::function<bool()>& ready) {
+        waitTellingBusy(windows, busyText(files), connection, ready);
+    };
     // A request the launcher has sent is waited for, not sent again.
-    const ProgramInstance::Passed passed = ProgramInstance::takePassedConnection();
-    const ProgramInstance::Outcome outcome
-        = passed.connection >= 0 ? instance.continueHandOver(passed.connection, passed.held) : instance.handOver(files);
+    const ProgramInstance::Outcome outcome = instance.handOver(files, ProgramInstance::takePassedConnection());
     instance.waitLonger = nullptr;
     switch (outcome.handOver) {
     case ProgramInstance::HandOver::HomeFree:
@@ -411,7 +412,8 @@ int run(int argc, char** argv)
     // beside the program and write no settings file.
     ProgramInstance instance(qvGlobalFunctions::GetAppDataFolder());
     if (!Application::isDiagnosticsCommandLine(arguments)) {
-        const auto windows = [&]() -> QApplication* { return windowsCanBeShown() ? &makeApplication() : nullptr; };
+        const auto windows
+            = [&]() -> QApplication* { return launch::windowsCanBeShown() ? &makeApplication() : nullptr; };
         if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows))
             return *handedOver;
     }

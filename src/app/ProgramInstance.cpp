@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -39,8 +41,7 @@ struct ProgramInstance::Connection
 
 namespace {
 
-// A later start tries the home again this often while nothing listens.
-constexpr std::chrono::milliseconds RetryPause(20);
+constexpr std::chrono::milliseconds RetryPause(ProgramInstance::RetryPauseMs);
 // What is read of the system's list of locks, at most.
 constexpr qint64 MaxLockListBytes = 1024 * 1024;
 
@@ -74,26 +75,6 @@ bool peerOf(int fd, ucred& peer)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
 }
 
-QString programOf(pid_t pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (pid <= 0 || !comm.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLocal8Bit(comm.read(64)).trimmed();
-}
-
-ProgramInstance::Holder holderOf(pid_t pid, qint64 uid)
-{
-    ProgramInstance::Holder holder;
-    holder.pid = pid;
-    holder.uid = uid;
-    struct stat process = {};
-    if (uid < 0 && pid > 0 && ::stat(QStringLiteral("/proc/%1").arg(pid).toLatin1().constData(), &process) == 0)
-        holder.uid = process.st_uid;
-    holder.program = programOf(pid);
-    return holder;
-}
-
 // The whole of a small file the system makes up as it is read (its size reads as 0).
 QByteArray readSystemFile(const char* path, qint64 bound)
 {
@@ -111,6 +92,45 @@ QByteArray readSystemFile(const char* path, qint64 bound)
         content.append(buffer, n);
     }
     return content;
+}
+
+QByteArray fileNameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The program a process runs, as the user knows it: Ambervale for this
+// program, else the name of its file (the system's process name is cut to
+// 15 characters).
+QString programOf(pid_t pid)
+{
+    if (pid <= 0)
+        return QString();
+    const QByteArray process = "/proc/" + QByteArray::number(pid);
+    char target[PATH_MAX];
+    QByteArray name;
+    const ssize_t size = ::readlink((process + "/exe").constData(), target, sizeof target - 1);
+    if (size > 0)
+        name = fileNameOf(QByteArray(target, size));
+    if (name.isEmpty()) // another user's process: its command line is still there to read
+        name = fileNameOf(readSystemFile((process + "/cmdline").constData(), PATH_MAX).split('\0').value(0));
+    if (name.isEmpty())
+        name = readSystemFile((process + "/comm").constData(), 64).trimmed();
+    if (name == launch::ProgramFile)
+        return QStringLiteral("Ambervale");
+    return QFile::decodeName(name);
+}
+
+ProgramInstance::Holder holderOf(pid_t pid, qint64 uid)
+{
+    ProgramInstance::Holder holder;
+    holder.pid = pid;
+    holder.uid = uid;
+    struct stat process = {};
+    if (uid < 0 && pid > 0 && ::stat(QStringLiteral("/proc/%1").arg(pid).toLatin1().constData(), &process) == 0)
+        holder.uid = process.st_uid;
+    holder.program = programOf(pid);
+    return holder;
 }
 
 QStringList pathsIn(const QByteArray& body)
@@ -142,7 +162,8 @@ ProgramInstance::~ProgramInstance()
     delete m_listening;
     if (m_listener >= 0) {
         ::close(m_listener);
-        ::unlinkat(m_folder, launch::SocketName, 0);
+        if (m_listensOnFile)
+            ::unlinkat(m_folder, launch::SocketName, 0);
     }
     if (m_folder >= 0)
         ::close(m_folder);
@@ -178,29 +199,44 @@ bool ProgramInstance::claim()
 
 void ProgramInstance::listen()
 {
-    const auto cannot = [this](const QString& why) {
-        platform::log(QStringLiteral("Later starts cannot reach this program: %1: %2").arg(m_dataFolder, why));
-    };
-    sockaddr_un address;
-    if (!launch::socketAddress(m_folder, QFile::encodeName(m_dataFolder).toStdString(), address))
-        return cannot(QStringLiteral("the folder's path is too long for a socket"));
-    // With the lock held, a socket found here is one a killed program left.
+    const std::vector<launch::Address> addresses
+        = launch::addresses(m_folder, QFile::encodeName(m_dataFolder).toStdString());
+    // With the lock held, a socket file found here is one a killed program left.
     struct stat left = {};
-    if (::fstatat(m_folder, launch::SocketName, &left, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISSOCK(left.st_mode))
-            return cannot(QStringLiteral("%1 is in the way").arg(QString::fromLatin1(launch::SocketName)));
+    const bool inTheWay = ::fstatat(m_folder, launch::SocketName, &left, AT_SYMLINK_NOFOLLOW) == 0;
+    if (inTheWay && S_ISSOCK(left.st_mode))
         ::unlinkat(m_folder, launch::SocketName, 0);
+    QStringList why;
+    for (const launch::Address& address : addresses) {
+        if (!address.abstract && inTheWay && !S_ISSOCK(left.st_mode)) {
+            why << QStringLiteral("%1 is in the way").arg(QString::fromLatin1(launch::SocketName));
+            continue;
+        }
+        Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (listener.get() < 0
+            || ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address.un), address.size) != 0) {
+            // An abstract name in use is another user's: this program holds the home.
+            why << (address.abstract && errno == EADDRINUSE ? QStringLiteral("an abstract name is taken")
+                                                            : QString::fromLocal8Bit(std::strerror(errno)));
+            continue;
+        }
+        // Open to the user alone; every peer is checked as well.
+        if (!address.abstract)
+            ::fchmodat(m_folder, launch::SocketName, S_IRUSR | S_IWUSR, 0);
+        if (::listen(listener.get(), MaxConnections) != 0) {
+            why << QString::fromLocal8Bit(std::strerror(errno));
+            if (!address.abstract)
+                ::unlinkat(m_folder, launch::SocketName, 0);
+            continue;
+        }
+        m_listener = listener.release();
+        m_listensOnFile = !address.abstract;
+        return;
     }
-    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (listener.get() < 0 || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        return cannot(QString::fromLocal8Bit(std::strerror(errno)));
-    // Open to the user alone; every peer is checked as well.
-    ::fchmodat(m_folder, launch::SocketName, S_IRUSR | S_IWUSR, 0);
-    if (::listen(listener.get(), MaxConnections) != 0) {
-        ::unlinkat(m_folder, launch::SocketName, 0);
-        return cannot(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    m_listener = listener.release();
+    why.removeDuplicates();
+    platform::log(
+        QStringLiteral("Later starts cannot reach this program: %1: %2")
+            .arg(m_dataFolder, why.isEmpty() ? QStringLiteral("no address") : why.join(QStringLiteral("; "))));
 }
 
 // ---------------------------------------------------------------- the holding program
@@ -220,6 +256,8 @@ void ProgramInstance::takeConnections()
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0 && errno == EINTR)
             continue;
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM))
+            return waitForDescriptor();
         if (fd < 0)
             return; // none left
         // Only the user's own programs may ask: the socket is open to the
@@ -242,6 +280,21 @@ void ProgramInstance::takeConnections()
         m_connections.push_back(std::move(connection));
         readRequest(*c);
     }
+}
+
+void ProgramInstance::waitForDescriptor()
+{
+    // The waiting connection stays readable: taking it again at once would
+    // spin. It is taken once a descriptor may have come free.
+    if (m_waitingForDescriptor)
+        return;
+    m_waitingForDescriptor = true;
+    m_listening->setEnabled(false);
+    QTimer::singleShot(DescriptorWaitMs, this, [this] {
+        m_waitingForDescriptor = false;
+        m_listening->setEnabled(true);
+        takeConnections();
+    });
 }
 
 void ProgramInstance::readRequest(Connection& c)
@@ -323,89 +376,123 @@ void ProgramInstance::drop(Connection& c)
 
 ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files)
 {
+    return handOver(files, Passed());
+}
+
+ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, const Passed& passed)
+{
     std::vector<std::string> paths;
     for (const QString& file : files)
         paths.push_back(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
     const std::string request = launch::request(paths);
+    const std::string folderPath = QFile::encodeName(m_dataFolder).toStdString();
+
+    Descriptor connection(passed.connection);
+    Holder holder;
+    // Not held: the launcher has waited for the answer as long as a start
+    // waits before it tells the user.
+    launch::Answer answer = passed.held ? launch::Answer::Held : launch::Answer::Nothing;
+    if (connection.get() >= 0) {
+        ucred peer = {};
+        peerOf(connection.get(), peer);
+        holder = holderOf(peer.pid, peer.uid);
+    }
+    bool toldBusy = false;
+    // Since when the program has taken no connection: the launcher has waited
+    // the time already when it says so.
+    QDeadlineTimer busy = passed.busy ? QDeadlineTimer(0) : QDeadlineTimer(QDeadlineTimer::Forever);
+    // Since when nothing has listened while the home is held.
     QDeadlineTimer grace(QDeadlineTimer::Forever);
+    // The program that had the request and closed it without taking it.
+    pid_t closedBy = 0;
+    // What the busy notice found last.
+    std::optional<launch::Reach> pending;
     for (;;) {
-        if (claim())
-            return { HandOver::HomeFree, {} };
-        const launch::Reach reached = launch::reach(m_folder, QFile::encodeName(m_dataFolder).toStdString());
-        if (reached.state == launch::Reach::OtherUser) {
-            Holder holder = reached.pid > 0 ? holderOf(reached.pid, reached.uid) : lockHolder();
-            struct stat owner = {};
-            if (holder.uid < 0 && ::fstatat(m_folder, launch::SocketName, &owner, AT_SYMLINK_NOFOLLOW) == 0)
-                holder.uid = owner.st_uid;
-            return { HandOver::OtherUser, holder };
+        if (connection.get() >= 0) {
+            if (answer == launch::Answer::Nothing) {
+                if (waitLonger && !toldBusy)
+                    waitLonger(connection.get(), {});
+                toldBusy = true;
+                answer = launch::listenFor(connection.get(), -1);
+            }
+            // Held: the program is on its way out; it takes the request when
+            // it stays after all, or ends without it.
+            while (answer == launch::Answer::Held)
+                answer = launch::listenFor(connection.get(), -1);
+            if (answer == launch::Answer::Taken)
+                return { HandOver::Taken, holder };
+            // Closed without taking it: the program is ending, or turned the
+            // connection away; the request goes to whatever holds the home next.
+            connection.reset();
+            closedBy = holder.pid;
+            grace = QDeadlineTimer(QDeadlineTimer::Forever);
+            std::this_thread::sleep_for(RetryPause);
         }
+        if (!pending && claim())
+            return { HandOver::HomeFree, {} };
+        const launch::Reach reached
+            = pending ? *std::exchange(pending, std::nullopt) : launch::reach(m_folder, folderPath);
+        if (reached.state == launch::Reach::OtherUser) {
+            Holder other = reached.pid > 0 ? holderOf(reached.pid, reached.uid) : lockHolder();
+            struct stat owner = {};
+            if (other.uid < 0 && ::fstatat(m_folder, launch::SocketName, &owner, AT_SYMLINK_NOFOLLOW) == 0)
+                other.uid = owner.st_uid;
+            return { HandOver::OtherUser, other };
+        }
+        if (reached.state == launch::Reach::Busy) {
+            grace = QDeadlineTimer(QDeadlineTimer::Forever);
+            if (busy.isForever())
+                busy.setRemainingTime(BusyNoticeMs);
+            if (busy.hasExpired() && !toldBusy && waitLonger) {
+                toldBusy = true;
+                // Asked while the notice shows: whether the program takes
+                // connections again (or has gone); a connection made goes on below.
+                waitLonger(-1, [&] {
+                    pending = launch::reach(m_folder, folderPath);
+                    return pending->state != launch::Reach::Busy;
+                });
+            }
+            toldBusy = toldBusy || busy.hasExpired();
+            std::this_thread::sleep_for(RetryPause);
+            continue;
+        }
+        busy = QDeadlineTimer(QDeadlineTimer::Forever);
         if (reached.state == launch::Reach::NotListening) {
             // A program that has just taken the home listens a moment later;
             // one that is ending leaves the home a moment after it stops.
             if (grace.isForever())
-                grace.setRemainingTime(ListenGraceMs);
-            else if (grace.hasExpired())
-                return { HandOver::NotListening, lockHolder() };
+                grace.setRemainingTime(closedBy ? ClosingWaitMs : ListenGraceMs);
+            else if (grace.hasExpired()) {
+                const Holder holding = lockHolder();
+                // Closing is said only of the program that had the request.
+                const bool closing = closedBy && holding.pid == closedBy;
+                return { closing ? HandOver::StillClosing : HandOver::NotListening, holding };
+            }
             std::this_thread::sleep_for(RetryPause);
             continue;
         }
-        const launch::Answer answer = launch::sendAll(reached.connection, request)
-            ? launch::listenFor(reached.connection, BusyNoticeMs)
-            : launch::Answer::Closed;
-        return awaitAnswer(reached.connection, answer, holderOf(reached.pid, reached.uid));
+        grace = QDeadlineTimer(QDeadlineTimer::Forever);
+        connection.reset(reached.connection);
+        holder = holderOf(reached.pid, reached.uid);
+        answer = launch::sendAll(connection.get(), request) ? launch::listenFor(connection.get(), BusyNoticeMs)
+                                                            : launch::Answer::Closed;
     }
-}
-
-ProgramInstance::Outcome ProgramInstance::continueHandOver(int connection, bool held)
-{
-    ucred peer = {};
-    peerOf(connection, peer);
-    // Not held: the launcher has waited for the answer as long as a start
-    // waits before it tells the user.
-    return awaitAnswer(connection, held ? launch::Answer::Held : launch::Answer::Nothing, holderOf(peer.pid, peer.uid));
-}
-
-ProgramInstance::Outcome ProgramInstance::awaitAnswer(int fd, launch::Answer answer, const Holder& holder)
-{
-    Descriptor connection(fd);
-    if (answer == launch::Answer::Nothing) {
-        if (waitLonger)
-            waitLonger(connection.get());
-        answer = launch::listenFor(connection.get(), -1);
-    }
-    // Held: the program is on its way out; it takes the request when it
-    // stays after all, or ends without it.
-    while (answer == launch::Answer::Held)
-        answer = launch::listenFor(connection.get(), -1);
-    if (answer == launch::Answer::Taken)
-        return { HandOver::Taken, holder };
-    // It ended without taking the request: the home comes free as it goes.
-    connection.reset();
-    const QDeadlineTimer closing(ClosingWaitMs);
-    while (!claim()) {
-        if (closing.hasExpired())
-            return { HandOver::StillClosing, lockHolder() };
-        std::this_thread::sleep_for(RetryPause);
-    }
-    return { HandOver::HomeFree, {} };
 }
 
 ProgramInstance::Passed ProgramInstance::takePassedConnection()
 {
-    const QByteArray value = qgetenv(launch::ConnectionVariable);
-    ::unsetenv(launch::ConnectionVariable);
-    const QList<QByteArray> parts = value.split(' ');
-    bool number = false;
-    const int fd = parts.size() == 2 ? parts.at(0).toInt(&number) : -1;
+    const launch::HandedOver handed = launch::takeHandedOver();
+    if (handed.state == launch::HandedOver::State::Busy)
+        return { -1, false, true };
+    const int fd = handed.connection;
     // Taken only when it is what the launcher hands over: a socket whose
     // peer runs for this user.
     struct stat item = {};
     ucred peer = {};
-    if (!number || fd < 0 || ::fstat(fd, &item) != 0 || !S_ISSOCK(item.st_mode) || !peerOf(fd, peer)
-        || peer.uid != ::geteuid())
+    if (fd < 0 || ::fstat(fd, &item) != 0 || !S_ISSOCK(item.st_mode) || !peerOf(fd, peer) || peer.uid != ::geteuid())
         return Passed();
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    return { fd, parts.at(1) == "1" };
+    return { fd, handed.state == launch::HandedOver::State::Held, false };
 }
 
 ProgramInstance::Holder ProgramInstance::lockHolder() const

@@ -21,6 +21,9 @@ class QSocketNotifier;
 // anything. Every start on the home meets the running one there, whatever its
 // environment says of a runtime folder; the socket is reached through the
 // folder's descriptor, so the length of the folder's path does not matter.
+// Where the folder's file system takes no socket file, the program listens
+// on an abstract socket named after the folder instead (launch::addresses),
+// and the peers' users are checked on both ends as ever.
 //
 // The kernel lets go of the lock when a program ends, killed or not. The
 // socket a killed program leaves behind is removed by the next program that
@@ -60,8 +63,9 @@ public:
     // absolute paths (none: only come to the front). True when it takes them;
     // false when it cannot now (it is on its way out): the request is then
     // held, the later start told so, and offered again by takeHeld. A held
-    // request whose program ends is taken up by the later start itself, which
-    // waits for the home and starts as the program.
+    // request whose program ends is taken up by the later start itself: it
+    // starts as the program once the home is free, or hands the request to
+    // the program that has taken the home meanwhile.
     std::function<bool(const QStringList& files)> onRequest;
     // Offers the held requests to onRequest again (the program is no longer
     // on its way out).
@@ -85,37 +89,40 @@ public:
         HomeFree, // the home is this start's now (claimed): it runs as the program
         OtherUser, // the program holding the home runs for another user
         NotListening, // what holds the home does not listen for later starts
-        StillClosing, // the program holding it ended its answer but not its run
+        StillClosing, // the program that had the request ended its answer but not its run
     };
     struct Outcome
     {
         HandOver handOver = HandOver::Taken;
         Holder holder;
     };
-    // Asks the program holding the home to come to the front and open
-    // `files` (made absolute here, against this program's folder). Waits as
-    // long as the running program has the request and answers nothing, or
-    // holds it: after BusyNoticeMs without an answer, waitLonger is called,
-    // and the wait goes on until the answer comes or the program ends.
-    Outcome handOver(const QStringList& files);
-    // Goes on waiting for the answer to a request the launcher sent on
-    // `connection` (taken over here): the running program holds it (`held`),
-    // or has not answered it for BusyNoticeMs.
-    Outcome continueHandOver(int connection, bool held);
-    // The long wait for an answer: returns once `connection` can be read (or
-    // has closed). Unset: waits without showing anything.
-    std::function<void(int connection)> waitLonger;
-
-    // The connection the launcher handed this start, taken out of the
-    // environment (launch::ConnectionVariable); -1 when there is none, or
-    // what is named is not a socket to a program of this user.
+    // The launcher's part of this start (launch::takeHandedOver), checked: a
+    // connection to a program of this user whose answer is still to come
+    // (held, or not given within BusyNoticeMs), or a program that took no
+    // connection within BusyNoticeMs.
     struct Passed
     {
         int connection = -1;
         bool held = false;
+        bool busy = false;
     };
     static Passed takePassedConnection();
-
+    // Asks the program holding the home to come to the front and open
+    // `files` (made absolute here, against this program's folder), going on
+    // from where the launcher left off (`passed`). Goes on until a program
+    // has the request: the one holding the home takes it (it may hold it
+    // while it is on its way out, or leave it unanswered while it is busy:
+    // after BusyNoticeMs, waitLonger is called), or this start takes the
+    // home itself. When the program that had the request ends without it,
+    // the request goes to whatever holds the home next, this start included.
+    Outcome handOver(const QStringList& files, const Passed& passed);
+    Outcome handOver(const QStringList& files);
+    // The long wait, once the program has been busy for BusyNoticeMs: returns
+    // once `connection` can be read (or has closed), or (no connection) once
+    // `ready` says the program takes connections again; `ready` is asked
+    // about every RetryPauseMs. Unset, or returning at once: the wait is
+    // handOver's, without showing anything.
+    std::function<void(int connection, const std::function<bool()>& ready)> waitLonger;
     // A request names files in at most this many bytes; a longer one, and
     // one not complete within the time, is dropped unread.
     static constexpr qint64 MaxRequestBytes = launch::MaxRequestBytes;
@@ -124,9 +131,14 @@ public:
     // a listener, what holds the home is not such a program.
     static constexpr int ListenGraceMs = 1000;
     static constexpr int BusyNoticeMs = launch::BusyNoticeMs;
-    // How long a later start waits for the home once the program that had
+    // How long a later start waits for a listener once the program that had
     // its request has closed the connection without taking it.
     static constexpr int ClosingWaitMs = 30000;
+    // A later start tries the home again this often while it cannot reach it.
+    static constexpr int RetryPauseMs = 20;
+    // How long the program waits for a descriptor when it has none left to
+    // take a connection with.
+    static constexpr int DescriptorWaitMs = 250;
     // Later starts whose requests are being read at once; more are turned away.
     static constexpr int MaxConnections = 16;
 
@@ -142,13 +154,15 @@ private:
     void readRequest(Connection& connection);
     void answer(Connection& connection, char reply);
     void drop(Connection& connection);
-    Outcome awaitAnswer(int connection, launch::Answer answer, const Holder& holder);
+    void waitForDescriptor();
     Holder lockHolder() const;
 
     QString m_dataFolder;
     int m_folder = -1;
     bool m_lock = false;
     int m_listener = -1;
+    bool m_listensOnFile = false;
     QSocketNotifier* m_listening = nullptr;
+    bool m_waitingForDescriptor = false;
     std::vector<std::unique_ptr<Connection>> m_connections;
 };

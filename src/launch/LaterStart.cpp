@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +11,17 @@
 #include <fcntl.h>
 #include <iterator>
 #include <poll.h>
+#include <sys/auxv.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace launch {
+
+const char ProgramFile[] = AMB_PROGRAM_FILE;
 
 namespace {
 
@@ -51,31 +56,131 @@ std::string environment(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-// The folder this program was started from: the system says, else the name
-// it was started by.
-std::string ownFolder(const char* startedAs)
+// A local file URL's path, percent-decoded; empty when `argument` is no
+// such URL (another host, or no URL at all).
+std::string localFileUrlPath(const std::string& argument)
 {
-    char path[PATH_MAX];
-    const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    const std::string self
-        = size > 0 ? std::string(path, static_cast<std::size_t>(size)) : std::string(startedAs ? startedAs : "");
-    const std::size_t slash = self.rfind('/');
-    return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+    const auto startsWith = [&argument](std::size_t at, const char* text) {
+        const std::size_t size = std::strlen(text);
+        return argument.size() >= at + size
+            && std::equal(text, text + size, argument.begin() + static_cast<std::ptrdiff_t>(at), [](char a, char b) {
+                   return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+               });
+    };
+    if (!startsWith(0, "file:"))
+        return std::string();
+    std::size_t at = 5;
+    if (argument.compare(at, 2, "//") == 0) {
+        at += 2;
+        const std::size_t slash = argument.find('/', at);
+        if (slash == std::string::npos)
+            return std::string();
+        // Only a file on this computer is a path here.
+        if (slash != at && !(slash - at == 9 && startsWith(at, "localhost")))
+            return std::string();
+        at = slash;
+    }
+    if (at >= argument.size() || argument[at] != '/')
+        return std::string();
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string path;
+    for (std::size_t i = at; i < argument.size(); ++i) {
+        if (argument[i] == '?' || argument[i] == '#')
+            break;
+        if (argument[i] == '%' && i + 2 < argument.size() && hex(argument[i + 1]) >= 0 && hex(argument[i + 2]) >= 0) {
+            path += static_cast<char>(hex(argument[i + 1]) * 16 + hex(argument[i + 2]));
+            i += 2;
+        } else {
+            path += argument[i];
+        }
+    }
+    // A name ends at a NUL, which no path holds.
+    return path.find('\0') == std::string::npos ? path : std::string();
 }
 
-// Starts the program in this process's place, handing it the connection
-// (-1: none); returns only when it could not be started.
-int startProgram(char** argv, int connection, bool held)
+long long nowMs()
 {
-    if (connection >= 0) {
-        ::fcntl(connection, F_SETFD, 0);
-        const std::string value = std::to_string(connection) + (held ? " 1" : " 0");
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void sleepMs(int ms)
+{
+    timespec pause = { 0, static_cast<long>(ms) * 1000000L };
+    while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) { }
+}
+
+// Starts the program in this process's place, telling it how far this start
+// got: `state` (none: ""), on `connection` (-1: none); returns only when it
+// could not be started.
+int startProgram(char** argv, const char* state = "", int connection = -1)
+{
+    if (*state) {
+        if (connection >= 0)
+            ::fcntl(connection, F_SETFD, 0);
+        const std::string value = std::to_string(::getpid()) + ' ' + state + ' ' + std::to_string(connection);
         ::setenv(ConnectionVariable, value.c_str(), 1);
     }
-    const std::string program = ownFolder(argv[0]) + '/' + AMB_PROGRAM_FILE;
+    const std::string folder = ownFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr,
+            "Ambervale cannot tell which folder it was started from, so it cannot find %s, which belongs beside "
+            "it. Start Ambervale where the system's /proc folder is available.\n",
+            ProgramFile);
+        return 127;
+    }
+    const std::string program = folder + '/' + ProgramFile;
     ::execv(program.c_str(), argv);
     std::fprintf(stderr, "Ambervale could not start %s: %s\n", program.c_str(), std::strerror(errno));
     return 127;
+}
+
+// Tries one address; a connection is made without waiting, so that a program
+// that takes no connections (stopped, hung) cannot hold the start here.
+Reach reachAt(const Address& address)
+{
+    Reach result;
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (connection < 0)
+        return result;
+    if (::connect(connection, reinterpret_cast<const sockaddr*>(&address.un), address.size) != 0) {
+        const int error = errno;
+        ::close(connection);
+        // Its queue of connections is full: it has not taken one for a while.
+        if (error == EAGAIN)
+            result.state = Reach::Busy;
+        // A socket this user may not use is another user's.
+        else if (error == EACCES || error == EPERM)
+            result.state = Reach::OtherUser;
+        return result;
+    }
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    // A peer that cannot be named is not sent the files either.
+    const bool named = ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    if (named) {
+        result.pid = peer.pid;
+        result.uid = peer.uid;
+    }
+    if (!named || peer.uid != ::geteuid()) {
+        result.state = Reach::OtherUser;
+        ::close(connection);
+        return result;
+    }
+    // From here on the waits are the caller's, each with its own bound.
+    ::fcntl(connection, F_SETFL, ::fcntl(connection, F_GETFL) & ~O_NONBLOCK);
+    result.state = Reach::Connected;
+    result.connection = connection;
+    return result;
 }
 
 } // namespace
@@ -97,8 +202,10 @@ std::vector<std::string> files(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> result;
     for (const std::string& argument : arguments)
-        if (!argument.empty() && argument[0] != '-')
-            result.push_back(argument);
+        if (!argument.empty() && argument[0] != '-') {
+            const std::string named = localFileUrlPath(argument);
+            result.push_back(named.empty() ? argument : named);
+        }
     return result;
 }
 
@@ -139,54 +246,59 @@ std::string absolute(const std::string& path)
     return std::string(folder) + '/' + path;
 }
 
-bool socketAddress(int folder, const std::string& folderPath, sockaddr_un& address)
+std::vector<Address> addresses(int folder, const std::string& folderPath)
 {
+    std::vector<Address> result;
     std::string path = "/proc/self/fd/" + std::to_string(folder);
     struct stat item = {};
     if (::stat(path.c_str(), &item) != 0 || !S_ISDIR(item.st_mode))
         path = folderPath;
     path += '/';
     path += SocketName;
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    return true;
+    Address file;
+    file.un.sun_family = AF_UNIX;
+    if (path.size() < sizeof file.un.sun_path) {
+        std::memcpy(file.un.sun_path, path.data(), path.size());
+        file.size = sizeof file.un;
+        result.push_back(file);
+    }
+    if (::fstat(folder, &item) != 0)
+        return result;
+    for (int i = 0; i < AbstractNames; ++i) {
+        Address abstract;
+        abstract.abstract = true;
+        abstract.un.sun_family = AF_UNIX;
+        // The name starts with a NUL and is as long as the address says.
+        char name[96];
+        const int size = std::snprintf(name + 1,
+            sizeof name - 1,
+            "%s/%llx/%llx/%d",
+            SocketName,
+            static_cast<unsigned long long>(item.st_dev),
+            static_cast<unsigned long long>(item.st_ino),
+            i);
+        name[0] = '\0';
+        std::memcpy(abstract.un.sun_path, name, static_cast<std::size_t>(size) + 1);
+        abstract.size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + static_cast<std::size_t>(size) + 1);
+        result.push_back(abstract);
+    }
+    return result;
 }
 
 Reach reach(int folder, const std::string& folderPath)
 {
-    Reach result;
-    sockaddr_un address;
-    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connection < 0 || !socketAddress(folder, folderPath, address)) {
-        if (connection >= 0)
-            ::close(connection);
-        return result;
+    // The program of this user wins over anything else found; a program that
+    // takes no connections now comes next, another user's after it.
+    Reach found;
+    for (const Address& address : addresses(folder, folderPath)) {
+        Reach here = reachAt(address);
+        if (here.state == Reach::Connected)
+            return here;
+        if (here.state == Reach::Busy || (here.state == Reach::OtherUser && found.state == Reach::NotListening)
+            || (here.state == Reach::OtherUser && found.state == Reach::OtherUser && found.pid <= 0))
+            found = here;
     }
-    if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        // A socket this user may not use is another user's.
-        result.state = errno == EACCES || errno == EPERM ? Reach::OtherUser : Reach::NotListening;
-        ::close(connection);
-        return result;
-    }
-    ucred peer = {};
-    socklen_t size = sizeof peer;
-    // A peer that cannot be named is not sent the files either.
-    const bool named = ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
-    if (named) {
-        result.pid = peer.pid;
-        result.uid = peer.uid;
-    }
-    if (!named || peer.uid != ::geteuid()) {
-        result.state = Reach::OtherUser;
-        ::close(connection);
-        return result;
-    }
-    result.state = Reach::Connected;
-    result.connection = connection;
-    return result;
+    return found;
 }
 
 std::string request(const std::vector<std::string>& files)
@@ -240,36 +352,122 @@ Answer listenFor(int connection, int timeoutMs)
     return Answer::Closed;
 }
 
+std::string busyNotice(const std::vector<std::string>& files)
+{
+    std::string what = "Ambervale will come to the front";
+    if (files.size() == 1)
+        what = '"' + files.front().substr(files.front().rfind('/') + 1) + "\" will open";
+    else if (files.size() > 1)
+        what = "the " + std::to_string(files.size()) + " files will open";
+    return "Ambervale is already running for this user, but it is busy. It has the request: " + what
+        + " as soon as it is free.\n\nThere is no need to start Ambervale again.";
+}
+
+bool windowsCanBeShown()
+{
+    const std::string platform = environment("QT_QPA_PLATFORM");
+    if (!platform.empty())
+        return platform.rfind("offscreen", 0) != 0 && platform.rfind("minimal", 0) != 0;
+    return !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+}
+
+HandedOver takeHandedOver()
+{
+    HandedOver result;
+    const std::string value = environment(ConnectionVariable);
+    ::unsetenv(ConnectionVariable);
+    long long pid = 0;
+    char state[16] = {};
+    int connection = -1;
+    if (std::sscanf(value.c_str(), "%lld %15s %d", &pid, state, &connection) != 3 || pid != ::getpid())
+        return result;
+    const std::string named = state;
+    if (named == "held" || named == "waiting") {
+        if (connection < 0)
+            return result;
+        result.state = named == "held" ? HandedOver::State::Held : HandedOver::State::Waiting;
+        result.connection = connection;
+    } else if (named == "busy") {
+        result.state = HandedOver::State::Busy;
+    }
+    return result;
+}
+
+std::string ownFolder()
+{
+    char path[PATH_MAX];
+    std::string self;
+    const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (size > 0) {
+        self.assign(path, static_cast<std::size_t>(size));
+    } else {
+        // Without /proc: the file the system started, as the system recorded
+        // it when it did (relative to the working folder then, which is this
+        // one still), with its links resolved.
+        const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+        if (started && *started && ::realpath(started, path))
+            self = path;
+    }
+    const std::size_t slash = self.rfind('/');
+    return slash == std::string::npos || self[0] != '/' ? std::string()
+                                                        : self.substr(0, std::max<std::size_t>(slash, 1));
+}
+
 int run(int argc, char** argv)
 {
+    // What the program takes from this variable is this launcher's alone.
+    ::unsetenv(ConnectionVariable);
     const std::vector<std::string> given = arguments(argc, argv);
     // The diagnostics run beside the program.
     if (endsInDiagnostics(given))
-        return startProgram(argv, -1, false);
+        return startProgram(argv);
     const std::string folderPath = dataFolder();
     const int folder = folderPath.empty() ? -1 : ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A home that is free (or cannot be checked) is the program's to take.
     if (folder < 0 || ::flock(folder, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) {
         if (folder >= 0)
             ::close(folder);
-        return startProgram(argv, -1, false);
+        return startProgram(argv);
     }
-    const Reach reached = reach(folder, folderPath);
-    ::close(folder);
-    if (reached.state != Reach::Connected)
-        return startProgram(argv, -1, false);
     std::vector<std::string> paths;
     for (const std::string& file : files(given))
         paths.push_back(absolute(file));
-    const Answer answer
-        = sendAll(reached.connection, request(paths)) ? listenFor(reached.connection, BusyNoticeMs) : Answer::Closed;
+    // Where no window can be seen, this start tells the user of a busy
+    // program itself and waits; otherwise the program shows the notice.
+    const bool windowless = !windowsCanBeShown();
+    bool told = false;
+    const auto tell = [&] {
+        std::fprintf(stderr, "%s\n", busyNotice(paths).c_str());
+        told = true;
+    };
+    // A program that takes no connection now may take one in a moment.
+    const long long since = nowMs();
+    Reach reached = reach(folder, folderPath);
+    while (reached.state == Reach::Busy && (windowless || nowMs() - since < BusyNoticeMs)) {
+        if (!told && nowMs() - since >= BusyNoticeMs)
+            tell();
+        sleepMs(20);
+        reached = reach(folder, folderPath);
+    }
+    ::close(folder);
+    if (reached.state == Reach::Busy)
+        return startProgram(argv, "busy");
+    if (reached.state != Reach::Connected)
+        return startProgram(argv);
+    Answer answer = sendAll(reached.connection, request(paths))
+        ? listenFor(reached.connection, told ? -1 : BusyNoticeMs)
+        : Answer::Closed;
+    if (answer == Answer::Nothing && windowless) {
+        tell();
+        answer = listenFor(reached.connection, -1);
+    }
     if (answer == Answer::Taken)
         return 0;
     if (answer == Answer::Closed) {
         ::close(reached.connection);
-        return startProgram(argv, -1, false);
+        return startProgram(argv);
     }
-    return startProgram(argv, reached.connection, answer == Answer::Held);
+    return startProgram(argv, answer == Answer::Held ? "held" : "waiting", reached.connection);
 }
 
 } // namespace launch

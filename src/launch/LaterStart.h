@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <vector>
-
-struct sockaddr_un;
 
 // A later start on a home where the program runs, without Qt: the program's
 // launcher ("ambervale") runs this before anything else is loaded, so that a
@@ -17,13 +17,17 @@ struct sockaddr_un;
 // with it, so that the request is never sent twice.
 //
 // The program holds a lock on the home's application-data folder and listens
-// on a socket in it (app/ProgramInstance.h); a request is the length of what
+// on a socket in it (app/ProgramInstance.h), or, where the folder's file
+// system takes no socket file, on an abstract socket named after the folder
+// (see addresses); a request is the length of what
 // follows (4 bytes, big-endian), then each file's absolute path ended by a
 // NUL; the answer is one byte: taken, or held (the program is on its way out
 // and either takes it later or ends without it).
 namespace launch {
 
 inline constexpr char SocketName[] = ".ambervale-program";
+// The program's file, beside the launcher's.
+extern const char ProgramFile[];
 inline constexpr std::size_t HeaderBytes = 4;
 inline constexpr std::size_t MaxRequestBytes = 64 * 1024;
 inline constexpr char TakenByte = '\x01';
@@ -31,15 +35,23 @@ inline constexpr char HeldByte = '\x02';
 // How long a later start waits for the answer before it tells the user that
 // the program is busy.
 inline constexpr int BusyNoticeMs = 3000;
-// The variable by which the launcher hands the program a connection whose
-// request is delivered but not taken: the descriptor, a blank, and 1 when the
-// running program holds the request, 0 when it has not answered.
+// The variable by which the launcher tells the program how far it got:
+// "PID STATE FD", the launcher's own process (which the program goes on as),
+// then "held" (the running program holds the request sent on the descriptor
+// FD), "waiting" (it has not answered within BusyNoticeMs) or "busy" (it took
+// no connection within BusyNoticeMs; FD is -1). The launcher removes any
+// value it inherits, and the program takes only one naming its own process.
 inline constexpr char ConnectionVariable[] = "AMBERVALE_HANDED_OVER";
+// How many abstract names the program tries, one after the other, when
+// another user's program has taken the first (see addresses).
+inline constexpr int AbstractNames = 3;
 
 // The program's arguments as the user gave them, less Qt's own options and
 // their values (Qt takes them out when it makes the application object).
 std::vector<std::string> arguments(int argc, const char* const* argv);
-// The client files among the arguments: the ones that are not options.
+// The client files among the arguments: the ones that are not options; a
+// local file URL (file:///…, file://localhost/…, percent-encoded) is the path
+// it names.
 std::vector<std::string> files(const std::vector<std::string>& arguments);
 // Whether the command line ends in "Diagnostics", letter case ignored.
 bool endsInDiagnostics(const std::vector<std::string>& arguments);
@@ -49,12 +61,23 @@ std::string dataFolder();
 // The path made absolute against the working folder.
 std::string absolute(const std::string& path);
 
-// The socket's address: through the folder's descriptor, which keeps it
-// short whatever the folder's path; the path itself where the system has no
-// descriptor folder. False when neither fits an address.
-bool socketAddress(int folder, const std::string& folderPath, sockaddr_un& address);
+// Where the program may listen, in the order it tries them and later starts
+// look: the socket file in the folder, reached through the folder's
+// descriptor, which keeps the address short whatever the folder's path (the
+// path itself where the system has no descriptor folder; left out when
+// neither fits an address); then abstract names made of the folder's device
+// and inode, which every start that opens the folder finds. An abstract
+// socket has no file permissions: both ends check that the other runs for
+// their user.
+struct Address
+{
+    sockaddr_un un = {};
+    socklen_t size = 0;
+    bool abstract = false;
+};
+std::vector<Address> addresses(int folder, const std::string& folderPath);
 
-// The program listening in the data folder, reached.
+// The program listening for the data folder, reached.
 struct Reach
 {
     enum State
@@ -62,6 +85,7 @@ struct Reach
         Connected,
         NotListening, // nothing listens there (yet, or any more)
         OtherUser, // it runs for another user: nothing is sent to it
+        Busy, // it listens but has taken no connection for a while: it cannot take one now
     };
     State state = NotListening;
     int connection = -1; // when connected; the caller closes it
@@ -83,6 +107,35 @@ enum class Answer
 };
 // The running program's next answer; -1: no time limit.
 Answer listenFor(int connection, int timeoutMs);
+
+// What a later start tells the user once the running program has kept its
+// request (of `files`) waiting for BusyNoticeMs.
+std::string busyNotice(const std::vector<std::string>& files);
+// Whether a window can be seen: a display to show it on, and a platform that
+// shows windows (not one that draws them for nobody, as tests run). Without
+// one, the launcher tells the user of a busy program itself and waits, and
+// the program is not loaded for it.
+bool windowsCanBeShown();
+
+// What the launcher handed on to the program in ConnectionVariable, taken
+// out of the environment: nothing unless the value names this process.
+struct HandedOver
+{
+    enum class State
+    {
+        None,
+        Held,
+        Waiting,
+        Busy,
+    };
+    State state = State::None;
+    int connection = -1; // Held and Waiting; not yet checked
+};
+HandedOver takeHandedOver();
+
+// The folder this program's file is in, as the system tells it (never the
+// name it was started by, nor the working folder); empty when it cannot tell.
+std::string ownFolder();
 
 // The launcher: hands the files over when the program runs on the home and
 // takes them at once, giving the exit code 0; otherwise starts the program,

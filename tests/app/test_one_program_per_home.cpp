@@ -24,12 +24,16 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <QUrl>
+
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -43,8 +47,10 @@
 // One program per home: a later start of the program hands its files to the
 // running one, which comes to the front and opens them whatever it is
 // showing, and ends having written nothing; a later start that cannot reach
-// it says so at once, and one whose request meets the program on its way out
-// opens the files itself once the home is free.
+// it says so at once, one that meets a busy program says so on time, and one
+// whose request meets the program on its way out goes on until a program has
+// it: it opens the files itself once the home is free, or hands them to the
+// program that took the home meanwhile.
 
 namespace {
 
@@ -58,6 +64,14 @@ constexpr int ProcessBoundMs = 60000;
 
 const QString SaveFirst
     = QStringLiteral("Do you want to save the changes to the current plan before opening another file?");
+const QString Busy = QStringLiteral("Ambervale is already running for this user, but it is busy.");
+
+// What a program started by a later start says of a file it is to open, once
+// for each file it takes (QT_LOGGING_RULES below).
+QString waitingToOpen(const QString& file)
+{
+    return QStringLiteral("Client file waiting to open ") + file;
+}
 
 // Every file below a folder, with what it holds.
 std::map<QString, QByteArray> filesBelow(const QString& folder)
@@ -95,12 +109,29 @@ public:
         }
     }
     QProcessEnvironment& environment() { return m_environment; }
+    QProcess& process() { return m_process; }
+    // The system refuses it what SystemRefusals.cpp names `what`.
+    void refuse(const QString& what)
+    {
+        m_environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(AMB_SYSTEM_REFUSALS));
+        m_environment.insert(QStringLiteral("AMB_REFUSE"), what);
+        // The sanitizers' library then comes second; it works all the same.
+        const QString sanitizer = m_environment.value(QStringLiteral("ASAN_OPTIONS"));
+        m_environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("verify_asan_link_order=0"));
+    }
 
-    void start(const QStringList& arguments)
+    // `shell`: started by bash running that script, with the launcher as $0
+    // and `arguments` after it, as a shell or a desktop may start it.
+    void start(const QStringList& arguments, const QString& shell = QString())
     {
         m_process.setProcessEnvironment(m_environment);
         m_process.setReadChannel(QProcess::StandardError);
-        m_process.start(QStringLiteral(AMB_PROGRAM), arguments);
+        if (shell.isEmpty())
+            m_process.start(QStringLiteral(AMB_PROGRAM), arguments);
+        else
+            m_process.start(QStringLiteral("bash"),
+                QStringList { QStringLiteral("-c"), shell, QStringLiteral(AMB_PROGRAM) } + arguments);
         ASSERT_TRUE(m_process.waitForStarted(ProcessBoundMs));
     }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
@@ -123,6 +154,7 @@ public:
     }
     int exitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
     QString error() const { return QString::fromLocal8Bit(m_error); }
+    pid_t pid() const { return static_cast<pid_t>(m_process.processId()); }
 
 private:
     QProcessEnvironment m_environment;
@@ -187,6 +219,35 @@ protected:
         ASSERT_NE(window, nullptr);
     }
     QString document(const QString& name) const { return QDir(h.seams.folders->documents()).absoluteFilePath(name); }
+    // Whether a program listens for the home (asked without taking it).
+    bool listening() const
+    {
+        const int folder = ::open(QFile::encodeName(h.dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const launch::Reach reached = launch::reach(folder, QFile::encodeName(h.dataFolder()).toStdString());
+        if (reached.connection >= 0)
+            ::close(reached.connection);
+        if (folder >= 0)
+            ::close(folder);
+        return reached.state == launch::Reach::Connected;
+    }
+    // The test's first program gives the home up, and `program`, a start of
+    // the program itself, takes it and listens.
+    void startTheProgramInstead(LaterStart& program)
+    {
+        first.reset();
+        program.start({});
+        ASSERT_TRUE(waitFor([&] { return listening() || !program.running(); }, ProcessBoundMs) && program.running())
+            << program.error().toStdString();
+    }
+    // Another program takes the home and listens to nothing; gives its descriptor.
+    int holdTheHomeWithoutListening()
+    {
+        first.reset();
+        const int folder = ::open(QFile::encodeName(h.dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(folder, 0);
+        EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        return folder;
+    }
     bool opened(const QString& file)
     {
         return waitFor([&] { return qv::ClientFile == file; }, ProcessBoundMs);
@@ -357,8 +418,9 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverOverEditedDefaultsDropsTheEditsAndN
 // A file handed over while the program asks whether to save before it
 // quits is never dropped while the later start reports success: the
 // program holds the request, and when the quit goes on the later start waits
-// for the home and opens the file as the program; when the quit stops (the
-// save did not complete), the program takes the file itself.
+// for the home and opens the file as the program, or hands it to the later
+// start that became the program first; when the quit stops (the save did not
+// complete), the program takes the file itself.
 class QuitQuestionTest : public OneProgramPerHomeTest
 {
 protected:
@@ -373,9 +435,11 @@ protected:
     }
 
     // The first program quits from a client file with a change while a
-    // second start hands Lee.kx8 over during the save question; `answer` is
-    // what the user then does besides saying Yes. Gives whether the quit went on.
-    bool quitWhileHandingOver(const std::function<void()>& answer)
+    // second start hands Lee.kx8 over during the save question, and a later
+    // start for each of `others` hands its file over too; the user answers
+    // `saveAnswer` and then does `answer`. Gives whether the quit went on.
+    bool quitWhileHandingOver(
+        const std::function<void()>& answer, const QStringList& others = {}, Answer saveAnswer = Answer::Yes)
     {
         prepare();
         startUp();
@@ -384,21 +448,81 @@ protected:
         EXPECT_TRUE(window->ContentsChanged());
         presenter->whileAsking = [&] {
             second.start({ lee });
-            // The question waits for the user; the program meanwhile has the request.
-            EXPECT_TRUE(waitFor([&] { return first->heldRequests() == 1 || !second.running(); }, ProcessBoundMs));
+            for (const QString& file : others) {
+                more.push_back(std::make_unique<LaterStart>(h));
+                more.back()->start({ file });
+            }
+            // The question waits for the user; the program meanwhile has the requests.
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    const std::vector<LaterStart*> all = starts();
+                    return first->heldRequests() == static_cast<int>(all.size())
+                        || std::any_of(all.begin(), all.end(), [](auto* s) { return !s->running(); });
+                },
+                ProcessBoundMs));
             answer();
         };
-        presenter->setNextAnswer(Answer::Yes);
+        presenter->setNextAnswer(saveAnswer);
         const bool quit = h.application->requestQuit(0);
         EXPECT_TRUE(std::any_of(presenter->shown.begin(), presenter->shown.end(), [](const auto& shown) {
             return shown.text == "Would you like to save the data you changed in the open file?";
         }));
         return quit;
     }
+    // The first program ends after its quit: one of the later starts becomes
+    // the program and the others hand their files to it. Each file reaches
+    // that program once, every other start ends with 0, and none says that a
+    // program is closing.
+    void endAndCheckEachFileReachesTheNextProgramOnce(const QStringList& files)
+    {
+        h.application.reset();
+        first.reset();
+        LaterStart* program = nullptr;
+        const auto errors = [&] {
+            std::string all;
+            for (LaterStart* s : starts())
+                all += s->error().toStdString() + "\n----\n";
+            return all;
+        };
+        ASSERT_TRUE(waitFor(
+            [&] {
+                int running = 0;
+                for (LaterStart* s : starts())
+                    if (s->running()) {
+                        ++running;
+                        program = s;
+                    }
+                return running == 0
+                    || (running == 1 && std::all_of(files.begin(), files.end(), [&](const QString& file) {
+                           return program->error().contains(waitingToOpen(file));
+                       }));
+            },
+            ProcessBoundMs))
+            << errors();
+        ASSERT_TRUE(program && program->running()) << "no start runs as the program\n" << errors();
+        for (const QString& file : QSet<QString>(files.begin(), files.end()))
+            EXPECT_EQ(program->error().count(waitingToOpen(file)), 1) << file.toStdString() << "\n" << errors();
+        for (LaterStart* s : starts()) {
+            if (s != program) {
+                EXPECT_EQ(s->exitCode(), 0) << errors();
+            }
+            EXPECT_FALSE(s->error().contains(QStringLiteral("closing"))) << errors();
+        }
+        ProgramInstance probe(h.dataFolder());
+        EXPECT_FALSE(probe.claim()) << "the new program does not hold the home";
+    }
     QString clientFile() const { return QDir(h.seams.folders->documents()).absoluteFilePath("Clients/Ada.kx8"); }
+    std::vector<LaterStart*> starts()
+    {
+        std::vector<LaterStart*> all { &second };
+        for (const auto& s : more)
+            all.push_back(s.get());
+        return all;
+    }
 
     std::shared_ptr<QuestionPresenter> presenter = std::make_shared<QuestionPresenter>();
     LaterStart second { h };
+    std::vector<std::unique_ptr<LaterStart>> more;
     QString lee;
 };
 
@@ -428,20 +552,36 @@ TEST_F(QuitQuestionTest, WhenTheQuitStopsTheProgramOpensTheFile)
     EXPECT_TRUE(opened(lee)) << qv::ClientFile.toStdString();
 }
 
+// Two later starts, answered Yes: both files reach the program that takes
+// the home after the first (one of the starts), once each.
+TEST_F(QuitQuestionTest, WhenTheQuitGoesOnTwoLaterStartsFilesEachReachTheNextProgramOnce)
+{
+    const QString kim = document(QStringLiteral("Kim.kx8"));
+    testing_support::writeClientFile(kim, plan_window::single());
+    ASSERT_TRUE(quitWhileHandingOver([] {}, { kim }));
+    endAndCheckEachFileReachesTheNextProgramOnce({ lee, kim });
+}
+
+// Three later starts, answered No, two of them for the same file: that file
+// opens once.
+TEST_F(QuitQuestionTest, WhenTheQuitGoesOnThreeLaterStartsOneFileTwiceEachFileReachesTheNextProgramOnce)
+{
+    const QString kim = document(QStringLiteral("Kim.kx8"));
+    testing_support::writeClientFile(kim, plan_window::single());
+    ASSERT_TRUE(quitWhileHandingOver([] {}, { kim, lee }, Answer::No));
+    endAndCheckEachFileReachesTheNextProgramOnce({ lee, kim, lee });
+}
+
 // A later start that cannot reach what holds the home says so at once: what
 // holds it and what to do; the file is not opened and the start ends with 1.
 TEST_F(OneProgramPerHomeTest, ALaterStartThatCannotReachTheHolderSaysWhatHoldsTheHome)
 {
     prepare();
     // Another program holds the home and listens to nothing.
-    first.reset();
-    const int folder = ::open(QFile::encodeName(h.dataFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
+    const int folder = holdTheHomeWithoutListening();
     const auto released = qScopeGuard([folder] { ::close(folder); });
-    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
-    QFile comm(QStringLiteral("/proc/self/comm"));
-    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
-    const QString program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    // Named by its file's name, not the system's shortened process name.
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section('/', -1);
 
     LaterStart second(h);
     second.start({ couple });
@@ -474,6 +614,141 @@ TEST_F(OneProgramPerHomeTest, ALaterStartToABusyProgramSaysTheFileWillOpenOnceIt
     ASSERT_TRUE(second.ended()) << "the second start ran on";
     EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
     EXPECT_TRUE(opened(couple));
+}
+
+// Twenty later starts to a stopped program (a hung one is the same): each
+// says on its own that the program is busy, and none is held without a word
+// however many came before it; once the program runs again, it takes each
+// file once.
+TEST_F(OneProgramPerHomeTest, LaterStartsToAStoppedProgramEachSayItIsBusyAndEachFileOpensOnceItRuns)
+{
+    prepare();
+    LaterStart program(h);
+    startTheProgramInstead(program);
+    ASSERT_EQ(::kill(program.pid(), SIGSTOP), 0);
+    auto resumed = qScopeGuard([&] { ::kill(program.pid(), SIGCONT); });
+    std::vector<std::unique_ptr<LaterStart>> starts;
+    QStringList files;
+    for (int i = 0; i < 20; ++i) {
+        files << document(QStringLiteral("Client %1.kx8").arg(i));
+        starts.push_back(std::make_unique<LaterStart>(h));
+        starts.back()->start({ files.back() });
+    }
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(starts[i]->said(Busy)) << i << ": " << starts[i]->error().toStdString();
+    resumed.dismiss();
+    ::kill(program.pid(), SIGCONT);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(starts[i]->ended()) << i << " ran on";
+        EXPECT_EQ(starts[i]->exitCode(), 0) << starts[i]->error().toStdString();
+    }
+    for (const QString& file : files)
+        EXPECT_TRUE(waitFor([&] { return program.error().count(waitingToOpen(file)) == 1; }, ProcessBoundMs))
+            << program.error().toStdString();
+}
+
+// A home on a file system that takes no socket file (an SMB or FUSE home):
+// the program listens where later starts find it all the same.
+TEST_F(OneProgramPerHomeTest, ALaterStartHandsItsFileOverWhereTheDataFolderTakesNoSocketFile)
+{
+    prepare();
+    LaterStart program(h);
+    program.refuse(QStringLiteral("socket-files"));
+    startTheProgramInstead(program);
+    LaterStart second(h);
+    second.start({ couple });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    EXPECT_TRUE(program.said(waitingToOpen(couple))) << program.error().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(h.dataFolder()).filePath(launch::SocketName)));
+}
+
+// The connection the launcher hands the program is taken only from the
+// launcher itself: one named in the environment it inherits, in the form
+// earlier launchers wrote or in its own, is not, however it answers.
+TEST_F(OneProgramPerHomeTest, AHandedOverConnectionInheritedFromTheEnvironmentIsIgnored)
+{
+    prepare();
+    const int folder = holdTheHomeWithoutListening();
+    const auto released = qScopeGuard([folder] { ::close(folder); });
+    const struct
+    {
+        const char* what;
+        QString shell;
+    } cases[] = {
+        { "the earlier form", QStringLiteral("AMBERVALE_HANDED_OVER='3 1' exec \"$0\" \"$@\"") },
+        { "this launcher's form, naming it", QStringLiteral("AMBERVALE_HANDED_OVER=\"$$ held 3\" exec \"$0\" \"$@\"") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A socket to a program of this user that says it took the request.
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        const auto closed = qScopeGuard([&] {
+            ::close(pair[0]);
+            ::close(pair[1]);
+        });
+        ASSERT_EQ(::send(pair[0], &launch::TakenByte, 1, MSG_NOSIGNAL), 1);
+        LaterStart second(h);
+        const int inherited = pair[1];
+        second.process().setChildProcessModifier([inherited] { ::dup2(inherited, 3); });
+        second.start({ couple }, c.shell);
+        ASSERT_TRUE(second.ended()) << "the second start ran on";
+        // Not ended with 0 having done nothing: it met the holder of the home.
+        EXPECT_EQ(second.exitCode(), 1) << second.error().toStdString();
+        EXPECT_TRUE(second.error().contains(QStringLiteral("which does not answer other starts")))
+            << second.error().toStdString();
+    }
+}
+
+// Without /proc, the launcher started by its name alone starts the program
+// beside itself, or none: never one of that name in the working folder.
+TEST_F(OneProgramPerHomeTest, WithoutProcTheLauncherStartsNothingFromTheWorkingFolder)
+{
+    prepare();
+    const int folder = holdTheHomeWithoutListening();
+    const auto released = qScopeGuard([folder] { ::close(folder); });
+    QTemporaryDir working;
+    const QString planted = QDir(working.path()).filePath(QStringLiteral("ambervale-program"));
+    const QString ran = QDir(working.path()).filePath(QStringLiteral("planted program ran"));
+    StartupHarness::write(planted, "#!/bin/sh\ntouch \"$(dirname \"$0\")/planted program ran\"\n");
+    ASSERT_TRUE(QFile::setPermissions(planted, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const struct
+    {
+        const char* refused;
+        QString said;
+        int exitCode;
+    } cases[] = {
+        // The system still tells which file it started: the program beside the launcher runs.
+        { "proc", QStringLiteral("which does not answer other starts"), 1 },
+        { "proc execfn", QStringLiteral("Ambervale cannot tell which folder it was started from"), 127 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        LaterStart second(h);
+        second.refuse(QString::fromLatin1(c.refused));
+        second.process().setWorkingDirectory(working.path());
+        second.start({ couple }, QStringLiteral("exec -a ambervale \"$0\" \"$@\""));
+        ASSERT_TRUE(second.ended()) << "the second start ran on";
+        EXPECT_EQ(second.exitCode(), c.exitCode) << second.error().toStdString();
+        EXPECT_TRUE(second.error().contains(c.said)) << second.error().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(ran)) << "the program in the working folder ran";
+    }
+}
+
+// A local file URL, as a desktop's %u or a script passes one, names its file.
+TEST_F(OneProgramPerHomeTest, AFileUrlOpensItsFile)
+{
+    const QString kim = document(QStringLiteral("Kim & Lee 100%.kx8"));
+    QDir().mkpath(h.seams.folders->documents());
+    testing_support::writeClientFile(kim, plan_window::couple());
+    prepare();
+    startUp();
+    LaterStart second(h);
+    second.start({ QUrl::fromLocalFile(kim).toString(QUrl::FullyEncoded) });
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    EXPECT_TRUE(opened(kim)) << qv::ClientFile.toStdString();
 }
 
 // What the running program tells of a file handed over is what File > Open
@@ -642,4 +917,26 @@ TEST(OneProgramPerHome, TheLauncherLooksForTheDataFolderWhereTheProgramKeepsIt)
                                     .absoluteFilePath(qv::MakerFolderName + QLatin1Char('/') + qv::ProductFolderName);
         EXPECT_EQ(QFile::decodeName(QByteArray::fromStdString(launch::dataFolder())), program);
     }
+}
+
+// The forms of a local file URL the launcher and the program take as the
+// file they name; anything else is a name as it stands.
+TEST(OneProgramPerHome, ALocalFileUrlNamesItsFileAndNothingElseDoes)
+{
+    const struct
+    {
+        std::string given;
+        std::string named;
+    } cases[] = {
+        { "file:///home/kim/Kim%20Lee.kx8", "/home/kim/Kim Lee.kx8" },
+        { "file://localhost/home/kim/K%c3%a9.kx8", "/home/kim/K\xc3\xa9.kx8" },
+        { "FILE:///a/b%2Fc.kx8", "/a/b/c.kx8" },
+        { "file:/home/kim/100%.kx8", "/home/kim/100%.kx8" },
+        { "file://server/share/Kim.kx8", "file://server/share/Kim.kx8" },
+        { "file:///a/nul%00.kx8", "file:///a/nul%00.kx8" },
+        { "file:Kim.kx8", "file:Kim.kx8" },
+        { "Kim.kx8", "Kim.kx8" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(launch::files({ c.given }), std::vector<std::string> { c.named }) << c.given;
 }
