@@ -5,8 +5,11 @@ target_compile_options(amb_build_options INTERFACE
 target_compile_definitions(amb_build_options INTERFACE
     QT_NO_KEYWORDS_FOR_EMIT QT_NO_CAST_FROM_BYTEARRAY)
 if(AMB_SANITIZE)
+    # The sanitizers are meant to run at -O1: their reports and the debug
+    # lines in them stay whole, and the checked program runs about twice as
+    # fast as at -O0.
     target_compile_options(amb_build_options INTERFACE
-        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(amb_build_options INTERFACE -fsanitize=address,undefined)
 endif()
 
