@@ -352,8 +352,9 @@ TEST_F(CustomTabTest, ComposedPictureFollowsEveryChangeOfLook)
         paintIn(tab, s.front);
         const QImage composed = tab.composed();
         paintIn(tab, s.front);
-        if (s.enabled)
+        if (s.enabled) {
             EXPECT_EQ(tab.composed().cacheKey(), composed.cacheKey()) << s.look << ": composed again";
+        }
 
         // Every tab on a strip has been painted behind the front one first.
         CustomTab fresh(QStringLiteral("Client"), false, 0);
