@@ -473,6 +473,23 @@ bool Application::Event_OpenDocument(const QString& file, bool offerSave)
     return OpenDocument::openHandedOverFile(*m_collaborators.clientFileLoader, file, offerSave);
 }
 
+OpenDocument::OpenSteps Application::handedOverFileSteps()
+{
+    OpenDocument::OpenSteps steps;
+    steps.check = [this](const QString& file) {
+        // The main window is there to own what the check tells.
+        if (!bInitialised)
+            Init();
+        return OpenDocument::checkClientFile(file);
+    };
+    steps.clearTheWay = [this](const QStringList& files) {
+        return !m_collaborators.clientFileLoader
+            || OpenDocument::offerToSaveBefore(*m_collaborators.clientFileLoader, files);
+    };
+    steps.open = [this](const QString& file) { Event_OpenDocument(file, false); };
+    return steps;
+}
+
 void Application::DisableMacTabbedWindows()
 {
     // Desktop Linux has no automatic window tabbing to switch off.

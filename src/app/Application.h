@@ -18,6 +18,10 @@ namespace net {
 class WebResultJSONClass;
 }
 
+namespace OpenDocument {
+struct OpenSteps;
+}
+
 // The application object's work that needs windows and the event loop. The
 // program-wide state (settings files, their values, the report options, the
 // theme, the run-time flags) is the widget-free `App` of the data layer; this
@@ -109,6 +113,10 @@ public:
     // or by File > Open Recent (`offerSave` false: it has asked already).
     bool Event_OpenDocument(const QString& file, bool offerSave = true);
     bool OpenDocument(const QString& file, bool offerSave = true) { return Event_OpenDocument(file, offerSave); }
+    // How the queue of files the system hands over opens them: each one told
+    // when it cannot open, one question to save the open plan's changes for
+    // those that open together, then each opened as Event_OpenDocument does.
+    OpenDocument::OpenSteps handedOverFileSteps();
     void Handle_QuitTimer();
     void DisableMacTabbedWindows();
     // Copies a missing settings file from the master folder.

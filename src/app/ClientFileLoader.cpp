@@ -46,6 +46,11 @@ bool WorksheetClientFileLoader::saveChanges()
     return !window || calc::plan::SavePlanData(*window);
 }
 
+QString WorksheetClientFileLoader::clientFileName() const
+{
+    return qv::ClientFile.isEmpty() ? QString() : QFileInfo(qv::ClientFile).fileName();
+}
+
 QString WorksheetClientFileLoader::windowTitleFor(
     const QString& clientFullName, const QString& fileName, bool simpleTitle)
 {

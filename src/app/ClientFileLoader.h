@@ -22,6 +22,7 @@ public:
 
     bool hasUnsavedChanges() const override;
     bool saveChanges() override;
+    QString clientFileName() const override;
     bool openClientFile(const QString& path, QString* why) override;
 
     // The title of the main window for a client file: the client's name and

@@ -29,17 +29,33 @@ namespace {
 
 using platform::Answer;
 
-bool offerToSave(ClientFileLoader& loader)
+// The files a question names one to a line; past this many, how many more.
+constexpr int NamedFiles = 12;
+
+// What the save question adds to its first sentence: the open client file
+// and the files that would replace it.
+QString planAndFilesToOpen(const QString& plan, const QStringList& files)
 {
-    if (!loader.hasUnsavedChanges())
-        return true;
-    const Answer answer = platform::presenter().ask(QStringLiteral("Unsaved Changes"),
-        QStringLiteral("Do you want to save the changes to the current plan before opening another file?"),
-        { Answer::Yes, Answer::No, Answer::Cancel },
-        Answer::Yes);
-    if (answer == Answer::Cancel)
-        return false;
-    return answer == Answer::No || loader.saveChanges();
+    QStringList lines;
+    if (!plan.isEmpty())
+        lines << QStringLiteral("Current plan: ") + plan;
+    const auto name = [](const QString& file) { return QFileInfo(file).fileName(); };
+    if (files.size() == 1) {
+        lines << QStringLiteral("File to open: ") + name(files.front());
+    } else {
+        lines << QStringLiteral("Files to open:");
+        for (qsizetype i = 0; i < std::min<qsizetype>(files.size(), NamedFiles); ++i)
+            lines << name(files[i]);
+        if (files.size() > NamedFiles)
+            lines << QStringLiteral("and %1 more").arg(files.size() - NamedFiles);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool reportedError(const RuntimeException& error)
+{
+    platform::errorReporter().reportException(error, false);
+    return false;
 }
 
 } // namespace
@@ -49,7 +65,7 @@ bool hasClientFileExtension(const QString& path)
     return QFileInfo(path).fileName().right(4).compare(QStringLiteral(".kx8"), Qt::CaseInsensitive) == 0;
 }
 
-bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offerSave)
+bool checkClientFile(const QString& path)
 {
     try {
         if (!hasClientFileExtension(path)) {
@@ -70,23 +86,59 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
             platform::presenter().newMsgBox(QStringLiteral("Error Opening File"), refused);
             return false;
         }
-        if (offerSave && !offerToSave(loader))
+        return true;
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& error) {
+        return reportedError(error);
+    }
+}
+
+bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files)
+{
+    try {
+        if (files.isEmpty() || !loader.hasUnsavedChanges())
+            return true;
+        platform::Question question;
+        question.title = QStringLiteral("Unsaved Changes");
+        question.text
+            = QStringLiteral("Do you want to save the changes to the current plan before opening another file?");
+        question.explanation = planAndFilesToOpen(loader.clientFileName(), files);
+        question.buttons = { Answer::Yes, Answer::No, Answer::Cancel };
+        question.defaultAnswer = Answer::Yes;
+        const Answer answer = platform::presenter().ask(question);
+        if (answer == Answer::Cancel)
             return false;
+        return answer == Answer::No || loader.saveChanges();
+    } catch (const EndException&) {
+        throw;
+    } catch (const RuntimeException& error) {
+        return reportedError(error);
+    }
+}
+
+bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offerSave)
+{
+    if (!checkClientFile(path))
+        return false;
+    if (offerSave && !offerToSaveBefore(loader, { path }))
+        return false;
+    try {
         if (!worksheet::unlockWithConsent(path))
             return false;
-        qCDebug(lcOpenDocument).noquote() << "Opening client file" << item.absoluteFilePath();
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        qCDebug(lcOpenDocument).noquote() << "Opening client file" << absolute;
         QString why;
-        if (loader.openClientFile(item.absoluteFilePath(), &why))
+        if (loader.openClientFile(absolute, &why))
             return true;
         if (why.isEmpty())
             return false; // the connect has told the user already
         platform::presenter().newMsgBox(QStringLiteral("Error Opening File"),
-            QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName()
-                + (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
+            QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& error) {
-        platform::errorReporter().reportException(error, false);
+        reportedError(error);
     }
     return false;
 }
@@ -104,17 +156,28 @@ QStringList filesFromArguments(const QStringList& arguments)
     return files;
 }
 
-FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, Start start, QObject* parent)
+FileOpenEventFilter::FileOpenEventFilter(OpenSteps steps, Start start, QObject* parent)
     : QObject(parent)
-    , m_open(std::move(open))
+    , m_steps(std::move(steps))
     , m_started(start == Start::Now)
+{
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, &FileOpenEventFilter::openWaiting);
+}
+
+FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, Start start, QObject* parent)
+    : FileOpenEventFilter(OpenSteps { {}, {}, std::move(open) }, start, parent)
 {
 }
 
 bool FileOpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
-        add({ static_cast<QFileOpenEvent*>(event)->file() });
+        // The other files of the same hand-over come as events of their own,
+        // queued already: they join this one before any question is asked.
+        enqueue({ static_cast<QFileOpenEvent*>(event)->file() });
+        m_soon.start();
         return true;
     }
     // A modal window has closed: the main window takes input again, or (a
@@ -122,12 +185,12 @@ bool FileOpenEventFilter::eventFilter(QObject* watched, QEvent* event)
     const bool modalClosed = event->type() == QEvent::WindowUnblocked
         || (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
             && static_cast<QWidget*>(watched)->isModal());
-    if (modalClosed && !m_waiting.isEmpty())
-        QTimer::singleShot(0, this, [this] { openWaiting(); });
+    if (modalClosed && !(m_waiting.isEmpty() && m_checked.isEmpty()))
+        m_soon.start();
     return QObject::eventFilter(watched, event);
 }
 
-void FileOpenEventFilter::add(const QStringList& files)
+void FileOpenEventFilter::enqueue(const QStringList& files)
 {
     // A file given again while it waits or is opening (two starts for the
     // same file) opens once.
@@ -136,11 +199,17 @@ void FileOpenEventFilter::add(const QStringList& files)
     };
     for (const QString& file : files) {
         const auto isFile = [&](const QString& other) { return same(file, other); };
-        if ((!m_current.isEmpty() && isFile(m_current)) || std::any_of(m_waiting.cbegin(), m_waiting.cend(), isFile))
+        if ((!m_current.isEmpty() && isFile(m_current)) || std::any_of(m_waiting.cbegin(), m_waiting.cend(), isFile)
+            || std::any_of(m_checked.cbegin(), m_checked.cend(), isFile))
             continue;
         qCDebug(lcOpenDocument).noquote() << "Client file waiting to open" << QFileInfo(file).absoluteFilePath();
         m_waiting << file;
     }
+}
+
+void FileOpenEventFilter::add(const QStringList& files)
+{
+    enqueue(files);
     openWaiting();
 }
 
@@ -155,18 +224,48 @@ bool FileOpenEventFilter::mayOpenNow() const
     return m_started && !QApplication::activeModalWidget() && (!m_mayOpen || m_mayOpen());
 }
 
+void FileOpenEventFilter::checkWaiting()
+{
+    while (!m_waiting.isEmpty() && mayOpenNow()) {
+        m_current = m_waiting.takeFirst();
+        const auto checked = qScopeGuard([this] { m_current.clear(); });
+        if (!m_steps.check || m_steps.check(m_current))
+            m_checked << m_current;
+    }
+}
+
 void FileOpenEventFilter::openWaiting()
 {
     // One at a time: a file's open runs windows of its own, and the next
-    // waits for them.
+    // waits for them. An answer to the save question holds only while its
+    // files open one after another: once they wait, what they would replace
+    // may have changed.
     if (m_opening)
         return;
     m_opening = true;
-    const auto done = qScopeGuard([this] { m_opening = false; });
-    while (!m_waiting.isEmpty() && mayOpenNow()) {
-        m_current = m_waiting.takeFirst();
+    const auto done = qScopeGuard([this] {
+        m_opening = false;
+        m_answered = false;
+    });
+    while (mayOpenNow()) {
+        if (m_checked.isEmpty() || !m_answered) {
+            // Files that came while others were asked about join no answer
+            // given before them.
+            checkWaiting();
+            if (m_checked.isEmpty() || !mayOpenNow())
+                return;
+            m_answered = !m_steps.clearTheWay || m_steps.clearTheWay(m_checked);
+            if (!m_answered) {
+                // Cancel: none of the files named opens.
+                m_checked.clear();
+                continue;
+            }
+            if (!mayOpenNow())
+                return;
+        }
+        m_current = m_checked.takeFirst();
         const auto opened = qScopeGuard([this] { m_current.clear(); });
-        m_open(m_current);
+        m_steps.open(m_current);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,6 +19,8 @@ public:
     virtual bool hasUnsavedChanges() const = 0;
     // Saves the open client file; false when it was not saved (cancelled or failed, the user told).
     virtual bool saveChanges() = 0;
+    // The open client file's name (no folder); empty when none is open.
+    virtual QString clientFileName() const = 0;
     // Connects to the file, loads its plan into the main window (a new one
     // when none is visible, whose start does not save the defaults into the
     // file), runs the projection, lists the file first among the recent files
@@ -34,24 +37,60 @@ extern const QString WrongExtensionText;
 // Whether the name ends in ".kx8", letter case ignored.
 bool hasClientFileExtension(const QString& path);
 
+// Tells the user why the file cannot be opened as a client file: its name,
+// a file that is not there, a folder or device, one the user may not read.
+// True when it may be opened.
+bool checkClientFile(const QString& path);
+
+// Asked once before `files` open one after another: when the open client
+// file has unsaved changes, asks whether to save them, naming that file and
+// `files`. False when none of them is to open: Cancel, or a save that did
+// not complete (the user told).
+bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files);
+
 // Opens a client file handed over by the system or by File > Open Recent.
-// `offerSave`: ask to save unsaved changes first (the recent-file item has
-// asked already). Nothing changes unless the new file opened completely; a
-// failure is explained, a file that is not there too; errors are reported
-// and the program goes on. True when the file was opened.
+// `offerSave`: ask to save unsaved changes first (the recent-file item and
+// the queue of handed-over files have asked already). Nothing changes
+// unless the new file opened completely; a failure is explained, a file
+// that is not there too; errors are reported and the program goes on. True
+// when the file was opened.
 bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offerSave = true);
 
 // The client files among the program's arguments: the ones that are not options.
 QStringList filesFromArguments(const QStringList& arguments);
 
-// Opens, one at a time and in the order they came, the client files handed
-// to the program while it runs (QFileOpenEvent) and those given to add (the
-// command line's). A file waits while the program cannot open it: until
-// start-up has run (startOpening, when made to wait for it), while `mayOpen`
-// says no (the program is on its way out), and while a modal window is open:
-// opened beneath one, it would replace the plan that window is working on.
-// It opens as soon as none of these holds: when start-up has run, when a
-// modal window closes (whether or not it blocked a window) and when asked.
+// How the queue below opens its files. A step left empty lets every file
+// through.
+struct OpenSteps
+{
+    // Tells the user why the file cannot be opened; true when it may be.
+    std::function<bool(const QString&)> check;
+    // Asked once for the files that open together (offerToSaveBefore);
+    // false when none of them is to open.
+    std::function<bool(const QStringList&)> clearTheWay;
+    // Opens the file, asking nothing more about the plan it replaces.
+    std::function<void(const QString&)> open;
+};
+
+// Opens, in the order they came, the client files handed to the program
+// while it runs (QFileOpenEvent) and those given to add (the command line's).
+// A file waits while the program cannot open it: until start-up has run
+// (startOpening, when made to wait for it), while `mayOpen` says no (the
+// program is on its way out), and while a modal window is open: opened
+// beneath one, it would replace the plan that window is working on. It
+// opens as soon as none of these holds: when start-up has run, when a modal
+// window closes (whether or not it blocked a window) and when asked.
+//
+// The files that wait are checked first, then the plan they replace is
+// offered for saving once for all of them, naming them, and they open one at
+// a time. The files of one hand-over (several files in one start, or starts
+// the program has heard of already) wait for each other, so that one
+// question covers them. A file that comes while the question is on screen
+// is not covered by its answer: it opens after the others, asked about on
+// its own should the plan still have unsaved changes (after Cancel). The
+// answer covers the named files only while they open one after another: if
+// they have to wait on the way, they are asked about again.
+//
 // A file given again while it waits or is being opened is not opened twice.
 class FileOpenEventFilter : public QObject
 {
@@ -61,6 +100,8 @@ public:
         Now,
         AfterStartUp,
     };
+    explicit FileOpenEventFilter(OpenSteps steps, Start start = Start::Now, QObject* parent = nullptr);
+    // Opens each file with `open` alone.
     explicit FileOpenEventFilter(
         std::function<void(const QString&)> open, Start start = Start::Now, QObject* parent = nullptr);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,13 +116,22 @@ public:
 
 private:
     bool mayOpenNow() const;
+    void enqueue(const QStringList& files);
+    void checkWaiting();
 
-    std::function<void(const QString&)> m_open;
+    OpenSteps m_steps;
     std::function<bool()> m_mayOpen;
+    // Handed over, not yet checked.
     QStringList m_waiting;
-    QString m_current; // the file being opened
+    // Checked; they open once the save question has been answered for them.
+    QStringList m_checked;
+    QString m_current; // the file being checked or opened
+    // The save question has been answered for m_checked in this run of openWaiting.
+    bool m_answered = false;
     bool m_started;
     bool m_opening = false;
+    // Opens the files of a hand-over once the events already on their way have come.
+    QTimer m_soon;
 };
 
 } // namespace OpenDocument

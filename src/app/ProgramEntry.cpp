@@ -373,8 +373,7 @@ int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStri
     // Client files named on the command line, and those handed over while
     // start-up runs, wait for it.
     OpenDocument::FileOpenEventFilter handedOver(
-        [&application](const QString& file) { application.OpenDocument(file); },
-        OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+        application.handedOverFileSteps(), OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
     handedOver.add(OpenDocument::filesFromArguments(arguments));
     qtApp.installEventFilter(&handedOver);
     answerLaterStarts(instance, application, handedOver);

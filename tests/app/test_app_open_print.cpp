@@ -30,6 +30,7 @@ public:
         ++saves;
         return saveSucceeds;
     }
+    QString clientFileName() const override { return QStringLiteral("Ada.kx8"); }
     bool openClientFile(const QString& path, QString* why) override
     {
         if (throwOnOpen)
@@ -101,6 +102,9 @@ TEST_F(OpenDocumentTest, UnsavedChangesAreOfferedForSavingFirst)
     seams.presenter->setNextAnswer(Answer::Cancel);
     EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
     EXPECT_TRUE(loader.opened.isEmpty());
+    // The question names the plan it would save or drop and the file.
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].explanation, "Current plan: Ada.kx8\nFile to open: next.kx8");
 
     loader.saveSucceeds = false; // the save failed or was cancelled: stay on the plan
     seams.presenter->setNextAnswer(Answer::Yes);

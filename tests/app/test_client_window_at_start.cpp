@@ -73,8 +73,8 @@ protected:
     void startWith(const std::function<void(frmClientInfo&)>& user)
     {
         serveClientWindows(user);
-        OpenDocument::FileOpenEventFilter handedOver([this](const QString& file) { h.application->OpenDocument(file); },
-            OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+        OpenDocument::FileOpenEventFilter handedOver(
+            h.application->handedOverFileSteps(), OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
         handedOver.add(OpenDocument::filesFromArguments(h.application->collaborators().arguments));
         ProgramEntry::startUpAndOpen(*h.application, handedOver);
         window = dynamic_cast<frmWorksheet2011*>(h.application->mainWindow());

@@ -207,8 +207,7 @@ protected:
         first = std::make_unique<ProgramInstance>(h.dataFolder());
         ASSERT_TRUE(first->claim());
         handedOver = std::make_unique<OpenDocument::FileOpenEventFilter>(
-            [this](const QString& file) { h.application->OpenDocument(file); },
-            OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+            h.application->handedOverFileSteps(), OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
         qApp->installEventFilter(handedOver.get());
         ProgramEntry::answerLaterStarts(*first, *h.application, *handedOver);
     }
