@@ -598,6 +598,28 @@ TEST_F(QuitQuestionTest, WhenTheQuitGoesOnThreeLaterStartsOneFileTwiceEachFileRe
     endAndCheckEachFileReachesTheNextProgramOnce({ lee, kim, lee });
 }
 
+// A start without a display, told during the quit question that the program
+// holds its request, says at once that it cannot run as the program once
+// that program has quit; when it has, the start says so, names the file it
+// did not open and ends with 1, leaving no socket in the data folder.
+TEST_F(QuitQuestionTest, WithoutADisplayTheLaterStartSaysSoAndOpensNothingOnceTheQuitGoesOn)
+{
+    second.withoutDisplay();
+    ASSERT_TRUE(quitWhileHandingOver([&] {
+        EXPECT_TRUE(second.said(QStringLiteral("Ambervale is quitting on this home. Should it stay open, \"Lee.kx8\" "
+                                               "will open there; should it quit, Ambervale cannot start here in its "
+                                               "place: no display found.")))
+            << second.error().toStdString();
+    }));
+    h.application.reset();
+    first.reset();
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 1) << second.error().toStdString();
+    EXPECT_TRUE(second.error().contains(NoDisplay + notOpened(lee))) << second.error().toStdString();
+    EXPECT_FALSE(second.error().contains(QStringLiteral("Opening client file"))) << second.error().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(h.dataFolder()).filePath(launch::SocketName)));
+}
+
 // A start that must run as the program where no window can be shown (no
 // display named, one that takes no connection, a platform that fails to
 // start) says why and which files it did not open, and ends with 1 without
