@@ -16,6 +16,7 @@
 #include "data/AppFolders.h"
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticsWindow.h"
+#include "launch/Display.h"
 #include "launch/LaterStart.h"
 #include "net/ReportSenders.h"
 #include "platform/Seams.h"
@@ -56,9 +57,11 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace ProgramEntry {
 
@@ -289,8 +292,10 @@ QStringList argumentsOf(int argc, const char* const* argv)
     return arguments;
 }
 
-std::optional<int> takeHomeOrHandOver(
-    ProgramInstance& instance, const QStringList& arguments, const std::function<QApplication*()>& windows)
+std::optional<int> takeHomeOrHandOver(ProgramInstance& instance,
+    const QStringList& arguments,
+    const std::function<QApplication*()>& windows,
+    bool takeHome)
 {
     const QStringList files = OpenDocument::filesFromArguments(arguments);
     // Asked once, the busy program opens the files when it gets to them;
@@ -298,8 +303,10 @@ std::optional<int> takeHomeOrHandOver(
     instance.waitLonger = [&](int connection, const std::function<bool()>& ready) {
         waitTellingBusy(windows, busyText(files), connection, ready);
     };
-    // A request the launcher has sent is waited for, not sent again.
-    const ProgramInstance::Outcome outcome = instance.handOver(files, ProgramInstance::takePassedConnection());
+    // A request the launcher has sent is waited for, not sent again (the
+    // launcher's part is taken once: a second call finds none).
+    const ProgramInstance::Outcome outcome
+        = instance.handOver(files, ProgramInstance::takePassedConnection(), takeHome);
     instance.waitLonger = nullptr;
     switch (outcome.handOver) {
     case ProgramInstance::HandOver::HomeFree:
@@ -349,6 +356,49 @@ void startUpAndOpen(Application& application, OpenDocument::FileOpenEventFilter&
 
 namespace {
 
+// A start that cannot show its windows ends with this.
+constexpr int NoDisplayExitCode = 1;
+
+// While the application object is made: what the start says should Qt fail
+// to start its platform there, and the message handler it replaces.
+std::string platformFailure;
+QtMessageHandler handlerBefore = nullptr;
+
+// Qt's fatal message while the application object is made is its platform
+// failing to start (a display that cannot be reached, a platform that cannot
+// be loaded); Qt would abort the program once this returns. Nothing has been
+// written yet: the start says what it could not do and ends.
+void endOnPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", platformFailure.c_str());
+        std::fflush(stderr);
+        std::_Exit(NoDisplayExitCode);
+    }
+    if (handlerBefore)
+        handlerBefore(type, context, message);
+}
+
+std::unique_ptr<GuardedApplication> applicationOrEnd(int& argc, char** argv, const std::string& failure)
+{
+    platformFailure = failure;
+    handlerBefore = qInstallMessageHandler(&endOnPlatformFailure);
+    auto application = std::make_unique<GuardedApplication>(argc, argv);
+    qInstallMessageHandler(handlerBefore);
+    return application;
+}
+
+// The home's application-data folder where qvGlobalFunctions::GetAppDataFolder
+// has it, without making it.
+QString dataFolderPath()
+{
+    const QString root = platform::folders().appDataRoot();
+    if (root.isEmpty())
+        return QString();
+    return QDir(QDir(root).absoluteFilePath(qvGlobalFunctions::MakerFolderName))
+        .absoluteFilePath(qvGlobalFunctions::ProductFolderName);
+}
+
 // The program's run on the home it holds.
 int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStringList& arguments)
 {
@@ -395,28 +445,54 @@ int run(int argc, char** argv)
 {
     setNames();
     const QStringList arguments = argumentsOf(argc, argv);
+    const bool diagnostics = Application::isDiagnosticsCommandLine(arguments);
+    std::vector<std::string> files;
+    for (const QString& file : OpenDocument::filesFromArguments(diagnostics ? QStringList() : arguments))
+        files.push_back(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
+    // Where the windows are to show, known before Qt is asked; an X display
+    // is asked once the start has something to show.
+    launch::Display display = launch::namedDisplay(argc, argv);
+    bool asked = false;
+    const auto displayFound = [&] {
+        if (!std::exchange(asked, true))
+            launch::askDisplay(display);
+        return display.state == launch::Display::Found;
+    };
     // Made only when the program runs or has something to show: a later
     // start that hands its files over ends without one.
     std::unique_ptr<GuardedApplication> qtApp;
     const auto makeApplication = [&]() -> GuardedApplication& {
         if (!qtApp) {
-            qtApp = std::make_unique<GuardedApplication>(argc, argv);
+            qtApp = applicationOrEnd(argc, argv, launch::noDisplayNotice(display, files));
             // The program quits through its application object, never by a window closing.
             QApplication::setQuitOnLastWindowClosed(false);
         }
         return *qtApp;
     };
+    const auto windows = [&]() -> QApplication* {
+        return launch::windowsCanBeShown() && displayFound() ? &makeApplication() : nullptr;
+    };
     // One program per home: a later start hands its files to the running
     // one and ends before it reads or writes anything. The diagnostics run
-    // beside the program and write no settings file.
-    ProgramInstance instance(qvGlobalFunctions::GetAppDataFolder());
-    if (!Application::isDiagnosticsCommandLine(arguments)) {
-        const auto windows
-            = [&]() -> QApplication* { return launch::windowsCanBeShown() ? &makeApplication() : nullptr; };
-        if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows))
+    // beside the program and write no settings file. Nothing is written
+    // before the application object exists, so that a start that cannot
+    // make one leaves nothing behind: the home is taken once it does.
+    ProgramInstance instance(dataFolderPath());
+    if (!diagnostics) {
+        if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows, false))
             return *handedOver;
     }
+    if (!displayFound()) {
+        std::fprintf(stderr, "%s\n", launch::noDisplayNotice(display, files).c_str());
+        return NoDisplayExitCode;
+    }
     GuardedApplication& application = makeApplication();
+    if (!diagnostics) {
+        // Another start may have taken the home meanwhile: the files go to it.
+        qvGlobalFunctions::GetAppDataFolder();
+        if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows, true))
+            return *handedOver;
+    }
     setVersionData(application);
     return runProgram(application, instance, arguments);
 }

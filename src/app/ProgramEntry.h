@@ -36,9 +36,12 @@ QStringList argumentsOf(int argc, const char* const* argv);
 // gives this start's exit code: 0 once that program took them, 1 when it
 // cannot be reached. What the user is told goes to the standard error and,
 // when `windows` gives an application (nullptr: none can be shown), to a
-// message box.
-std::optional<int> takeHomeOrHandOver(
-    ProgramInstance& instance, const QStringList& arguments, const std::function<QApplication*()>& windows);
+// message box. Without `takeHome`, a home found free is left free (nothing
+// given back all the same).
+std::optional<int> takeHomeOrHandOver(ProgramInstance& instance,
+    const QStringList& arguments,
+    const std::function<QApplication*()>& windows,
+    bool takeHome);
 // What a later start asks of the run that holds the home: the window the user
 // works in comes to the front, and the files open as files the system hands
 // over do (QFileOpenEvent, through `handedOver`). On its way out the program

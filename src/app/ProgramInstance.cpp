@@ -197,6 +197,19 @@ bool ProgramInstance::claim()
     return true;
 }
 
+// Whether nothing holds the home, asked without keeping it; a folder that
+// cannot be locked (missing, or on a file system without locks) is free, as
+// claim takes it.
+bool ProgramInstance::homeIsFree()
+{
+    if (m_lock || !openFolder())
+        return true;
+    if (::flock(m_folder, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK;
+    ::flock(m_folder, LOCK_UN);
+    return true;
+}
+
 void ProgramInstance::listen()
 {
     const std::vector<launch::Address> addresses
@@ -379,7 +392,7 @@ ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files)
     return handOver(files, Passed());
 }
 
-ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, const Passed& passed)
+ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, const Passed& passed, bool takeHome)
 {
     std::vector<std::string> paths;
     for (const QString& file : files)
@@ -428,7 +441,7 @@ ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, con
             grace = QDeadlineTimer(QDeadlineTimer::Forever);
             std::this_thread::sleep_for(RetryPause);
         }
-        if (!pending && claim())
+        if (!pending && (takeHome ? claim() : homeIsFree()))
             return { HandOver::HomeFree, {} };
         const launch::Reach reached
             = pending ? *std::exchange(pending, std::nullopt) : launch::reach(m_folder, folderPath);

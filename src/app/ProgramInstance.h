@@ -86,7 +86,7 @@ public:
     enum class HandOver
     {
         Taken, // the running program took the request
-        HomeFree, // the home is this start's now (claimed): it runs as the program
+        HomeFree, // the home is this start's now (claimed): it runs as the program; or free, when it was not to take it
         OtherUser, // the program holding the home runs for another user
         NotListening, // what holds the home does not listen for later starts
         StillClosing, // the program that had the request ended its answer but not its run
@@ -115,7 +115,9 @@ public:
     // after BusyNoticeMs, waitLonger is called), or this start takes the
     // home itself. When the program that had the request ends without it,
     // the request goes to whatever holds the home next, this start included.
-    Outcome handOver(const QStringList& files, const Passed& passed);
+    // Without `takeHome`, a home found free is left as it is: nothing is
+    // held, and nothing written to the data folder.
+    Outcome handOver(const QStringList& files, const Passed& passed, bool takeHome = true);
     Outcome handOver(const QStringList& files);
     // The long wait, once the program has been busy for BusyNoticeMs: returns
     // once `connection` can be read (or has closed), or (no connection) once
@@ -149,6 +151,7 @@ private:
     struct Connection;
 
     bool openFolder();
+    bool homeIsFree();
     void listen();
     void takeConnections();
     void readRequest(Connection& connection);

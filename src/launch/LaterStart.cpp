@@ -1,5 +1,7 @@
 #include "launch/LaterStart.h"
 
+#include "launch/Display.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -352,15 +354,30 @@ Answer listenFor(int connection, int timeoutMs)
     return Answer::Closed;
 }
 
+namespace {
+
+// What a request asks of the running program, said as what will happen.
+std::string requestText(const std::vector<std::string>& files)
+{
+    if (files.size() == 1)
+        return '"' + files.front().substr(files.front().rfind('/') + 1) + "\" will open";
+    if (files.size() > 1)
+        return "the " + std::to_string(files.size()) + " files will open";
+    return "Ambervale will come to the front";
+}
+
+} // namespace
+
 std::string busyNotice(const std::vector<std::string>& files)
 {
-    std::string what = "Ambervale will come to the front";
-    if (files.size() == 1)
-        what = '"' + files.front().substr(files.front().rfind('/') + 1) + "\" will open";
-    else if (files.size() > 1)
-        what = "the " + std::to_string(files.size()) + " files will open";
-    return "Ambervale is already running for this user, but it is busy. It has the request: " + what
+    return "Ambervale is already running for this user, but it is busy. It has the request: " + requestText(files)
         + " as soon as it is free.\n\nThere is no need to start Ambervale again.";
+}
+
+std::string quittingNotice(const std::vector<std::string>& files)
+{
+    return "Ambervale is quitting on this home. Should it stay open, " + requestText(files)
+        + " there; should it quit, Ambervale cannot start here in its place: no display found.";
 }
 
 bool windowsCanBeShown()
@@ -463,6 +480,10 @@ int run(int argc, char** argv)
     }
     if (answer == Answer::Taken)
         return 0;
+    // Held on the running program's way out: without a display, the user
+    // learns now that this start cannot run as the program once it has quit.
+    if (answer == Answer::Held && namedDisplay(argc, argv).state == Display::Missing)
+        std::fprintf(stderr, "%s\n", quittingNotice(paths).c_str());
     if (answer == Answer::Closed) {
         ::close(reached.connection);
         return startProgram(argv);

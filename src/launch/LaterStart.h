@@ -111,6 +111,10 @@ Answer listenFor(int connection, int timeoutMs);
 // What a later start tells the user once the running program has kept its
 // request (of `files`) waiting for BusyNoticeMs.
 std::string busyNotice(const std::vector<std::string>& files);
+// What a later start that has no display says once the running program holds
+// its request (of `files`) on its way out: should that program quit, this
+// start cannot run as the program in its place.
+std::string quittingNotice(const std::vector<std::string>& files);
 // Whether a window can be seen: a display to show it on, and a platform that
 // shows windows (not one that draws them for nobody, as tests run). Without
 // one, the launcher tells the user of a busy program itself and waits, and

@@ -85,6 +85,26 @@ std::map<QString, QByteArray> filesBelow(const QString& folder)
     return files;
 }
 
+// Every entry below a folder, sockets and folders included.
+QStringList entriesBelow(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    entries.sort();
+    return entries;
+}
+
+const QString NoDisplay = QStringLiteral("No display found, so Ambervale cannot show its windows: neither DISPLAY nor "
+                                         "WAYLAND_DISPLAY is set (as in a text console, or ssh without X forwarding).");
+
+QString notOpened(const QString& file)
+{
+    return QStringLiteral("\nNot opened: ") + file + QLatin1Char('\n');
+}
+
 // A later start of the program itself on the test's home, as a file manager
 // or a shell makes one. Its waits run the event loop, so that the first
 // program, in this test program, answers meanwhile.
@@ -109,6 +129,12 @@ public:
         }
     }
     QProcessEnvironment& environment() { return m_environment; }
+    // Nothing to show windows on, as from a text console or ssh.
+    void withoutDisplay()
+    {
+        for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE" })
+            m_environment.remove(QString::fromLatin1(name));
+    }
     QProcess& process() { return m_process; }
     // The system refuses it what SystemRefusals.cpp names `what`.
     void refuse(const QString& what)
@@ -569,6 +595,74 @@ TEST_F(QuitQuestionTest, WhenTheQuitGoesOnThreeLaterStartsOneFileTwiceEachFileRe
     testing_support::writeClientFile(kim, plan_window::single());
     ASSERT_TRUE(quitWhileHandingOver([] {}, { kim, lee }, Answer::No));
     endAndCheckEachFileReachesTheNextProgramOnce({ lee, kim, lee });
+}
+
+// A start without a display, told during the quit question that the program
+// holds its request, says at once that it cannot run as the program once
+// that program has quit; when it has, the start says so, names the file it
+// did not open and ends with 1, leaving no socket in the data folder.
+TEST_F(QuitQuestionTest, WithoutADisplayTheLaterStartSaysSoAndOpensNothingOnceTheQuitGoesOn)
+{
+    second.withoutDisplay();
+    ASSERT_TRUE(quitWhileHandingOver([&] {
+        EXPECT_TRUE(second.said(QStringLiteral("Ambervale is quitting on this home. Should it stay open, \"Lee.kx8\" "
+                                               "will open there; should it quit, Ambervale cannot start here in its "
+                                               "place: no display found.")))
+            << second.error().toStdString();
+    }));
+    h.application.reset();
+    first.reset();
+    ASSERT_TRUE(second.ended()) << "the second start ran on";
+    EXPECT_EQ(second.exitCode(), 1) << second.error().toStdString();
+    EXPECT_TRUE(second.error().contains(NoDisplay + notOpened(lee))) << second.error().toStdString();
+    EXPECT_FALSE(second.error().contains(QStringLiteral("Opening client file"))) << second.error().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(h.dataFolder()).filePath(launch::SocketName)));
+}
+
+// A start that must run as the program where no window can be shown (no
+// display named, one that takes no connection, a platform that fails to
+// start) says why and which files it did not open, and ends with 1 without
+// an abort, leaving nothing behind: neither socket nor file in a data folder
+// in use, and no data folder on a first start.
+TEST_F(OneProgramPerHomeTest, AStartThatCannotShowItsWindowsSaysWhyAndLeavesNothingBehind)
+{
+    QDir().mkpath(h.dataFolder());
+    StartupHarness::write(QDir(h.dataFolder()).filePath(QStringLiteral("Registry.ini")), "[Kex]\nTHEME = classic\n");
+    const std::string before = entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString();
+    const QString firstStart = QDir(h.seams.folders->root()).filePath(QStringLiteral("first start"));
+    const QStringList files = { document(QStringLiteral("Lee.kx8")), document(QStringLiteral("Ross Lee.kx8")) };
+    const struct
+    {
+        const char* what;
+        QList<QPair<QString, QString>> environment;
+        QString said;
+    } cases[] = {
+        { "no display, a first start", { { QStringLiteral("XDG_DATA_HOME"), firstStart } }, NoDisplay },
+        { "no display, a home in use", {}, NoDisplay },
+        { "a display that does not exist",
+            { { QStringLiteral("DISPLAY"), QStringLiteral(":99999") } },
+            QStringLiteral(
+                "Ambervale cannot show its windows on the display \":99999\": it could not connect to it.") },
+        { "a platform that fails to start",
+            { { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland") },
+                { QStringLiteral("WAYLAND_DISPLAY"), firstStart } },
+            QStringLiteral("Ambervale cannot show its windows on the platform \"wayland\".") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaterStart start(h);
+        start.withoutDisplay();
+        for (const auto& [name, value] : c.environment)
+            start.environment().insert(name, value);
+        start.start(files);
+        ASSERT_TRUE(start.ended()) << "the start ran on";
+        EXPECT_EQ(start.exitCode(), 1) << start.error().toStdString();
+        EXPECT_TRUE(start.error().contains(c.said + notOpened(files[0]) + notOpened(files[1]).mid(1)))
+            << start.error().toStdString();
+        EXPECT_FALSE(start.error().contains(QStringLiteral("Reinstalling"))) << start.error().toStdString();
+        EXPECT_EQ(entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString(), before);
+        EXPECT_FALSE(QFileInfo::exists(firstStart));
+    }
 }
 
 // A later start that cannot reach what holds the home says so at once: what
