@@ -2,6 +2,7 @@
 
 #include "data/storm/DBConnection.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,11 +55,11 @@ int moveIntoPlace(const QString& temporary, const QString& target, Replace repla
         return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     // Neither a rename that may not replace nor a hard link puts the copy
     // where a file is; the link serves a file system without the former.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (platform::fileCalls().renameNoReplace(from.constData(), to.constData()) == 0)
         return 0;
     if (errno == EEXIST)
         return EEXIST;
-    if (::link(from.constData(), to.constData()) != 0)
+    if (platform::fileCalls().link(from.constData(), to.constData()) != 0)
         return errno;
     ::unlink(from.constData());
     return 0;
@@ -357,7 +358,7 @@ QString imageProblem(const Image& image)
 bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size, bool startDisk)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(std::min<sqlite3_int64>(size, 1 << 20)));
+        const ssize_t written = platform::fileCalls().write(fd, bytes, static_cast<std::size_t>(std::min<sqlite3_int64>(size, 1 << 20)));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -438,7 +439,7 @@ bool checkedCopy(sqlite3* from,
                 problem = QStringLiteral("the copy could not be checked");
             else if (const QString wrong = imageProblem(image); !wrong.isEmpty())
                 problem = wrong;
-            else if (::fstat(fd, &written) != 0 || written.st_size != image.size)
+            else if (platform::fileCalls().fstat(fd, &written) != 0 || written.st_size != image.size)
                 problem = QStringLiteral("the copy is not complete");
             // The copy holds the source's pages as they are, so the source
             // is checked: in memory, and with its schema read already. A
@@ -453,7 +454,7 @@ bool checkedCopy(sqlite3* from,
             // is left to the system's own writing.
             if (problem.isEmpty() && replace == Replace::Existing && ::fsync(fd) != 0)
                 refused(errno);
-            if (problem.isEmpty() && (written.st_mode & 0777) != mode && ::fchmod(fd, mode) != 0)
+            if (problem.isEmpty() && (written.st_mode & 0777) != mode && platform::fileCalls().fchmod(fd, mode) != 0)
                 refused(errno);
             if (::close(fd) != 0 && problem.isEmpty())
                 refused(errno);

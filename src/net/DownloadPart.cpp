@@ -1,5 +1,7 @@
 #include "net/DownloadPart.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -110,11 +112,11 @@ bool DownloadPart::putInPlace(const QString& target, bool replace, bool* taken, 
     const QByteArray from = encoded(m_path);
     const QByteArray to = encoded(target);
     int result = replace ? ::rename(from.constData(), to.constData())
-                         : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+                         : platform::fileCalls().renameNoReplace(from.constData(), to.constData());
     if (!replace && result != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the no-replace rename: a new link fails just
         // the same when the name is taken.
-        result = ::link(from.constData(), to.constData());
+        result = platform::fileCalls().link(from.constData(), to.constData());
         if (result == 0)
             ::unlink(from.constData());
     }

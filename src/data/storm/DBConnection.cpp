@@ -8,6 +8,7 @@
 #include "data/storm/StormExceptions.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcStormTrace, "ambervale.storm.trace", QtWarningMsg)
 
@@ -27,8 +29,6 @@ namespace Storm {
 std::shared_ptr<DBConnection> DBConnection::Default;
 
 namespace {
-
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString engineMessage(sqlite3* db)
 {
@@ -42,8 +42,7 @@ bool createPrivateFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    f.close();
-    return f.setPermissions(kOwnerOnly);
+    return platform::fileCalls().fchmod(f.handle(), S_IRUSR | S_IWUSR) == 0;
 }
 
 // Set before the engine's first use, or not at all: the engine counts every
