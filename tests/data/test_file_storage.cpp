@@ -528,6 +528,59 @@ TEST(CheckedCopy, AFileSystemWithoutPermissionsLinksOrNoReplaceRenamesTakesEvery
     ::umask(umaskBefore);
 }
 
+namespace {
+
+// A grid of one cell for the spreadsheet export.
+class OneCellGrid : public ExportGrid
+{
+public:
+    qint64 Cols() const override { return 1; }
+    qint64 Rows() const override { return 2; }
+    QString CellText(qint64, qint64) const override { return QStringLiteral("1"); }
+    QString Heading(qint64) const override { return QStringLiteral("A"); }
+};
+
+} // namespace
+
+// A disk with no room left: a save, a document written whole (a PDF, a
+// settings file) and the spreadsheet export each say so in the words a save
+// uses, and leave the earlier file as it was and nothing else behind.
+TEST(CheckedCopy, AFullDiskIsToldInTheSaveWordsByEveryWriteAndLeavesNothing)
+{
+    testing_support::SeamGuard seams;
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const int outcome = testing_support::onOwnDisk(disk, testing_support::OwnDisk::Full, [&](const QString& file) {
+        MemoryDb working;
+        const QString folder = QFileInfo(file).absolutePath();
+        const QString full = whyNotWritten(ENOSPC, file);
+        int wrong = 0;
+        QString why;
+        int refused = 0;
+        if (checkedCopy(working.db, folder + "/New.kx8", Replace::Existing, nullptr, &why, nullptr, &refused)
+            || refused != ENOSPC || why != full || !why.contains("is full"))
+            wrong |= 1;
+        if (writeWhole(file, QByteArray(8192, 'x'), &why) != ENOSPC || why != full)
+            wrong |= 2;
+        seams.presenter->shown.clear();
+        if (qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), folder + "/Grid.xls")
+            || seams.presenter->shown.size() != 1
+            || seams.presenter->shown[0].text != QStringLiteral("Error creating file.\n") + asSentence(full))
+            wrong |= 4;
+        if (bytesOf(file) != "earlier" || filesIn(folder) != QStringList({ "Earlier.kx8", "filler" }))
+            wrong |= 8;
+        return wrong;
+    });
+    if (outcome == testing_support::kNoOwnDisk)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    ASSERT_GE(outcome, 0) << "the child did not end";
+    EXPECT_EQ(outcome & 1, 0) << "the save did not say the disk is full";
+    EXPECT_EQ(outcome & 2, 0) << "the whole-file write did not say it in the save's words";
+    EXPECT_EQ(outcome & 4, 0) << "the export did not say it in the save's words";
+    EXPECT_EQ(outcome & 8, 0) << "the earlier file changed, or something was left";
+}
+
 // Names up to the 255 bytes a name may have: the copy's temporary file and
 // the backups take names that fit, cut between characters, and a temporary
 // file such a copy leaves is found again.
