@@ -47,6 +47,13 @@ bool isFolder(const QString& path)
     return QFileInfo(path).isDir();
 }
 
+// An empty file holds no defaults: a start that made it and ended before
+// writing it may have left it, and it must not hide a template elsewhere.
+bool holdsDefaults(const QString& path)
+{
+    return QFileInfo(path).size() > 0;
+}
+
 } // namespace
 
 QString GetAppDataFolder()
@@ -121,7 +128,7 @@ QString GetDefaultsFileLoad()
         [] { return childPath(childPath(GetDocumentsFolder(), ClientFilesFolderName), DefaultsFileName); },
     };
     for (Place place : fallbacks) {
-        if (QFileInfo::exists(candidate))
+        if (holdsDefaults(candidate))
             break;
         try {
             candidate = place();
@@ -131,7 +138,7 @@ QString GetDefaultsFileLoad()
             // A place that cannot be formed leaves the candidate from before.
         }
     }
-    return QFileInfo::exists(candidate) ? candidate : GetDefaultsFileSave();
+    return holdsDefaults(candidate) ? candidate : GetDefaultsFileSave();
 }
 
 } // namespace qvGlobalFunctions

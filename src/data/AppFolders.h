@@ -48,7 +48,8 @@ QString GetDefaultsFileSave();
 
 // The defaults file to open: the local one, else "Client Files"/"defaults.kx8"
 // below the default data folder, else the program Documents folder's
-// "Client Files"/"defaults.kx8"; when none exists, GetDefaultsFileSave().
+// "Client Files"/"defaults.kx8"; when none exists, GetDefaultsFileSave(). An
+// empty file is passed over: it holds no defaults.
 QString GetDefaultsFileLoad();
 
 } // namespace qvGlobalFunctions

@@ -2,6 +2,7 @@
 
 #include "data/storm/DBConnection.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -30,38 +29,6 @@ namespace {
 bool allowed(const CopyHook& hook, CopyStep step)
 {
     return !hook || hook(step);
-}
-
-// The permission bits a new copy of the file takes: the file's own, or owner
-// only for a file the program creates.
-mode_t keptMode(const QString& target)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        return st.st_mode & 0777;
-    return S_IRUSR | S_IWUSR;
-}
-
-// Puts the finished copy in place: over the target, or only where no file
-// is. 0, or the system's error number of the step that failed.
-int moveIntoPlace(const QString& temporary, const QString& target, Replace replace)
-{
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(target);
-    if (replace == Replace::Existing)
-        return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-    // Neither a rename that may not replace nor a hard link puts the copy
-    // where a file is; the link serves a file system without the former.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno == EEXIST)
-        return EEXIST;
-    if (::link(from.constData(), to.constData()) != 0)
-        return errno;
-    ::unlink(from.constData());
-    return 0;
 }
 
 bool isAsciiLetterOrDigit(QChar c)
@@ -119,40 +86,6 @@ bool readBackupName(const QString& name, const QString& base, QString* stamp, in
 // The longest name, in bytes, a folder entry may have on the file systems
 // the program writes to.
 constexpr qsizetype kLongestName = 255;
-// A copy's temporary file is "." + a name + "." + six letters or digits.
-constexpr qsizetype kTemporaryExtra = 8;
-
-// The bytes a character takes in a file name (UTF-8).
-qsizetype nameBytes(char32_t c)
-{
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// The name cut after its last whole character that keeps it within that
-// many bytes; a name that fits is kept as it is.
-QString fittedName(const QString& name, qsizetype bytes)
-{
-    qsizetype used = 0;
-    qsizetype end = 0;
-    while (end < name.size()) {
-        const QChar c = name.at(end);
-        const bool pair = c.isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, name.at(end + 1)) : c.unicode();
-        used += nameBytes(code);
-        if (used > bytes)
-            break;
-        end += pair ? 2 : 1;
-    }
-    return name.left(end);
-}
-
-// The part of a target's name its temporary copy carries: the whole name,
-// cut where the temporary's name would be longer than a name may be.
-QString temporaryStem(const QString& targetName)
-{
-    return fittedName(targetName, kLongestName - kTemporaryExtra);
-}
-
 } // namespace
 
 bool hasDatabaseHeader(const unsigned char* bytes, qint64 size)
@@ -191,8 +124,9 @@ qsizetype longestNameIn(const QString& folder)
 
 int writeRefusal(const QString& path)
 {
-    // The name's length first: it needs nothing but the name.
-    const QFileInfo info(path);
+    // A link is judged by the place it leads to: that is where the file is
+    // written. The name's length first: it needs nothing but the name.
+    const QFileInfo info(platform::linkedTarget(path));
     const qsizetype nameBytes = QFile::encodeName(info.fileName()).size();
     if (nameBytes > kLongestName || QFile::encodeName(info.absoluteFilePath()).size() >= PATH_MAX)
         return ENAMETOOLONG;
@@ -204,7 +138,7 @@ int writeRefusal(const QString& path)
 
 QString whyNotWritten(int error, const QString& path)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(platform::linkedTarget(path));
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
     switch (error) {
     case ENAMETOOLONG: {
@@ -282,7 +216,7 @@ void removeStrayCopies(const QString& target)
 {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
-    const QString stem = temporaryStem(info.fileName());
+    const QString stem = platform::temporaryStem(info.fileName());
     for (const QString& name : namesIn(folder.absolutePath())) {
         if (copyTargetOf(name) == stem)
             removeOwnPlainFile(folder.absoluteFilePath(name));
@@ -351,42 +285,19 @@ QString imageProblem(const Image& image)
     return QString();
 }
 
-// Writes the bytes; `startDisk` then sets the disk writing them without
-// waiting, so the checks that follow run while it does and the flush before
-// the rename has less to wait for. Only a start: the flush still decides.
-bool writeAll(int fd, const unsigned char* bytes, sqlite3_int64 size, bool startDisk)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(std::min<sqlite3_int64>(size, 1 << 20)));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += written;
-        size -= written;
-    }
-#ifdef __linux__
-    if (startDisk)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#else
-    Q_UNUSED(startDisk);
-#endif
-    return true;
-}
-
 } // namespace
 
 bool checkedCopy(sqlite3* from,
-    const QString& target,
+    const QString& named,
     Replace replace,
     const CopyHook& hook,
     QString* why,
     CopyStep* failedAt,
     int* refusedWith)
 {
+    // A copy that may replace a file writes the file a link leads to, and
+    // the link stays; one that may not takes the link for a file of the name.
+    const QString target = replace == Replace::Existing ? platform::linkedTarget(named) : named;
     QString problem;
     CopyStep step = CopyStep::CreateTemporary;
     int error = 0;
@@ -405,21 +316,15 @@ bool checkedCopy(sqlite3* from,
     } else {
         if (replace == Replace::Existing)
             removeStrayCopies(target);
-        const mode_t mode = keptMode(target);
-        // A name of the longest kind keeps as much of itself as leaves room
-        // for the temporary's dot and ending.
-        QByteArray tempName
-            = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + temporaryStem(info.fileName()))
-            + QByteArrayLiteral(".XXXXXX");
-        // The temporary file is made owner-only, whatever the umask.
+        // The copy is made owner-only, whatever the umask, unless it
+        // replaces a file, whose permission bits it takes.
+        platform::FileBeside copy(target);
         const bool mayCreate = allowed(hook, CopyStep::CreateTemporary);
-        const int fd = mayCreate ? ::mkostemp(tempName.data(), O_CLOEXEC) : -1;
-        if (fd < 0 && mayCreate) {
-            refused(errno);
-        } else if (fd < 0) {
+        if (!mayCreate) {
             problem = QStringLiteral("no file can be written in its folder");
+        } else if (const int created = copy.create(platform::NewFileAccess::OwnerOnly)) {
+            refused(created);
         } else {
-            const QString tempPath = QFile::decodeName(tempName);
             // The database's pages go to the file as they are, so the file
             // needs no journal: it is checked and flushed once before it
             // replaces anything.
@@ -428,17 +333,25 @@ bool checkedCopy(sqlite3* from,
             struct stat written
             {
             };
+            const auto writeCopy = [&] {
+                const int failed = copy.write(reinterpret_cast<const char*>(image.bytes), image.size);
+                // The disk starts writing the copy while it is checked, so
+                // that the flush before the rename has less to wait for.
+                if (failed == 0 && replace == Replace::Existing)
+                    copy.startFlush();
+                return failed;
+            };
             if (!allowed(hook, CopyStep::Backup))
                 problem = QStringLiteral("the copy was interrupted");
             else if (!image.bytes)
                 problem = QStringLiteral("the database could not be read whole");
-            else if (!writeAll(fd, image.bytes, image.size, replace == Replace::Existing))
-                refused(errno);
+            else if (const int failed = writeCopy())
+                refused(failed);
             else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
                 problem = QStringLiteral("the copy could not be checked");
             else if (const QString wrong = imageProblem(image); !wrong.isEmpty())
                 problem = wrong;
-            else if (::fstat(fd, &written) != 0 || written.st_size != image.size)
+            else if (::fstat(copy.handle(), &written) != 0 || written.st_size != image.size)
                 problem = QStringLiteral("the copy is not complete");
             // The copy holds the source's pages as they are, so the source
             // is checked: in memory, and with its schema read already. A
@@ -451,22 +364,20 @@ bool checkedCopy(sqlite3* from,
             // rename then puts either the old file or the whole new one in
             // place. A backup replaces nothing and takes a free name, so it
             // is left to the system's own writing.
-            if (problem.isEmpty() && replace == Replace::Existing && ::fsync(fd) != 0)
-                refused(errno);
-            if (problem.isEmpty() && (written.st_mode & 0777) != mode && ::fchmod(fd, mode) != 0)
-                refused(errno);
-            if (::close(fd) != 0 && problem.isEmpty())
-                refused(errno);
+            if (problem.isEmpty()) {
+                if (const int failed = copy.finish(replace == Replace::Existing))
+                    refused(failed);
+            }
             if (problem.isEmpty())
                 step = CopyStep::Rename;
             if (problem.isEmpty() && !allowed(hook, CopyStep::Rename))
                 problem = QStringLiteral("the copy could not replace the file");
             if (problem.isEmpty()) {
-                if (const int moved = moveIntoPlace(tempPath, target, replace))
+                if (const int moved = copy.place(replace == Replace::Existing))
                     refused(moved);
             }
             if (!problem.isEmpty())
-                ::unlink(tempName.constData());
+                copy.discard();
         }
     }
     if (why)
@@ -498,6 +409,16 @@ bool checkedCopyOfFile(
     const bool ok = checkedCopy(db, target, replace, hook, why, nullptr, refusedWith);
     sqlite3_close_v2(db);
     return ok;
+}
+
+int writeWhole(const QString& path, const QByteArray& bytes, QString* why, platform::NewFileAccess access)
+{
+    int error = writeRefusal(path);
+    if (error == 0)
+        error = platform::writeWholeFile(path, bytes, access);
+    if (error != 0 && why)
+        *why = whyNotWritten(error, path);
+    return error;
 }
 
 // --- Client-file names -----------------------------------------------------------------
@@ -542,7 +463,7 @@ QString backupBaseName(const QString& clientFile)
     QString name = QFileInfo(clientFile).fileName();
     if (name.isEmpty())
         name = QStringLiteral("defaults.kx8");
-    return fittedName(name.replace(QLatin1Char('.'), QLatin1Char('_')), BackupBaseBytes);
+    return platform::fittedToBytes(name.replace(QLatin1Char('.'), QLatin1Char('_')), BackupBaseBytes);
 }
 
 QString backupName(const QString& base, const QDateTime& when)
@@ -655,9 +576,10 @@ QString writeBackup(sqlite3* working,
         // the same second reads the folder, for a number above the others.
         const QString path = taken(stamped) ? freeBackupPath(folder, name) : stamped;
         QString problem;
-        if (checkedCopy(working, path, Replace::Never, hook, &problem))
+        int refused = 0;
+        if (checkedCopy(working, path, Replace::Never, hook, &problem, nullptr, &refused))
             return path;
-        if (QFileInfo::exists(path) && problem == QLatin1String("a file of that name exists already"))
+        if (refused == EEXIST)
             continue;
         if (why)
             *why = problem;

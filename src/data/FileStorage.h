@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WholeFile.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QString>
@@ -37,28 +39,30 @@ enum class Replace
 // engine's result code (SQLITE_DONE when everything was copied).
 int copyWhole(sqlite3* from, sqlite3* to);
 
-// Why a file cannot be written at that path, as cheap facts tell before
-// anything is written: 0 when none does, else the system's error number: a
+// Why a file cannot be written at that path (a link judged by the place it
+// leads to), as cheap facts tell before anything is written: 0 when none does, else the system's error number: a
 // name longer than its folder takes (ENAMETOOLONG), or the folder refusing
 // new files (a read-only disk or share, no permission, no such folder). The
 // write itself may still fail; its error number then says why.
 int writeRefusal(const QString& path);
 
-// What a system error met writing the file at that path means, in plain
-// words: the name too long, the folder read-only or not the user's to write
+// What a system error met writing the file at that path (a link: the file
+// it leads to) means, in plain words: the name too long, the folder read-only or not the user's to write
 // in, the disk full; the system's own text for any other.
 QString whyNotWritten(int error, const QString& path);
 
 // An account of why, as a sentence of its own: a capital first and a stop.
 QString asSentence(const QString& why);
 
-// Copies a whole database into `target`: its pages are written as they are
+// Copies a whole database into `target` (for a copy that may replace a file,
+// the file a link of that name leads to): its pages are written as they are
 // into a temporary file beside it (owner-only), checked (a whole database
 // image, written whole; and, for a copy that may replace a file, the
 // integrity of the database), flushed to disk when it may replace
-// a file, given the replaced file's permissions (owner-only for a new file),
-// then renamed into place. The target changes only when the copy is
-// complete; a target that cannot be written (writeRefusal) is refused before
+// a file, given the replaced file's permissions (owner-only for a new file)
+// where the file system keeps any, then renamed into place, never over a
+// file where it may not replace one (platform::moveWithoutReplacing). The
+// target changes only when the copy is complete; a target that cannot be written (writeRefusal) is refused before
 // anything is written, and a locked target is never replaced. On false `why`
 // says what went wrong, `failedAt` at which step and `refusedWith` the
 // system's error number when the file system refused a step (0 for a failed
@@ -94,6 +98,20 @@ bool checkedCopyOfFile(const QString& source,
     const CopyHook& hook,
     QString* why,
     int* refusedWith = nullptr);
+
+// Writes the bytes as the whole of the file at the path, as a document the
+// program makes is written (a PDF, an export, a settings file): a link is
+// followed to the file it names; a file that cannot be written, as cheap
+// facts tell (writeRefusal), is refused before anything is written; else the
+// bytes are written beside it, flushed and renamed over it. An existing file
+// keeps its permission bits, a new one gets those of `access`. 0, or the
+// system's error number, and then `why` says why in plain words
+// (whyNotWritten); nothing is left behind and an earlier file of the name is
+// unchanged.
+int writeWhole(const QString& path,
+    const QByteArray& bytes,
+    QString* why,
+    platform::NewFileAccess access = platform::NewFileAccess::Usual);
 
 // --- Client-file names -----------------------------------------------------------------
 

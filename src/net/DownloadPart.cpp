@@ -1,5 +1,7 @@
 #include "net/DownloadPart.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -107,24 +109,21 @@ bool DownloadPart::putInPlace(const QString& target, bool replace, bool* taken, 
         *reason = QStringLiteral("the part is gone");
         return false;
     }
-    const QByteArray from = encoded(m_path);
-    const QByteArray to = encoded(target);
-    int result = replace ? ::rename(from.constData(), to.constData())
-                         : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (!replace && result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without the no-replace rename: a new link fails just
-        // the same when the name is taken.
-        result = ::link(from.constData(), to.constData());
-        if (result == 0)
-            ::unlink(from.constData());
-    }
+    // Where the name may not be replaced, the move the client files take:
+    // on a file system without a rename that may not replace or without
+    // links, another way that replaces nothing either.
+    int result = 0;
+    if (replace)
+        result = ::rename(encoded(m_path).constData(), encoded(target).constData()) == 0 ? 0 : errno;
+    else
+        result = platform::moveWithoutReplacing(m_path, target);
     if (result == 0) {
         m_inPlace = true;
         m_path = target;
         return true;
     }
-    *taken = errno == EEXIST;
-    *reason = systemReason();
+    *taken = result == EEXIST;
+    *reason = QString::fromLocal8Bit(std::strerror(result));
     return false;
 }
 

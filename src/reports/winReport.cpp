@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 
 using namespace BKS_Shorts;
@@ -400,20 +400,18 @@ void winReport::Handle_PDF()
         return;
     }
 
-    // A temporary file beside the target, renamed over it once complete: an
-    // earlier PDF of that name survives a failed write.
-    bool written = false;
-    QString why;
+    // The document is made in memory, then written beside the target and
+    // renamed over it once complete: an earlier PDF of that name survives a
+    // failed write, and a write the system refuses says why.
+    QBuffer pdf;
+    bool made = false;
     try {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            written = writePdf(*document, file) && file.commit();
-        if (!written && file.error() != QFileDevice::NoError)
-            why = file.errorString();
+        made = pdf.open(QIODevice::WriteOnly) && writePdf(*document, pdf);
     } catch (const RuntimeException&) {
-        written = false;
+        made = false;
     }
-    if (!written) {
+    QString why;
+    if (!made || FileStorage::writeWhole(path, pdf.data(), &why) != 0) {
         tellFailed(why);
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/AppCommands.h"
 #include "app/PrintCommands.h"
 #include "data/settings/RegistryStore.h"
+#include "support/FileCallFakes.h"
 #include "support/LongNames.h"
 #include "support/ModalUser.h"
 #include "support/WaitFor.h"
@@ -406,7 +407,9 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
         QString name; // typed, without the extension
         int refusal; // the folder's, as the system would give it; 0 for none
         const char* cause;
-        bool withoutPermission = false; // the folder made unwritable for real
+        // The folder's own permissions, set for real; none to leave them.
+        QFileDevice::Permissions permissions = {};
+        bool fullDisk = false; // the disk holding the folder has no room left
     };
     // 84 characters of three bytes each: 256 bytes with the extension.
     const QString longName = QString(84, QChar(0x6F22));
@@ -417,11 +420,21 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
             "is too long: it takes 256 bytes, and a file name may take at most 255" },
         { "a read-only disk", "Ro", EROFS, "is on a read-only disk or share" },
         { "another user's folder", "Theirs", EACCES, "not have permission to write in the folder" },
+        { "a full disk", "Full", 0, "is full", {}, true },
     };
     // The system lets root write in any folder whatever its permissions.
-    if (::geteuid() != 0)
-        cases.push_back(
-            { "a folder without write permission", "Mine", 0, "not have permission to write in the folder", true });
+    if (::geteuid() != 0) {
+        cases.push_back({ "a folder without write permission",
+            "Mine",
+            0,
+            "not have permission to write in the folder",
+            QFileDevice::ReadOwner | QFileDevice::ExeOwner });
+        cases.push_back({ "a folder that cannot be searched",
+            "Mine",
+            0,
+            "not have permission to write in the folder",
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner });
+    }
     auto& folders = *harness->seams.folders;
     int n = 0;
     for (const SaveDialog& dialog : saveDialogs()) {
@@ -430,8 +443,10 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
             SCOPED_TRACE(QStringLiteral("%1: %2").arg(dialog.title, c.what).toStdString());
             if (c.refusal != 0)
                 folders.refusing.insert(folder, c.refusal);
-            if (c.withoutPermission)
-                QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            if (c.permissions != QFileDevice::Permissions())
+                QFile::setPermissions(folder, c.permissions);
+            const testing_support::FileCallsInPlace disk(
+                c.fullDisk ? testing_support::RefusingFileCalls::fullDiskAt(folder) : nullptr);
             const auto restore = qScopeGuard([&] {
                 folders.refusing.remove(folder);
                 QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -466,6 +481,40 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
             }
         }
     }
+}
+
+// A link placed in a folder that takes no new file (on a read-only disk),
+// leading to a file that may be written: each save dialog writes the file
+// the link leads to, as a save writes through a link, and the link stays.
+TEST_F(SaveNamesTest, ALinkInAReadOnlyFolderIsWrittenThroughToItsFile)
+{
+    auto& folders = *harness->seams.folders;
+    int n = 0;
+    for (const SaveDialog& dialog : saveDialogs()) {
+        SCOPED_TRACE(dialog.title);
+        const QString readOnly = newFolder(QStringLiteral("read-only %1").arg(++n));
+        const QString target = newFolder(QStringLiteral("writable %1").arg(n)) + QStringLiteral("/Target")
+            + QString::fromLatin1(dialog.extension);
+        const QString link = readOnly + QStringLiteral("/Linked") + QString::fromLatin1(dialog.extension);
+        testing_support::StartupHarness::write(target, "earlier");
+        ASSERT_TRUE(QFile::link(target, link));
+        folders.refusing.insert(readOnly, EROFS);
+        const auto restore = qScopeGuard([&] { folders.refusing.remove(readOnly); });
+        presenter().shown.clear();
+        presenter().setNextPath(readOnly + QStringLiteral("/Linked"));
+        presenter().setNextAnswer(Answer::Yes); // to replace the file of that name
+
+        dialog.run();
+
+        EXPECT_TRUE(shownOf("alert").isEmpty()) << shownOf("alert").front().text.toStdString();
+        for (const auto& box : shownOf("msgbox"))
+            EXPECT_NE(box.title, QStringLiteral("File Error")) << box.text.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_NE(testing_support::StartupHarness::read(target), "earlier") << "the file was not written";
+        EXPECT_EQ(QDir(readOnly).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList { QFileInfo(link).fileName() });
+    }
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
 }
 
 // Double quotes typed in a save name, in the real file chooser, whose own

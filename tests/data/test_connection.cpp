@@ -2,6 +2,7 @@
 
 #include "data/AppFolders.h"
 #include "data/storm/StormExceptions.h"
+#include "support/FileCallFakes.h"
 
 #include <QDir>
 #include <QFile>
@@ -523,4 +524,24 @@ TEST_F(Connection, AFileLeftInTheMiddleOfAChangeOpensAsBeforeIt)
     ASSERT_EQ(plans.size(), 1u);
     EXPECT_EQ((*plans[0])["RetGoal"].toInt64(), 50000);
     EXPECT_TRUE(conn().TableSchema("Filler").empty());
+}
+
+// The template made in a data folder on FAT through FUSE (no chmod, no hard
+// links, no rename that may not replace), as a first start makes it: the
+// new file is taken and the first save writes it whole, with nothing said;
+// the next start reads it as written.
+TEST_F(Connection, ANewFileWhereTheFileSystemKeepsNoPermissionsIsTakenAndWritten)
+{
+    const testing_support::FileCallsInPlace fat(testing_support::RefusingFileCalls::fatThroughFuse());
+    const QString file = path("defaults.kx8");
+    ASSERT_TRUE(connect(file));
+    changePlan(65000);
+    ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    EXPECT_TRUE(m_seams.presenter->shown.empty());
+    EXPECT_TRUE(m_seams.reporter->reports.empty());
+    EXPECT_TRUE(m_seams.reporter->permissionErrors.empty());
+
+    ASSERT_TRUE(connect(file));
+    EXPECT_EQ((*Storm::DBObject::Load<Plan>(1))["RetGoal"].toInt64(), 65000);
+    EXPECT_TRUE(leftovers(QFileInfo(file).absolutePath()) == QStringList { "defaults.kx8" });
 }

@@ -1,7 +1,11 @@
 #include "data/FileStorage.h"
 
+#include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
+#include "support/Fakes.h"
+#include "support/FileCallFakes.h"
 #include "support/LongNames.h"
+#include "support/OwnDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +21,7 @@
 #include <cerrno>
 #include <functional>
 
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Client-file storage without windows: names, backups, the recent-file list
@@ -435,53 +437,6 @@ TEST(CheckedCopy, ARefusalOfTheFileSystemIsToldWithItsCause)
     EXPECT_TRUE(QFileInfo(dir.filePath("Lee.kx8")).isDir());
 }
 
-namespace {
-
-// Runs the check in a child process that sees `folder` as a read-only disk
-// holding the file "Ro.kx8": a tmpfs mounted there in a mount namespace of
-// the child's own, then made read-only. The check's result is the child's
-// exit code; kNoReadOnlyDisk where the system lets no such namespace be made.
-constexpr int kNoReadOnlyDisk = 77;
-
-bool writeLine(const QByteArray& path, const QByteArray& line)
-{
-    QFile file(QFile::decodeName(path));
-    return file.open(QIODevice::WriteOnly) && file.write(line) == line.size();
-}
-
-int onReadOnlyDisk(const QString& folder, const std::function<int(const QString& file)>& check)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        // Root needs only a mount namespace; another user takes a user
-        // namespace of its own, as root inside it.
-        if (::unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0)
-            ::_exit(kNoReadOnlyDisk);
-        if (uid != 0
-            && (!writeLine("/proc/self/setgroups", "deny")
-                || !writeLine("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
-                || !writeLine("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")))
-            ::_exit(kNoReadOnlyDisk);
-        const QByteArray at = QFile::encodeName(folder);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") != 0)
-            ::_exit(kNoReadOnlyDisk);
-        const QString file = folder + QStringLiteral("/Ro.kx8");
-        if (!writeLine(at + "/Ro.kx8", "x")
-            || ::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-            ::_exit(kNoReadOnlyDisk);
-        ::_exit(check(file));
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-} // namespace
-
 // A file on a read-only disk or share is not locked: the place refuses it,
 // and a copy over it says so with the system's error number.
 TEST(CheckedCopy, AFileOnAReadOnlyDiskIsNotTakenForLockedAndTheCopySaysWhy)
@@ -489,7 +444,7 @@ TEST(CheckedCopy, AFileOnAReadOnlyDiskIsNotTakenForLockedAndTheCopySaysWhy)
     QTemporaryDir dir;
     const QString disk = dir.filePath("disk");
     ASSERT_TRUE(QDir().mkpath(disk));
-    const int outcome = onReadOnlyDisk(disk, [](const QString& file) {
+    const int outcome = testing_support::onOwnDisk(disk, testing_support::OwnDisk::ReadOnly, [](const QString& file) {
         MemoryDb working;
         QString why;
         int refused = 0;
@@ -501,11 +456,129 @@ TEST(CheckedCopy, AFileOnAReadOnlyDiskIsNotTakenForLockedAndTheCopySaysWhy)
             wrong |= 2;
         return wrong;
     });
-    if (outcome == kNoReadOnlyDisk)
+    if (outcome == testing_support::kNoOwnDisk)
         GTEST_SKIP() << "no read-only disk can be mounted here";
     ASSERT_GE(outcome, 0) << "the child did not end";
     EXPECT_EQ(outcome & 1, 0) << "taken for locked";
     EXPECT_EQ(outcome & 2, 0) << "the copy did not say the disk is read-only";
+}
+
+// File systems that lack what a copy uses where it can: FAT through FUSE
+// shows every file as 0700 and has neither chmod, hard links nor a rename
+// that may not replace; bindfs --chmod-deny refuses chmod alone. A new file,
+// a save over a file of other bits (one made under umask 022, or a
+// colleague's) and backups, two of one second, are written whole all the
+// same, a backup never replaces a file, and no temporary file is left. Where
+// the disk keeps bits, new files and backups are the owner's only and a
+// replaced file keeps its own.
+TEST(CheckedCopy, AFileSystemWithoutPermissionsLinksOrNoReplaceRenamesTakesEveryCopy)
+{
+    const struct
+    {
+        const char* kind;
+        std::shared_ptr<testing_support::RefusingFileCalls> calls;
+    } kinds[] = {
+        { "FAT through FUSE", testing_support::RefusingFileCalls::fatThroughFuse() },
+        { "chmod denied", testing_support::RefusingFileCalls::chmodDenied() },
+    };
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
+    const mode_t umaskBefore = ::umask(022);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        const testing_support::FileCallsInPlace inPlace(kind.calls);
+        QTemporaryDir dir;
+        MemoryDb working;
+        const auto modeOf = [](const QString& path) {
+            struct stat st
+            {
+            };
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+        };
+        QString why;
+        const QString fresh = dir.filePath("New.kx8");
+        EXPECT_TRUE(checkedCopy(working.db, fresh, Replace::Existing, nullptr, &why)) << why.toStdString();
+        EXPECT_EQ(nameIn(fresh), "new");
+        EXPECT_EQ(modeOf(fresh), 0600u);
+
+        const QString shared = dir.filePath("Shared.kx8");
+        touch(shared);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0644), 0);
+        EXPECT_TRUE(checkedCopy(working.db, shared, Replace::Existing, nullptr, &why)) << why.toStdString();
+        EXPECT_EQ(nameIn(shared), "new");
+        EXPECT_EQ(modeOf(shared), 0644u);
+
+        const QString backups = dir.filePath("Backups");
+        QStringList written;
+        for (int i = 0; i < 2; ++i) {
+            written << writeBackup(working.db, backups, fresh, when, nullptr, &why);
+            ASSERT_FALSE(written.last().isEmpty()) << why.toStdString();
+            EXPECT_EQ(nameIn(written.last()), "new");
+            EXPECT_EQ(modeOf(written.last()), 0600u);
+        }
+        EXPECT_EQ(filesIn(backups), (QStringList { "New_kx8_2026-03-05_14_07_09", "New_kx8_2026-03-05_14_07_09_2" }));
+
+        const QString taken = dir.filePath("taken");
+        touch(taken);
+        int refused = 0;
+        EXPECT_FALSE(checkedCopy(working.db, taken, Replace::Never, nullptr, &why, nullptr, &refused));
+        EXPECT_EQ(refused, EEXIST);
+        EXPECT_EQ(bytesOf(taken), "x");
+        EXPECT_EQ(filesIn(dir.path()), (QStringList { "New.kx8", "Shared.kx8", "taken" }));
+    }
+    ::umask(umaskBefore);
+}
+
+namespace {
+
+// A grid of one cell for the spreadsheet export.
+class OneCellGrid : public ExportGrid
+{
+public:
+    qint64 Cols() const override { return 1; }
+    qint64 Rows() const override { return 2; }
+    QString CellText(qint64, qint64) const override { return QStringLiteral("1"); }
+    QString Heading(qint64) const override { return QStringLiteral("A"); }
+};
+
+} // namespace
+
+// A disk with no room left: a save, a document written whole (a PDF, a
+// settings file) and the spreadsheet export each say so in the words a save
+// uses, and leave the earlier file as it was and nothing else behind.
+TEST(CheckedCopy, AFullDiskIsToldInTheSaveWordsByEveryWriteAndLeavesNothing)
+{
+    testing_support::SeamGuard seams;
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const int outcome = testing_support::onOwnDisk(disk, testing_support::OwnDisk::Full, [&](const QString& file) {
+        MemoryDb working;
+        const QString folder = QFileInfo(file).absolutePath();
+        const QString full = whyNotWritten(ENOSPC, file);
+        int wrong = 0;
+        QString why;
+        int refused = 0;
+        if (checkedCopy(working.db, folder + "/New.kx8", Replace::Existing, nullptr, &why, nullptr, &refused)
+            || refused != ENOSPC || why != full || !why.contains("is full"))
+            wrong |= 1;
+        if (writeWhole(file, QByteArray(8192, 'x'), &why) != ENOSPC || why != full)
+            wrong |= 2;
+        seams.presenter->shown.clear();
+        if (qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), folder + "/Grid.xls")
+            || seams.presenter->shown.size() != 1
+            || seams.presenter->shown[0].text != QStringLiteral("Error creating file.\n") + asSentence(full))
+            wrong |= 4;
+        if (bytesOf(file) != "earlier" || filesIn(folder) != QStringList({ "Earlier.kx8", "filler" }))
+            wrong |= 8;
+        return wrong;
+    });
+    if (outcome == testing_support::kNoOwnDisk)
+        GTEST_SKIP() << "no disk of its own can be mounted here";
+    ASSERT_GE(outcome, 0) << "the child did not end";
+    EXPECT_EQ(outcome & 1, 0) << "the save did not say the disk is full";
+    EXPECT_EQ(outcome & 2, 0) << "the whole-file write did not say it in the save's words";
+    EXPECT_EQ(outcome & 4, 0) << "the export did not say it in the save's words";
+    EXPECT_EQ(outcome & 8, 0) << "the earlier file changed, or something was left";
 }
 
 // Names up to the 255 bytes a name may have: the copy's temporary file and

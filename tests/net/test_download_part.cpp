@@ -1,4 +1,5 @@
 #include "net/DownloadPart.h"
+#include "support/FileCallFakes.h"
 #include "support/LockFault.h"
 
 #include <gtest/gtest.h>
@@ -68,21 +69,43 @@ TEST_F(DownloadPartTest, PartsAreHiddenOwnAndGoneWhenLetGo)
 
 // Put in place, a part replaces an earlier regular file only when asked, and
 // never anything when not; once in place it is the file, kept when let go.
+// So too on FAT through FUSE, which has neither a rename that may not replace
+// nor hard links.
 TEST_F(DownloadPartTest, PutInPlace)
 {
-    write(QStringLiteral("Setup.pkg"), "earlier");
-    QString reason;
-    auto part = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
-    ASSERT_TRUE(part);
-    ASSERT_EQ(::write(part->handle(), "new", 3), 3);
-    bool taken = false;
-    EXPECT_FALSE(part->putInPlace(path("Setup.pkg"), false, &taken, &reason));
-    EXPECT_TRUE(taken);
-    EXPECT_EQ(read(QStringLiteral("Setup.pkg")), "earlier");
-    EXPECT_TRUE(part->putInPlace(path("Setup.pkg"), true, &taken, &reason)) << reason.toStdString();
-    part.reset();
-    EXPECT_EQ(entries(), QStringList { "Setup.pkg" });
-    EXPECT_EQ(read(QStringLiteral("Setup.pkg")), "new");
+    const struct
+    {
+        const char* disk;
+        std::shared_ptr<platform::FileCalls> calls;
+    } disks[] = {
+        { "this disk", nullptr },
+        { "FAT through FUSE", testing_support::RefusingFileCalls::fatThroughFuse() },
+    };
+    for (const auto& disk : disks) {
+        SCOPED_TRACE(disk.disk);
+        const testing_support::FileCallsInPlace calls(disk.calls);
+        write(QStringLiteral("Setup.pkg"), "earlier");
+        QString reason;
+        auto part = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+        ASSERT_TRUE(part);
+        ASSERT_EQ(::write(part->handle(), "new", 3), 3);
+        bool taken = false;
+        EXPECT_FALSE(part->putInPlace(path("Setup.pkg"), false, &taken, &reason));
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(read(QStringLiteral("Setup.pkg")), "earlier");
+        EXPECT_TRUE(part->putInPlace(path("Setup 1.pkg"), false, &taken, &reason)) << reason.toStdString();
+        auto again = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(::write(again->handle(), "newer", 5), 5);
+        EXPECT_TRUE(again->putInPlace(path("Setup.pkg"), true, &taken, &reason)) << reason.toStdString();
+        part.reset();
+        again.reset();
+        EXPECT_EQ(entries(), (QStringList { "Setup 1.pkg", "Setup.pkg" }));
+        EXPECT_EQ(read(QStringLiteral("Setup.pkg")), "newer");
+        EXPECT_EQ(read(QStringLiteral("Setup 1.pkg")), "new");
+        for (const QString& name : entries())
+            QFile::remove(path(name));
+    }
 }
 
 // Only parts nobody owns are removed: not a part being received, nor

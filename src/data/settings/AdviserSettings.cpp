@@ -1,10 +1,10 @@
 #include "data/settings/AdviserSettings.h"
 
+#include "data/FileStorage.h"
 #include "data/settings/App.h"
 #include "data/settings/INI_File.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <array>
 
@@ -88,17 +88,9 @@ QString writeDisclaimersFile(const QString& folder, const QString& text)
     if (folder.isEmpty())
         return QStringLiteral("There is no Application Data folder to hold %1.")
             .arg(QString::fromLatin1(DisclaimersFileName));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Unable to write %1: %2").arg(shown, file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Unable to write %1: %2").arg(shown, reason);
-    }
-    if (!file.commit())
-        return QStringLiteral("Unable to write %1: %2").arg(shown, file.errorString());
+    QString why;
+    if (FileStorage::writeWhole(path, text.toUtf8(), &why) != 0)
+        return QStringLiteral("Unable to write %1: %2.").arg(shown, why);
     return QString();
 }
 

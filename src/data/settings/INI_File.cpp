@@ -1,11 +1,11 @@
 #include "data/settings/INI_File.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "platform/Seams.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -403,19 +403,14 @@ QByteArray INI_File::toText() const
 
 std::shared_ptr<RuntimeException> INI_File::doSave()
 {
-    const bool created = !QFileInfo::exists(File);
-    QSaveFile file(File);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::make_shared<IOException>(
-            withFileDetails(IOException(QStringLiteral("Unable to write the settings file.")), file.error()));
     // Settings files hold the password digest and the adviser's details: one
     // the program creates is its owner's only (an existing one keeps its mode).
-    if (created)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray text = toText();
-    if (file.write(text) != text.size() || !file.commit())
+    QString why;
+    if (const int refused = FileStorage::writeWhole(File, toText(), &why, platform::NewFileAccess::OwnerOnly))
         return std::make_shared<IOException>(
-            withFileDetails(IOException(QStringLiteral("Unable to write the settings file.")), file.error()));
+            withFileDetails(IOException(QStringLiteral("Unable to write the settings file. ")
+                                + FileStorage::asSentence(why) + QLatin1Char(' ')),
+                refused));
     return nullptr;
 }
 

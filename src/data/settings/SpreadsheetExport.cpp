@@ -4,7 +4,6 @@
 #include "platform/Seams.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace qvGlobalFunctions {
 
@@ -35,20 +34,11 @@ bool saveAsExcelFile(const ExportGrid& grid, const QString& path)
 {
     if (path.isEmpty())
         return false;
-    // A name or a place that cannot take the file is said before anything is written.
-    if (const int refusal = FileStorage::writeRefusal(path)) {
-        platform::presenter().alert(QStringLiteral("Error creating file.\n")
-            + FileStorage::asSentence(FileStorage::whyNotWritten(refusal, path)));
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        platform::presenter().alert(QStringLiteral("Error creating file.\n") + file.errorString());
-        return false;
-    }
-    const QByteArray text = excelFileText(grid);
-    if (file.write(text) != text.size() || !file.commit()) {
-        platform::presenter().alert(QStringLiteral("Error creating file.\n") + file.errorString());
+    // The file is written whole, or not at all, and a file the system
+    // refuses is told with the cause, as a save's is.
+    QString why;
+    if (FileStorage::writeWhole(path, excelFileText(grid), &why) != 0) {
+        platform::presenter().alert(QStringLiteral("Error creating file.\n") + FileStorage::asSentence(why));
         return false;
     }
     platform::presenter().newMsgBox(QStringLiteral("File Export Complete"),

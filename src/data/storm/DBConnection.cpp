@@ -8,12 +8,12 @@
 #include "data/storm/StormExceptions.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -28,22 +28,17 @@ std::shared_ptr<DBConnection> DBConnection::Default;
 
 namespace {
 
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
 QString engineMessage(sqlite3* db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
 // Client files hold personal data: a file the program creates is readable
-// and writable by its owner only.
+// and writable by its owner only, where the file system keeps permission
+// bits at all (FAT does not: there that is no reason to fail).
 bool createPrivateFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    f.close();
-    return f.setPermissions(kOwnerOnly);
+    return platform::makeNewFile(path, platform::NewFileAccess::OwnerOnly) == 0;
 }
 
 // Set before the engine's first use, or not at all: the engine counts every
@@ -82,14 +77,6 @@ std::optional<qint64> probeColumn(sqlite3_stmt* stmt, int column)
 QString displayName(const QString& file)
 {
     return file.isEmpty() ? QStringLiteral("defaults.kx8") : QFileInfo(file).fileName();
-}
-
-// The file a write replaces: a link is followed, so the file it names is
-// replaced and the link stays.
-QString resolvedTarget(const QString& file)
-{
-    const QFileInfo info(file);
-    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
 }
 
 void report(const RuntimeException& e)
@@ -297,11 +284,19 @@ bool DBConnection::connectFile(const QString& file)
                                      "left unchanged.")
                           .arg(info.fileName()));
     if (info.exists())
-        FileStorage::removeStrayCopies(resolvedTarget(file));
-    if (!QFileInfo::exists(file) && !createPrivateFile(file)) {
+        FileStorage::removeStrayCopies(platform::linkedTarget(file));
+    const bool made = !QFileInfo::exists(file);
+    if (made && !createPrivateFile(file)) {
         reportOpenFailure(file, nullptr, SQLITE_CANTOPEN);
         return false;
     }
+    // A file made here that the connection does not take goes again: no
+    // empty file is left for a later start to take for a client file.
+    const auto connectedElseRemoved = [&](bool connected) {
+        if (!connected && made && QFileInfo(file).size() == 0)
+            QFile::remove(file);
+        return connected;
+    };
     if (sqlite3* memory = readWhole(file)) {
         mIsConnected = true;
         return takeWorkingCopy(memory, file);
@@ -311,12 +306,12 @@ bool DBConnection::connectFile(const QString& file)
     if (rc != SQLITE_OK) {
         reportOpenFailure(file, fileDb, rc);
         sqlite3_close_v2(fileDb);
-        return false;
+        return connectedElseRemoved(false);
     }
     mIsConnected = true;
     // Only a file without pages takes the page size; an existing one keeps its own.
     execDirect(fileDb, QStringLiteral("PRAGMA page_size = 4096"));
-    return copyIntoWorkingCopy(fileDb, file);
+    return connectedElseRemoved(copyIntoWorkingCopy(fileDb, file));
 }
 
 bool DBConnection::connectWithoutFile()
@@ -545,7 +540,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     }
     try {
-        return writeChecked(resolvedTarget(DataBaseFile));
+        return writeChecked(platform::linkedTarget(DataBaseFile));
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -559,7 +554,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
 bool DBConnection::RefusesFile(const QString& file)
 {
     const QString named = file.isEmpty() ? DataBaseFile : file;
-    return !named.isEmpty() && refusedAt(resolvedTarget(named));
+    return !named.isEmpty() && refusedAt(platform::linkedTarget(named));
 }
 
 bool DBConnection::Answers()
@@ -951,18 +946,15 @@ bool DBConnection::SaveLog(const QString& file)
 {
     if (file.isEmpty() || !EnableLogging)
         return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw IOException(
-            QStringLiteral("Could not create the log file ") + file + QStringLiteral(": ") + out.errorString());
+    QByteArray text;
     for (const auto& entry : mSQLLog) {
         const QString line = entry.DateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t')
             + entry.SQL + QLatin1Char('\n');
-        out.write(line.toUtf8());
+        text += line.toUtf8();
     }
-    if (!out.commit())
-        throw IOException(
-            QStringLiteral("Could not write the log file ") + file + QStringLiteral(": ") + out.errorString());
+    QString why;
+    if (FileStorage::writeWhole(file, text, &why) != 0)
+        throw IOException(QStringLiteral("Could not write the log file ") + file + QStringLiteral(": ") + why);
     return true;
 }
 

@@ -27,11 +27,12 @@ protected:
     }
     ~FoldersTest() override { resetApp(); }
 
-    static void touch(const QString& path)
+    static void touch(const QString& path, const QByteArray& bytes = QByteArray())
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
     }
     QString docs(const QString& rest) const
     {
@@ -137,13 +138,18 @@ TEST_F(FoldersTest, DefaultsFileSearch)
 
     // Only in the Documents folder's "Client Files": found by the third place;
     // the second place looks one "Client Files" level deeper.
-    touch(docs("Client Files/defaults.kx8"));
+    touch(docs("Client Files/defaults.kx8"), "SQLite");
     EXPECT_EQ(GetDefaultsFileLoad(), docs("Client Files/defaults.kx8"));
 
-    touch(docs("Client Files/Client Files/defaults.kx8"));
+    touch(docs("Client Files/Client Files/defaults.kx8"), "SQLite");
     EXPECT_EQ(GetDefaultsFileLoad(), docs("Client Files/Client Files/defaults.kx8"));
 
+    // An empty local file, as a start that ended before writing it left one,
+    // holds no defaults and hides none.
     touch(GetDefaultsFileSave());
+    EXPECT_EQ(GetDefaultsFileLoad(), docs("Client Files/Client Files/defaults.kx8"));
+
+    touch(GetDefaultsFileSave(), "SQLite");
     EXPECT_EQ(GetDefaultsFileLoad(), GetDefaultsFileSave());
 }
 

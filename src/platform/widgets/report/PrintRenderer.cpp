@@ -1,13 +1,13 @@
 #include "platform/widgets/report/PrintRenderer.h"
 
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 #include "platform/report/Render.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -141,8 +141,7 @@ bool printToFile(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
     // A document printed to a PDF file gets the text layer a saved PDF has:
     // the printer's engine maps glyphs to characters the same way.
     const QByteArray bytes = printer.outputFormat() == QPrinter::PdfFormat ? finishedPdf(*printed) : *printed;
-    QSaveFile file(chosen);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return platform::writeWholeFile(chosen, bytes) == 0;
 }
 
 } // namespace

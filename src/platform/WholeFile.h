@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+
+struct stat;
+
+// Files written whole, on every file system that can hold them: a file
+// appears under its name only once it is complete, and replaces only what it
+// may. File systems differ in what they offer (FAT through FUSE keeps no
+// permission bits and has neither hard links nor a rename that may not
+// replace); what one lacks is done another way, or, for permission bits,
+// gone without.
+namespace platform {
+
+// The system calls in which file systems differ, and the write a full disk
+// refuses; a test replaces them to stand for such a file system or disk.
+// Each returns as the call does: -1 with errno set when it fails.
+class FileCalls
+{
+public:
+    virtual ~FileCalls() = default;
+    virtual ssize_t write(int fd, const void* bytes, size_t size);
+    // The permission bits fstat shows differ too: FAT shows the same for all.
+    virtual int fstat(int fd, struct stat* st);
+    virtual int fchmod(int fd, mode_t mode);
+    // A rename that fails (EEXIST) where the new name is taken.
+    virtual int renameNoReplace(const char* from, const char* to);
+    virtual int link(const char* from, const char* to);
+};
+
+FileCalls& fileCalls();
+// Installing nullptr puts the system's own calls back.
+void setFileCalls(std::shared_ptr<FileCalls> calls);
+
+// The file a write to the path replaces: a symbolic link is followed, link
+// after link, to the place it leads to (which need not exist yet), so that
+// the link stays and the file it names is written; any other path as it is,
+// made absolute.
+QString linkedTarget(const QString& path);
+
+// The name cut after its last whole character that keeps it within that
+// many bytes of UTF-8; a name that fits is kept as it is.
+QString fittedToBytes(const QString& name, qsizetype bytes);
+
+// The part of a target's name its temporary file carries (".NAME.XXXXXX"):
+// the whole name, cut where the temporary's name would pass the 255 bytes a
+// name may have.
+QString temporaryStem(const QString& targetName);
+
+// The permission bits of a file the program makes: the owner's alone, or
+// those the user's umask leaves of read and write for all.
+enum class NewFileAccess
+{
+    OwnerOnly,
+    Usual,
+};
+
+// Writes bytes to the file until all are written; 0, or the system's error
+// number (EIO where the system wrote nothing and said no error).
+int writeAllTo(int fd, const char* bytes, qint64 size);
+
+// Makes an empty file under that name only where nothing has that name, with
+// the permission bits of `access` (where the file system keeps any): 0, or
+// the system's error number.
+int makeNewFile(const QString& path, NewFileAccess access);
+
+// Gives the file `from` the name `to` in its folder's file system, never
+// replacing anything of that name: 0, or the system's error number (EEXIST
+// when the name is taken). Where the file system has neither a rename that
+// may not replace nor hard links, the file is copied into a new file made
+// under that name only where none is, checked (every byte read and written,
+// flushed to disk, of the original's size) and the original removed; a copy
+// that fails leaves nothing under the new name.
+int moveWithoutReplacing(const QString& from, const QString& to);
+
+// A file being written beside its target, under a temporary name in the same
+// folder, that takes the target's place once complete. It gets the target's
+// permission bits where the target exists, else those of `access`; where the
+// file system keeps no bits or refuses to change them, the file keeps those
+// it was made with (never more than asked). A file that is not put in place
+// is removed by discard(); one left by a crash, or by an exception that
+// passed (a test's stand-in for one), stays as a crash would leave it, for
+// the next write to find.
+class FileBeside
+{
+public:
+    // The target is the file itself, not a link to it (linkedTarget).
+    explicit FileBeside(QString target);
+    ~FileBeside();
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    // Each step gives 0, or the system's error number of the call that failed.
+    int create(NewFileAccess access);
+    int write(const char* bytes, qint64 size);
+    // Sets the disk writing what was written, without waiting for it.
+    void startFlush();
+    // Flushed to disk when asked, given its permission bits, closed.
+    int finish(bool flush);
+    // Renamed into place: over the target, or only where nothing has its name.
+    int place(bool replace);
+    // Closed and removed, unless it was put in place.
+    void discard();
+
+    int handle() const { return m_fd; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_target;
+    QString m_path;
+    int m_fd = -1;
+    mode_t m_mode = 0;
+    bool m_setMode = false;
+    bool m_placed = false;
+};
+
+// Writes the bytes as the whole of the file at the path (a link followed)
+// through a FileBeside, flushed before it replaces anything: 0, or the
+// system's error number of the step that failed; nothing is left behind then,
+// and an earlier file of that name is unchanged.
+int writeWholeFile(const QString& path, const QByteArray& bytes, NewFileAccess access = NewFileAccess::Usual);
+
+} // namespace platform

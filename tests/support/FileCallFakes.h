@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+// The file layer's system calls as a file system answers that lacks some of
+// them, or as a full disk does: each refusal set fails its call with that
+// error number; the rest are the system's own.
+class RefusingFileCalls : public platform::FileCalls
+{
+public:
+    int chmodRefusal = 0;
+    int renameNoReplaceRefusal = 0;
+    int linkRefusal = 0;
+    // Every write to a file in this folder (an absolute path) fails.
+    QString writeRefusedIn;
+    int writeRefusal = 0;
+    // The permission bits fstat shows for every file, as FAT shows its
+    // mount's bits; 0 for the file's own.
+    mode_t shownMode = 0;
+
+    ssize_t write(int fd, const void* bytes, size_t size) override
+    {
+        if (writeRefusal != 0 && inRefusedFolder(fd))
+            return fail(writeRefusal);
+        return FileCalls::write(fd, bytes, size);
+    }
+    int fstat(int fd, struct stat* st) override
+    {
+        const int result = FileCalls::fstat(fd, st);
+        if (result == 0 && shownMode != 0)
+            st->st_mode = (st->st_mode & ~mode_t(07777)) | shownMode;
+        return result;
+    }
+    int fchmod(int fd, mode_t mode) override
+    {
+        return chmodRefusal != 0 ? fail(chmodRefusal) : FileCalls::fchmod(fd, mode);
+    }
+    int renameNoReplace(const char* from, const char* to) override
+    {
+        return renameNoReplaceRefusal != 0 ? fail(renameNoReplaceRefusal) : FileCalls::renameNoReplace(from, to);
+    }
+    int link(const char* from, const char* to) override
+    {
+        return linkRefusal != 0 ? fail(linkRefusal) : FileCalls::link(from, to);
+    }
+
+    // FAT through FUSE (fusefat): every file shown as 0700, chmod not
+    // implemented, no hard links, no rename that may not replace.
+    static std::shared_ptr<RefusingFileCalls> fatThroughFuse()
+    {
+        auto calls = std::make_shared<RefusingFileCalls>();
+        calls->shownMode = 0700;
+        calls->chmodRefusal = ENOSYS;
+        calls->linkRefusal = EPERM;
+        calls->renameNoReplaceRefusal = EINVAL;
+        return calls;
+    }
+    // bindfs --chmod-deny: the bits are kept, but no chmod is allowed.
+    static std::shared_ptr<RefusingFileCalls> chmodDenied()
+    {
+        auto calls = std::make_shared<RefusingFileCalls>();
+        calls->chmodRefusal = EPERM;
+        return calls;
+    }
+    // A disk holding the folder that has no room left.
+    static std::shared_ptr<RefusingFileCalls> fullDiskAt(const QString& folder)
+    {
+        auto calls = std::make_shared<RefusingFileCalls>();
+        calls->writeRefusedIn = folder;
+        calls->writeRefusal = ENOSPC;
+        return calls;
+    }
+
+private:
+    static int fail(int error)
+    {
+        errno = error;
+        return -1;
+    }
+    bool inRefusedFolder(int fd) const
+    {
+        if (writeRefusedIn.isEmpty())
+            return true;
+        const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        const QString folder = QFileInfo(writeRefusedIn).canonicalFilePath();
+        return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+    }
+};
+
+// Puts those calls in place for the scope, and the system's own back after it.
+class FileCallsInPlace
+{
+public:
+    explicit FileCallsInPlace(std::shared_ptr<platform::FileCalls> calls) { platform::setFileCalls(std::move(calls)); }
+    ~FileCallsInPlace() { platform::setFileCalls(nullptr); }
+    FileCallsInPlace(const FileCallsInPlace&) = delete;
+    FileCallsInPlace& operator=(const FileCallsInPlace&) = delete;
+};
+
+} // namespace testing_support
