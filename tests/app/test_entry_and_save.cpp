@@ -86,6 +86,28 @@ void put(Columns& row, const char* column, const Variant& value)
     row.push_back({ column, value });
 }
 
+// A row of the investments list: the owner 0 the client, 1 the spouse; the
+// tax class 0 qualified, 1 taxable, 2 tax-free, 3 non-qualified.
+Columns listRow(const char* description,
+    std::int64_t owner,
+    std::int64_t taxType,
+    double balance,
+    double contrib,
+    double pre,
+    double ret)
+{
+    return { { "Description", Variant(QString::fromUtf8(description)) },
+        { "BalanceStart", Variant(balance) },
+        { "Contrib", Variant(contrib) },
+        { "PreReturn", Variant(pre) },
+        { "RetReturn", Variant(ret) },
+        { "TaxType", whole(taxType) },
+        { "Owner", whole(owner) },
+        { "ClientID", whole(owner) },
+        { "UseFor", whole(0) },
+        { "UseIt", Variant(true) } };
+}
+
 // The couple with amounts typed on Bo's tab beside his IRA of the
 // investments window: a job income, a qualified balance with contribution
 // and match, and a tax-free balance.
@@ -230,6 +252,48 @@ protected:
         window->cmdInvest_Action(nullptr);
         return shown;
     }
+    // Edit Current Open Client: the spouse's birth year cleared (and the
+    // client's first name typed, when one is given) and Save; the "Remove
+    // Spouse?" question is the real box, answered as given. What the box said.
+    std::string answerRemoveSpouse(const std::function<void(QMessageBox&)>& answer, const QString& firstName = {})
+    {
+        testing_support::PromptUser user(answer);
+        platform::setPresenter(m_questions);
+        inNextWindow<frmClientInfo>([&firstName](frmClientInfo& w) {
+            if (!firstName.isEmpty())
+                w.txtFirstName(0)->setText(firstName);
+            w.txtBirthYear(1)->clear();
+            w.cmdOK_Action();
+            if (w.isVisible())
+                w.cmdCancel_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        platform::setPresenter(seams.presenter);
+        EXPECT_TRUE(m_questions->shown.empty());
+        return user.seen.join(QLatin1Char('\n')).toStdString();
+    }
+    static void pressEscape(QMessageBox& box)
+    {
+        QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
+    }
+    static void clickNo(QMessageBox& box) { box.button(QMessageBox::No)->click(); }
+    static void clickYes(QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }
+    // The "Remove Spouse?" question with what it tells of the investments
+    // before its last sentence.
+    static std::string removalQuestion(const QString& told)
+    {
+        QString question = frmClientInfo::kRemoveSpouseText;
+        question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), told);
+        return question.toStdString();
+    }
+    // The saved file's investments, one a line.
+    std::string storedInvestments() const
+    {
+        return stored("SELECT printf('%s|%d|%d|%d|%g|%g|%g|%g', Description, Owner, ClientID, TaxType, "
+                      "BalanceStart, Contrib, PreReturn, RetReturn) FROM Investment ORDER BY rowid")
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    }
     QStringList stored(const QString& sql) const
     {
         QStringList out;
@@ -243,6 +307,9 @@ protected:
         sqlite3_close(db);
         return out;
     }
+
+private:
+    std::shared_ptr<testing_support::RealQuestions> m_questions = std::make_shared<testing_support::RealQuestions>();
 };
 
 } // namespace
@@ -474,15 +541,16 @@ TEST_F(EntryAndSaveTest, ASpouseAddedBackShowsWhatIsProjectedAndSavedAlsoAfterOp
 // Ann (55) with Sam's taxable account in the investments window, and on her
 // own tab a taxable contribution with its returns, and tax-free savings the
 // account does not touch. Yes to "Remove Spouse?" keeps her figures: her
-// taxable ones become an investment of hers and Sam's account is added to
-// them; what cannot stay (Sam's account earning less than hers) the question
-// names; with nothing of hers in that group, it becomes Sam's account and the
-// question adds nothing. The question is the real box: Escape and No change
+// taxable and tax-free ones become investments of hers, so that the list
+// holds her whole plan, and Sam's account is added to them; what cannot stay
+// (Sam's account earning less than hers) the question names; with nothing of
+// hers in the taxable group, it becomes Sam's account and the question names
+// no return there. The question is the real box: Escape and No change
 // nothing. After Yes the plan, the saved file and the file opened again are
-// those of Ann's plan typed by hand with both investments as hers.
+// those of Ann's plan typed by hand with the investments as hers.
 TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestionNamesThem)
 {
-    // Ann's taxable contribution: 5000, or none: the group then is Sam's account alone, and Yes names nothing.
+    // Ann's taxable contribution: 5000, or none: the group then is Sam's account alone, and Yes names no return there.
     const auto annAndSam = [](std::int64_t samsReturn, std::int64_t annsContribution) {
         testing_support::ClientFilePlan p;
         p.plan = { { "EndIllustrationAge", whole(95) }, { "RetGoal", whole(40000) } };
@@ -527,7 +595,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         return p;
     };
     // Ann's plan typed by hand: her taxable figures as her own investment
-    // beside Sam's account, and on her tab the totals of the two.
+    // beside Sam's account, and on her tab the totals of the two; her
+    // tax-free figures an investment of hers too, so that the list holds her
+    // whole plan.
     const auto annAlone = [&](std::int64_t samsReturn, std::int64_t annsContribution, std::int64_t taxableReturn) {
         testing_support::ClientFilePlan p = annAndSam(samsReturn, annsContribution);
         p.spouse.clear();
@@ -536,22 +606,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         put(p.client, "Taxable_RetReturn", whole(taxableReturn));
         put(p.investments[1], "Owner", whole(0));
         put(p.investments[1], "ClientID", whole(0));
-        if (annsContribution == 0)
-            return p;
-        p.investments.push_back({ { "Description", Variant(QStringLiteral("Ann's Taxable Investments")) },
-            { "Contrib", whole(5000) },
-            { "PreReturn", whole(6) },
-            { "RetReturn", whole(6) },
-            { "TaxType", whole(1) },
-            { "Owner", whole(0) },
-            { "ClientID", whole(0) },
-            { "UseFor", whole(0) },
-            { "UseIt", Variant(true) } });
+        if (annsContribution > 0)
+            p.investments.push_back(listRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 6));
+        p.investments.push_back(listRow("Ann's Tax-Free Investments", 0, 2, 8000, 1000, 4, 3));
         return p;
     };
     const QString converted = QStringLiteral(
-        "The balance, contribution and returns typed on the client's tab for Taxable Investments become an "
-        "investment of the client's in that window, and the spouse's investments of the same kind are added to them. ");
+        "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+        "window hold become investments of the client's there, at the returns typed on the tab: \"Ann's Taxable "
+        "Investments\" and \"Ann's Tax-Free Investments\". ");
     const struct
     {
         const char* file;
@@ -569,7 +632,13 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
                 + "With the spouse's investments added, these figures of the client's change: \"Pre-Retire Return\" "
                   "(Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable Investments): 6.0% "
                   "becomes 0.0%. " },
-        { "Untyped.kx8", 5, 0, 5, QString() },
+        { "Untyped.kx8",
+            5,
+            0,
+            5,
+            "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+            "window hold become an investment of the client's there, at the returns typed on the tab: \"Ann's Tax-Free "
+            "Investments\". " },
     };
     const auto text = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
@@ -579,20 +648,6 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
             annAlone(c.samsReturn, c.annsContribution, c.taxableReturn));
     }
     startWith(annAndSam(6, 5000), "Start.kx8");
-    auto questions = std::make_shared<testing_support::RealQuestions>();
-    const auto answerInClientWindow = [&](const std::function<void(QMessageBox&)>& answer) {
-        testing_support::PromptUser user(answer);
-        platform::setPresenter(questions);
-        inNextWindow<frmClientInfo>([](frmClientInfo& w) {
-            w.txtBirthYear(1)->clear();
-            w.cmdOK_Action();
-            if (w.isVisible())
-                w.cmdCancel_Action();
-        });
-        window->_mnuCurrentClient_Action();
-        platform::setPresenter(seams.presenter);
-        return user.seen.join(QLatin1Char('\n')).toStdString();
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         clientFile = path(QStringLiteral("Alone") + QLatin1String(c.file));
@@ -606,15 +661,11 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         told();
         const QStringList annsTab = personTab(0);
         const std::vector<double> coupleCells = projectionCells();
-        QString question = frmClientInfo::kRemoveSpouseText;
-        question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), c.told);
+        const std::string question = removalQuestion(c.told);
 
         // Escape answers as No does: the box goes and nothing changes.
-        const std::function<void(QMessageBox&)> escape
-            = [](QMessageBox& box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape); };
-        const std::function<void(QMessageBox&)> no = [](QMessageBox& box) { box.button(QMessageBox::No)->click(); };
-        for (const auto& answer : { escape, no }) {
-            EXPECT_EQ(answerInClientWindow(answer), question.toStdString());
+        for (const auto answer : { pressEscape, clickNo }) {
+            EXPECT_EQ(answerRemoveSpouse(answer), question);
             ASSERT_NE(qv::gSpouse, nullptr);
             ASSERT_EQ(qv::gInvestments.size(), 2u);
             EXPECT_EQ(qv::gInvestments[1]->GetColumn("Owner").toInt64(), 1);
@@ -622,11 +673,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
             EXPECT_EQ(cellsDifferingFrom(coupleCells), 0u);
         }
 
-        EXPECT_EQ(answerInClientWindow([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }),
-            question.toStdString());
+        EXPECT_EQ(answerRemoveSpouse(clickYes), question);
         ASSERT_EQ(qv::gSpouse, nullptr);
         EXPECT_EQ(told(), QStringList());
-        EXPECT_TRUE(questions->shown.empty());
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         saveAndClose();
@@ -635,7 +684,8 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
                          "TaxType, BalanceStart, Contrib, PreReturn, RetReturn), ';') FROM Investment")
                       .join(QLatin1Char('\n'))
                       .toStdString(),
-            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1%2")
+            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1%2;Ann's Tax-Free "
+                           "Investments|0|0|2|8000|1000|4|3")
                 .arg(c.samsReturn)
                 .arg(c.annsContribution > 0 ? QStringLiteral(";Ann's Taxable Investments|0|0|1|0|5000|6|6") : QString())
                 .toStdString());

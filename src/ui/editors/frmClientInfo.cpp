@@ -147,14 +147,26 @@ const QString frmClientInfo::kRemoveSpouseText = kRemoveSpouseStatement + kRemov
 
 QString frmClientInfo::removeSpouseQuestion(const calc::inputs::SpouseInvestmentsJoin& join)
 {
+    const auto listed = [](const QStringList& items) {
+        if (items.size() < 2)
+            return items.join(QString());
+        return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+    };
     QString told;
-    if (!join.convertedSections.isEmpty())
-        told += QStringLiteral("The balance, contribution and returns typed on the client's tab for %1 become %2 of "
-                               "the client's in that window, and the spouse's investments of the same kind are "
-                               "added to them. ")
-                    .arg(join.convertedSections.join(QStringLiteral(" and ")),
-                        join.convertedSections.size() == 1 ? QStringLiteral("an investment")
-                                                           : QStringLiteral("investments"));
+    if (!join.clientRows.empty()) {
+        QStringList names;
+        for (const auto& record : join.clientRows)
+            names << QLatin1Char('"') + record->GetColumn(QStringLiteral("Description")).toString() + QLatin1Char('"');
+        told += QStringLiteral("The balances and contributions typed on the client's tab beyond what the client's "
+                               "investments in that window hold become %1 of the client's there, at the returns "
+                               "typed on the tab: %2. ")
+                    .arg(names.size() == 1 ? QStringLiteral("an investment") : QStringLiteral("investments"),
+                        listed(names));
+    }
+    if (!join.convertedContribs.isEmpty())
+        told += QStringLiteral("The spouse's contributions entered as a percent of the spouse's pay become a percent "
+                               "of the client's pay: ")
+            + join.convertedContribs.join(QStringLiteral("; ")) + QStringLiteral(". ");
     if (!join.changes.isEmpty())
         told += QStringLiteral("With the spouse's investments added, these figures of the client's change: ")
             + join.changes.join(QStringLiteral("; ")) + QStringLiteral(". ");
@@ -389,7 +401,10 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
         const bool hadSpouse = qv::gSpouse != nullptr;
         // Worked out before asking, so that the question names what Yes does
         // to the client's own figures.
-        const auto join = hadSpouse ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow()) : std::nullopt;
+        // The new investments of hers take the name typed in this Save.
+        const auto join = hadSpouse
+            ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow(), e.people[0].firstName)
+            : std::nullopt;
         if (hadSpouse
             && platform::presenter().ask(kRemoveSpouseTitle,
                    join ? removeSpouseQuestion(*join) : kRemoveSpouseText,
@@ -413,12 +428,12 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
         qv::gPension1.reset();
         main.HideSpouseItems();
         // The projection now must be the one the file gives when opened again:
-        // no spouse figures, and the spouse's investments added at once to the
-        // client's figures of the groups they join, as the investments window
-        // totals them.
+        // no spouse figures, and the investments list, the spouse's
+        // investments the client's, taken into the plan at once, as Add to
+        // Plan of the investments window takes it.
         if (hadSpouse && qv::QVRec) {
             calc::plan::clearSpouseFigures(*qv::QVRec);
-            if (join && join->totals)
+            if (join)
                 calc::inputs::takeSpouseInvestmentsJoin(*join, investmentTotalsWindow());
             else
                 main.performAssetCalcs();
