@@ -135,7 +135,8 @@ QString columnText(const Client& record, const char* column)
 const QString frmClientInfo::kRemoveSpouseTitle = QStringLiteral("Remove Spouse?");
 // Yes deletes the spouse's records: everything typed for the spouse goes, and
 // only the holdings of the investments window, which are rows of their own,
-// stay, as the client's, added to the client's own figures.
+// stay, as the client's; what becomes of the client's own figures is told
+// before the last sentence.
 const QString kRemoveSpouseAsk = QStringLiteral("Remove the spouse?");
 const QString kRemoveSpouseStatement = QStringLiteral(
     "Without a spouse's birth year the plan becomes a single person's plan. Yes now deletes the spouse's name and "
@@ -400,8 +401,8 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
     if (!calc::plan::entriesMakeCouple(e)) {
         const bool hadSpouse = qv::gSpouse != nullptr;
         // Worked out before asking, so that the question names what Yes does
-        // to the client's own figures.
-        // The new investments of hers take the name typed in this Save.
+        // to the client's own figures; her new investments take the first
+        // name typed in this Save.
         const auto join = hadSpouse
             ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow(), e.people[0].firstName)
             : std::nullopt;
