@@ -86,6 +86,56 @@ void put(Columns& row, const char* column, const Variant& value)
     row.push_back({ column, value });
 }
 
+// A row of the investments list: the owner 0 the client, 1 the spouse; the
+// tax class 0 qualified, 1 taxable, 2 tax-free, 3 non-qualified.
+Columns listRow(const char* description,
+    std::int64_t owner,
+    std::int64_t taxType,
+    double balance,
+    double contrib,
+    double pre,
+    double ret)
+{
+    return { { "Description", Variant(QString::fromUtf8(description)) },
+        { "BalanceStart", Variant(balance) },
+        { "Contrib", Variant(contrib) },
+        { "PreReturn", Variant(pre) },
+        { "RetReturn", Variant(ret) },
+        { "TaxType", whole(taxType) },
+        { "Owner", whole(owner) },
+        { "ClientID", whole(owner) },
+        { "UseFor", whole(0) },
+        { "UseIt", Variant(true) } };
+}
+
+// A group's balance, contribution and returns on the client's tab.
+struct TabFigures
+{
+    enum Group
+    {
+        Qualified,
+        Taxable,
+        TaxFree,
+    } group;
+    double balance, contrib, pre, ret;
+};
+
+Columns onTab(std::initializer_list<TabFigures> groups)
+{
+    static const char* const columns[][4] = {
+        { "TaxDeferredQ_BalanceStart", "TaxDeferredQ_Contrib", "TaxDeferredQ_Return", "TaxDeferredQ_RetReturn" },
+        { "Taxable_BalanceStart", "Taxable_Contrib", "Taxable_Return", "Taxable_RetReturn" },
+        { "TaxFree_BalanceStart", "TaxFree_Contrib", "TaxFree_Return", "TaxFree_RetReturn" },
+    };
+    Columns out;
+    for (const TabFigures& g : groups) {
+        const double figures[] = { g.balance, g.contrib, g.pre, g.ret };
+        for (int i = 0; i < 4; ++i)
+            out.emplace_back(columns[g.group][i], Variant(figures[i]));
+    }
+    return out;
+}
+
 // The couple with amounts typed on Bo's tab beside his IRA of the
 // investments window: a job income, a qualified balance with contribution
 // and match, and a tax-free balance.
@@ -230,6 +280,48 @@ protected:
         window->cmdInvest_Action(nullptr);
         return shown;
     }
+    // Edit Current Open Client: the spouse's birth year cleared (and the
+    // client's first name typed, when one is given) and Save; the "Remove
+    // Spouse?" question is the real box, answered as given. What the box said.
+    std::string answerRemoveSpouse(const std::function<void(QMessageBox&)>& answer, const QString& firstName = {})
+    {
+        testing_support::PromptUser user(answer);
+        platform::setPresenter(m_questions);
+        inNextWindow<frmClientInfo>([&firstName](frmClientInfo& w) {
+            if (!firstName.isEmpty())
+                w.txtFirstName(0)->setText(firstName);
+            w.txtBirthYear(1)->clear();
+            w.cmdOK_Action();
+            if (w.isVisible())
+                w.cmdCancel_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        platform::setPresenter(seams.presenter);
+        EXPECT_TRUE(m_questions->shown.empty());
+        return user.seen.join(QLatin1Char('\n')).toStdString();
+    }
+    static void pressEscape(QMessageBox& box)
+    {
+        QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
+    }
+    static void clickNo(QMessageBox& box) { box.button(QMessageBox::No)->click(); }
+    static void clickYes(QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }
+    // The "Remove Spouse?" question with what it tells of the investments
+    // before its last sentence.
+    static std::string removalQuestion(const QString& told)
+    {
+        QString question = frmClientInfo::kRemoveSpouseText;
+        question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), told);
+        return question.toStdString();
+    }
+    // The saved file's investments, one a line.
+    std::string storedInvestments() const
+    {
+        return stored("SELECT printf('%s|%d|%d|%d|%g|%g|%g|%g', Description, Owner, ClientID, TaxType, "
+                      "BalanceStart, Contrib, PreReturn, RetReturn) FROM Investment ORDER BY rowid")
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    }
     QStringList stored(const QString& sql) const
     {
         QStringList out;
@@ -243,6 +335,9 @@ protected:
         sqlite3_close(db);
         return out;
     }
+
+private:
+    std::shared_ptr<testing_support::RealQuestions> m_questions = std::make_shared<testing_support::RealQuestions>();
 };
 
 } // namespace
@@ -474,15 +569,16 @@ TEST_F(EntryAndSaveTest, ASpouseAddedBackShowsWhatIsProjectedAndSavedAlsoAfterOp
 // Ann (55) with Sam's taxable account in the investments window, and on her
 // own tab a taxable contribution with its returns, and tax-free savings the
 // account does not touch. Yes to "Remove Spouse?" keeps her figures: her
-// taxable ones become an investment of hers and Sam's account is added to
-// them; what cannot stay (Sam's account earning less than hers) the question
-// names; with nothing of hers in that group, it becomes Sam's account and the
-// question adds nothing. The question is the real box: Escape and No change
+// taxable and tax-free ones become investments of hers, so that the list
+// holds her whole plan, and Sam's account is added to them; what cannot stay
+// (Sam's account earning less than hers) the question names; with nothing of
+// hers in the taxable group, it becomes Sam's account and the question names
+// no return there. The question is the real box: Escape and No change
 // nothing. After Yes the plan, the saved file and the file opened again are
-// those of Ann's plan typed by hand with both investments as hers.
+// those of Ann's plan typed by hand with the investments as hers.
 TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestionNamesThem)
 {
-    // Ann's taxable contribution: 5000, or none: the group then is Sam's account alone, and Yes names nothing.
+    // Ann's taxable contribution: 5000, or none: the group then is Sam's account alone, and Yes names no return there.
     const auto annAndSam = [](std::int64_t samsReturn, std::int64_t annsContribution) {
         testing_support::ClientFilePlan p;
         p.plan = { { "EndIllustrationAge", whole(95) }, { "RetGoal", whole(40000) } };
@@ -527,7 +623,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         return p;
     };
     // Ann's plan typed by hand: her taxable figures as her own investment
-    // beside Sam's account, and on her tab the totals of the two.
+    // beside Sam's account, and on her tab the totals of the two; her
+    // tax-free figures an investment of hers too, so that the list holds her
+    // whole plan.
     const auto annAlone = [&](std::int64_t samsReturn, std::int64_t annsContribution, std::int64_t taxableReturn) {
         testing_support::ClientFilePlan p = annAndSam(samsReturn, annsContribution);
         p.spouse.clear();
@@ -536,22 +634,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         put(p.client, "Taxable_RetReturn", whole(taxableReturn));
         put(p.investments[1], "Owner", whole(0));
         put(p.investments[1], "ClientID", whole(0));
-        if (annsContribution == 0)
-            return p;
-        p.investments.push_back({ { "Description", Variant(QStringLiteral("Ann's Taxable Investments")) },
-            { "Contrib", whole(5000) },
-            { "PreReturn", whole(6) },
-            { "RetReturn", whole(6) },
-            { "TaxType", whole(1) },
-            { "Owner", whole(0) },
-            { "ClientID", whole(0) },
-            { "UseFor", whole(0) },
-            { "UseIt", Variant(true) } });
+        if (annsContribution > 0)
+            p.investments.push_back(listRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 6));
+        p.investments.push_back(listRow("Ann's Tax-Free Investments", 0, 2, 8000, 1000, 4, 3));
         return p;
     };
     const QString converted = QStringLiteral(
-        "The balance, contribution and returns typed on the client's tab for Taxable Investments become an "
-        "investment of the client's in that window, and the spouse's investments of the same kind are added to them. ");
+        "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+        "window hold become investments of the client's there, at the returns typed on the tab: \"Ann's Taxable "
+        "Investments\" and \"Ann's Tax-Free Investments\". ");
     const struct
     {
         const char* file;
@@ -569,7 +660,13 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
                 + "With the spouse's investments added, these figures of the client's change: \"Pre-Retire Return\" "
                   "(Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable Investments): 6.0% "
                   "becomes 0.0%. " },
-        { "Untyped.kx8", 5, 0, 5, QString() },
+        { "Untyped.kx8",
+            5,
+            0,
+            5,
+            "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+            "window hold become an investment of the client's there, at the returns typed on the tab: \"Ann's Tax-Free "
+            "Investments\". " },
     };
     const auto text = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
@@ -579,20 +676,6 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
             annAlone(c.samsReturn, c.annsContribution, c.taxableReturn));
     }
     startWith(annAndSam(6, 5000), "Start.kx8");
-    auto questions = std::make_shared<testing_support::RealQuestions>();
-    const auto answerInClientWindow = [&](const std::function<void(QMessageBox&)>& answer) {
-        testing_support::PromptUser user(answer);
-        platform::setPresenter(questions);
-        inNextWindow<frmClientInfo>([](frmClientInfo& w) {
-            w.txtBirthYear(1)->clear();
-            w.cmdOK_Action();
-            if (w.isVisible())
-                w.cmdCancel_Action();
-        });
-        window->_mnuCurrentClient_Action();
-        platform::setPresenter(seams.presenter);
-        return user.seen.join(QLatin1Char('\n')).toStdString();
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         clientFile = path(QStringLiteral("Alone") + QLatin1String(c.file));
@@ -606,15 +689,11 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         told();
         const QStringList annsTab = personTab(0);
         const std::vector<double> coupleCells = projectionCells();
-        QString question = frmClientInfo::kRemoveSpouseText;
-        question.insert(question.lastIndexOf(QLatin1String("Remove the spouse?")), c.told);
+        const std::string question = removalQuestion(c.told);
 
         // Escape answers as No does: the box goes and nothing changes.
-        const std::function<void(QMessageBox&)> escape
-            = [](QMessageBox& box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape); };
-        const std::function<void(QMessageBox&)> no = [](QMessageBox& box) { box.button(QMessageBox::No)->click(); };
-        for (const auto& answer : { escape, no }) {
-            EXPECT_EQ(answerInClientWindow(answer), question.toStdString());
+        for (const auto answer : { pressEscape, clickNo }) {
+            EXPECT_EQ(answerRemoveSpouse(answer), question);
             ASSERT_NE(qv::gSpouse, nullptr);
             ASSERT_EQ(qv::gInvestments.size(), 2u);
             EXPECT_EQ(qv::gInvestments[1]->GetColumn("Owner").toInt64(), 1);
@@ -622,11 +701,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
             EXPECT_EQ(cellsDifferingFrom(coupleCells), 0u);
         }
 
-        EXPECT_EQ(answerInClientWindow([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }),
-            question.toStdString());
+        EXPECT_EQ(answerRemoveSpouse(clickYes), question);
         ASSERT_EQ(qv::gSpouse, nullptr);
         EXPECT_EQ(told(), QStringList());
-        EXPECT_TRUE(questions->shown.empty());
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         saveAndClose();
@@ -635,7 +712,8 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
                          "TaxType, BalanceStart, Contrib, PreReturn, RetReturn), ';') FROM Investment")
                       .join(QLatin1Char('\n'))
                       .toStdString(),
-            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1%2")
+            QStringLiteral("Fund 1|0|0|1|0|0|0|0;Sam's brokerage|0|0|1|10000|0|%1|%1%2;Ann's Tax-Free "
+                           "Investments|0|0|2|8000|1000|4|3")
                 .arg(c.samsReturn)
                 .arg(c.annsContribution > 0 ? QStringLiteral(";Ann's Taxable Investments|0|0|1|0|5000|6|6") : QString())
                 .toStdString());
@@ -643,6 +721,293 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         open();
         EXPECT_EQ(told(), QStringList());
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        ASSERT_TRUE(command("FileClose"));
+    }
+    EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+namespace {
+
+// One couple of the table below.
+struct SpouseRemoval
+{
+    const char* file;
+    const char* client; // her first name as stored
+    const char* typedName; // typed in the Save that removes the spouse, or none
+    const char* spouse;
+    std::int64_t clientPay;
+    bool percentOfPay; // qualified and non-qualified contributions
+    Columns clientTab; // balances, contributions and returns typed on her tab
+    std::vector<Columns> list; // the couple's investments
+    std::vector<Columns> alone; // her list typed by hand as a single client's
+    QString told; // what the question tells, before its last sentence
+};
+
+// The client (55, retiring at 65, her qualified match $1,000, her
+// non-qualified cost basis $4,000) and the spouse (58, $40,000 a year, with
+// figures typed on his tab that the removal deletes).
+testing_support::ClientFilePlan removalCouple(const SpouseRemoval& c)
+{
+    const auto mode = [](bool percent) { return Variant(QString::fromLatin1(percent ? "PER" : "DOL")); };
+    testing_support::ClientFilePlan p;
+    p.plan = { { "EndIllustrationAge", whole(95) }, { "RetGoal", whole(40000) } };
+    p.settings = { { "DontAskAddContribsToInvestments", Variant(true) },
+        { "MatchDP", mode(false) },
+        { "ContribDP", mode(c.percentOfPay) },
+        { "TaxContribDP", mode(false) },
+        { "TaxFreeContribDP", mode(false) } };
+    p.client = { { "FirstName", Variant(QString::fromUtf8(c.client)) },
+        { "ClientFullName", Variant(QString::fromUtf8(c.client) + " and " + QString::fromUtf8(c.spouse)) },
+        { "BirthYear", whole(1971) },
+        { "Birthmonth", whole(5) },
+        { "Birthday", whole(4) },
+        { "RetAge", whole(65) },
+        { "JobIncome", whole(c.clientPay) },
+        { "TaxDeferredQ_Match", whole(1000) },
+        { "TaxDeferredNQ_CostBasis", whole(4000) } };
+    p.client.insert(p.client.end(), c.clientTab.begin(), c.clientTab.end());
+    p.spouse = { { "FirstName", Variant(QString::fromUtf8(c.spouse)) },
+        { "BirthYear", whole(1968) },
+        { "Birthmonth", whole(3) },
+        { "Birthday", whole(1) },
+        { "RetAge", whole(66) },
+        { "JobIncome", whole(40000) },
+        { "Taxable_BalanceStart", whole(5555) },
+        { "Taxable_Return", whole(9) },
+        { "TaxFree_Contrib", whole(777) } };
+    p.investments = c.list;
+    return p;
+}
+
+// The same client alone, her list typed by hand; her tab as in the couple's
+// plan until Add to Plan takes the list.
+testing_support::ClientFilePlan removalAlone(const SpouseRemoval& c)
+{
+    testing_support::ClientFilePlan p = removalCouple(c);
+    p.spouse.clear();
+    if (c.typedName)
+        put(p.client, "FirstName", Variant(QString::fromUtf8(c.typedName)));
+    p.investments = c.alone;
+    return p;
+}
+
+} // namespace
+
+// Yes to "Remove Spouse?" over couples whose money lies on her tab, in her
+// investments and in his: every dollar stays in the plan, which is then the
+// plan of the client alone with her figures and his investments typed by
+// hand into the investments list and taken by Add to Plan; the list holds
+// her whole plan, so a further Add to Plan changes nothing. The question
+// (the real box) names each figure of hers that the plan then holds
+// otherwise, and Escape and No change nothing.
+TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWholePlan)
+{
+    const QString oneRow = QStringLiteral(
+        "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+        "window hold become an investment of the client's there, at the returns typed on the tab: ");
+    const QString rows = QStringLiteral(
+        "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+        "window hold become investments of the client's there, at the returns typed on the tab: ");
+    const QString changes
+        = QStringLiteral("With the spouse's investments added, these figures of the client's change: ");
+    const QString converted = QStringLiteral(
+        "The spouse's contributions entered as a percent of the spouse's pay become a percent of the client's pay: ");
+    // Her taxable figures and his brokerage account, the client's first name
+    // typed anew in the same Save.
+    const SpouseRemoval oneGroup = { "OneGroup.kx8",
+        "Maximiliana",
+        "Ann",
+        "Sam",
+        50000,
+        false,
+        onTab({ { TabFigures::Taxable, 10000, 5000, 6, 5 } }),
+        { listRow("Sam's brokerage", 1, 1, 8000, 0, 4, 3) },
+        { listRow("Sam's brokerage", 0, 1, 8000, 0, 4, 3),
+            listRow("Ann's Taxable Investments", 0, 1, 10000, 5000, 6, 5) },
+        oneRow + "\"Ann's Taxable Investments\". " + changes
+            + "\"Pre-Retire Return\" (Taxable Investments): 6.0% becomes 5.11%; \"Retirement Return\" (Taxable "
+              "Investments): 5.0% becomes 4.11%. " };
+    // The same, retired already (her retirement age her age): her
+    // working-years contribution and return are those the mode keeps.
+    SpouseRemoval retired = oneGroup;
+    retired.file = "Retired.kx8";
+    retired.clientTab.push_back({ "RetAge", whole(55) });
+    const SpouseRemoval cases[] = {
+        oneGroup,
+        retired,
+        // His row holds a contribution only: her returns stay.
+        { "ContributionOnly.kx8",
+            "Ann",
+            nullptr,
+            "Sam",
+            50000,
+            false,
+            onTab({ { TabFigures::Taxable, 10000, 1000, 6, 5 } }),
+            { listRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
+            { listRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
+                listRow("Ann's Taxable Investments", 0, 1, 10000, 1000, 6, 5) },
+            oneRow + "\"Ann's Taxable Investments\". " },
+        // His rows in two groups; her 401(k) holds part of her qualified
+        // figures; her tax-free savings he does not touch.
+        { "TwoGroups.kx8",
+            "Ann",
+            nullptr,
+            "Sam",
+            50000,
+            false,
+            onTab({ { TabFigures::Qualified, 100000, 5000, 7, 5 },
+                { TabFigures::Taxable, 20000, 2000, 5, 4 },
+                { TabFigures::TaxFree, 30000, 1000, 6, 5 } }),
+            { listRow("Ann's 401(k)", 0, 0, 60000, 5000, 7, 5),
+                listRow("Sam's 401(k)", 1, 0, 30000, 3000, 6, 4),
+                listRow("Sam's brokerage", 1, 1, 5000, 0, 4, 4) },
+            { listRow("Ann's 401(k)", 0, 0, 60000, 5000, 7, 5),
+                listRow("Sam's 401(k)", 0, 0, 30000, 3000, 6, 4),
+                listRow("Sam's brokerage", 0, 1, 5000, 0, 4, 4),
+                listRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 40000, 0, 7, 5),
+                listRow("Ann's Taxable Investments", 0, 1, 20000, 2000, 5, 4),
+                listRow("Ann's Tax-Free Investments", 0, 2, 30000, 1000, 6, 5) },
+            rows
+                + "\"Ann's Tax-Deferred Investments, Qualified\", \"Ann's Taxable Investments\" and \"Ann's Tax-Free "
+                  "Investments\". "
+                + changes
+                + "\"Pre-Retire Return\" (Tax-Deferred Investments, Qualified): 7.0% becomes 6.77%; \"Retirement "
+                  "Return\" (Tax-Deferred Investments, Qualified): 5.0% becomes 4.77%; \"Pre-Retire Return\" "
+                  "(Taxable Investments): 5.0% becomes 4.8%. " },
+        // Her tab above her own row: the $8,000 beyond it stays hers.
+        { "AboveHerRow.kx8",
+            "Ivy",
+            nullptr,
+            "Jon",
+            50000,
+            false,
+            onTab({ { TabFigures::Taxable, 20000, 0, 5, 5 } }),
+            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5), listRow("Jon's brokerage", 1, 1, 8000, 0, 3, 3) },
+            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5),
+                listRow("Jon's brokerage", 0, 1, 8000, 0, 3, 3),
+                listRow("Ivy's Taxable Investments", 0, 1, 8000, 0, 5, 5) },
+            oneRow + "\"Ivy's Taxable Investments\". " + changes
+                + "\"Pre-Retire Return\" (Taxable Investments): 5.0% becomes 4.43%; \"Retirement Return\" (Taxable "
+                  "Investments): 5.0% becomes 4.43%. " },
+        // Her tab below her own row: the list holds more, and the question says so.
+        { "BelowHerRow.kx8",
+            "Ivy",
+            nullptr,
+            "Jon",
+            50000,
+            false,
+            onTab({ { TabFigures::Taxable, 10000, 0, 5, 5 } }),
+            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5), listRow("Jon's brokerage", 1, 1, 8000, 0, 3, 3) },
+            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5), listRow("Jon's brokerage", 0, 1, 8000, 0, 3, 3) },
+            changes
+                + "\"Current Balance\" (Taxable Investments): $10,000 and the spouse's $8,000 become $20,000; "
+                  "\"Pre-Retire Return\" (Taxable Investments): 5.0% becomes 4.2%; \"Retirement Return\" (Taxable "
+                  "Investments): 5.0% becomes 4.2%. " },
+        // His 5 % of $40,000 is the same $2,000 as a percent of her $48,000.
+        { "PercentOfPay.kx8",
+            "Ann",
+            nullptr,
+            "Sam",
+            48000,
+            true,
+            onTab({ { TabFigures::Qualified, 100000, 10, 7, 5 } }),
+            { listRow("Sam's 401(k)", 1, 0, 20000, 5, 7, 5) },
+            { listRow("Sam's 401(k)", 0, 0, 20000, 5.0 * 40000 / 48000, 7, 5),
+                listRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
+            oneRow + "\"Ann's Tax-Deferred Investments, Qualified\". " + converted
+                + "row 1, \"Sam's 401(k)\": 5.0% becomes 4.17%. " },
+        // Without pay of hers his percent keeps no dollars, and the question says so.
+        { "PercentWithoutPay.kx8",
+            "Ann",
+            nullptr,
+            "Sam",
+            0,
+            true,
+            onTab({ { TabFigures::Qualified, 100000, 10, 7, 5 } }),
+            { listRow("Sam's 401(k)", 1, 0, 20000, 5, 7, 5) },
+            { listRow("Sam's 401(k)", 0, 0, 20000, 0, 7, 5),
+                listRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
+            oneRow + "\"Ann's Tax-Deferred Investments, Qualified\". " + converted
+                + "row 1, \"Sam's 401(k)\": 5.0% becomes 0.0%. " + changes
+                + "\"Annual Contribution\" (Tax-Deferred Investments, Qualified): $0 and the spouse's $2,000 become "
+                  "$0. " },
+        // Contributions without balances: the list weights returns by
+        // balance, so with none they are 0.
+        { "NoBalances.kx8",
+            "Ann",
+            nullptr,
+            "Sam",
+            50000,
+            false,
+            onTab({ { TabFigures::Taxable, 0, 5000, 6, 5 } }),
+            { listRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
+            { listRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
+                listRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 5) },
+            oneRow + "\"Ann's Taxable Investments\". " + changes
+                + "\"Pre-Retire Return\" (Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable "
+                  "Investments): 5.0% becomes 0.0%. " },
+    };
+    const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
+    for (const auto& c : cases) {
+        testing_support::writeClientFile(path(QLatin1String(c.file)), removalCouple(c));
+        testing_support::writeClientFile(path(QStringLiteral("Alone") + QLatin1String(c.file)), removalAlone(c));
+    }
+    // Add to Plan in the investments window, the list as it stands.
+    const auto addToPlan = [this] {
+        inNextWindow<frmAsset2>([](frmAsset2& w) { w.cmdEnter_Action(); });
+        window->cmdInvest_Action(nullptr);
+    };
+    // The plan's investments as they are held, one a line.
+    const auto listed = [] {
+        QStringList out;
+        for (const auto& record : qv::gInvestments)
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(record->GetColumn("Description").toString(),
+                           record->GetColumn("Owner").toString(),
+                           record->GetColumn("Contrib").toString(),
+                           record->GetColumn("BalanceStart").toString());
+        return out.join(QLatin1Char('\n')).toStdString();
+    };
+    const auto text = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
+    startWith(removalCouple(cases[0]), "Start.kx8");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clientFile = path(QStringLiteral("Alone") + QLatin1String(c.file));
+        open();
+        addToPlan();
+        const std::vector<double> aloneCells = projectionCells();
+        saveAndClose();
+        const std::string aloneList = storedInvestments();
+
+        clientFile = path(QLatin1String(c.file));
+        open();
+        EXPECT_EQ(told(), QStringList());
+        const QStringList clientTab = personTab(0);
+        const std::vector<double> coupleCells = projectionCells();
+        const std::string coupleList = listed();
+        const std::string question = removalQuestion(c.told);
+        const QString typedName = c.typedName ? QString::fromUtf8(c.typedName) : QString();
+        for (const auto answer : { pressEscape, clickNo }) {
+            EXPECT_EQ(answerRemoveSpouse(answer, typedName), question);
+            ASSERT_NE(qv::gSpouse, nullptr);
+            EXPECT_EQ(listed(), coupleList);
+            EXPECT_EQ(text(personTab(0)), text(clientTab));
+            EXPECT_EQ(cellsDifferingFrom(coupleCells), 0u);
+        }
+
+        EXPECT_EQ(answerRemoveSpouse(clickYes, typedName), question);
+        ASSERT_EQ(qv::gSpouse, nullptr);
+        EXPECT_EQ(told(), QStringList());
+        ASSERT_TRUE(command("FileSave"));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        EXPECT_EQ(storedInvestments(), aloneList);
+
+        addToPlan();
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        saveAndClose();
+        EXPECT_EQ(storedInvestments(), aloneList);
+        open();
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileClose"));
     }

@@ -20,18 +20,12 @@ template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record, const cha
     return *record;
 }
 
-// A person's job income in whole dollars (rounded to the nearest dollar).
-double wholeDollars(const Currency& income)
-{
-    return income.roundedToWhole().toDouble();
-}
-
 // The job income an investment's contribution converts with: the spouse's
 // for the spouse's own rows in a plan with a spouse, else the client's.
 double ownerIncome(const Investment& record)
 {
     const bool spouses = qv::gSpouse && record.GetColumn(QStringLiteral("owner")).toInt64() == 1;
-    return wholeDollars(planAggregate().JobIncome[spouses ? 1 : 0]);
+    return contribIncome(spouses ? 1 : 0);
 }
 
 // The contribution of a row of the class that a conversion changes; 0 for the others.
@@ -68,6 +62,11 @@ double convertContrib(double contrib, double income, bool toDollars)
     if (!(income > 0.0))
         return 0.0;
     return toDollars ? contrib / 100.0 * income : contrib / income * 100.0;
+}
+
+double contribIncome(int person)
+{
+    return planAggregate().JobIncome[person == 1 ? 1 : 0].roundedToWhole().toDouble();
 }
 
 void AddContribRow(std::int64_t taxType, const QString& kind, std::int64_t person, double amount)

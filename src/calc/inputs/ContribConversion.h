@@ -25,6 +25,9 @@ bool investmentContribsNeedPay(std::int64_t taxType);
 // it becomes 0. The one conversion of the entry-mode switch and the
 // investments window.
 double convertContrib(double contrib, double income, bool toDollars);
+// The job income a person's contributions convert with (0 the client, 1 the
+// spouse): the plan's, rounded to the nearest dollar.
+double contribIncome(int person);
 
 // Puts one contribution typed on the main window into the investments: the
 // first enabled investment of the person (0 the client, 1 the spouse) and tax

@@ -1,6 +1,7 @@
 #include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/inputs/OpenPlan.h"
 
+#include "calc/inputs/ContribConversion.h"
 #include "calc/inputs/InvestmentTotals.h"
 #include "calc/inputs/ListValueRange.h"
 #include "calc/plan/EntryMode.h"
@@ -263,6 +264,22 @@ void takeTotals(const mainRec& totals, InvestmentTotalsWindow& window, mainRec& 
     }
 }
 
+// Runs a step on the plan with every person of the window's already-retired
+// mode outside it, and puts them back into it afterwards, also when the step
+// raises: a person shown in the mode never keeps working-years values in the
+// plan.
+template <typename Step> void outsideRetiredMode(InvestmentTotalsWindow& window, mainRec& plan, Step step)
+{
+    RetiredModeAside outside(window, plan);
+    try {
+        step();
+    } catch (...) {
+        outside.restore();
+        throw;
+    }
+    outside.restore();
+}
+
 // The four groups a person's tab holds, with their tax class, the tab's
 // section and the settings column of their contributions' entry mode.
 struct TabGroup
@@ -280,6 +297,20 @@ const TabGroup kTabGroups[] = {
     { &mainRec::TaxFree, 2, "Tax-Free Investments", "TaxFreeContribDP" },
 };
 
+const TabGroup* tabGroupOf(std::int64_t taxType)
+{
+    for (const TabGroup& group : kTabGroups)
+        if (group.taxType == taxType)
+            return &group;
+    return nullptr;
+}
+
+// Whether the group's contributions are entered as a percent of the owner's pay.
+bool percentOfPay(const TabGroup& group)
+{
+    return !calc::isDollarEntryMode(planSettings().GetColumn(QLatin1String(group.modeColumn)).toString());
+}
+
 const QString* const kFigureColumns[] = { &kBalance, &kContrib, &kPreReturn, &kRetReturn };
 
 // One person's figures of a group, as the plan's aggregate holds them.
@@ -293,56 +324,56 @@ Figures figuresOf(const mainRec& plan, GroupPtr group, int slot)
     return figures;
 }
 
-void setFigures(const mainRec& totals, GroupPtr group, int slot, const Figures& figures)
-{
-    for (std::size_t i = 0; i < figures.size(); ++i)
-        element(totals, group, slot).SetColumn(*kFigureColumns[i], figures[i]);
-}
-
 // Whether the figures hold money of their own: a balance or a contribution.
 bool holdMoney(const Figures& figures)
 {
     return figures[0].toDouble() != 0.0 || figures[1].toDouble() != 0.0;
 }
 
-// Whether a row brings money to a group: it counts there and holds a
-// balance or a contribution.
-bool bringsMoney(const InvestmentRow& row, std::int64_t taxType)
+// Whether a row brings money to one of the tab's groups: it counts there and
+// holds a balance or a contribution.
+bool bringsMoney(const InvestmentRow& row)
 {
-    return countsForRetirement(row) && row.taxType == taxType && (row.balance > Currency() || row.contrib != 0.0);
+    return countsForRetirement(row) && tabGroupOf(row.taxType) && (row.balance > Currency() || row.contrib != 0.0);
 }
 
-bool anyBringsMoney(const std::vector<InvestmentRow>& rows, std::int64_t taxType)
-{
-    for (const auto& row : rows)
-        if (bringsMoney(row, taxType))
-            return true;
-    return false;
-}
-
-// The client's figures outside the already-retired mode: the mode is left
-// for the reading and entered again.
-std::array<Figures, std::size(kTabGroups)> clientFigures(
-    InvestmentTotalsWindow& window, mainRec& plan, Figures& combinedTaxDeferred)
+// The client's figures and both persons' pay as the plan holds them before
+// the spouse leaves, outside the already-retired mode.
+struct PlanNow
 {
     std::array<Figures, std::size(kTabGroups)> figures;
-    RetiredModeAside outside(window, plan);
-    try {
-        for (std::size_t g = 0; g < figures.size(); ++g)
-            figures[g] = figuresOf(plan, kTabGroups[g].group, 0);
-        combinedTaxDeferred = figuresOf(plan, &mainRec::TaxDeferred, 0);
-    } catch (...) {
-        outside.restore();
-        throw;
-    }
-    outside.restore();
-    return figures;
+    std::array<double, 2> pay {};
+};
+
+PlanNow planNow(InvestmentTotalsWindow& window, mainRec& plan)
+{
+    PlanNow now;
+    outsideRetiredMode(window, plan, [&] {
+        for (std::size_t g = 0; g < now.figures.size(); ++g)
+            now.figures[g] = figuresOf(plan, kTabGroups[g].group, 0);
+        for (int person : { 0, 1 })
+            now.pay[static_cast<std::size_t>(person)] = contribIncome(person);
+    });
+    return now;
 }
 
-std::shared_ptr<Investment> clientRow(const TabGroup& group, const Figures& figures)
+// A number as the file keeps it, to four places: the plan holds at once
+// what it holds when opened again.
+double asKept(double value)
 {
-    const QString firstName
-        = qv::gClient ? qv::gClient->GetColumn(QStringLiteral("FirstName")).toString().trimmed() : QString();
+    return Currency::fromDoubleOr(value, Currency()).toDouble();
+}
+
+// The part of a group's figures on the client's tab that her own investments
+// do not hold, as a new investment of hers: the balance and the contribution
+// beyond theirs, at the tab's returns. None when they hold it all.
+std::shared_ptr<Investment> uncoveredPart(
+    const TabGroup& group, const Figures& tab, const Figures& own, const QString& firstName)
+{
+    const Currency balance = tab[0].toCurrency() - own[0].toCurrency();
+    const double contrib = tab[1].toDouble() - own[1].toDouble();
+    if (!(balance > Currency()) && !(contrib > 0.0))
+        return nullptr;
     auto record = AppDb::UnsavedInvestment(0);
     record->SetColumn(QStringLiteral("UseIt"), Variant(true));
     record->SetColumn(QStringLiteral("UseFor"), Variant(std::int64_t { 0 }));
@@ -351,46 +382,67 @@ std::shared_ptr<Investment> clientRow(const TabGroup& group, const Figures& figu
     record->SetColumn(QStringLiteral("Description"),
         Variant((firstName.isEmpty() ? QStringLiteral("Client") : firstName) + QStringLiteral("'s ")
             + QLatin1String(group.section)));
-    for (std::size_t i = 0; i < figures.size(); ++i)
-        record->SetColumn(*kFigureColumns[i], figures[i]);
+    record->SetColumn(kBalance, balance > Currency() ? Variant(balance.toDouble()) : Variant(std::int64_t { 0 }));
+    record->SetColumn(kContrib, contrib > 0.0 ? Variant(asKept(contrib)) : Variant(std::int64_t { 0 }));
+    record->SetColumn(kPreReturn, tab[2]);
+    record->SetColumn(kRetReturn, tab[3]);
     return record;
 }
 
-// A figure as the tab shows it: amounts in dollars, returns and percentage
-// contributions in percent.
-QString shownFigure(double value, bool percent)
+QString shownPercent(double value)
 {
-    return percent ? NumberFormat::format(value / 100.0, kPercentMask) : NumberFormat::format(value, kMoneyMask);
+    return NumberFormat::format(value / 100.0, kPercentMask);
 }
 
-// Names each figure of a joined group that is not the client's own with the
-// spouse's balance and contribution added.
-void nameChanges(
-    QStringList& changes, const TabGroup& group, const Figures& before, const Figures& spouses, const Figures& after)
+// Names each of the client's figures of a group that the plan holds otherwise
+// once the spouse's investments are hers: a balance or a contribution in
+// whole dollars, as the tab shows amounts (a percentage contribution as the
+// dollars of the person's pay), other than hers and the spouse's
+// investments' together; a return of hers, to hundredths, where she holds
+// money.
+void nameChanges(QStringList& changes,
+    const TabGroup& group,
+    const Figures& tab,
+    const Figures& spouses,
+    const Figures& after,
+    const std::array<double, 2>& pay)
 {
     static const char* const captions[]
         = { "Current Balance", "Annual Contribution", "Pre-Retire Return", "Retirement Return" };
+    const bool percent = percentOfPay(group);
+    const auto dollars = [&](std::size_t i, const Variant& value, std::size_t person) {
+        return i == 1 && percent ? convertContrib(value.toDouble(), pay[person], true) : value.toDouble();
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double hers = dollars(i, tab[i], 0);
+        const double theirs = dollars(i, spouses[i], 1);
+        const QString before = NumberFormat::format(hers + theirs, kMoneyMask);
+        const QString now = NumberFormat::format(dollars(i, after[i], 0), kMoneyMask);
+        if (before == now)
+            continue;
+        const QString spouse = NumberFormat::format(theirs, kMoneyMask);
+        QString named = QStringLiteral("\"%1\" (%2): ").arg(QLatin1String(captions[i]), QLatin1String(group.section))
+            + NumberFormat::format(hers, kMoneyMask);
+        if (spouse != NumberFormat::format(0.0, kMoneyMask))
+            named += QStringLiteral(" and the spouse's ") + spouse + QStringLiteral(" become ");
+        else
+            named += QStringLiteral(" becomes ");
+        changes << named + now;
+    }
+    // Where she holds no money, her returns grow nothing.
+    if (!holdMoney(tab))
+        return;
     const std::int64_t maxReturn = acceptedMaxReturn();
-    const bool percentContrib
-        = !calc::isDollarEntryMode(planSettings().GetColumn(QLatin1String(group.modeColumn)).toString());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const bool isReturn = i >= 2;
-        // A group where she has nothing at all becomes the spouse's
-        // investments, which the question names already.
-        if (isReturn && before[i].toDouble() == 0.0 && !holdMoney(before))
-            continue;
-        // The plan keeps returns to hundredths, amounts to cents.
-        const double expected = isReturn ? acceptedReturn(before[i].toDouble(), maxReturn).toDouble()
-                                         : before[i].toDouble() + spouses[i].toDouble();
-        const double now = isReturn ? acceptedReturn(after[i].toDouble(), maxReturn).toDouble() : after[i].toDouble();
-        if (std::llround(expected * 100.0) == std::llround(now * 100.0))
-            continue;
-        const bool percent = isReturn || (i == 1 && percentContrib);
-        changes << QStringLiteral("\"%1\" (%2): %3 becomes %4")
-                       .arg(QLatin1String(captions[i]),
-                           QLatin1String(group.section),
-                           shownFigure(before[i].toDouble(), percent),
-                           shownFigure(now, percent));
+    for (std::size_t i = 2; i < tab.size(); ++i) {
+        // The plan keeps returns to hundredths.
+        const double before = acceptedReturn(tab[i].toDouble(), maxReturn).toDouble();
+        const double now = acceptedReturn(after[i].toDouble(), maxReturn).toDouble();
+        if (std::llround(before * 100.0) != std::llround(now * 100.0))
+            changes << QStringLiteral("\"%1\" (%2): %3 becomes %4")
+                           .arg(QLatin1String(captions[i]),
+                               QLatin1String(group.section),
+                               shownPercent(before),
+                               shownPercent(now));
     }
 }
 
@@ -437,15 +489,7 @@ void applyReturnLimits(const mainRec& totals, mainRec& plan)
 void LoadInvestmentTotals(const mainRec& totals, InvestmentTotalsWindow& window)
 {
     mainRec& plan = planAggregate();
-    RetiredModeAside retired(window, plan);
-    try {
-        takeTotals(totals, window, plan);
-    } catch (...) {
-        // A person shown in the mode never keeps working-years values in the plan.
-        retired.restore();
-        throw;
-    }
-    retired.restore();
+    outsideRetiredMode(window, plan, [&] { takeTotals(totals, window, plan); });
     window.CalcFuture();
 }
 
@@ -467,75 +511,94 @@ void performAssetCalcs(InvestmentTotalsWindow& window)
         takeInvestmentTotals(window);
 }
 
-std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(InvestmentTotalsWindow& window)
+std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
+    InvestmentTotalsWindow& window, const QString& clientFirstName)
 {
-    // The list as it will be: the spouse's investments the client's, the
-    // client's new investments at its end.
-    std::vector<InvestmentRow> rows;
-    std::vector<InvestmentRow> spouses;
-    std::vector<InvestmentRow> own;
-    bool spouseHasAny = false;
-    for (const auto& record : qv::gInvestments) {
+    struct Listed
+    {
+        std::shared_ptr<Investment> record;
+        InvestmentRow row;
+        std::size_t number; // in the list, from 1
+    };
+    std::vector<Listed> listed;
+    bool spouseBringsMoney = false;
+    for (std::size_t i = 0; i < qv::gInvestments.size(); ++i) {
+        const auto& record = qv::gInvestments[i];
         if (!record)
             throw NilObjectException(QStringLiteral("An investment of the list is missing."));
-        const bool spouse = spousesInvestment(*record);
-        spouseHasAny = spouseHasAny || spouse;
+        // One whose numbers cannot be held counts for nothing, as in the totals.
         if (!holdsItsNumbers(*record))
             continue;
-        InvestmentRow row = investmentRow(*record);
-        if (spouse)
-            row.owner = 0;
-        rows.push_back(row);
-        (spouse ? spouses : own).push_back(row);
+        listed.push_back({ record, investmentRow(*record), i + 1 });
+        spouseBringsMoney = spouseBringsMoney || (listed.back().row.owner == 1 && bringsMoney(listed.back().row));
     }
-    if (!spouseHasAny)
+    if (!spouseBringsMoney)
         return std::nullopt;
 
     mainRec& plan = planAggregate();
-    Figures combinedTaxDeferred;
-    const auto before = clientFigures(window, plan, combinedTaxDeferred);
+    const PlanNow now = planNow(window, plan);
     SpouseInvestmentsJoin join;
-    std::array<bool, std::size(kTabGroups)> joined {};
-    for (std::size_t g = 0; g < joined.size(); ++g) {
-        const TabGroup& group = kTabGroups[g];
-        joined[g] = anyBringsMoney(spouses, group.taxType);
-        // Rows of hers that hold nothing (the list's blank rows) do not stand
-        // for her figures; returns without money of hers are no row.
-        if (!joined[g] || anyBringsMoney(own, group.taxType) || !holdMoney(before[g]))
+    // The list as it will be: the spouse's investments the client's, their
+    // contributions as a percent of the client's pay where contributions are
+    // a percent of pay, and her new investments at its end.
+    std::vector<InvestmentRow> rows;
+    std::vector<InvestmentRow> own;
+    std::vector<InvestmentRow> spouses;
+    for (const Listed& item : listed) {
+        InvestmentRow row = item.row;
+        if (row.owner != 1) {
+            own.push_back(row);
+            rows.push_back(row);
             continue;
-        join.clientRows.push_back(clientRow(group, before[g]));
-        rows.push_back(investmentRow(*join.clientRows.back()));
-        join.convertedSections << QLatin1String(group.section);
+        }
+        row.owner = 0;
+        spouses.push_back(row);
+        const TabGroup* group = tabGroupOf(row.taxType);
+        if (group && percentOfPay(*group) && row.contrib > 0.0) {
+            // The same dollars as a share of her pay, in one step: the
+            // percent of his pay times his pay over hers. Without pay (0 or
+            // below, as the conversions take it) there are no dollars to keep.
+            const bool paid = now.pay[0] > 0.0 && now.pay[1] > 0.0;
+            const double contrib = paid ? asKept(row.contrib * now.pay[1] / now.pay[0]) : 0.0;
+            join.contribs.push_back({ item.record, contrib });
+            const QString description = item.record->GetColumn(QStringLiteral("Description")).toString().trimmed();
+            join.convertedContribs << QStringLiteral("row %1%2: %3 becomes %4")
+                                          .arg(QString::number(item.number),
+                                              description.isEmpty() ? QString() : ", \"" + description + '"',
+                                              shownPercent(row.contrib),
+                                              shownPercent(contrib));
+            row.contrib = contrib;
+        }
+        rows.push_back(row);
     }
-    if (std::find(joined.begin(), joined.end(), true) == joined.end())
-        return join;
+    const auto ownTotals = PerformCalcs(own, false);
+    for (std::size_t g = 0; g < std::size(kTabGroups); ++g) {
+        const TabGroup& group = kTabGroups[g];
+        if (auto part
+            = uncoveredPart(group, now.figures[g], figuresOf(*ownTotals, group.group, 0), clientFirstName.trimmed())) {
+            rows.push_back(investmentRow(*part));
+            join.clientRows.push_back(std::move(part));
+        }
+    }
 
     join.totals = PerformCalcs(rows, false);
     const auto spouseTotals = PerformCalcs(spouses, false);
-    for (std::size_t g = 0; g < joined.size(); ++g) {
+    for (std::size_t g = 0; g < std::size(kTabGroups); ++g) {
         const TabGroup& group = kTabGroups[g];
-        if (joined[g]) {
-            nameChanges(join.changes,
-                group,
-                before[g],
-                figuresOf(*spouseTotals, group.group, 0),
-                figuresOf(*join.totals, group.group, 0));
-            continue;
-        }
-        for (int slot : { 0, 2 })
-            setFigures(*join.totals, group.group, slot, before[g]);
+        nameChanges(join.changes,
+            group,
+            now.figures[g],
+            figuresOf(*spouseTotals, group.group, 0),
+            figuresOf(*join.totals, group.group, 0),
+            now.pay);
     }
-    // The combined tax-deferred group follows its two parts.
-    if (!joined[0] && !joined[1])
-        for (int slot : { 0, 2 })
-            setFigures(*join.totals, &mainRec::TaxDeferred, slot, combinedTaxDeferred);
     return join;
 }
 
 void takeSpouseInvestmentsJoin(const SpouseInvestmentsJoin& join, InvestmentTotalsWindow& window)
 {
-    if (!join.totals)
-        return;
+    for (const auto& [record, contrib] : join.contribs)
+        record->SetColumn(kContrib, Variant(contrib));
     qv::gInvestments.insert(qv::gInvestments.end(), join.clientRows.begin(), join.clientRows.end());
     LoadInvestmentTotals(*join.totals, window);
 }

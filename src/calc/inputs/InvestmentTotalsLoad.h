@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Taking the investment totals into the plan: the aggregate `QVRec`, the
@@ -76,36 +77,44 @@ void takeInvestmentTotals(InvestmentTotalsWindow& window);
 // At plan load, when `App.CalcAssetsOnOpen` is on: takeInvestmentTotals.
 void performAssetCalcs(InvestmentTotalsWindow& window);
 
-// What the spouse's investments do to the client's figures when they become
-// hers as the spouse leaves the plan, worked out before the user is asked.
-// Only the groups they join, those to which they bring a balance or a
-// contribution, take the investments' totals; the client's other figures
-// stay as they are.
+// What becomes of the plan when the spouse leaves it and the spouse's
+// investments become the client's, worked out before the user is asked. The
+// plan then takes the totals of the investments list, as Add to Plan of the
+// investments window does, and the list holds the client's whole plan: what
+// her tab holds beyond her own investments becomes investments of hers.
 struct SpouseInvestmentsJoin
 {
-    // The client's own figures of each joined group in which no investment
-    // of hers brings a balance or a contribution, as new investments of hers
-    // (unsaved), so that her figures keep counting in the totals that
-    // replace them.
+    // For each group in which the client's tab holds a balance or a
+    // contribution beyond what her own investments hold: that part, at the
+    // tab's returns, as a new investment of hers (unsaved), described
+    // "<first name>'s <section>".
     std::vector<std::shared_ptr<Investment>> clientRows;
-    // The sections of the tab those figures come from ("Taxable Investments").
-    QStringList convertedSections;
-    // Each of the client's figures that the join changes other than by
-    // adding the spouse's balances and contributions to hers, as
-    // "\"<caption>\" (<section>): <now> becomes <after>".
+    // The spouse's investments whose contribution, a percent of the spouse's
+    // pay, becomes the percent of the client's pay that keeps its dollars (to
+    // the four places the file keeps; 0 without pay), with that percent.
+    std::vector<std::pair<std::shared_ptr<Investment>, double>> contribs;
+    // Each of those as "row <number>, \"<description>\": <now> becomes <after>".
+    QStringList convertedContribs;
+    // Each of the client's figures the plan holds otherwise afterwards, as
+    // "\"<caption>\" (<section>): <now> becomes <after>": a balance or a
+    // contribution, in whole dollars, other than hers and the spouse's
+    // investments' together ("<hers> and the spouse's <theirs> become
+    // <after>"); a return of hers where she holds money.
     QStringList changes;
-    // The totals the plan takes: the investments' for the joined groups, the
-    // client's own figures for the others. None when no group is joined.
+    // The totals the plan takes: those of the list as it will be.
     std::shared_ptr<mainRec> totals;
 };
 
-// None when no investment of the plan is the spouse's. The figures of a
-// person in the window's already-retired mode are those the mode keeps.
-std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(InvestmentTotalsWindow& window);
+// None when no investment of the spouse's brings a balance or a contribution
+// to the plan: its figures then stay. The figures of a person in the window's
+// already-retired mode are those the mode keeps. `clientFirstName` names the
+// new investments.
+std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
+    InvestmentTotalsWindow& window, const QString& clientFirstName);
 
-// Once the spouse's investments are the client's: appends the join's new
-// investments to `gInvestments` and takes its totals into the plan
-// (LoadInvestmentTotals); nothing to take when no group is joined.
+// Once the spouse's investments are the client's: sets their converted
+// contributions, appends the new investments to `gInvestments` and takes the
+// totals into the plan (LoadInvestmentTotals).
 void takeSpouseInvestmentsJoin(const SpouseInvestmentsJoin& join, InvestmentTotalsWindow& window);
 
 } // namespace calc::inputs

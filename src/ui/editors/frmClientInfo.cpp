@@ -135,7 +135,8 @@ QString columnText(const Client& record, const char* column)
 const QString frmClientInfo::kRemoveSpouseTitle = QStringLiteral("Remove Spouse?");
 // Yes deletes the spouse's records: everything typed for the spouse goes, and
 // only the holdings of the investments window, which are rows of their own,
-// stay, as the client's, added to the client's own figures.
+// stay, as the client's; what becomes of the client's own figures is told
+// before the last sentence.
 const QString kRemoveSpouseAsk = QStringLiteral("Remove the spouse?");
 const QString kRemoveSpouseStatement = QStringLiteral(
     "Without a spouse's birth year the plan becomes a single person's plan. Yes now deletes the spouse's name and "
@@ -147,14 +148,26 @@ const QString frmClientInfo::kRemoveSpouseText = kRemoveSpouseStatement + kRemov
 
 QString frmClientInfo::removeSpouseQuestion(const calc::inputs::SpouseInvestmentsJoin& join)
 {
+    const auto listed = [](const QStringList& items) {
+        if (items.size() < 2)
+            return items.join(QString());
+        return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+    };
     QString told;
-    if (!join.convertedSections.isEmpty())
-        told += QStringLiteral("The balance, contribution and returns typed on the client's tab for %1 become %2 of "
-                               "the client's in that window, and the spouse's investments of the same kind are "
-                               "added to them. ")
-                    .arg(join.convertedSections.join(QStringLiteral(" and ")),
-                        join.convertedSections.size() == 1 ? QStringLiteral("an investment")
-                                                           : QStringLiteral("investments"));
+    if (!join.clientRows.empty()) {
+        QStringList names;
+        for (const auto& record : join.clientRows)
+            names << QLatin1Char('"') + record->GetColumn(QStringLiteral("Description")).toString() + QLatin1Char('"');
+        told += QStringLiteral("The balances and contributions typed on the client's tab beyond what the client's "
+                               "investments in that window hold become %1 of the client's there, at the returns "
+                               "typed on the tab: %2. ")
+                    .arg(names.size() == 1 ? QStringLiteral("an investment") : QStringLiteral("investments"),
+                        listed(names));
+    }
+    if (!join.convertedContribs.isEmpty())
+        told += QStringLiteral("The spouse's contributions entered as a percent of the spouse's pay become a percent "
+                               "of the client's pay: ")
+            + join.convertedContribs.join(QStringLiteral("; ")) + QStringLiteral(". ");
     if (!join.changes.isEmpty())
         told += QStringLiteral("With the spouse's investments added, these figures of the client's change: ")
             + join.changes.join(QStringLiteral("; ")) + QStringLiteral(". ");
@@ -388,8 +401,11 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
     if (!calc::plan::entriesMakeCouple(e)) {
         const bool hadSpouse = qv::gSpouse != nullptr;
         // Worked out before asking, so that the question names what Yes does
-        // to the client's own figures.
-        const auto join = hadSpouse ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow()) : std::nullopt;
+        // to the client's own figures; her new investments take the first
+        // name typed in this Save.
+        const auto join = hadSpouse
+            ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow(), e.people[0].firstName)
+            : std::nullopt;
         if (hadSpouse
             && platform::presenter().ask(kRemoveSpouseTitle,
                    join ? removeSpouseQuestion(*join) : kRemoveSpouseText,
@@ -413,12 +429,12 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
         qv::gPension1.reset();
         main.HideSpouseItems();
         // The projection now must be the one the file gives when opened again:
-        // no spouse figures, and the spouse's investments added at once to the
-        // client's figures of the groups they join, as the investments window
-        // totals them.
+        // no spouse figures, and the investments list, the spouse's
+        // investments the client's, taken into the plan at once, as Add to
+        // Plan of the investments window takes it.
         if (hadSpouse && qv::QVRec) {
             calc::plan::clearSpouseFigures(*qv::QVRec);
-            if (join && join->totals)
+            if (join)
                 calc::inputs::takeSpouseInvestmentsJoin(*join, investmentTotalsWindow());
             else
                 main.performAssetCalcs();

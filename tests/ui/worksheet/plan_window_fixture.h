@@ -132,17 +132,25 @@ inline testing_support::ClientFilePlan couple()
 }
 
 // What the "Remove Spouse?" question tells of the couple's investments,
-// before its last sentence: Ada's non-qualified figures typed on her tab
-// become an investment of hers that Bo's non-qualified one joins, and their
-// returns, weighted by the balances, are no longer hers.
+// before its last sentence. What Ada's tab holds beyond her own investments
+// becomes investments of hers: in every group, the joint tax-free holding
+// covering her tax-free balance but not her contribution. The returns,
+// weighted by the balances, are no longer hers; her tax-free balance is the
+// joint holding's $30,000, above the $17,000 on her tab.
 inline QString coupleRemovalTold()
 {
     return QStringLiteral(
-        "The balance, contribution and returns typed on the client's tab for Tax-Deferred Investments, Non-Qualified "
-        "become an investment of the client's in that window, and the spouse's investments of the same kind are "
-        "added to them. With the spouse's investments added, these figures of the client's change: \"Pre-Retire "
-        "Return\" (Tax-Deferred Investments, Non-Qualified): 6.3% becomes 6.17%; \"Retirement Return\" (Tax-Deferred "
-        "Investments, Non-Qualified): 4.4% becomes 4.23%. ");
+        "The balances and contributions typed on the client's tab beyond what the client's investments in that "
+        "window hold become investments of the client's there, at the returns typed on the tab: \"Ada's Tax-Deferred "
+        "Investments, Qualified\", \"Ada's Tax-Deferred Investments, Non-Qualified\", \"Ada's Taxable Investments\" "
+        "and \"Ada's Tax-Free Investments\". With the spouse's investments added, these figures of the client's "
+        "change: \"Pre-Retire Return\" (Tax-Deferred Investments, Qualified): 7.2% becomes 7.14%; \"Retirement "
+        "Return\" (Tax-Deferred Investments, Qualified): 5.1% becomes 5.05%; \"Pre-Retire Return\" (Tax-Deferred "
+        "Investments, Non-Qualified): 6.3% becomes 6.17%; \"Retirement Return\" (Tax-Deferred Investments, "
+        "Non-Qualified): 4.4% becomes 4.23%; \"Pre-Retire Return\" (Taxable Investments): 5.8% becomes 5.92%; "
+        "\"Retirement Return\" (Taxable Investments): 3.9% becomes 3.96%; \"Current Balance\" (Tax-Free "
+        "Investments): $17,000 becomes $30,000; \"Pre-Retire Return\" (Tax-Free Investments): 7.7% becomes 6.0%; "
+        "\"Retirement Return\" (Tax-Free Investments): 5.6% becomes 4.0%. ");
 }
 
 // The couple's client alone.
