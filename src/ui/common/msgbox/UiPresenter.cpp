@@ -1,6 +1,7 @@
 #include "ui/common/msgbox/UiPresenter.h"
 
 #include "ui/common/msgbox/customMsgBox.h"
+#include "ui/common/utility/CommandWindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -60,21 +61,6 @@ QMessageBox::Icon iconOf(platform::Icon icon)
         return QMessageBox::Critical;
     }
     return QMessageBox::Question;
-}
-
-// The window a message or file chooser stands on: the active one; when none is
-// active (focus not yet back after a file chooser closed), a window kept on top
-// of the others, so that the message is not hidden beneath it while it blocks it.
-QWidget* ownerWindow()
-{
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    QWidget* onTop = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
-            onTop = w;
-    }
-    return onTop;
 }
 
 // A question box that only its buttons answer: Escape (and the platform's
@@ -186,6 +172,11 @@ private:
 
 } // namespace
 
+UiPresenter::UiPresenter()
+{
+    utility::trackCommandWindows();
+}
+
 void UiPresenter::newMsgBox(const QString& title, const QString& text)
 {
     customMsgBox::showMsgBox(title, text);
@@ -197,7 +188,7 @@ void UiPresenter::alert(const QString& text, const QString& title)
         title.isEmpty() ? QApplication::applicationDisplayName() : title,
         text,
         QMessageBox::Ok,
-        ownerWindow());
+        utility::ownerWindow());
     box.exec();
 }
 
@@ -218,9 +209,10 @@ platform::Answer UiPresenter::ask(
 platform::Answer UiPresenter::ask(const platform::Question& question)
 {
     const QMessageBox::Icon icon = iconOf(question.icon);
+    QWidget* owner = utility::ownerWindow();
     const std::unique_ptr<QMessageBox> box = question.mustAnswer
-        ? std::make_unique<AnswerRequiredBox>(icon, question.title, question.text, QMessageBox::NoButton, ownerWindow())
-        : std::make_unique<QMessageBox>(icon, question.title, question.text, QMessageBox::NoButton, ownerWindow());
+        ? std::make_unique<AnswerRequiredBox>(icon, question.title, question.text, QMessageBox::NoButton, owner)
+        : std::make_unique<QMessageBox>(icon, question.title, question.text, QMessageBox::NoButton, owner);
     box->setInformativeText(question.explanation);
     if (question.buttons.isEmpty())
         box->addButton(QMessageBox::Ok);
@@ -240,8 +232,12 @@ platform::Answer UiPresenter::ask(const platform::Question& question)
 bool UiPresenter::askText(const QString& title, const QString& prompt, bool secret, QString* text)
 {
     bool ok = false;
-    const QString typed = QInputDialog::getText(
-        ownerWindow(), title, prompt, secret ? QLineEdit::Password : QLineEdit::Normal, text ? *text : QString(), &ok);
+    const QString typed = QInputDialog::getText(utility::ownerWindow(),
+        title,
+        prompt,
+        secret ? QLineEdit::Password : QLineEdit::Normal,
+        text ? *text : QString(),
+        &ok);
     if (ok && text)
         *text = typed;
     return ok;
@@ -249,17 +245,17 @@ bool UiPresenter::askText(const QString& title, const QString& prompt, bool secr
 
 QString UiPresenter::chooseFolder(const QString& title, const QString& startIn)
 {
-    return QFileDialog::getExistingDirectory(ownerWindow(), title, startIn);
+    return QFileDialog::getExistingDirectory(utility::ownerWindow(), title, startIn);
 }
 
 QString UiPresenter::chooseOpenFile(const QString& title, const QString& startIn, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(ownerWindow(), title, startIn, filter);
+    return QFileDialog::getOpenFileName(utility::ownerWindow(), title, startIn, filter);
 }
 
 QString UiPresenter::chooseSaveFile(const QString& title, const QString& suggested, const QString& filter)
 {
-    SaveFileChooser chooser(ownerWindow(), title, suggested, filter);
+    SaveFileChooser chooser(utility::ownerWindow(), title, suggested, filter);
     chooser.exec();
     return chooser.chosen();
 }
