@@ -1,19 +1,17 @@
 // The program's real file dialogs in the real windows: a box that follows a
-// file dialog stands on the window whose command showed it.
+// file dialog stands on the window whose command showed it, and a name typed
+// in a dialog is the file or folder it names.
 
 #include "print_reports_fixture.h"
 
 #include "app/AppCommands.h"
 #include "app/PrintCommands.h"
 #include "reports/tbReports.h"
-#include "support/ModalUser.h"
+#include "support/FileDialogUser.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
 
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QScopeGuard>
 #include <QToolBar>
 #include <QWindow>
 
@@ -47,19 +45,6 @@ public:
 private:
     UiPresenter m_real;
 };
-
-// Types a name into a file dialog as the user does, in the folder given, and
-// presses Return.
-void typeName(QFileDialog& chooser, const QString& folder, const QString& name)
-{
-    auto* edit = chooser.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    chooser.setDirectory(folder);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
 
 class FileDialogsTest : public PrintReportsTest
 {
@@ -123,28 +108,80 @@ TEST_F(FileDialogsTest, ARefusedPdfSaveIsToldInFrontOfThePrintPreview)
     const QString folder = newFolder(QStringLiteral("reports"));
     QPointer<QWidget> owner;
     QWindow* standsOn = nullptr;
-    QString told;
-    testing_support::ModalUser<QWidget> user([&](QWidget& window) {
-        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
-            told = box->text();
-            owner = box->parentWidget();
-            standsOn = box->windowHandle()->transientParent();
-            box->accept();
-            return;
-        }
-        auto* chooser = qobject_cast<QFileDialog*>(&window);
-        ASSERT_NE(chooser, nullptr);
-        typeName(*chooser, folder, QString(252, QLatin1Char('r')));
-        QApplication::setActiveWindow(mainWindow());
-    });
+    testing_support::FileDialogUser user(folder, QString(252, QLatin1Char('r')));
+    user.afterReturn = [this] { QApplication::setActiveWindow(mainWindow()); };
+    user.onBox = [&](QMessageBox& box) {
+        owner = box.parentWidget();
+        standsOn = box.windowHandle()->transientParent();
+    };
 
     clickSaveAsPdf(*report);
 
-    ASSERT_EQ(user.seen, QStringList({ "QFileDialog", "QMessageBox" })) << user.seen.join(", ").toStdString();
-    EXPECT_TRUE(told.startsWith(winReport::PdfFailedText)) << told.toStdString();
+    ASSERT_EQ(user.seen.size(), 2) << user.seen.join(" | ").toStdString();
+    EXPECT_EQ(user.seen[0], QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(user.seen[1].startsWith(winReport::PdfFailedText)) << user.seen[1].toStdString();
     EXPECT_EQ(owner, report);
     EXPECT_EQ(standsOn, report->windowHandle());
     EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// File > Open takes a name with double quotes as typed, bare or as a whole
+// path, and opens that file; a quoted name that names nothing is told in the
+// dialog's own words, and the dialog stays.
+TEST_F(FileDialogsTest, ANameTypedInTheOpenDialogIsTheFileItNames)
+{
+    const QString folder = newFolder(QStringLiteral("clients"));
+    const QString jones = QDir(folder).absoluteFilePath(QStringLiteral("Jones \"Bud\".kx8"));
+    testing_support::writeClientFile(jones, plan());
+    const struct
+    {
+        QString typed;
+        QString opened;
+        QStringList seen;
+    } cases[] = {
+        { QStringLiteral("Jones \"Bud\".kx8"), jones, { "QFileDialog" } },
+        { jones, jones, { "QFileDialog" } },
+        { QStringLiteral("Nobody \"X\".kx8"),
+            clientFile,
+            { "QFileDialog",
+                QStringLiteral("Nobody \"X\".kx8\nFile not found.\nPlease verify the correct file name was given.") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(harness->application->OpenDocument(clientFile));
+        testing_support::FileDialogUser user(folder, c.typed);
+
+        mainWindow()->dispatchMenuCommand("FileOpen");
+
+        EXPECT_EQ(user.seen, c.seen) << user.seen.join(" | ").toStdString();
+        EXPECT_EQ(qv::ClientFile.toStdString(), c.opened.toStdString());
+    }
+}
+
+// A name ending in "/" names a folder, with a quote as without: Save As PDF
+// of a folder that is not there writes nothing and says the same of both.
+TEST_F(FileDialogsTest, ATypedNameEndingInASlashIsAFolderWithAQuoteAsWithout)
+{
+    winReport* report = reportWindow();
+    ASSERT_NE(report, nullptr);
+    const QString folder = newFolder(QStringLiteral("pdfs"));
+    QStringList told;
+    for (const QString& typed : { QStringLiteral("newdir/"), QStringLiteral("new\"dir/") }) {
+        SCOPED_TRACE(typed.toStdString());
+        dialogs->shown.clear();
+        testing_support::FileDialogUser user(folder, typed);
+        report->Handle_PDF();
+        EXPECT_EQ(user.seen, QStringList({ "QFileDialog" })) << user.seen.join(" | ").toStdString();
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].kind.toStdString(), "alert");
+        told << dialogs->shown[0].text;
+        EXPECT_TRUE(QDir(folder).isEmpty())
+            << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ").toStdString();
+    }
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QDir(folder).absoluteFilePath(QStringLiteral("newdir")))) << told[0].toStdString();
+    EXPECT_EQ(told[1].toStdString(),
+        QString(told[0]).replace(QStringLiteral("newdir"), QStringLiteral("new\"dir")).toStdString());
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "ui/common/msgbox/UiPresenter.h"
 
+#include "ui/common/msgbox/FileChooser.h"
 #include "ui/common/msgbox/customMsgBox.h"
 #include "ui/common/utility/CommandWindow.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -81,93 +79,6 @@ protected:
         QMessageBox::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
-};
-
-// The file chooser of a save. The framework's own dialog reads double quotes
-// in the typed name as its syntax for a list of files ("a" "b") and gives
-// the first name within them, in the folder it shows. A save writes one
-// file, and a quote is a character of its name (a client's nickname in
-// quotes): a typed name holding one is taken as typed, a path as it stands
-// and a bare name in the folder shown. The system's own chooser, where one
-// is used, has no such syntax and is left as it is.
-class SaveFileChooser : public QFileDialog
-{
-public:
-    SaveFileChooser(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
-        : QFileDialog(parent, title, suggested, filter)
-    {
-        setAcceptMode(QFileDialog::AcceptSave);
-        setFileMode(QFileDialog::AnyFile);
-        // The dialog would ask about the name as typed; the caller asks
-        // about the name it writes, which may have an extension added.
-        setOption(QFileDialog::DontConfirmOverwrite);
-    }
-
-    // The file chosen; empty when cancelled.
-    QString chosen() const
-    {
-        if (result() != QDialog::Accepted)
-            return {};
-        return m_typed.isEmpty() ? selectedFiles().value(0) : m_typed;
-    }
-
-    void accept() override
-    {
-        const QString typed = nameEdit() ? nameEdit()->text() : QString();
-        if (!typed.contains(QLatin1Char('"'))) {
-            m_typed.clear();
-            QFileDialog::accept();
-            return;
-        }
-        const QString path = typedPath(typed);
-        // A folder's name opens the folder, as the dialog does with any other.
-        if (QFileInfo(path).isDir()) {
-            setDirectory(path);
-            nameEdit()->clear();
-            return;
-        }
-        m_typed = path;
-        QDialog::accept();
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QFileDialog::showEvent(event);
-        // The dialog's own check of the typed name reads quotes as a list
-        // and turns its Save button off for a name that ends in an open
-        // quote: a name holding a quote is judged as typed. Connected after
-        // the dialog's own check, this one has the last word.
-        QLineEdit* edit = nameEdit();
-        if (m_judged || !edit)
-            return;
-        m_judged = true;
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-            QPushButton* save = saveButton();
-            if (save && text.contains(QLatin1Char('"')))
-                save->setEnabled(!QFileInfo(typedPath(text)).fileName().isEmpty());
-        });
-    }
-
-private:
-    QLineEdit* nameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-    QPushButton* saveButton() const
-    {
-        auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        return buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-    }
-    // The typed text as a path: "~" for the home folder, a relative one in
-    // the folder shown.
-    QString typedPath(const QString& typed) const
-    {
-        QString path = typed;
-        if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
-            path = QDir::homePath() + path.mid(1);
-        return QDir::cleanPath(directory().absoluteFilePath(path));
-    }
-
-    QString m_typed;
-    bool m_judged = false;
 };
 
 } // namespace
@@ -245,17 +156,15 @@ bool UiPresenter::askText(const QString& title, const QString& prompt, bool secr
 
 QString UiPresenter::chooseFolder(const QString& title, const QString& startIn)
 {
-    return QFileDialog::getExistingDirectory(utility::ownerWindow(), title, startIn);
+    return FileChooser::choose(FileChooser::Purpose::Folder, title, startIn, QString());
 }
 
 QString UiPresenter::chooseOpenFile(const QString& title, const QString& startIn, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(utility::ownerWindow(), title, startIn, filter);
+    return FileChooser::choose(FileChooser::Purpose::Open, title, startIn, filter);
 }
 
 QString UiPresenter::chooseSaveFile(const QString& title, const QString& suggested, const QString& filter)
 {
-    SaveFileChooser chooser(utility::ownerWindow(), title, suggested, filter);
-    chooser.exec();
-    return chooser.chosen();
+    return FileChooser::choose(FileChooser::Purpose::Save, title, suggested, filter);
 }
