@@ -95,6 +95,9 @@ protected:
         }
         case QEvent::Timer:
         case QEvent::MetaCall:
+        case QEvent::SockAct:
+        case QEvent::SockClose:
+            // A step the event loop runs for an object: its window's, or no window's.
             record(windowOf(receiver));
             break;
         default:
