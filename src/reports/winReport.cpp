@@ -13,6 +13,7 @@
 #include "platform/widgets/report/PrintRenderer.h"
 #include "reports/ReportOutput.h"
 #include "reports/tbReports.h"
+#include "ui/common/utility/CommandWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,6 +227,9 @@ void winReport::ShowMe(ReportSnapshot snapshot, ReportBuilder builder)
 
 void winReport::BKS_Thread1_UIUpdate(const QVariantMap& dictionary)
 {
+    // The build's result comes from a timer of no window: what it tells
+    // stands on this window.
+    const utility::CommandWindowScope commandWindow(this);
     if (dictionary.contains(FailedKey)) {
         reportBuildFailure(dictionary);
         return;

@@ -15,6 +15,7 @@
 #include "ui/common/menu/MenuTable.h"
 #include "ui/common/scaling/GridZoomLevels.h"
 #include "ui/common/theme/ThemeResources.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QApplication>
@@ -376,7 +377,7 @@ bool EditorGridWindow::deleteSelectedRows(const QString& noneText, const QString
 
 bool confirmAction(const QString& message, const QString& explanation, const QString& action)
 {
-    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::NoButton, utility::ownerWindow());
     box.setInformativeText(explanation);
     QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);

@@ -3,6 +3,7 @@
 #include "platform/Seams.h"
 #include "ui/common/menu/MenuIcons.h"
 #include "ui/common/menu/MenuTable.h"
+#include "ui/common/utility/CommandWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,6 +175,8 @@ bool MenuBarView::choose(const MenuItemPtr& item)
     if (!item || !reachable(*item))
         return false;
     const MenuContext context = MenuContext::of(m_window);
+    // The command's boxes stand on the window whose menu or key chose it.
+    const utility::CommandWindowScope commandWindow(m_window);
     const bool handled = runGuarded([&] { return item->Event_Action() || m_router.dispatch(item->Name(), context); });
     // Qt flipped the action's check mark before the command ran; the model
     // holds the mark the command left.

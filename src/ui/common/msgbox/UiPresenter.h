@@ -3,13 +3,15 @@
 #include "platform/Seams.h"
 
 // The presenter of the running program: the program's own message box for
-// newMsgBox, the framework's message boxes for alerts and questions, and its
-// input and file dialogs for the rest. Start-up installs it with
-// platform::setPresenter.
+// newMsgBox, the framework's message boxes for alerts and questions, its
+// input dialog and the program's file dialog (FileChooser) for the rest. Each
+// stands on the window of the command that shows it (utility::ownerWindow).
+// Start-up installs it with platform::setPresenter.
 class UiPresenter : public platform::Presenter
 {
 public:
     using platform::Presenter::ask;
+    UiPresenter();
     void newMsgBox(const QString& title, const QString& text) override;
     void alert(const QString& text, const QString& title = QString()) override;
     platform::Answer ask(const QString& title,

@@ -1,11 +1,13 @@
 #include "ui/common/msgbox/customMsgBox.h"
 
 #include "platform/widgets/ControlUtils.h"
+#include "ui/common/utility/CommandWindow.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include <deque>
@@ -42,6 +44,8 @@ struct Request
 {
     QString title;
     QString message;
+    // The window of the command that asked for the box.
+    QPointer<QWidget> owner;
 };
 
 std::deque<Request>& pending()
@@ -122,7 +126,7 @@ bool customMsgBox::isShowing()
 
 void customMsgBox::showMsgBox(const QString& title, const QString& message)
 {
-    pending().push_back({ title, message });
+    pending().push_back({ title, message, utility::ownerWindow() });
     if (showing())
         return;
     showing() = true;
@@ -133,8 +137,10 @@ void customMsgBox::showMsgBox(const QString& title, const QString& message)
     while (!pending().empty()) {
         const Request request = std::move(pending().front());
         pending().pop_front();
-        // A fresh window for every request, centred on the active window.
-        customMsgBox box(QApplication::activeWindow());
+        // A fresh window for every request, centred on the window of its
+        // command (or the one that window was opened on, should it have
+        // gone while the request waited).
+        customMsgBox box(utility::ownerWindow(request.owner));
         box.Show_It(request.title, request.message);
     }
 }

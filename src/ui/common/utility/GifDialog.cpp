@@ -4,6 +4,7 @@
 #include "platform/Seams.h"
 #include "platform/SystemInfo.h"
 #include "ui/common/theme/ThemeResources.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QFileInfo>
@@ -56,7 +57,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 // folder, close, or send an error report.
 void showPermissionAlert(const QString& itemPath)
 {
-    QMessageBox alert(QMessageBox::Critical, QString(), kOpening + itemPath);
+    QMessageBox alert(
+        QMessageBox::Critical, QString(), kOpening + itemPath, QMessageBox::NoButton, utility::ownerWindow());
     alert.setInformativeText(kPermission + QStringLiteral("\r\n\r\n") + kRetry + QLatin1Char(' ') + kShowFile);
     QPushButton* close = alert.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
     QPushButton* report = alert.addButton(QStringLiteral("Report Error"), QMessageBox::DestructiveRole);
@@ -73,7 +75,7 @@ void showPermissionAlert(const QString& itemPath)
 
 void showPermissionPicture(const QString& itemPath, int major)
 {
-    GifDialog dialog;
+    GifDialog dialog(utility::ownerWindow());
     dialog.setTitleText(kOpening + itemPath);
     dialog.setMessageText(kPermission + QStringLiteral("\r\r") + kDocuments);
     dialog.LoadGIF(

@@ -1,0 +1,187 @@
+// The program's real file dialogs in the real windows: a box that follows a
+// file dialog stands on the window whose command showed it, and a name typed
+// in a dialog is the file or folder it names.
+
+#include "print_reports_fixture.h"
+
+#include "app/AppCommands.h"
+#include "app/PrintCommands.h"
+#include "reports/tbReports.h"
+#include "support/FileDialogUser.h"
+#include "ui/common/menu/MenuRouter.h"
+#include "ui/common/msgbox/UiPresenter.h"
+
+#include <QMessageBox>
+#include <QToolBar>
+#include <QWindow>
+
+using namespace print_testing;
+
+namespace {
+
+// The program's own file dialogs and, where asked for, its alerts; every
+// other prompt is scripted.
+class RealFileDialogs : public testing_support::ScriptedPresenter
+{
+public:
+    QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) override
+    {
+        return m_real.chooseOpenFile(title, startIn, filter);
+    }
+    QString chooseSaveFile(const QString& title, const QString& suggested, const QString& filter) override
+    {
+        return m_real.chooseSaveFile(title, suggested, filter);
+    }
+    void alert(const QString& text, const QString& title = QString()) override
+    {
+        if (realAlerts)
+            m_real.alert(text, title);
+        else
+            ScriptedPresenter::alert(text, title);
+    }
+
+    bool realAlerts = false;
+
+private:
+    UiPresenter m_real;
+};
+
+class FileDialogsTest : public PrintReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        AppCommands::Windows windows;
+        windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
+        commands = std::make_unique<AppCommands>(windows);
+        commands->_ApplicationAddMenuHandlers(router);
+        platform::setPresenter(dialogs);
+    }
+    void TearDown() override
+    {
+        platform::setPresenter(harness->seams.presenter);
+        commands.reset();
+        PrintReportsTest::TearDown();
+    }
+
+    QString newFolder(const QString& name) const
+    {
+        const QString folder = QDir(harness->seams.folders->documents()).absoluteFilePath(name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    }
+    // The Print Preview of the income graph, with its document.
+    winReport* reportWindow()
+    {
+        EXPECT_TRUE(router.dispatch(QStringLiteral("mnuPrintIncomeGraph"), {}));
+        const std::vector<winReport*> windows = reportWindows();
+        if (windows.empty())
+            return nullptr;
+        EXPECT_TRUE(waitForDocument(*windows.back()));
+        return windows.back();
+    }
+    // Clicks the Print Preview's "Save As PDF".
+    static void clickSaveAsPdf(winReport& report)
+    {
+        for (QAction* action : report.tbReports1()->actions()) {
+            if (action->objectName() == QLatin1String("tbiPDF"))
+                QTest::mouseClick(report.tbReports1()->widgetForAction(action), Qt::LeftButton);
+        }
+    }
+
+    std::shared_ptr<RealFileDialogs> dialogs = std::make_shared<RealFileDialogs>();
+    menu::MenuRouter router;
+    std::unique_ptr<AppCommands> commands;
+};
+
+// Save As PDF in the Print Preview, a name one byte too long once ".pdf" is
+// added: the box saying so stands on the Print Preview, though the window
+// manager gave the focus to the main window as the file dialog closed.
+TEST_F(FileDialogsTest, ARefusedPdfSaveIsToldInFrontOfThePrintPreview)
+{
+    dialogs->realAlerts = true;
+    winReport* report = reportWindow();
+    ASSERT_NE(report, nullptr);
+    mainWindow()->show();
+    QApplication::setActiveWindow(report);
+    const QString folder = newFolder(QStringLiteral("reports"));
+    QPointer<QWidget> owner;
+    QWindow* standsOn = nullptr;
+    testing_support::FileDialogUser user(folder, QString(252, QLatin1Char('r')));
+    user.afterReturn = [this] { QApplication::setActiveWindow(mainWindow()); };
+    user.onBox = [&](QMessageBox& box) {
+        owner = box.parentWidget();
+        standsOn = box.windowHandle()->transientParent();
+    };
+
+    clickSaveAsPdf(*report);
+
+    ASSERT_EQ(user.seen.size(), 2) << user.seen.join(" | ").toStdString();
+    EXPECT_EQ(user.seen[0], QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(user.seen[1].startsWith(winReport::PdfFailedText)) << user.seen[1].toStdString();
+    EXPECT_EQ(owner, report);
+    EXPECT_EQ(standsOn, report->windowHandle());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// File > Open takes a name with double quotes as typed, bare or as a whole
+// path, and opens that file; a quoted name that names nothing is told in the
+// dialog's own words, and the dialog stays.
+TEST_F(FileDialogsTest, ANameTypedInTheOpenDialogIsTheFileItNames)
+{
+    const QString folder = newFolder(QStringLiteral("clients"));
+    const QString jones = QDir(folder).absoluteFilePath(QStringLiteral("Jones \"Bud\".kx8"));
+    testing_support::writeClientFile(jones, plan());
+    const struct
+    {
+        QString typed;
+        QString opened;
+        QStringList seen;
+    } cases[] = {
+        { QStringLiteral("Jones \"Bud\".kx8"), jones, { "QFileDialog" } },
+        { jones, jones, { "QFileDialog" } },
+        { QStringLiteral("Nobody \"X\".kx8"),
+            clientFile,
+            { "QFileDialog",
+                QStringLiteral("Nobody \"X\".kx8\nFile not found.\nPlease verify the correct file name was given.") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(harness->application->OpenDocument(clientFile));
+        testing_support::FileDialogUser user(folder, c.typed);
+
+        mainWindow()->dispatchMenuCommand("FileOpen");
+
+        EXPECT_EQ(user.seen, c.seen) << user.seen.join(" | ").toStdString();
+        EXPECT_EQ(qv::ClientFile.toStdString(), c.opened.toStdString());
+    }
+}
+
+// A name ending in "/" names a folder, with a quote as without: Save As PDF
+// of a folder that is not there writes nothing and says the same of both.
+TEST_F(FileDialogsTest, ATypedNameEndingInASlashIsAFolderWithAQuoteAsWithout)
+{
+    winReport* report = reportWindow();
+    ASSERT_NE(report, nullptr);
+    const QString folder = newFolder(QStringLiteral("pdfs"));
+    QStringList told;
+    for (const QString& typed : { QStringLiteral("newdir/"), QStringLiteral("new\"dir/") }) {
+        SCOPED_TRACE(typed.toStdString());
+        dialogs->shown.clear();
+        testing_support::FileDialogUser user(folder, typed);
+        report->Handle_PDF();
+        EXPECT_EQ(user.seen, QStringList({ "QFileDialog" })) << user.seen.join(" | ").toStdString();
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].kind.toStdString(), "alert");
+        told << dialogs->shown[0].text;
+        EXPECT_TRUE(QDir(folder).isEmpty())
+            << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ").toStdString();
+    }
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].contains(QDir(folder).absoluteFilePath(QStringLiteral("newdir")))) << told[0].toStdString();
+    EXPECT_EQ(told[1].toStdString(),
+        QString(told[0]).replace(QStringLiteral("newdir"), QStringLiteral("new\"dir")).toStdString());
+}
+
+} // namespace
