@@ -473,6 +473,9 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
             EXPECT_EQ(shownOf("chooseSaveFile").size(), dialog.refusal.dialogAgain ? 2 : 1);
             EXPECT_EQ(contentsBelow(harness->seams.folders->documents()), before);
             EXPECT_EQ(contentsBelow(backups()), backupsBefore);
+            // A folder that took no file is not made the default one.
+            EXPECT_NE(qv::GetRegistryValue(kPrefs + QStringLiteral("DEFAULTSAVEPATH"), QString()).toStdString(),
+                QDir::toNativeSeparators(folder).toStdString());
             EXPECT_TRUE(harness->seams.reporter->reports.empty())
                 << harness->seams.reporter->reports.front().message.toStdString();
             harness->seams.reporter->reports.clear();

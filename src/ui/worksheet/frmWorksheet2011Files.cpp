@@ -297,7 +297,6 @@ bool frmWorksheet2011::_FileNew_Action()
     const QString target = chooseClientFileToWrite(title, startIn);
     if (target.isEmpty())
         return false;
-    CheckForShowDefaultLocationDialog(target);
     if (const QString why = whyNotReplaceable(target); !why.isEmpty()) {
         platform::presenter().newMsgBox(kFileError, kInUseText + QStringLiteral("\n\n") + why);
         return false;
@@ -324,6 +323,9 @@ bool frmWorksheet2011::_FileNew_Action()
         tellOpenFailed(target, why);
         return false;
     }
+    // Offered only once the file is there: a folder that does not exist, or
+    // takes no file, is no place to offer.
+    CheckForShowDefaultLocationDialog(target);
     if (const auto settings = qv::gSettings())
         settings->SetColumn(QStringLiteral("DontAskAddContribsToInvestments"), Variant(true));
     AddToMRUList(QFileInfo(target).fileName(), target);
@@ -354,8 +356,6 @@ bool frmWorksheet2011::openChosenFile(const QString& path, bool offerDefaultFold
     // Nothing is unlocked or closed before the user agrees and the file has opened.
     if (!worksheet::unlockWithConsent(path))
         return false;
-    if (offerDefaultFolder)
-        CheckForShowDefaultLocationDialog(path);
     m_openingTold = { true, std::nullopt };
     const auto opened = qScopeGuard([this] { m_openingTold = {}; });
     QString why;
@@ -363,6 +363,8 @@ bool frmWorksheet2011::openChosenFile(const QString& path, bool offerDefaultFold
         tellOpenFailed(path, why);
         return false;
     }
+    if (offerDefaultFolder)
+        CheckForShowDefaultLocationDialog(path);
     AddToMRUList(QFileInfo(path).fileName(), path);
     setContentsChanged(false);
     OpenClientInfoForm();
@@ -478,7 +480,6 @@ bool frmWorksheet2011::saveAs(bool* saved)
             target = chooseClientFileToWrite(QStringLiteral("Save Client File As..."), qv::GetDocSaveLocation());
             if (target.isEmpty())
                 return false;
-            CheckForShowDefaultLocationDialog(target);
             if (const QString why = whyNotReplaceable(target); !why.isEmpty()) {
                 platform::presenter().newMsgBox(
                     QStringLiteral("File In Use"), kInUseText + QStringLiteral("\n\n") + why);
@@ -488,6 +489,7 @@ bool frmWorksheet2011::saveAs(bool* saved)
                 break;
         }
         *saved = true;
+        CheckForShowDefaultLocationDialog(target);
         qv::ClientFile = target;
         AddToMRUList(QFileInfo(target).fileName(), target);
         QString why;
