@@ -93,7 +93,7 @@ function(add_unit_test)
         amb_load_tls_libraries_at_start(${ARG_NAME})
         # The program names the leaks to leave unreported itself, so that it
         # passes however it is started, by CTest or by hand.
-        target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
+        target_sources(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src/LeakSuppressions.cpp)
     endif()
     # The sanitizer's allocator keeps the memory freed by a test program
     # instead of handing it back to the system every few seconds: given

@@ -1,7 +1,7 @@
-// The leaks that the leak checker of a sanitizer build leaves unreported in
-// a test program. Built into every test program, so that they hold however
-// the program is started: by ctest, by hand as the README shows, or again by
-// one of its own tests.
+// The leaks that the leak checker of a sanitizer build leaves unreported: in
+// system libraries, not the program's own. Built into the program and every
+// test program, so that they hold however these are started: by ctest, by
+// hand as the README shows, or again by one of the tests.
 
 extern "C" {
 
@@ -14,7 +14,11 @@ const char* __lsan_default_suppressions()
     // once per program, not the program's own. fontconfig is built without
     // frame pointers, so the report's stack ends in the library and only its
     // name can be matched.
-    return "leak:libfontconfig.so\n";
+    // libdbus, which the platform's desktop integration uses on a real
+    // display, keeps a buffer it frees only when told the program is done
+    // with the bus; the framework never says so.
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 } // extern "C"
