@@ -1,17 +1,18 @@
 // Places that truly take no file (a full disk, a read-only disk or share, a
 // folder the user may not write in) are told in plain words, in the words a
 // save uses, and nothing partial is left: a backup that cannot be kept while
-// the save goes on.
+// the save goes on, and a data folder that cannot be written ending every
+// start alike.
 
 #include "print_reports_fixture.h"
 
+#include "app/AppErrorReporter.h"
 #include "data/AppFolders.h"
 #include "support/FileCallFakes.h"
 #include "support/StartupFakes.h"
 
-#include <QDirIterator>
-
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace print_testing;
@@ -23,17 +24,7 @@ using testing_support::FileCallsInPlace;
 using testing_support::RefusingFileCalls;
 using testing_support::StartupHarness;
 
-// Every entry below a folder, hidden ones included.
-QStringList entriesBelow(const QString& folder)
-{
-    QStringList entries;
-    QDirIterator it(
-        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
-    entries.sort();
-    return entries;
-}
+using testing_support::entriesBelow;
 
 class BackupNotKeptTest : public PrintReportsTest
 {
@@ -110,4 +101,115 @@ TEST_F(BackupNotKeptTest, ABackupNotKeptIsToldOncePerSave)
     EXPECT_EQ(alerts.filter(QStringLiteral("The backup copy")).size(), 1) << alerts.join('\n').toStdString();
     EXPECT_EQ(texts("chooseSaveFile").size(), 2);
     EXPECT_TRUE(harness->seams.reporter->reports.empty());
+}
+
+// The program's own reporter, with the error reports and quit requests
+// recorded instead of shown: what it tells goes to the test's presenter.
+class RecordingAppReporter : public AppErrorReporter
+{
+public:
+    void reportException(const RuntimeException& error, bool) override { reports << error.message(); }
+    void requestQuit(int exitCode) override { quitRequests.push_back(exitCode); }
+    QStringList reports;
+    std::vector<int> quitRequests;
+};
+
+// A data folder that cannot be made or takes no file, or a disk too full for
+// the settings files or the default data, ends the start with 1 and one
+// box: the place that could not be opened, the program's advice and the
+// cause. No error report, no box of a connection, nothing partial left; the
+// next start on the same folder says the same.
+TEST(DataFolderThatTakesNoFile, EveryStartEndsSayingWhy)
+{
+    const QString full = QStringLiteral("The disk holding the folder \"%1\" is full.");
+    const struct
+    {
+        const char* what;
+        // Before the first start; gives the place the box names.
+        std::function<QString(StartupHarness&)> prepare;
+        int refusal; // the data folder's, as cheap facts tell
+        bool fullDisk;
+        QString cause;
+    } cases[] = {
+        { "a read-only data folder",
+            [](StartupHarness& h) { return h.dataFolder(); },
+            EROFS,
+            false,
+            QStringLiteral("The folder \"%1\" is on a read-only disk or share: nothing can be written there.") },
+        { "a data folder the user may not write in",
+            [](StartupHarness& h) { return h.dataFolder(); },
+            EACCES,
+            false,
+            QStringLiteral("You do not have permission to write in the folder \"%1\".") },
+        { "a file where the maker's folder belongs",
+            [](StartupHarness& h) {
+                QDir().rmdir(h.dataFolder());
+                QDir().rmdir(QFileInfo(h.dataFolder()).absolutePath());
+                StartupHarness::write(QFileInfo(h.dataFolder()).absolutePath(), "x");
+                return h.dataFolder();
+            },
+            0,
+            false,
+            QStringLiteral("A part of the path \"%1\" is a file, not a folder.") },
+        { "a full disk: the settings files",
+            [](StartupHarness& h) { return h.dataFolder() + "/Dodu.ini"; },
+            0,
+            true,
+            full },
+        { "a full disk: the default data",
+            [](StartupHarness& h) {
+                for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" })
+                    QFile::copy(h.master() + "/" + name, h.dataFolder() + "/" + name);
+                return h.dataFolder() + "/defaults.kx8";
+            },
+            0,
+            true,
+            full },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::resetDataLayer();
+        StartupHarness h;
+        h.writeMasterFiles("[Kex]\nTHEME = classic\n");
+        h.useTheProgramsWindows();
+        auto reporter = std::make_shared<RecordingAppReporter>();
+        platform::setErrorReporter(reporter);
+        QDir().mkpath(h.dataFolder());
+        const QString place = c.prepare(h);
+        // The folder that refuses is the data folder, or the one holding the
+        // file that stands where a folder belongs.
+        const QString refusing = c.refusal != 0 || c.fullDisk ? h.dataFolder() : QFileInfo(place).absolutePath();
+        if (c.refusal != 0)
+            h.seams.folders->refusing.insert(h.dataFolder(), c.refusal);
+        const FileCallsInPlace calls(c.fullDisk ? RefusingFileCalls::fullDiskAt(h.dataFolder()) : nullptr);
+        const QStringList before = entriesBelow(h.seams.folders->appDataRoot());
+        for (const char* start : { "first start", "next start" }) {
+            SCOPED_TRACE(start);
+            if (std::strcmp(start, "next start") == 0) {
+                h.startAgain();
+                platform::setErrorReporter(reporter);
+            }
+            h.seams.presenter->shown.clear();
+            reporter->quitRequests.clear();
+            // The start ends at once, or asks to (the default data are read
+            // within the making of the main window).
+            const std::optional<int> ended = h.open();
+            const auto& asked = reporter->quitRequests;
+            EXPECT_EQ(ended ? *ended : asked.empty() ? -1 : asked.back(), 1);
+            // The quit asked for, as the program's reporter makes it: the
+            // settings files are not written back into the folder.
+            if (!ended && !asked.empty())
+                h.application->requestQuit(asked.back());
+            QStringList shown;
+            for (const auto& s : h.seams.presenter->shown)
+                shown << s.kind + " [" + s.title + "] " + s.text;
+            EXPECT_EQ(shown,
+                QStringList { "alert [File Permissions] An error occured opening " + place
+                    + ".\n\nPlease make sure that you can read and write this folder.\n\n" + c.cause.arg(refusing) })
+                << shown.join('\n').toStdString();
+            EXPECT_EQ(reporter->reports, QStringList());
+            EXPECT_EQ(entriesBelow(h.seams.folders->appDataRoot()), before);
+        }
+        h.endTheProgramsWindows();
+    }
 }
