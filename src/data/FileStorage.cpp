@@ -154,9 +154,13 @@ int makeFolder(const QString& folder, QString* refused)
             return error;
         }
     }
+    if (QFileInfo(path).isDir())
+        return 0;
+    // A file has the folder's own name: a name inside it is what cannot be
+    // made, and tells so.
     if (refused)
-        *refused = path;
-    return QFileInfo(path).isDir() ? 0 : ENOTDIR;
+        *refused = QDir(path).filePath(QStringLiteral("x"));
+    return ENOTDIR;
 }
 
 QString whyNoFileIn(const QString& folder)

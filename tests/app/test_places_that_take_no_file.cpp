@@ -7,7 +7,9 @@
 #include "print_reports_fixture.h"
 
 #include "app/AppErrorReporter.h"
+#include "app/FactFinder.h"
 #include "data/AppFolders.h"
+#include "support/CommandFakes.h"
 #include "support/FileCallFakes.h"
 #include "support/StartupFakes.h"
 
@@ -212,4 +214,37 @@ TEST(DataFolderThatTakesNoFile, EveryStartEndsSayingWhy)
         }
         h.endTheProgramsWindows();
     }
+}
+
+// The fact finder's first use copies the shipped document into the data
+// folder: a disk too full for it, or a data folder where its folder cannot
+// be made, is told plainly and nothing is left; nothing is opened.
+TEST(FactFinderCopyNotMade, TheCauseIsToldAndNothingIsLeft)
+{
+    testing_support::SeamGuard seams;
+    testing_support::OpenerGuard opener;
+    const QString data = qv::GetAppDataFolder();
+    const QString docs = data + "/Docs";
+    {
+        const FileCallsInPlace calls(RefusingFileCalls::fullDiskAt(docs));
+        QDir().mkpath(docs);
+        FactFinder::openCopy();
+    }
+    QDir().rmdir(docs);
+    // A file where the folder belongs.
+    StartupHarness::write(docs, "x");
+    FactFinder::openCopy();
+    QStringList shown;
+    for (const auto& s : seams.presenter->shown)
+        shown << s.kind + ": " + s.text;
+    EXPECT_EQ(shown.join('\n').toStdString(),
+        QStringList({ "alert: The fact finder could not be copied to \"" + docs + "/" + FactFinder::CurrentName
+                            + "\": the disk holding the folder \"" + docs + "\" is full.",
+                        "alert: The folder \"" + docs + "\" could not be created: a part of the path \"" + docs
+                            + "\" is a file, not a folder." })
+            .join('\n')
+            .toStdString());
+    EXPECT_TRUE(seams.reporter->reports.empty());
+    EXPECT_TRUE(opener.opener->files.isEmpty());
+    EXPECT_EQ(entriesBelow(data).filter("Docs"), QStringList { docs });
 }
