@@ -83,15 +83,14 @@ public:
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }
-    QString BackupFile(const QString& savedFile) override
+    QString BackupFile(const QString& savedFile, QString* notKept) override
     {
-        QString why;
         lastBackup = FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
             QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
             savedFile,
             platform::clock().now(),
             nullptr,
-            &why);
+            notKept);
         return lastBackup;
     }
     // Takes away the backup the last save made.

@@ -9,6 +9,6 @@ class AppErrorReporter : public platform::ErrorReporter
 {
 public:
     void reportException(const RuntimeException& error, bool quit) override;
-    void showFilePermissionsError(const QString& path) override;
+    void showFilePermissionsError(const QString& path, const QString& why) override;
     void requestQuit(int exitCode) override;
 };

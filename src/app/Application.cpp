@@ -6,6 +6,7 @@
 #include "app/StartupReply.h"
 #include "app/StartupSettings.h"
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
 #include "launch/LaterStart.h"
@@ -41,6 +42,9 @@ Application*& currentSlot()
 }
 
 const QString ContactSupport = QStringLiteral("Contact Support");
+
+// A master settings file is a few kilobytes; one past this is not read.
+constexpr qint64 kLargestSettingsFile = 16 * 1024 * 1024;
 
 // Quit codes: 0 for a quit the user asked for, 1 when the program cannot go on.
 constexpr int NormalExit = 0;
@@ -179,8 +183,16 @@ void Application::prepareRun()
 
 void Application::supplySettingsFiles()
 {
-    // On a fresh account even the user's data folder may be missing: this makes
-    // the whole path (and says why when it cannot).
+    // On a fresh account even the user's data folder may be missing: this
+    // makes the whole path. The program keeps its settings, its default data
+    // and its backups there: a folder that cannot be made or takes no file
+    // (a read-only disk or share, no permission) ends every start alike,
+    // saying why, before anything is written.
+    const QString path = qvGlobalFunctions::GetAppDataFolderPath();
+    if (const QString why = path.isEmpty() ? QString() : FileStorage::whyNoFileIn(path); !why.isEmpty()) {
+        platform::errorReporter().showFilePermissionsError(path, why);
+        quit(FailedExit);
+    }
     const QString folder = qvGlobalFunctions::GetAppDataLocalFolder();
     const std::pair<const char*, bool> files[]
         = { { "Dodu.ini", false }, { "Plan.ini", true }, { "Registry.ini", true } };
@@ -541,13 +553,20 @@ void Application::CheckAndCopyINIFiles(const QString& file, bool showErrors)
                 platform::presenter().alert(notFound(name));
             return;
         }
-        QFile::copy(source, file);
+        // The copy is the user's own file from now on, even when the master
+        // copy is read-only, and the user's alone: "Registry.ini" keeps the
+        // password digest. It is written whole or not at all.
+        QFile shipped(source);
+        QString why;
+        const bool read = shipped.size() <= kLargestSettingsFile && shipped.open(QIODevice::ReadOnly);
+        if (read && FileStorage::writeWhole(file, shipped.readAll(), &why, platform::NewFileAccess::OwnerOnly) != 0) {
+            // The data folder refused it (a full disk): the start cannot go on.
+            platform::errorReporter().showFilePermissionsError(file, why);
+            quit(FailedExit);
+        }
         if (!QFileInfo::exists(file) && showErrors)
             platform::presenter().alert(QStringLiteral("Could not copy ") + name + QStringLiteral(". Contact ")
                 + support + QStringLiteral(" for help."));
-        // The copy is the user's own file from now on, even when the master copy
-        // is read-only, and the user's alone: "Registry.ini" keeps the password digest.
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {

@@ -1,6 +1,7 @@
 #include "app/FactFinder.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
@@ -40,15 +41,23 @@ QString shippedDocument()
 
 namespace {
 
+// The folder of the user's copies, made where it is missing; empty where it
+// cannot be made, the user told why.
 QString docsFolder()
 {
     const QString root = qvGlobalFunctions::GetAppDataFolder();
     if (root.isEmpty())
         throw IOException(QStringLiteral("The application-data folder could not be found or created."));
     const QString docs = QDir(root).filePath(QStringLiteral("Docs"));
-    if (!QDir().mkpath(docs))
-        throw IOException(
-            QStringLiteral("The folder \"%1\" could not be created.").arg(QDir::toNativeSeparators(docs)));
+    // A folder the file system refuses is told plainly, with why; the
+    // command then ends.
+    QString refusedAt;
+    if (const int error = FileStorage::makeFolder(docs, &refusedAt)) {
+        platform::presenter().alert(
+            QStringLiteral("The folder \"%1\" could not be created: %2.")
+                .arg(QDir::toNativeSeparators(docs), FileStorage::whyNotWritten(error, refusedAt)));
+        return QString();
+    }
     return docs;
 }
 
@@ -60,15 +69,21 @@ bool anyCopyIn(const QDir& docs)
     return false;
 }
 
-void copyShipped(const QString& shipped, const QString& target)
+// Copies the shipped document, written whole as a new file of the user's to
+// edit (a copy out of the resources would be read-only). False where the
+// folder refuses it (a full disk, a read-only folder): the user is told
+// why, plainly, and the command ends.
+bool copyShipped(const QString& shipped, const QString& target)
 {
-    if (!QFileInfo::exists(shipped))
-        return; // nothing shipped: the dialog below still offers the folder
-    if (!QFile::copy(shipped, target))
-        throw IOException(
-            QStringLiteral("The fact finder could not be copied to \"%1\".").arg(QDir::toNativeSeparators(target)));
-    // A copy out of the resources is read-only; the user's copy is theirs to edit.
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    QFile source(shipped);
+    if (!source.open(QIODevice::ReadOnly))
+        return true; // nothing shipped: the dialog below still offers the folder
+    QString why;
+    if (FileStorage::writeWhole(target, source.readAll(), &why) == 0)
+        return true;
+    platform::presenter().alert(QStringLiteral("The fact finder could not be copied to \"%1\": %2.")
+                                    .arg(QDir::toNativeSeparators(target), why));
+    return false;
 }
 
 // Opens the document in the system's application for it. Without such an
@@ -85,10 +100,13 @@ void open(const QString& path)
 void openCopy(const QString& shipped)
 {
     try {
-        const QDir docs(docsFolder());
+        const QString folder = docsFolder();
+        if (folder.isEmpty())
+            return;
+        const QDir docs(folder);
         const QString current = docs.filePath(CurrentName);
-        if (!anyCopyIn(docs))
-            copyShipped(shipped, current);
+        if (!anyCopyIn(docs) && !copyShipped(shipped, current))
+            return;
         if (QFileInfo::exists(current)) {
             open(current);
             return;

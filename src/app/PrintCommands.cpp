@@ -1,5 +1,6 @@
 #include "app/PrintCommands.h"
 
+#include "data/FileStorage.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
 #include "platform/Exceptions.h"
@@ -80,10 +81,17 @@ bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
     const int copies = qMax(1, printer.copyCount());
     printer.setCopyCount(1);
     // Printed to a file, the window's picture replaces an earlier file only
-    // once it is complete, as a report's print does.
-    if (!BKS_Shorts::printSafely(
-            printer, window->windowTitle(), [&](QPrinter& target) { return printPicture(target, picture, copies); }))
-        platform::presenter().alert(winReport::PrinterFailedText);
+    // once it is complete, as a report's print does; a file that cannot be
+    // written, as cheap facts tell, is said before anything is printed.
+    const QString file = printer.outputFileName();
+    int refused = file.isEmpty() ? 0 : FileStorage::writeRefusal(file);
+    if (refused != 0
+        || !BKS_Shorts::printSafely(
+            printer,
+            window->windowTitle(),
+            [&](QPrinter& target) { return printPicture(target, picture, copies); },
+            &refused))
+        platform::presenter().alert(winReport::printFailedText(file, refused));
     return true;
 }
 

@@ -388,17 +388,6 @@ std::unique_ptr<GuardedApplication> applicationOrEnd(int& argc, char** argv, con
     return application;
 }
 
-// The home's application-data folder where qvGlobalFunctions::GetAppDataFolder
-// has it, without making it.
-QString dataFolderPath()
-{
-    const QString root = platform::folders().appDataRoot();
-    if (root.isEmpty())
-        return QString();
-    return QDir(QDir(root).absoluteFilePath(qvGlobalFunctions::MakerFolderName))
-        .absoluteFilePath(qvGlobalFunctions::ProductFolderName);
-}
-
 // The program's run on the home it holds.
 int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStringList& arguments)
 {
@@ -477,7 +466,7 @@ int run(int argc, char** argv)
     // beside the program and write no settings file. Nothing is written
     // before the application object exists, so that a start that cannot
     // make one leaves nothing behind: the home is taken once it does.
-    ProgramInstance instance(dataFolderPath());
+    ProgramInstance instance(qvGlobalFunctions::GetAppDataFolderPath());
     if (!diagnostics) {
         if (const std::optional<int> handedOver = takeHomeOrHandOver(instance, arguments, windows, false))
             return *handedOver;

@@ -1,5 +1,6 @@
 #include "data/AppFolders.h"
 
+#include "data/FileStorage.h"
 #include "data/settings/RegistryStore.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
@@ -56,6 +57,14 @@ bool holdsDefaults(const QString& path)
 
 } // namespace
 
+QString GetAppDataFolderPath()
+{
+    const QString root = platform::folders().appDataRoot();
+    if (root.isEmpty())
+        return QString();
+    return childPath(childPath(root, MakerFolderName), ProductFolderName);
+}
+
 QString GetAppDataFolder()
 {
     const QString product = productFolderUnder(platform::folders().appDataRoot());
@@ -75,7 +84,8 @@ QString GetDocumentsFolder()
     const QString product = productFolderUnder(platform::folders().documents());
     if (isFolder(product))
         return product;
-    platform::errorReporter().showFilePermissionsError(product);
+    // The folder that refused it says why.
+    platform::errorReporter().showFilePermissionsError(product, FileStorage::whyNoFileIn(product));
     throw IOException(QStringLiteral("Could not create Documents folder at ") + product);
 }
 

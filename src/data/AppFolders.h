@@ -18,6 +18,9 @@ extern const QString DefaultsFileName;
 // The application-data folder (settings files, disclaimers, logos, "Docs"),
 // made on the way when missing; empty when it cannot be had.
 QString GetAppDataFolder();
+// The path of the application-data folder, without making it; empty where
+// the system names no data folder.
+QString GetAppDataFolderPath();
 
 // The local application-data folder ("defaults.kx8", "Backups"), made on the
 // way when missing. Raises RuntimeException "Unable to create data folder: <path>"

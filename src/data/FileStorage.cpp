@@ -136,6 +136,44 @@ int writeRefusal(const QString& path)
     return platform::folders().writeRefusal(folder);
 }
 
+int makeFolder(const QString& folder, QString* refused)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(path).isDir())
+        return 0;
+    // Each missing folder from the top down: the first the system refuses
+    // says why.
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString made;
+    for (const QString& part : parts) {
+        made += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno;
+            if (refused)
+                *refused = made;
+            return error;
+        }
+    }
+    if (QFileInfo(path).isDir())
+        return 0;
+    // A file has the folder's own name: a name inside it is what cannot be
+    // made, and tells so.
+    if (refused)
+        *refused = QDir(path).filePath(QStringLiteral("x"));
+    return ENOTDIR;
+}
+
+QString whyNoFileIn(const QString& folder)
+{
+    QString refusedAt;
+    if (const int error = makeFolder(folder, &refusedAt))
+        return whyNotWritten(error, refusedAt);
+    // A name in the folder, to judge the folder by.
+    const QString inside = QDir(folder).absoluteFilePath(QStringLiteral("x"));
+    const int error = platform::folders().writeRefusal(QDir(folder).absolutePath());
+    return error != 0 ? whyNotWritten(error, inside) : QString();
+}
+
 QString whyNotWritten(int error, const QString& path)
 {
     const QFileInfo info(platform::linkedTarget(path));
@@ -557,13 +595,22 @@ QString writeBackup(sqlite3* working,
     const QString& clientFile,
     const QDateTime& when,
     const CopyHook& hook,
-    QString* why)
+    QString* why,
+    int* refusedWith)
 {
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    if (refusedWith)
+        *refusedWith = 0;
+    const auto refused = [&](int error, const QString& problem) {
         if (why)
-            *why = QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(folder));
-        return {};
-    }
+            *why = problem;
+        if (refusedWith)
+            *refusedWith = error;
+        return QString();
+    };
+    // The folder that cannot be made is told by the folder that refused it.
+    QString refusedAt;
+    if (const int error = makeFolder(folder, &refusedAt))
+        return refused(error, whyNotWritten(error, refusedAt));
     const QString base = backupBaseName(clientFile);
     const QString name = backupName(base, when);
     if (firstBackupInRun(folder, base))
@@ -576,18 +623,14 @@ QString writeBackup(sqlite3* working,
         // the same second reads the folder, for a number above the others.
         const QString path = taken(stamped) ? freeBackupPath(folder, name) : stamped;
         QString problem;
-        int refused = 0;
-        if (checkedCopy(working, path, Replace::Never, hook, &problem, nullptr, &refused))
+        int copyRefused = 0;
+        if (checkedCopy(working, path, Replace::Never, hook, &problem, nullptr, &copyRefused))
             return path;
-        if (refused == EEXIST)
+        if (copyRefused == EEXIST)
             continue;
-        if (why)
-            *why = problem;
-        return {};
+        return refused(copyRefused, problem);
     }
-    if (why)
-        *why = QStringLiteral("no free name was found");
-    return {};
+    return refused(0, QStringLiteral("no free name was found"));
 }
 
 // --- Recent-file list -----------------------------------------------------------------

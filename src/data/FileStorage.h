@@ -46,6 +46,17 @@ int copyWhole(sqlite3* from, sqlite3* to);
 // write itself may still fail; its error number then says why.
 int writeRefusal(const QString& path);
 
+// Makes the folder and every missing folder above it: 0, or the system's
+// error number for the first that could not be made (EROFS, EACCES, ENOSPC,
+// ENOTDIR where a file stands in the way, ...), and `refused` that folder's
+// path: whyNotWritten of the two tells the folder that refused it.
+int makeFolder(const QString& folder, QString* refused = nullptr);
+
+// Why no file can be made in the folder, the folder made where it is
+// missing, in plain words (whyNotWritten); empty when a file can be made
+// there, as cheap facts tell.
+QString whyNoFileIn(const QString& folder);
+
 // What a system error met writing the file at that path (a link: the file
 // it leads to) means, in plain words: the name too long, the folder read-only or not the user's to write
 // in, the disk full; the system's own text for any other.
@@ -151,13 +162,17 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // state before any save can be gone back to. The temporary files that
 // backups of that base left when cut short (".NAME_kx8_<time>.XXXXXX", plain
 // files of this user's) are removed at its first backup in a run; they never
-// held a whole backup. The path written, or empty with `why` set.
+// held a whole backup. The path written, or empty with `why` set, and
+// `refusedWith` the system's error number when the file system refused the
+// folder or the copy (0 for a failed check or a stop); nothing is left
+// behind then.
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
     const QDateTime& when,
     const CopyHook& hook,
-    QString* why);
+    QString* why,
+    int* refusedWith = nullptr);
 
 // --- Recent-file list -----------------------------------------------------------------
 

@@ -126,9 +126,10 @@ public:
         if (quit)
             throw EndException(1);
     }
-    void showFilePermissionsError(const QString& path) override
+    void showFilePermissionsError(const QString& path, const QString& why) override
     {
-        log(QStringLiteral("An error occured opening %1").arg(path));
+        log(QStringLiteral("An error occured opening %1%2")
+                .arg(path, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     }
     void requestQuit(int exitCode) override
     {

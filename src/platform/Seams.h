@@ -137,7 +137,9 @@ public:
     // Shows and posts the report; when quit is true the program ends afterwards
     // (the call then raises EndException instead of returning).
     virtual void reportException(const RuntimeException& error, bool quit) = 0;
-    virtual void showFilePermissionsError(const QString& path) = 0;
+    // Tells that the file or folder at the path could not be opened or made
+    // in its folder, and `why` (empty when not known) in plain words.
+    virtual void showFilePermissionsError(const QString& path, const QString& why) = 0;
     // Asks the application to quit with the exit code once control returns to the event loop.
     virtual void requestQuit(int exitCode) = 0;
 };

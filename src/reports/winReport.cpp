@@ -90,6 +90,14 @@ const QString winReport::PrinterFailedText
 const QString winReport::PdfFailedText
     = QStringLiteral("Unable to create document. Try another location or file name.");
 
+QString winReport::printFailedText(const QString& file, int refusal)
+{
+    if (file.isEmpty() || refusal == 0)
+        return PrinterFailedText;
+    return PrinterFailedText + QStringLiteral("\n\n")
+        + FileStorage::asSentence(FileStorage::whyNotWritten(refusal, file));
+}
+
 winReport::winReport(QWidget* parent)
     : QMainWindow(parent)
 {
@@ -369,8 +377,12 @@ void winReport::Handle_Print()
     const PageRange range = printRange(printer.fromPage(), printer.toPage(), document->PageCount());
     if (range.empty())
         return;
-    if (!printDocument(printer, *document, range))
-        platform::presenter().alert(PrinterFailedText);
+    // A file that cannot be written, as cheap facts tell, is said before
+    // anything is printed.
+    const QString file = printer.outputFileName();
+    int refused = file.isEmpty() ? 0 : FileStorage::writeRefusal(file);
+    if (refused != 0 || !printDocument(printer, *document, range, &refused))
+        platform::presenter().alert(printFailedText(file, refused));
 }
 
 void winReport::Handle_PDF()

@@ -38,6 +38,10 @@ public:
     static const QString NoDocumentText;
     static const QString PrinterFailedText;
     static const QString PdfFailedText;
+    // What a print that failed says: PrinterFailedText, and for a print to
+    // a file the file system refused (`refusal`, the system's error number),
+    // why in a save's words.
+    static QString printFailedText(const QString& file, int refusal);
 
     // Shows the window and builds the report that the application's requests
     // ask for (the request is cleared), from a snapshot taken now.

@@ -85,17 +85,7 @@ std::map<QString, QByteArray> filesBelow(const QString& folder)
     return files;
 }
 
-// Every entry below a folder, sockets and folders included.
-QStringList entriesBelow(const QString& folder)
-{
-    QStringList entries;
-    QDirIterator it(
-        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
-    entries.sort();
-    return entries;
-}
+using testing_support::entriesBelow;
 
 const QString NoDisplay = QStringLiteral("No display found, so Ambervale cannot show its windows: neither DISPLAY nor "
                                          "WAYLAND_DISPLAY is set (as in a text console, or ssh without X forwarding).");

@@ -2,6 +2,7 @@
 // print is complete, and names the file after the window as a report's does.
 
 #include "app/PrintCommands.h"
+#include "reports/winReport.h"
 #include "support/Fakes.h"
 #include "support/PdfTools.h"
 #include "support/PrintFakes.h"
@@ -101,6 +102,9 @@ TEST_F(PrintWindowToFileTest, APrintThatCannotBePutInPlaceIsSaid)
     EXPECT_FALSE(QFile::exists(chosen));
     ASSERT_EQ(seams.presenter->shown.size(), 1u);
     EXPECT_EQ(seams.presenter->shown.front().kind, QStringLiteral("alert"));
+    // Why, in a save's words, after what a printer that cannot start says.
+    EXPECT_EQ(seams.presenter->shown.front().text,
+        winReport::PrinterFailedText + QStringLiteral("\n\nThe folder \"%1\" does not exist.").arg(folder));
 }
 
 } // namespace

@@ -97,14 +97,17 @@ TEST_F(Connection, DatabaseOfAnotherProgramIsNotTakenForAClientFile)
     EXPECT_EQ(fileBytes(file), before);
 }
 
+// A file the file system refuses is told with why, plainly: no error report.
 TEST_F(Connection, FileThatCannotBeOpenedShowsThePermissionsHelpWithoutQuitting)
 {
     const QString file = path("missing-folder/plan.kx8");
     EXPECT_FALSE(connect(file));
     EXPECT_EQ(m_seams.reporter->permissionErrors, std::vector<QString> { file });
-    ASSERT_EQ(m_seams.reporter->reports.size(), 1u);
-    EXPECT_FALSE(m_seams.reporter->reports[0].quit);
+    EXPECT_EQ(m_seams.reporter->permissionCauses,
+        std::vector<QString> { "the folder \"" + path("missing-folder") + "\" does not exist" });
+    EXPECT_TRUE(m_seams.reporter->reports.empty());
     EXPECT_TRUE(m_seams.reporter->quitRequests.empty());
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(Connection, SaveStoppedAtAnyStepLeavesThePreviousFileWhole)

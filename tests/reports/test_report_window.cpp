@@ -11,6 +11,7 @@
 #include "support/CommandFakes.h"
 #include "support/EventLoop.h"
 #include "support/Fakes.h"
+#include "support/FileCallFakes.h"
 #include "support/PdfTools.h"
 #include "support/PrintFakes.h"
 #include "support/ReportFakes.h"
@@ -26,6 +27,9 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QThread>
+
+#include <cerrno>
+#include <functional>
 
 using namespace BKS_Shorts;
 using testing_support::ScriptedPrintDialogs;
@@ -287,15 +291,59 @@ TEST_F(ReportWindowTest, PrintKeepsTheConfirmedPageSetupAndPrintsTheChosenRange)
     EXPECT_EQ(dialogs->printDialogs, 2);
 }
 
+// A printer that cannot start says so; a print to a file that cannot be
+// written says why after it, in a save's words, and leaves nothing behind.
 TEST_F(ReportWindowTest, APrinterThatCannotStartIsReported)
 {
     build(returning(1));
-    dialogs->onPrinter = [this](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(seams.folders->root() + "/no/such/folder/x.pdf");
+    const QString documents = seams.folders->documents();
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const struct
+    {
+        const char* what;
+        QString file; // empty: a printer, not a file
+        std::function<std::shared_ptr<platform::FileCalls>()> calls;
+        int refusal; // the folder's, as cheap facts tell
+        QString said;
+    } cases[] = {
+        { "a printer that cannot start", QString(), {}, 0, winReport::PrinterFailedText },
+        { "no such folder",
+            seams.folders->root() + "/no/such/folder/x.pdf",
+            {},
+            0,
+            winReport::PrinterFailedText + "\n\nThe folder \"" + seams.folders->root()
+                + "/no/such/folder\" does not exist." },
+        { "a read-only folder",
+            documents + "/x.pdf",
+            {},
+            EROFS,
+            winReport::PrinterFailedText + "\n\nThe folder \"" + documents
+                + "\" is on a read-only disk or share: nothing can be written there." },
+        { "a full disk",
+            documents + "/x.pdf",
+            [&] { return testing_support::RefusingFileCalls::fullDiskAt(documents); },
+            0,
+            winReport::PrinterFailedText + "\n\nThe disk holding the folder \"" + documents + "\" is full." },
     };
-    click("tbiPrintAll");
-    EXPECT_EQ(shownTexts(), std::vector<QString>({ winReport::PrinterFailedText }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seams.presenter->shown.clear();
+        dialogs->onPrinter = [&](QPrinter& printer) {
+            // A printer of a name no system has does not start.
+            if (c.file.isEmpty())
+                printer.setPrinterName(QStringLiteral("no such printer"));
+            else
+                printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(c.file);
+        };
+        if (c.refusal != 0)
+            seams.folders->refusing.insert(documents, c.refusal);
+        const testing_support::FileCallsInPlace calls(c.calls ? c.calls() : nullptr);
+        click("tbiPrintAll");
+        seams.folders->refusing.remove(documents);
+        EXPECT_EQ(shownTexts(), std::vector<QString>({ c.said }));
+        EXPECT_EQ(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
 }
 
 // ------------------------------------------------------------ PDF

@@ -16,7 +16,10 @@ namespace testing_support {
 class FixedClock : public platform::Clock
 {
 public:
-    explicit FixedClock(QDateTime now) : m_now(std::move(now)) { }
+    explicit FixedClock(QDateTime now)
+        : m_now(std::move(now))
+    {
+    }
     QDateTime now() const override { return m_now; }
     void set(QDateTime now) { m_now = std::move(now); }
 
@@ -44,10 +47,10 @@ public:
     void setNextText(const QString& text) { m_texts.push_back(text); }
     void setNextPath(const QString& path) { m_paths.push_back(path); }
 
-    void newMsgBox(const QString& title, const QString& text) override { shown.push_back({"msgbox", title, text}); }
+    void newMsgBox(const QString& title, const QString& text) override { shown.push_back({ "msgbox", title, text }); }
     void alert(const QString& text, const QString& title = QString()) override
     {
-        shown.push_back({"alert", title, text});
+        shown.push_back({ "alert", title, text });
     }
     using platform::Presenter::ask;
     platform::Answer ask(const QString& title,
@@ -103,11 +106,16 @@ public:
         bool quit;
     };
     void reportException(const RuntimeException& error, bool quit) override;
-    void showFilePermissionsError(const QString& path) override { permissionErrors.push_back(path); }
+    void showFilePermissionsError(const QString& path, const QString& why) override
+    {
+        permissionErrors.push_back(path);
+        permissionCauses.push_back(why);
+    }
     void requestQuit(int exitCode) override { quitRequests.push_back(exitCode); }
 
     std::vector<Report> reports;
     std::vector<QString> permissionErrors;
+    std::vector<QString> permissionCauses;
     std::vector<int> quitRequests;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QWidget>
 
@@ -25,6 +26,18 @@
 #include <vector>
 
 namespace testing_support {
+
+// Every entry below a folder, hidden ones, sockets and folders included.
+inline QStringList entriesBelow(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    entries.sort();
+    return entries;
+}
 
 // Everything start-up reaches, faked: temporary folders with a master
 // folder, the presenter, the error reporter, the keyboard, the transport, a

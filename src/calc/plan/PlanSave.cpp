@@ -10,11 +10,18 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace calc::plan {
 
 namespace qv = qvGlobalFunctions;
 
 namespace {
+
+// The saves under way, one within another, and whether a backup not kept
+// has been told in them.
+int savesRunning = 0;
+bool backupNotKeptTold = false;
 
 enum class Written
 {
@@ -185,7 +192,10 @@ bool Saver::run()
         return false;
     }
     // A backup is kept only for a save that writes its file.
-    QString backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
+    QString notKept;
+    QString backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target, &notKept);
+    if (!notKept.isEmpty() && !std::exchange(backupNotKeptTold, true))
+        platform::presenter().alert(notKept);
     bool written = false;
     const auto dropBackup = [&] {
         if (!written && !backup.isEmpty())
@@ -241,6 +251,11 @@ bool SavePlanData(PlanSaveWindow& window)
 
 bool SavePlanDataTo(PlanSaveWindow& window, const QString& file)
 {
+    // A save run within another (the Save As after a failed write) is part
+    // of it: a backup not kept is told once for both.
+    if (savesRunning++ == 0)
+        backupNotKeptTold = false;
+    const auto ended = qScopeGuard([] { --savesRunning; });
     try {
         return Saver(window, file).run();
     } catch (const EndException&) {

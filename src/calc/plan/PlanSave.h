@@ -25,9 +25,10 @@ public:
 
     // `frmWorksheet2011.BackupFile`: a time-stamped copy of the working
     // database before it changes, named after `savedFile`, the file the save
-    // writes (a Save As names the new file); reports its own failures. The
-    // path of the copy, or empty when none was made.
-    virtual QString BackupFile(const QString& savedFile) = 0;
+    // writes (a Save As names the new file). The path of the copy, or empty
+    // when none was made; then `notKept` says so, for the user, unless there
+    // was nothing to copy. The save tells it and goes on.
+    virtual QString BackupFile(const QString& savedFile, QString* notKept) = 0;
     // `frmWorksheet2011.HandleSaveAs`: asks for another file and, when one is
     // chosen, makes it the client file and runs the save again there. False
     // when cancelled or not saved.
@@ -36,7 +37,8 @@ public:
 
 // `frmWorksheet2011.SavePlanData`. Backs up the working database (the backup
 // is taken away again when the file is not written: it would stand for a
-// save that never happened), writes every
+// save that never happened; a backup that could not be kept is told once
+// per save, a Save As run within it included), writes every
 // plan figure of the window into the `Plan` row, the client's and spouse's
 // `Client`, `SocSec` and `Pension` rows, saves them with the `Setting` row and
 // every investment, infusion, expense and note, and writes the working

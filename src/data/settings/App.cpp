@@ -49,6 +49,8 @@ void App::LoadMaxReturn()
 
 void App::SaveSettingsFiles()
 {
+    if (DataFolderRefused)
+        return;
     if (PlanIni)
         PlanIni->Save();
     if (RegistryIni)

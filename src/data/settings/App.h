@@ -30,6 +30,10 @@ public:
     QString DoduIni_Path;
     INI_FilePtr RegistryIni; // "Registry.ini": the registry-style store, loaded on its first use
     QString RegistryIni_Path;
+    // Set once the user has been told that the data folder takes no file
+    // (the start then ends): the settings files are not written back at the
+    // quit, where they would be refused the same way.
+    bool DataFolderRefused = false;
 
     // Program settings from "Plan.ini", section "401zUvuv" (read at start-up).
     QString iniSplash;

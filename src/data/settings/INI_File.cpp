@@ -424,7 +424,12 @@ void INI_File::Save()
         if (Pause)
             Pause(SavePauseMs);
     }
-    platform::errorReporter().reportException(*failure, false);
+    // Every failure of doSave is the file system's refusal (a full disk, a
+    // read-only folder, no permission): told as it is, never as a fault.
+    platform::presenter().alert(QStringLiteral("The settings file \"%1\" could not be saved: %2. The file stays as it "
+                                               "was.")
+                                    .arg(QFileInfo(File).fileName(),
+                                        FileStorage::whyNotWritten(static_cast<int>(failure->errorNumber()), File)));
 }
 
 IOException INI_File::withFileDetails(const RuntimeException& error, int errorCode) const

@@ -64,7 +64,8 @@ public:
     bool Load();
     void RemoveSection(const QString& name);
     // doSave up to five times, pausing 500 ms after each failure; the last
-    // failure goes to the error report. Raises nothing but EndException.
+    // failure is told with its cause in a plain box (the file system refused
+    // the file). Raises nothing but EndException.
     void Save();
     // The named section, added empty at the end when missing.
     INI_SectionPtr Section(const QString& name);

@@ -35,10 +35,11 @@ QString engineMessage(sqlite3* db)
 
 // Client files hold personal data: a file the program creates is readable
 // and writable by its owner only, where the file system keeps permission
-// bits at all (FAT does not: there that is no reason to fail).
-bool createPrivateFile(const QString& path)
+// bits at all (FAT does not: there that is no reason to fail). 0, or the
+// system's error number.
+int createPrivateFile(const QString& path)
 {
-    return platform::makeNewFile(path, platform::NewFileAccess::OwnerOnly) == 0;
+    return platform::makeNewFile(path, platform::NewFileAccess::OwnerOnly);
 }
 
 // Set before the engine's first use, or not at all: the engine counts every
@@ -238,6 +239,7 @@ qint64 DBConnection::LastRowID() const
 
 bool DBConnection::Connect(const QString& file, const QString& key)
 {
+    OpenRefusal = 0;
     // Records of a previous file must never answer for this one; a connect
     // that fails leaves the earlier file in use, so its records come back.
     CIDictionary<DBObjectPtr> earlier = DBObject::CacheSnapshot();
@@ -266,10 +268,16 @@ bool DBConnection::connectOrReport(const QString& file, const QString& key)
     return false;
 }
 
-void DBConnection::reportOpenFailure(const QString& file, sqlite3* db, int rc)
+void DBConnection::reportOpenFailure(const QString& file, sqlite3* db, int rc, int refusal)
 {
     mIsConnected = false;
-    platform::errorReporter().showFilePermissionsError(file);
+    // A file the file system refused is told with why, plainly: no fault of
+    // the program's to report.
+    OpenRefusal = refusal;
+    platform::errorReporter().showFilePermissionsError(
+        file, refusal != 0 ? FileStorage::whyNotWritten(refusal, file) : QString());
+    if (refusal != 0)
+        return;
     const QString message = db ? engineMessage(db) : QStringLiteral("The file could not be created.");
     report(RuntimeException(message, db ? sqlite3_errcode(db) : rc));
 }
@@ -286,8 +294,8 @@ bool DBConnection::connectFile(const QString& file)
     if (info.exists())
         FileStorage::removeStrayCopies(platform::linkedTarget(file));
     const bool made = !QFileInfo::exists(file);
-    if (made && !createPrivateFile(file)) {
-        reportOpenFailure(file, nullptr, SQLITE_CANTOPEN);
+    if (const int refused = made ? createPrivateFile(file) : 0) {
+        reportOpenFailure(file, nullptr, SQLITE_CANTOPEN, refused);
         return false;
     }
     // A file made here that the connection does not take goes again: no
@@ -304,7 +312,7 @@ bool DBConnection::connectFile(const QString& file)
     int rc = SQLITE_OK;
     sqlite3* fileDb = openDatabase(file, &rc);
     if (rc != SQLITE_OK) {
-        reportOpenFailure(file, fileDb, rc);
+        reportOpenFailure(file, fileDb, rc, fileDb ? sqlite3_system_errno(fileDb) : 0);
         sqlite3_close_v2(fileDb);
         return connectedElseRemoved(false);
     }

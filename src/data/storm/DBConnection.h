@@ -91,6 +91,10 @@ public:
     QString LastErrorMessage() const;
     qint64 LastRowID() const;
     std::vector<DBSQLLog> mSQLLog;
+    // The system's error number when the last Connect failed because the
+    // file system refused the file (a read-only folder, no permission, a
+    // full disk); the user has been told why. 0 otherwise.
+    int OpenRefusal = 0;
     bool SingleDatabase = true;
     std::shared_ptr<DBUpdater> Updater;
     WriteFailureHook writeFailureHook;
@@ -155,7 +159,7 @@ private:
     // Why a database cannot be taken for a client file, or empty text when it can.
     QString refusal(sqlite3* db, const QString& name) const;
     bool refuse(const QString& why, int code = 0);
-    void reportOpenFailure(const QString& file, sqlite3* db, int rc);
+    void reportOpenFailure(const QString& file, sqlite3* db, int rc, int refusal);
     bool writeChecked(const QString& target);
     bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
     void LogSQL(const QString& statement);

@@ -425,7 +425,7 @@ public:
         return fieldUserEnteredValue(field);
     }
     bool ContentsChanged() const override;
-    QString BackupFile(const QString& savedFile) override;
+    QString BackupFile(const QString& savedFile, QString* notKept) override;
     bool HandleSaveAs() override;
     // Save As that also tells whether the plan went into a new file.
     bool saveAs(bool* saved);

@@ -40,7 +40,7 @@ public:
         changed = value;
         calls.push_back(value ? "changed" : "unchanged");
     }
-    QString BackupFile(const QString&) override
+    QString BackupFile(const QString&, QString*) override
     {
         calls.push_back("BackupFile");
         return {};

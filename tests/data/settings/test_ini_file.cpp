@@ -393,7 +393,7 @@ TEST_F(IniFileTest, ANewSettingsFileIsItsOwnersOnlyAndAnOldOneKeepsItsMode)
     EXPECT_EQ(QFile::permissions(old.File) & mask, shared);
 }
 
-TEST_F(IniFileTest, AFailedWriteIsRetriedThenReported)
+TEST_F(IniFileTest, AFailedWriteIsRetriedThenToldWithItsCause)
 {
     INI_File ini(write("Plan.ini", PlanIniText));
     ASSERT_TRUE(ini.Load());
@@ -409,10 +409,11 @@ TEST_F(IniFileTest, AFailedWriteIsRetriedThenReported)
     };
     broken.Save();
     EXPECT_EQ(pauses, 5);
-    ASSERT_EQ(seams.reporter->reports.size(), 1u);
-    EXPECT_FALSE(seams.reporter->reports[0].quit);
-    EXPECT_TRUE(seams.reporter->reports[0].message.contains("ErrNum="));
-    EXPECT_TRUE(seams.reporter->reports[0].message.endsWith("gone/Plan.ini"));
+    EXPECT_TRUE(seams.reporter->reports.empty());
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].text,
+        "The settings file \"Plan.ini\" could not be saved: the folder \"" + path("gone")
+            + "\" does not exist. The file stays as it was.");
     EXPECT_EQ(read(ini.File), PlanIniText);
 }
 

@@ -124,7 +124,9 @@ bool printPages(QPrinter& printer, const Document& document, const PageRange& ra
 
 // Prints into the spool, then puts the whole file in place of the chosen one
 // as a save does; the chosen file is untouched unless the print is complete.
-bool printToFile(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
+// `refusedWith` gets the system's error number when the file could not be
+// put in place.
+bool printToFile(QPrinter& printer, const std::function<bool(QPrinter&)>& paint, int* refusedWith)
 {
     const QString chosen = printer.outputFileName();
     const PrintSpool spool;
@@ -141,7 +143,10 @@ bool printToFile(QPrinter& printer, const std::function<bool(QPrinter&)>& paint)
     // A document printed to a PDF file gets the text layer a saved PDF has:
     // the printer's engine maps glyphs to characters the same way.
     const QByteArray bytes = printer.outputFormat() == QPrinter::PdfFormat ? finishedPdf(*printed) : *printed;
-    return platform::writeWholeFile(chosen, bytes) == 0;
+    const int refused = platform::writeWholeFile(chosen, bytes);
+    if (refusedWith)
+        *refusedWith = refused;
+    return refused == 0;
 }
 
 } // namespace
@@ -162,22 +167,27 @@ double printScale(const QSizeF& sheet, const QSizeF& page)
     return std::min(sheet.width() / page.width(), sheet.height() / page.height());
 }
 
-bool printSafely(QPrinter& printer, const QString& title, const std::function<bool(QPrinter&)>& paint)
+bool printSafely(QPrinter& printer, const QString& title, const std::function<bool(QPrinter&)>& paint, int* refusedWith)
 {
+    if (refusedWith)
+        *refusedWith = 0;
     // Named as a saved PDF is (and so is a printer's job).
     printer.setDocName(title);
     printer.setCreator(pdfCreator());
     if (!printer.outputFileName().isEmpty())
-        return printToFile(printer, paint);
+        return printToFile(printer, paint, refusedWith);
     return paint(printer);
 }
 
-bool printDocument(QPrinter& printer, const Document& document, const PageRange& range)
+bool printDocument(QPrinter& printer, const Document& document, const PageRange& range, int* refusedWith)
 {
     // Page coordinates are measured from the edge of the sheet.
     printer.setFullPage(true);
     return printSafely(
-        printer, pdfTitle(document), [&](QPrinter& target) { return printPages(target, document, range); });
+        printer,
+        pdfTitle(document),
+        [&](QPrinter& target) { return printPages(target, document, range); },
+        refusedWith);
 }
 
 } // namespace BKS_Shorts

@@ -33,15 +33,19 @@ double printScale(const QSizeF& sheet, const QSizeF& page);
 // Runs `paint` on the printer, the job named `title`. A print to a file
 // replaces the file only once it is complete, as a save does, and a PDF gets
 // a saved PDF's text layer and creator. False when `paint` fails or the file
-// could not be put in place (an earlier file of that name is then untouched).
-bool printSafely(QPrinter& printer, const QString& title, const std::function<bool(QPrinter&)>& paint);
+// could not be put in place (an earlier file of that name is then untouched);
+// `refusedWith` then gets the system's error number where the file system
+// refused the file (0 otherwise).
+bool printSafely(
+    QPrinter& printer, const QString& title, const std::function<bool(QPrinter&)>& paint, int* refusedWith = nullptr);
 
 // Prints the range of the document's pages, each scaled to the printer's
 // full sheet from its top left corner, one sheet per page, the job named
 // after the document. A print to a file replaces the file only once it is
 // complete, as a save does; a PDF gets a saved PDF's text layer, title and
 // creator. False when the printer could not start or the file could not be
-// put in place (an earlier file of that name is then untouched).
-bool printDocument(QPrinter& printer, const Document& document, const PageRange& range);
+// put in place (an earlier file of that name is then untouched), with
+// `refusedWith` as printSafely gives it.
+bool printDocument(QPrinter& printer, const Document& document, const PageRange& range, int* refusedWith = nullptr);
 
 } // namespace BKS_Shorts
