@@ -7,9 +7,13 @@ target_compile_definitions(amb_build_options INTERFACE
 if(AMB_SANITIZE)
     # The sanitizers are meant to run at -O1: their reports and the debug
     # lines in them stay whole, and the checked program runs about twice as
-    # fast as at -O0.
+    # fast as at -O0. At -O1 under the sanitizers GCC 12 warns that a
+    # QString inside a std::variant may be used uninitialized wherever a
+    # Variant is moved: its own known false alarm. The optimised builds keep
+    # the warning.
     target_compile_options(amb_build_options INTERFACE
-        -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+        -Wno-maybe-uninitialized)
     target_link_options(amb_build_options INTERFACE -fsanitize=address,undefined)
 endif()
 
