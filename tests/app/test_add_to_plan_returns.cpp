@@ -69,16 +69,7 @@ protected:
     static Columns investment(
         const char* description, double balance, double pre, double ret, std::int64_t taxType, std::int64_t owner)
     {
-        return { { "Description", Variant(QString::fromUtf8(description)) },
-            { "BalanceStart", Variant(balance) },
-            { "Contrib", Variant(0.0) },
-            { "PreReturn", Variant(pre) },
-            { "RetReturn", Variant(ret) },
-            { "TaxType", whole(taxType) },
-            { "Owner", whole(owner) },
-            { "ClientID", whole(owner) },
-            { "UseFor", whole(0) },
-            { "UseIt", Variant(true) } };
+        return testing_support::investmentRow(description, owner, taxType, balance, 0.0, pre, ret);
     }
 
     void openClientFile()

@@ -28,6 +28,7 @@ namespace {
 
 namespace qv = qvGlobalFunctions;
 using testing_support::Columns;
+using testing_support::investmentRow;
 
 Variant whole(std::int64_t v)
 {
@@ -84,28 +85,6 @@ void put(Columns& row, const char* column, const Variant& value)
             return;
         }
     row.push_back({ column, value });
-}
-
-// A row of the investments list: the owner 0 the client, 1 the spouse; the
-// tax class 0 qualified, 1 taxable, 2 tax-free, 3 non-qualified.
-Columns listRow(const char* description,
-    std::int64_t owner,
-    std::int64_t taxType,
-    double balance,
-    double contrib,
-    double pre,
-    double ret)
-{
-    return { { "Description", Variant(QString::fromUtf8(description)) },
-        { "BalanceStart", Variant(balance) },
-        { "Contrib", Variant(contrib) },
-        { "PreReturn", Variant(pre) },
-        { "RetReturn", Variant(ret) },
-        { "TaxType", whole(taxType) },
-        { "Owner", whole(owner) },
-        { "ClientID", whole(owner) },
-        { "UseFor", whole(0) },
-        { "UseIt", Variant(true) } };
 }
 
 // A group's balance, contribution and returns on the client's tab.
@@ -635,8 +614,8 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsTheClientsOwnFiguresOrTheQuestion
         put(p.investments[1], "Owner", whole(0));
         put(p.investments[1], "ClientID", whole(0));
         if (annsContribution > 0)
-            p.investments.push_back(listRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 6));
-        p.investments.push_back(listRow("Ann's Tax-Free Investments", 0, 2, 8000, 1000, 4, 3));
+            p.investments.push_back(investmentRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 6));
+        p.investments.push_back(investmentRow("Ann's Tax-Free Investments", 0, 2, 8000, 1000, 4, 3));
         return p;
     };
     const QString converted = QStringLiteral(
@@ -822,9 +801,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         50000,
         false,
         onTab({ { TabFigures::Taxable, 10000, 5000, 6, 5 } }),
-        { listRow("Sam's brokerage", 1, 1, 8000, 0, 4, 3) },
-        { listRow("Sam's brokerage", 0, 1, 8000, 0, 4, 3),
-            listRow("Ann's Taxable Investments", 0, 1, 10000, 5000, 6, 5) },
+        { investmentRow("Sam's brokerage", 1, 1, 8000, 0, 4, 3) },
+        { investmentRow("Sam's brokerage", 0, 1, 8000, 0, 4, 3),
+            investmentRow("Ann's Taxable Investments", 0, 1, 10000, 5000, 6, 5) },
         oneRow + "\"Ann's Taxable Investments\". " + changes
             + "\"Pre-Retire Return\" (Taxable Investments): 6.0% becomes 5.11%; \"Retirement Return\" (Taxable "
               "Investments): 5.0% becomes 4.11%. " };
@@ -844,9 +823,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             50000,
             false,
             onTab({ { TabFigures::Taxable, 10000, 1000, 6, 5 } }),
-            { listRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
-            { listRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
-                listRow("Ann's Taxable Investments", 0, 1, 10000, 1000, 6, 5) },
+            { investmentRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
+            { investmentRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
+                investmentRow("Ann's Taxable Investments", 0, 1, 10000, 1000, 6, 5) },
             oneRow + "\"Ann's Taxable Investments\". " },
         // His rows in two groups; her 401(k) holds part of her qualified
         // figures; her tax-free savings he does not touch.
@@ -859,15 +838,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             onTab({ { TabFigures::Qualified, 100000, 5000, 7, 5 },
                 { TabFigures::Taxable, 20000, 2000, 5, 4 },
                 { TabFigures::TaxFree, 30000, 1000, 6, 5 } }),
-            { listRow("Ann's 401(k)", 0, 0, 60000, 5000, 7, 5),
-                listRow("Sam's 401(k)", 1, 0, 30000, 3000, 6, 4),
-                listRow("Sam's brokerage", 1, 1, 5000, 0, 4, 4) },
-            { listRow("Ann's 401(k)", 0, 0, 60000, 5000, 7, 5),
-                listRow("Sam's 401(k)", 0, 0, 30000, 3000, 6, 4),
-                listRow("Sam's brokerage", 0, 1, 5000, 0, 4, 4),
-                listRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 40000, 0, 7, 5),
-                listRow("Ann's Taxable Investments", 0, 1, 20000, 2000, 5, 4),
-                listRow("Ann's Tax-Free Investments", 0, 2, 30000, 1000, 6, 5) },
+            { investmentRow("Ann's 401(k)", 0, 0, 60000, 5000, 7, 5),
+                investmentRow("Sam's 401(k)", 1, 0, 30000, 3000, 6, 4),
+                investmentRow("Sam's brokerage", 1, 1, 5000, 0, 4, 4) },
+            { investmentRow("Ann's 401(k)", 0, 0, 60000, 5000, 7, 5),
+                investmentRow("Sam's 401(k)", 0, 0, 30000, 3000, 6, 4),
+                investmentRow("Sam's brokerage", 0, 1, 5000, 0, 4, 4),
+                investmentRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 40000, 0, 7, 5),
+                investmentRow("Ann's Taxable Investments", 0, 1, 20000, 2000, 5, 4),
+                investmentRow("Ann's Tax-Free Investments", 0, 2, 30000, 1000, 6, 5) },
             rows
                 + "\"Ann's Tax-Deferred Investments, Qualified\", \"Ann's Taxable Investments\" and \"Ann's Tax-Free "
                   "Investments\". "
@@ -883,10 +862,11 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             50000,
             false,
             onTab({ { TabFigures::Taxable, 20000, 0, 5, 5 } }),
-            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5), listRow("Jon's brokerage", 1, 1, 8000, 0, 3, 3) },
-            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5),
-                listRow("Jon's brokerage", 0, 1, 8000, 0, 3, 3),
-                listRow("Ivy's Taxable Investments", 0, 1, 8000, 0, 5, 5) },
+            { investmentRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5),
+                investmentRow("Jon's brokerage", 1, 1, 8000, 0, 3, 3) },
+            { investmentRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5),
+                investmentRow("Jon's brokerage", 0, 1, 8000, 0, 3, 3),
+                investmentRow("Ivy's Taxable Investments", 0, 1, 8000, 0, 5, 5) },
             oneRow + "\"Ivy's Taxable Investments\". " + changes
                 + "\"Pre-Retire Return\" (Taxable Investments): 5.0% becomes 4.43%; \"Retirement Return\" (Taxable "
                   "Investments): 5.0% becomes 4.43%. " },
@@ -898,8 +878,10 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             50000,
             false,
             onTab({ { TabFigures::Taxable, 10000, 0, 5, 5 } }),
-            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5), listRow("Jon's brokerage", 1, 1, 8000, 0, 3, 3) },
-            { listRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5), listRow("Jon's brokerage", 0, 1, 8000, 0, 3, 3) },
+            { investmentRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5),
+                investmentRow("Jon's brokerage", 1, 1, 8000, 0, 3, 3) },
+            { investmentRow("Ivy's brokerage", 0, 1, 12000, 0, 5, 5),
+                investmentRow("Jon's brokerage", 0, 1, 8000, 0, 3, 3) },
             changes
                 + "\"Current Balance\" (Taxable Investments): $10,000 and the spouse's $8,000 become $20,000; "
                   "\"Pre-Retire Return\" (Taxable Investments): 5.0% becomes 4.2%; \"Retirement Return\" (Taxable "
@@ -912,9 +894,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             48000,
             true,
             onTab({ { TabFigures::Qualified, 100000, 10, 7, 5 } }),
-            { listRow("Sam's 401(k)", 1, 0, 20000, 5, 7, 5) },
-            { listRow("Sam's 401(k)", 0, 0, 20000, 5.0 * 40000 / 48000, 7, 5),
-                listRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
+            { investmentRow("Sam's 401(k)", 1, 0, 20000, 5, 7, 5) },
+            { investmentRow("Sam's 401(k)", 0, 0, 20000, 5.0 * 40000 / 48000, 7, 5),
+                investmentRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
             oneRow + "\"Ann's Tax-Deferred Investments, Qualified\". " + converted
                 + "row 1, \"Sam's 401(k)\": 5.0% becomes 4.17%. " },
         // Without pay of hers his percent keeps no dollars, and the question says so.
@@ -925,9 +907,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             0,
             true,
             onTab({ { TabFigures::Qualified, 100000, 10, 7, 5 } }),
-            { listRow("Sam's 401(k)", 1, 0, 20000, 5, 7, 5) },
-            { listRow("Sam's 401(k)", 0, 0, 20000, 0, 7, 5),
-                listRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
+            { investmentRow("Sam's 401(k)", 1, 0, 20000, 5, 7, 5) },
+            { investmentRow("Sam's 401(k)", 0, 0, 20000, 0, 7, 5),
+                investmentRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
             oneRow + "\"Ann's Tax-Deferred Investments, Qualified\". " + converted
                 + "row 1, \"Sam's 401(k)\": 5.0% becomes 0.0%. " + changes
                 + "\"Annual Contribution\" (Tax-Deferred Investments, Qualified): $0 and the spouse's $2,000 become "
@@ -941,9 +923,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             50000,
             false,
             onTab({ { TabFigures::Taxable, 0, 5000, 6, 5 } }),
-            { listRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
-            { listRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
-                listRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 5) },
+            { investmentRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
+            { investmentRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
+                investmentRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 5) },
             oneRow + "\"Ann's Taxable Investments\". " + changes
                 + "\"Pre-Retire Return\" (Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable "
                   "Investments): 5.0% becomes 0.0%. " },

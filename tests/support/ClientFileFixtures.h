@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,28 @@ struct ClientFilePlan
     std::vector<Columns> infusions;
     std::vector<QString> notes;
 };
+
+// A row of the investments list: the owner 0 the client, 1 the spouse; the
+// tax class 0 qualified, 1 taxable, 2 tax-free, 3 non-qualified.
+inline Columns investmentRow(const char* description,
+    std::int64_t owner,
+    std::int64_t taxType,
+    double balance,
+    double contrib,
+    double pre,
+    double ret)
+{
+    return { { "Description", Variant(QString::fromUtf8(description)) },
+        { "BalanceStart", Variant(balance) },
+        { "Contrib", Variant(contrib) },
+        { "PreReturn", Variant(pre) },
+        { "RetReturn", Variant(ret) },
+        { "TaxType", Variant(taxType) },
+        { "Owner", Variant(owner) },
+        { "ClientID", Variant(owner) },
+        { "UseFor", Variant(std::int64_t(0)) },
+        { "UseIt", Variant(true) } };
+}
 
 inline void setColumns(Storm::DBObject& record, const Columns& columns)
 {
