@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
@@ -59,28 +60,29 @@ QStringList namesIn(const QString& folder)
     return names;
 }
 
-// A backup's name is the base, "_", the time stamp YYYY-MM-DD_HH_MM_SS and,
+// A backup's name is a base, "_", the time stamp YYYY-MM-DD_HH_MM_SS and,
 // for a later one of the same second, "_" and its number. False for any
 // other name.
-bool readBackupName(const QString& name, const QString& base, QString* stamp, int* order)
+bool isBackupName(const QString& name)
 {
-    static constexpr char kStampForm[] = "dddd-dd-dd_dd_dd_dd";
+    static constexpr char kStampForm[] = "_dddd-dd-dd_dd_dd_dd";
     constexpr qsizetype kStampLength = sizeof(kStampForm) - 1;
-    const qsizetype start = base.size() + 1;
-    if (name.size() < start + kStampLength || !name.startsWith(base) || name.at(base.size()) != QLatin1Char('_'))
-        return false;
-    for (qsizetype i = 0; i < kStampLength; ++i) {
-        const QChar c = name.at(start + i);
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (kStampForm[i] == 'd' ? !digit : c != QLatin1Char(kStampForm[i]))
+    // Whether the stamp ends there, after a base of at least one character.
+    const auto stampEndsAt = [&name](qsizetype end) {
+        const qsizetype start = end - kStampLength;
+        if (start < 1)
             return false;
-    }
-    const QStringView rest = QStringView(name).mid(start + kStampLength);
-    if (!rest.isEmpty() && (rest.front() != QLatin1Char('_') || !allAsciiDigits(rest.mid(1))))
-        return false;
-    *stamp = name.mid(start, kStampLength);
-    *order = rest.isEmpty() ? 1 : rest.mid(1).toInt();
-    return true;
+        for (qsizetype i = 0; i < kStampLength; ++i) {
+            const QChar c = name.at(start + i);
+            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (kStampForm[i] == 'd' ? !digit : c != QLatin1Char(kStampForm[i]))
+                return false;
+        }
+        return true;
+    };
+    const qsizetype lastBreak = name.lastIndexOf(u'_');
+    const bool numbered = lastBreak > 0 && allAsciiDigits(QStringView(name).mid(lastBreak + 1));
+    return stampEndsAt(name.size()) || (numbered && stampEndsAt(lastBreak));
 }
 
 // The longest name, in bytes, a folder entry may have on the file systems
@@ -226,9 +228,12 @@ QString asSentence(const QString& why)
 
 namespace {
 
-// The name a copy's temporary file takes is "." + the target's name + "." and
-// six letters or digits; gives the target's name, or nothing for another name.
-std::optional<QString> copyTargetOf(const QString& name)
+// The name an earlier form of a copy's temporary file took: "." + the
+// target's name, cut to fit, + "." and six letters or digits. Gives the
+// target's name as it carries it, or nothing for another name. Other
+// programs name their files so too: such a name is taken for one of ours
+// only beside its very target, or in the backups folder with a backup's name.
+std::optional<QString> earlierCopyTargetOf(const QString& name)
 {
     constexpr qsizetype kSuffix = 7; // "." and six letters or digits
     if (name.size() <= kSuffix + 1 || name.front() != QLatin1Char('.')
@@ -238,14 +243,167 @@ std::optional<QString> copyTargetOf(const QString& name)
     return name.mid(1, name.size() - kSuffix - 1);
 }
 
-// Only a plain file of this user's is taken for a copy of ours.
-void removeOwnPlainFile(const QString& path)
+// The stem an earlier temporary file of the target carried.
+QString earlierStem(const QString& targetName)
+{
+    return platform::fittedToBytes(targetName, kLongestName - 8);
+}
+
+// What an open file holds, as far as the facts of its header and size tell.
+enum class Held
+{
+    Nothing, // no byte
+    CutShort, // a database with fewer pages than its header counts, or part of a page
+    Database, // a database of the size its header tells
+    Other,
+};
+
+Held heldIn(int fd)
 {
     struct stat st
     {
     };
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
-        QFile::remove(path);
+    unsigned char header[100];
+    if (::fstat(fd, &st) != 0)
+        return Held::Other;
+    if (st.st_size == 0)
+        return Held::Nothing;
+    if (::pread(fd, header, sizeof header, 0) != qint64(sizeof header) || !hasDatabaseHeader(header, sizeof header))
+        return Held::Other;
+    const quint32 stored = (quint32(header[16]) << 8) | header[17];
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return Held::Other;
+    if (st.st_size % pageSize != 0)
+        return Held::CutShort;
+    // The page count in the header counts only while its two change counters agree.
+    const auto bigEndian32 = [&header](int at) {
+        return (quint32(header[at]) << 24) | (quint32(header[at + 1]) << 16) | (quint32(header[at + 2]) << 8)
+            | quint32(header[at + 3]);
+    };
+    if (bigEndian32(24) == bigEndian32(92)) {
+        const qint64 counted = qint64(bigEndian32(28)) * pageSize;
+        if (counted > st.st_size)
+            return Held::CutShort;
+        if (counted < st.st_size)
+            return Held::Other;
+    }
+    return Held::Database;
+}
+
+// Whether the open file at the path is a whole database: of the size its
+// header tells, and every page as the engine's check finds it.
+bool holdsWholeDatabase(int fd, const QString& path)
+{
+    if (heldIn(fd) != Held::Database)
+        return false;
+    sqlite3* db = nullptr;
+    const bool whole
+        = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && Storm::queryScalar(db, QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok");
+    sqlite3_close_v2(db);
+    return whole;
+}
+
+enum class Settled
+{
+    Placed, // the leftover has its target's name
+    Kept, // it stays for a later look: its target is in use, or the disk refused
+    Spare, // its target holds a file of its own
+};
+
+// Gives a whole leftover its target's name where that name is free, or holds
+// what a crash left of it: an empty reservation, or a database cut short.
+// Never over a file of the user's or one in use.
+Settled placeLeftover(int fd, const QString& leftover, const QString& target)
+{
+    const QByteArray native = QFile::encodeName(target);
+    struct stat own
+    {
+    };
+    if (::fstat(fd, &own) != 0)
+        return Settled::Kept;
+    for (int look = 0; look < 2; ++look) {
+        struct stat st
+        {
+        };
+        // A crash between a link and the removal of the first name leaves
+        // the file under both: the target's name holds it already.
+        const bool named = ::lstat(native.constData(), &st) == 0;
+        if (named && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+            return Settled::Spare;
+        if (!named) {
+            if (errno != ENOENT)
+                return Settled::Kept;
+            const int moved = platform::moveWithoutReplacing(leftover, target);
+            if (moved == 0)
+                return Settled::Placed;
+            if (moved == EEXIST)
+                continue;
+            return Settled::Kept;
+        }
+        const platform::OpenFile held = platform::claimLeftover(target);
+        if (!held)
+            return S_ISREG(st.st_mode) && st.st_uid == ::getuid() ? Settled::Kept : Settled::Spare;
+        const Held there = heldIn(held.fd());
+        if (there != Held::Nothing && there != Held::CutShort)
+            return Settled::Spare;
+        return platform::fileCalls().rename(QFile::encodeName(leftover).constData(), native.constData()) == 0
+            ? Settled::Placed
+            : Settled::Kept;
+    }
+    return Settled::Kept;
+}
+
+// One temporary file of this program's that its writer left (the writer
+// holds it locked while it lives): a whole database takes its target's name
+// where placeLeftover lets it; anything else goes. An empty target name
+// stands for a target no longer known.
+void settleLeftover(const QDir& folder, const QString& name, const QString& targetName)
+{
+    const QString path = folder.absoluteFilePath(name);
+    const platform::OpenFile file = platform::claimLeftover(path);
+    if (!file)
+        return;
+    Settled settled = Settled::Spare;
+    if (!targetName.isEmpty() && holdsWholeDatabase(file.fd(), path))
+        settled = placeLeftover(file.fd(), path, folder.absoluteFilePath(targetName));
+    const QByteArray native = QFile::encodeName(path);
+    if (settled == Settled::Spare && platform::stillNamed(file.fd(), native))
+        platform::fileCalls().unlink(native.constData());
+}
+
+// The target a temporary file of the current form carries the stem of, among
+// the folder's names: the stem itself unless it was cut from a longer name.
+QString targetOfStem(const QString& stem, const QStringList& names)
+{
+    // A name cut to fit stops at most three bytes short of the room.
+    const qsizetype room = platform::temporaryStem(QString(kLongestName, u'x')).size();
+    if (QFile::encodeName(stem).size() <= room - 4 || names.contains(stem))
+        return stem;
+    for (const QString& name : names) {
+        if (name.size() > stem.size() && !platform::stemOfTemporary(name) && platform::temporaryStem(name) == stem)
+            return name;
+    }
+    return QString();
+}
+
+// Settles every leftover in the folder: the temporary files of the current
+// form whatever their targets, and those of the earlier form whose target
+// `earlierTargetOf` names.
+void settleLeftovers(const QString& folder, const std::function<QString(const QString& target)>& earlierTargetOf)
+{
+    const QDir dir(folder);
+    const QStringList names = namesIn(folder);
+    for (const QString& name : names) {
+        if (const std::optional<QString> stem = platform::stemOfTemporary(name))
+            settleLeftover(dir, name, targetOfStem(*stem, names));
+        else if (const std::optional<QString> target = earlierCopyTargetOf(name)) {
+            const QString earlier = earlierTargetOf(*target);
+            if (!earlier.isEmpty())
+                settleLeftover(dir, name, earlier);
+        }
+    }
 }
 
 } // namespace
@@ -253,12 +411,26 @@ void removeOwnPlainFile(const QString& path)
 void removeStrayCopies(const QString& target)
 {
     const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    const QString stem = platform::temporaryStem(info.fileName());
-    for (const QString& name : namesIn(folder.absolutePath())) {
-        if (copyTargetOf(name) == stem)
-            removeOwnPlainFile(folder.absoluteFilePath(name));
-    }
+    const QString stem = earlierStem(info.fileName());
+    settleLeftovers(
+        info.absolutePath(), [&](const QString& carried) { return carried == stem ? info.fileName() : QString(); });
+}
+
+void settleBackupLeftovers(const QString& folder)
+{
+    settleLeftovers(folder, [](const QString& carried) { return isBackupName(carried) ? carried : QString(); });
+}
+
+bool isLeftoverName(const QString& fileName)
+{
+    const std::optional<QString> earlier = earlierCopyTargetOf(fileName);
+    return platform::stemOfTemporary(fileName) || (earlier && isBackupName(*earlier));
+}
+
+bool isCutShortDatabase(const QString& path)
+{
+    const platform::OpenFile file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return file && heldIn(file.fd()) == Held::CutShort;
 }
 
 int copyWhole(sqlite3* from, sqlite3* to)
@@ -375,7 +547,7 @@ bool checkedCopy(sqlite3* from,
                 const int failed = copy.write(reinterpret_cast<const char*>(image.bytes), image.size);
                 // The disk starts writing the copy while it is checked, so
                 // that the flush before the rename has less to wait for.
-                if (failed == 0 && replace == Replace::Existing)
+                if (failed == 0)
                     copy.startFlush();
                 return failed;
             };
@@ -398,10 +570,10 @@ bool checkedCopy(sqlite3* from,
             else if (replace == Replace::Existing
                 && Storm::queryScalar(from, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
                 problem = QStringLiteral("the copy failed its integrity check");
-            // A copy that replaces a file is flushed before it does: the
-            // rename then puts either the old file or the whole new one in
-            // place. A backup replaces nothing and takes a free name, so it
-            // is left to the system's own writing.
+            // A copy is flushed before it has its name: the rename then puts
+            // either the old file or the whole new one in place. A copy that
+            // takes a free name is flushed by that move
+            // (platform::moveWithoutReplacing).
             if (problem.isEmpty()) {
                 if (const int failed = copy.finish(replace == Replace::Existing))
                     refused(failed);
@@ -523,21 +695,6 @@ int backupNumber(const QString& entry, const QString& name)
     return rest.front() == QLatin1Char('_') && allAsciiDigits(rest.mid(1)) ? rest.mid(1).toInt() : 0;
 }
 
-// A backup cut short leaves its temporary file, a whole copy of the
-// client's data: those of this base's backups that this user made are
-// removed. They never count as backups.
-void removeBackupLeftovers(const QString& folder, const QString& base, const QStringList& names)
-{
-    const QDir dir(folder);
-    for (const QString& name : names) {
-        QString stamp;
-        int order = 0;
-        const std::optional<QString> backup = copyTargetOf(name);
-        if (backup && readBackupName(*backup, base, &stamp, &order))
-            removeOwnPlainFile(dir.absoluteFilePath(name));
-    }
-}
-
 // Whether any entry, a dangling link included, has that path.
 bool taken(const QString& path)
 {
@@ -572,16 +729,16 @@ QString freeBackupPath(const QString& folder, const QString& name)
 
 namespace {
 
-// True the first time in this run that the folder holds a backup of that
-// base. A backup is cut short, leaving its temporary file, only when the
-// program is, so one look at the folder per run finds every leftover: the
-// saves after it need not read a folder that grows by one file per save.
-bool firstBackupInRun(const QString& folder, const QString& base)
+// True the first time in this run that a backup is made in the folder. A
+// backup is cut short, leaving its temporary file, only when the program is,
+// so one look at the folder per run finds every leftover: the saves after it
+// need not read a folder that grows by one file per save.
+bool firstBackupInRun(const QString& folder)
 {
     static QMutex guard;
     static QSet<QString> looked;
     const QMutexLocker lock(&guard);
-    const QString key = QDir(folder).absolutePath() + QChar(u'\0') + base;
+    const QString key = QDir(folder).absolutePath();
     if (looked.contains(key))
         return false;
     looked.insert(key);
@@ -613,8 +770,8 @@ QString writeBackup(sqlite3* working,
         return refused(error, whyNotWritten(error, refusedAt));
     const QString base = backupBaseName(clientFile);
     const QString name = backupName(base, when);
-    if (firstBackupInRun(folder, base))
-        removeBackupLeftovers(folder, base, namesIn(folder));
+    if (firstBackupInRun(folder))
+        settleBackupLeftovers(folder);
     const QString stamped = QDir(folder).absoluteFilePath(name);
     // A name taken between the look and the copy is looked for again: a
     // backup never replaces another.

@@ -95,12 +95,30 @@ bool hasDatabaseHeader(const unsigned char* bytes, qint64 size);
 // disk or share is not locked: the place refuses every write.
 bool isLocked(const QFileInfo& file);
 
-// A copy cut short (a crash, a power cut) leaves its temporary file
-// ".NAME.XXXXXX" beside the target, holding the client's data; NAME is the
-// target's name, cut after its last whole character where the temporary's
-// name would pass the 255 bytes a name may have. Removes only such copies of
-// this very file made by this user; nothing else is touched.
+// A write cut short (a crash, a power cut) leaves its temporary file beside
+// its target (platform::temporaryName), perhaps holding the client's data,
+// and, where the file system can only reserve a name, the target's name
+// reserved as an empty file (platform::moveWithoutReplacing). Settles every
+// such leftover in the target's folder, whatever its target: one that holds
+// a whole database takes its target's name where that name is free or holds
+// only what a crash left there (an empty file, a database cut short), and
+// otherwise, or where it is not whole, it is removed. A temporary file being
+// written (by this run or another) is never touched, nor anything but a
+// plain file of this user's. A temporary file of this very target in the
+// earlier form ".NAME.XXXXXX" is settled too.
 void removeStrayCopies(const QString& target);
+
+// The same for a backups folder, where the earlier form is recognised
+// whatever backup it belongs to.
+void settleBackupLeftovers(const QString& folder);
+
+// Whether a name in a backups folder is that of a temporary file of this
+// program's (never a backup).
+bool isLeftoverName(const QString& fileName);
+
+// Whether the file at the path is a database cut short: fewer pages than its
+// header counts, or part of a page.
+bool isCutShortDatabase(const QString& path);
 
 // The same from a database file, opened read-only.
 bool checkedCopyOfFile(const QString& source,
@@ -137,11 +155,11 @@ QString spouseTabCaption(const QString& storedFirstName);
 // --- Backup copies --------------------------------------------------------------------
 
 // The most bytes a backup's base takes, so that the whole name fits in the
-// 255 bytes a name may have: room is left for the time stamp ("_" and 19),
-// the number of a later backup of the same second ("_" and up to 10) and the
-// dot and ending of the backup's temporary file (8, more than the ".kx8" a
-// recovered copy gets).
-constexpr int BackupBaseBytes = 255 - 20 - 11 - 8;
+// 255 bytes a name may have, and whole in the name of its temporary file:
+// room is left for the time stamp ("_" and 19), the number of a later backup
+// of the same second ("_" and up to 10) and what the temporary file's name
+// adds (18, more than the ".kx8" a recovered copy gets).
+constexpr int BackupBaseBytes = 255 - 20 - 11 - 18;
 
 // The start of a backup's name: the client file's name (the defaults file's
 // name with no client file) with every "." replaced by "_", cut after its
@@ -159,10 +177,10 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // over an existing file: the time-stamped name when no entry has it, else
 // the free path above (only then is the folder read). Every backup is kept:
 // nothing here deletes one, so the folder grows by one file per save and the
-// state before any save can be gone back to. The temporary files that
-// backups of that base left when cut short (".NAME_kx8_<time>.XXXXXX", plain
-// files of this user's) are removed at its first backup in a run; they never
-// held a whole backup. The path written, or empty with `why` set, and
+// state before any save can be gone back to. At the first backup in a run in
+// the folder, what backups cut short left there is settled first
+// (settleBackupLeftovers): a backup written whole keeps its copy, and
+// nothing partial stays. The path written, or empty with `why` set, and
 // `refusedWith` the system's error number when the file system refused the
 // folder or the copy (0 for a failed check or a stop); nothing is left
 // behind then.

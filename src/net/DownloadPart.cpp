@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace net {
@@ -24,23 +22,6 @@ constexpr int MaxCreateAttempts = 100;
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the open file fd is the one the path names now.
-bool stillNamed(int fd, const QByteArray& path)
-{
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
 }
 
 QString systemReason()
@@ -82,16 +63,11 @@ std::unique_ptr<DownloadPart> DownloadPart::create(const QString& folder, const 
         }
         // The lock marks the part as owned. Between the file's making and its
         // lock another program's sweep may have taken it for a leftover: that
-        // sweep holds the lock and removes the file, or has removed it, and
-        // the file is no longer the one of that name.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
-            continue;
-        }
-        // Any other failure says the file system keeps no locks (an NFS home
-        // without a lock manager): the part is received all the same. A sweep
-        // there cannot lock it either, so it never takes it for a leftover.
-        if (!stillNamed(fd, native)) {
+        // sweep holds the lock and removes the file, or has removed it. On a
+        // file system that keeps no locks (an NFS home without a lock
+        // manager) the part is received without one; a sweep there cannot
+        // lock it either, so it never takes it for a leftover.
+        if (!platform::lockNewFile(fd, native)) {
             ::close(fd);
             continue;
         }
@@ -109,13 +85,15 @@ bool DownloadPart::putInPlace(const QString& target, bool replace, bool* taken, 
         *reason = QStringLiteral("the part is gone");
         return false;
     }
-    // Where the name may not be replaced, the move the client files take:
-    // on a file system without a rename that may not replace or without
-    // links, another way that replaces nothing either.
-    int result = 0;
-    if (replace)
+    // The part is on disk whole before it has the name, so that a power cut
+    // leaves no part of it under the name. Where the name may not be
+    // replaced, the move the client files take: on a file system without a
+    // rename that may not replace or without links, another way that
+    // replaces nothing either.
+    int result = platform::flushToDisk(m_fd);
+    if (result == 0 && replace)
         result = ::rename(encoded(m_path).constData(), encoded(target).constData()) == 0 ? 0 : errno;
-    else
+    else if (result == 0)
         result = platform::moveWithoutReplacing(m_path, target);
     if (result == 0) {
         m_inPlace = true;
@@ -133,7 +111,7 @@ void DownloadPart::discard()
         return;
     const QByteArray native = encoded(m_path);
     // Only the part itself: never a file that took its name since.
-    if (m_fd >= 0 && stillNamed(m_fd, native))
+    if (m_fd >= 0 && platform::stillNamed(m_fd, native))
         ::unlink(native.constData());
     m_path.clear();
 }
@@ -146,23 +124,13 @@ int DownloadPart::removeUnowned(const QString& folder)
     for (const QString& name : names) {
         if (!isPartName(name))
             continue;
-        const QByteArray path = encoded(QDir(folder).filePath(name));
-        struct stat info
-        {
-        };
-        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        // Opened for writing: where locks are emulated with record locks (an
-        // NFS home), an exclusive lock is refused on a file opened only to read.
-        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
         // A part whose lock is free has no owner; one whose lock is held is
         // being received (by this program or another of its windows). Where
         // no lock can be had at all, nothing tells the two apart: it stays.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) && ::unlink(path.constData()) == 0)
+        const QString path = QDir(folder).filePath(name);
+        const platform::OpenFile part = platform::claimLeftover(path);
+        if (part && ::unlink(encoded(path).constData()) == 0)
             ++removed;
-        ::close(fd);
     }
     return removed;
 }

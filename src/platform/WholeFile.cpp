@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 
@@ -39,6 +39,26 @@ int FileCalls::link(const char* from, const char* to)
     return ::link(from, to);
 }
 
+int FileCalls::openNew(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags | O_CREAT | O_EXCL, mode);
+}
+
+int FileCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileCalls::rename(const char* from, const char* to)
+{
+    return std::rename(from, to);
+}
+
+int FileCalls::unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
 namespace {
 
 std::shared_ptr<FileCalls>& installedCalls()
@@ -50,8 +70,11 @@ std::shared_ptr<FileCalls>& installedCalls()
 // The longest name, in bytes, a folder entry may have on the file systems
 // the program writes to.
 constexpr qsizetype kLongestName = 255;
-// A temporary file is "." + a name + "." + six letters or digits.
-constexpr qsizetype kTemporaryExtra = 8;
+// What marks a temporary file as this program's own.
+constexpr char kTemporaryMark[] = ".ambervale";
+constexpr qsizetype kTemporaryLetters = 6;
+// A temporary file is "." + a name + "." + six letters or digits + the mark.
+constexpr qsizetype kTemporaryExtra = 2 + kTemporaryLetters + qsizetype(sizeof kTemporaryMark) - 1;
 // A chain of links longer than the system follows names no file.
 constexpr int kLongestLinkChain = 40;
 
@@ -60,13 +83,25 @@ qsizetype utf8Bytes(char32_t c)
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
 int openNew(const QByteArray& path, mode_t mode)
 {
     int fd = -1;
     do
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd = fileCalls().openNew(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+void closeQuietly(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 // Gives the open file those permission bits where they differ. A file system
@@ -86,67 +121,37 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Copies the file into a new file of the other name, made only where nothing
-// has that name, then removes the original: 0, or the error number of the
-// step that failed, and then nothing is left under the new name.
-int copyIntoNewFile(const QByteArray& source, const QByteArray& target)
+// Puts the file in place where the file system can only reserve a name:
+// the name made as an empty file where none is, locked, and renamed over
+// while it is still that empty file. A sweep that took the reservation for
+// one a crash left (claimLeftover) holds its lock while it looks: the wait
+// for the lock lets its look end, and the name is this file's only if the
+// reservation is still the file made here.
+int renameOverReservation(const QByteArray& source, const QByteArray& target)
 {
-    const int in = ::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0)
+    const OpenFile reserved(openNew(target, 0600));
+    if (!reserved)
         return errno;
-    struct stat original
-    {
-    };
-    const int opened = ::fstat(in, &original) != 0 ? errno : S_ISREG(original.st_mode) ? 0 : EINVAL;
-    if (opened != 0) {
-        ::close(in);
-        return opened;
-    }
-    const int out = openNew(target, original.st_mode & 0666);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
     struct stat made
     {
     };
-    int error = ::fstat(out, &made) == 0 ? 0 : errno;
-    qint64 copied = 0;
-    std::vector<char> buffer(std::size_t(1) << 20);
-    while (!error) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
-        error = writeAllTo(out, buffer.data(), got);
-        copied += got;
-    }
-    // The original goes only once the copy is whole on the disk.
-    if (!error && ::fsync(out) != 0)
-        error = errno;
-    struct stat written
-    {
-    };
-    if (!error && (::fstat(out, &written) != 0 || written.st_size != copied || copied != original.st_size))
-        error = EIO;
-    if (::close(out) != 0 && !error)
-        error = errno;
-    ::close(in);
     struct stat named
     {
     };
-    if (error) {
-        // Only the file made here: never one that took the name since.
-        if (::lstat(target.constData(), &named) == 0 && sameFile(named, made))
-            ::unlink(target.constData());
-        return error;
-    }
-    ::unlink(source.constData());
-    return 0;
+    if (::flock(reserved.fd(), LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL
+        && errno != EBADF)
+        return errno;
+    if (::fstat(reserved.fd(), &made) != 0)
+        return errno;
+    if (::lstat(target.constData(), &named) != 0 || !sameFile(made, named) || named.st_size != 0)
+        return EEXIST;
+    if (fileCalls().rename(source.constData(), target.constData()) == 0)
+        return 0;
+    const int error = errno;
+    // Only the reservation made here goes: never a file that took the name since.
+    if (::lstat(target.constData(), &named) == 0 && sameFile(made, named))
+        fileCalls().unlink(target.constData());
+    return error;
 }
 
 } // namespace
@@ -190,6 +195,72 @@ QString temporaryStem(const QString& targetName)
     return fittedToBytes(targetName, kLongestName - kTemporaryExtra);
 }
 
+QString temporaryName(const QString& targetName, const QString& letters)
+{
+    return u'.' + temporaryStem(targetName) + u'.' + letters + QLatin1String(kTemporaryMark);
+}
+
+std::optional<QString> stemOfTemporary(const QString& fileName)
+{
+    const QLatin1String mark(kTemporaryMark);
+    const qsizetype tail = 1 + kTemporaryLetters + mark.size();
+    if (fileName.size() <= tail + 1 || !fileName.startsWith(u'.') || !fileName.endsWith(mark))
+        return std::nullopt;
+    const qsizetype dot = fileName.size() - tail;
+    const QStringView letters = QStringView(fileName).mid(dot + 1, kTemporaryLetters);
+    if (fileName.at(dot) != u'.' || !std::all_of(letters.begin(), letters.end(), isAsciiLetterOrDigit))
+        return std::nullopt;
+    return fileName.mid(1, dot - 1);
+}
+
+int flushToDisk(int fd)
+{
+    if (fileCalls().fsync(fd) == 0)
+        return 0;
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
+bool lockNewFile(int fd, const QByteArray& path)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    return stillNamed(fd, path);
+}
+
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
+}
+
+void OpenFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+OpenFile claimLeftover(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Opened for writing: where locks are emulated with record locks (an
+    // NFS home), an exclusive lock is refused on a file opened only to read.
+    OpenFile file(::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (file
+        && (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()
+            || ::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(file.fd(), native)))
+        file.close();
+    return file;
+}
+
 int writeAllTo(int fd, const char* bytes, qint64 size)
 {
     while (size > 0) {
@@ -218,20 +289,27 @@ int moveWithoutReplacing(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
+    {
+        const OpenFile file(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file)
+            return errno;
+        if (const int error = flushToDisk(file.fd()))
+            return error;
+    }
     if (fileCalls().renameNoReplace(source.constData(), target.constData()) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
     // Without that rename (FUSE file systems, some network shares) a new
     // link fails just the same where the name is taken; without links too
-    // (FAT), a copy made only where no file has the name.
+    // (FAT), a name reserved only where no file has it.
     if (fileCalls().link(source.constData(), target.constData()) == 0) {
-        ::unlink(source.constData());
+        fileCalls().unlink(source.constData());
         return 0;
     }
     if (errno == EEXIST)
         return EEXIST;
-    return copyIntoNewFile(source, target);
+    return renameOverReservation(source, target);
 }
 
 FileBeside::FileBeside(QString target)
@@ -241,17 +319,20 @@ FileBeside::FileBeside(QString target)
 
 FileBeside::~FileBeside()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    closeQuietly(m_fd);
+    closeQuietly(m_lockFd);
 }
 
 void FileBeside::discard()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    if (!m_placed && !m_path.isEmpty())
-        ::unlink(QFile::encodeName(m_path).constData());
+    closeQuietly(m_fd);
+    if (!m_placed && !m_path.isEmpty()) {
+        const QByteArray path = QFile::encodeName(m_path);
+        // Only the file made here: never one that took its name since.
+        if (m_lockFd < 0 || stillNamed(m_lockFd, path))
+            fileCalls().unlink(path.constData());
+    }
+    closeQuietly(m_lockFd);
     m_path.clear();
 }
 
@@ -267,20 +348,28 @@ int FileBeside::create(NewFileAccess access)
     // and for a new file of usual access those the umask leaves.
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     const QFileInfo info(m_target);
-    const QByteArray stem
-        = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + temporaryStem(info.fileName()) + u'.');
+    const QString folder = info.absolutePath() + u'/';
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = stem;
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-        m_fd = openNew(name, made);
-        if (m_fd >= 0) {
-            m_path = QFile::decodeName(name);
-            return 0;
-        }
-        if (errno != EEXIST)
+        QString letters;
+        for (int i = 0; i < kTemporaryLetters; ++i)
+            letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        const QByteArray name = QFile::encodeName(folder + temporaryName(info.fileName(), letters));
+        OpenFile file(openNew(name, made));
+        if (!file && errno != EEXIST)
             return errno;
+        if (!file || !lockNewFile(file.fd(), name))
+            continue;
+        // A second handle keeps the lock once the file is closed after writing.
+        m_lockFd = ::fcntl(file.fd(), F_DUPFD_CLOEXEC, 0);
+        if (m_lockFd < 0) {
+            const int error = errno;
+            fileCalls().unlink(name.constData());
+            return error;
+        }
+        m_fd = file.release();
+        m_path = QFile::decodeName(name);
+        return 0;
     }
     return EEXIST;
 }
@@ -301,7 +390,7 @@ int FileBeside::finish(bool flush)
 {
     if (m_setMode)
         giveMode(m_fd, m_mode);
-    int error = flush && ::fsync(m_fd) != 0 ? errno : 0;
+    int error = flush ? flushToDisk(m_fd) : 0;
     if (::close(m_fd) != 0 && error == 0)
         error = errno;
     m_fd = -1;
@@ -310,14 +399,16 @@ int FileBeside::finish(bool flush)
 
 int FileBeside::place(bool replace)
 {
+    const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray to = QFile::encodeName(m_target);
     int error = 0;
     if (replace)
-        error = std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) == 0
-            ? 0
-            : errno;
+        error = fileCalls().rename(from.constData(), to.constData()) == 0 ? 0 : errno;
     else
         error = moveWithoutReplacing(m_path, m_target);
     m_placed = error == 0;
+    if (m_placed)
+        closeQuietly(m_lockFd);
     return error;
 }
 

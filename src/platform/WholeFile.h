@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <sys/types.h>
+#include <utility>
 
 struct stat;
 
@@ -16,9 +18,11 @@ struct stat;
 // gone without.
 namespace platform {
 
-// The system calls in which file systems differ, and the write a full disk
-// refuses; a test replaces them to stand for such a file system or disk.
-// Each returns as the call does: -1 with errno set when it fails.
+// The system calls in which file systems differ, the write a full disk
+// refuses, and every call that changes what a folder holds while a file is
+// written whole; a test replaces them to stand for such a file system or
+// disk, or to end a write at any one of them as a crash would. Each returns
+// as the call does: -1 with errno set when it fails.
 class FileCalls
 {
 public:
@@ -30,6 +34,12 @@ public:
     // A rename that fails (EEXIST) where the new name is taken.
     virtual int renameNoReplace(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
+    // A new file made, always with O_CREAT | O_EXCL.
+    virtual int openNew(const char* path, int flags, mode_t mode);
+    virtual int fsync(int fd);
+    // A rename that replaces what has the new name.
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
 };
 
 FileCalls& fileCalls();
@@ -46,10 +56,57 @@ QString linkedTarget(const QString& path);
 // many bytes of UTF-8; a name that fits is kept as it is.
 QString fittedToBytes(const QString& name, qsizetype bytes);
 
-// The part of a target's name its temporary file carries (".NAME.XXXXXX"):
-// the whole name, cut where the temporary's name would pass the 255 bytes a
-// name may have.
+// The part of a target's name its temporary file carries: the whole name,
+// cut where the temporary's name would pass the 255 bytes a name may have.
 QString temporaryStem(const QString& targetName);
+
+// The name of a temporary file the program writes beside a target before it
+// takes the target's name: "." + temporaryStem + "." + six letters or digits
+// + ".ambervale", so that no other program's file is taken for one.
+QString temporaryName(const QString& targetName, const QString& letters);
+// The stem a temporary file's name carries, or nothing for any other name.
+std::optional<QString> stemOfTemporary(const QString& fileName);
+
+// An open file, closed when this goes, however it goes.
+class OpenFile
+{
+public:
+    explicit OpenFile(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~OpenFile() { close(); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile(OpenFile&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+
+    int fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void close();
+    // The file, no longer closed by this.
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// The file at the path, opened and locked for this caller alone, where it is
+// a plain file of this user that no one holds (a writer keeps the lock on
+// its file until the file has its name or is gone); none otherwise, and also
+// where the file system grants no lock at all, since nothing tells a file
+// being written from one left behind there.
+OpenFile claimLeftover(const QString& path);
+// Takes the lock of a file just made under a free name, for as long as it
+// is open. False where another took the file first: a sweep that found it
+// as it was made, and has it, or has removed it; the caller then makes
+// another. Where the file system grants no lock, the file goes without one:
+// no sweep can take it there either.
+bool lockNewFile(int fd, const QByteArray& path);
+// Whether the open file is the one the path names now.
+bool stillNamed(int fd, const QByteArray& path);
 
 // The permission bits of a file the program makes: the owner's alone, or
 // those the user's umask leaves of read and write for all.
@@ -63,6 +120,11 @@ enum class NewFileAccess
 // number (EIO where the system wrote nothing and said no error).
 int writeAllTo(int fd, const char* bytes, qint64 size);
 
+// Flushes what was written to the open file to disk: 0, or the system's
+// error number of a flush that failed. A file system that cannot flush (some
+// FUSE ones) says so, and that is no failure of the file.
+int flushToDisk(int fd);
+
 // Makes an empty file under that name only where nothing has that name, with
 // the permission bits of `access` (where the file system keeps any): 0, or
 // the system's error number.
@@ -70,21 +132,24 @@ int makeNewFile(const QString& path, NewFileAccess access);
 
 // Gives the file `from` the name `to` in its folder's file system, never
 // replacing anything of that name: 0, or the system's error number (EEXIST
-// when the name is taken). Where the file system has neither a rename that
-// may not replace nor hard links, the file is copied into a new file made
-// under that name only where none is, checked (every byte read and written,
-// flushed to disk, of the original's size) and the original removed; a copy
-// that fails leaves nothing under the new name.
+// when the name is taken). The file is flushed to disk first, so that a name
+// holds it whole even after a power cut. Where the file system has neither a
+// rename that may not replace nor hard links (FAT through FUSE), the name is
+// reserved by making an empty file under it only where none is, and the file
+// is renamed over that reservation while it is still the empty file made
+// here: a crash in between leaves the reservation, empty, beside the whole
+// file under its own name, and never part of a file under `to`.
 int moveWithoutReplacing(const QString& from, const QString& to);
 
 // A file being written beside its target, under a temporary name in the same
-// folder, that takes the target's place once complete. It gets the target's
-// permission bits where the target exists, else those of `access`; where the
-// file system keeps no bits or refuses to change them, the file keeps those
-// it was made with (never more than asked). A file that is not put in place
-// is removed by discard(); one left by a crash, or by an exception that
-// passed (a test's stand-in for one), stays as a crash would leave it, for
-// the next write to find.
+// folder (temporaryName), that takes the target's place once complete. It
+// gets the target's permission bits where the target exists, else those of
+// `access`; where the file system keeps no bits or refuses to change them,
+// the file keeps those it was made with (never more than asked). The file is
+// locked while it lives, so that no sweep takes it for a leftover
+// (claimLeftover). A file that is not put in place is removed by discard();
+// one left by a crash, or by an exception that passed (a test's stand-in for
+// one), stays as a crash would leave it, for the next write to find.
 class FileBeside
 {
 public:
@@ -113,6 +178,8 @@ private:
     QString m_target;
     QString m_path;
     int m_fd = -1;
+    // The same open file, kept open with its lock until the end.
+    int m_lockFd = -1;
     mode_t m_mode = 0;
     bool m_setMode = false;
     bool m_placed = false;

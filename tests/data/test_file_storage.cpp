@@ -4,6 +4,7 @@
 #include "data/storm/DBConnection.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
+#include "support/LockFault.h"
 #include "support/LongNames.h"
 #include "support/OwnDisk.h"
 
@@ -215,16 +216,18 @@ TEST(BackupNames, EveryBackupOfABusySecondIsKept)
 }
 
 // A backup cut short by a crash leaves its temporary copy of the client's
-// data in the folder; the file's next backup removes its own and nothing else.
-TEST(BackupNames, LeftoversOfThisFilesBackupsGoAtItsNextBackupAndNeverCount)
+// data in the folder; the first backup of a run removes those of every
+// client file and nothing else.
+TEST(BackupNames, LeftoversOfBackupsGoAtTheFirstBackupOfARunAndNeverCount)
 {
     QTemporaryDir dir;
     QTemporaryDir elsewhere;
     for (int s = 0; s < 20; ++s)
         touch(dir.filePath(backupName("Lee_kx8", QDateTime(QDate(2026, 3, 4), QTime(10, 0, s)))));
-    const QStringList ours { ".Lee_kx8_2026-03-04_10_00_00.Ab12Cd", ".Lee_kx8_2026-03-04_10_00_05_3.zZ9yX8" };
-    const QStringList others { ".Other_kx8_2026-03-04_10_00_00.Ab12Cd",
-        ".Lee_kx8_notes.Ab12Cd",
+    const QStringList ours { ".Lee_kx8_2026-03-04_10_00_00.Ab12Cd",
+        ".Lee_kx8_2026-03-04_10_00_05_3.zZ9yX8",
+        ".Other_kx8_2026-03-04_10_00_00.Ab12Cd" };
+    const QStringList others { ".Lee_kx8_notes.Ab12Cd",
         ".Lee_kx8_2026-03-04_10_00_00.Ab12C",
         ".Lee_kx8_2026-03-04_10_00_00.Ab-2Cd",
         ".Lee.kx8.Ab12Cd",
@@ -411,6 +414,213 @@ TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
     EXPECT_EQ(nameIn(target), "new");
     EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, shared & 0x7077);
     EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Other.kx8.AbC123", "Lee.kx8" }));
+}
+
+// A working database of many pages, so that a crash can fall within the
+// writing of a copy of it; `image` holds the bytes a copy of it has.
+struct ManyPagesDb : MemoryDb
+{
+    ManyPagesDb()
+    {
+        Storm::execDirect(db,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                           "INSERT INTO Plan (Name) SELECT hex(randomblob(500)) FROM n"));
+        sqlite3_int64 size = 0;
+        unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+        image = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        sqlite3_free(bytes);
+    }
+    QByteArray image;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Backups where the file system has no rename that may not replace: FAT
+// through FUSE, without hard links too, and a share with links. The program
+// is killed at each call that changes the folder in turn until a backup is
+// made whole: under the backup's name there is never part of a backup, only
+// nothing, an empty reservation or the whole backup; and the next run's
+// first look keeps a whole copy the crash left, under the backup's name,
+// and leaves nothing else, even where that look is itself killed at any of
+// its own steps first.
+TEST(CopyFallback, ACrashAtAnyStepLeavesNoPartOfABackupUnderItsNameAndTheWholeCopyIsKept)
+{
+    ManyPagesDb working;
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 7, 9));
+    const QString name = QStringLiteral("Lee_kx8_2026-03-05_14_07_09");
+    const QString later = QStringLiteral("Lee_kx8_2026-03-05_15_00_00");
+    testing_support::RefusingFileCalls linksOnly;
+    linksOnly.renameNoReplaceRefusal = EINVAL;
+    const struct
+    {
+        const char* kind;
+        testing_support::RefusingFileCalls disk;
+    } disks[] = {
+        { "FAT through FUSE", *testing_support::RefusingFileCalls::fatThroughFuse() },
+        { "hard links alone", linksOnly },
+    };
+    for (const auto& disk : disks) {
+        SCOPED_TRACE(disk.kind);
+        bool finished = false;
+        int keptWhole = 0;
+        for (int step = 0; !finished && step < 1000; ++step) {
+            SCOPED_TRACE(step);
+            QTemporaryDir dir;
+            const QString backups = dir.filePath("Backups");
+            QString why;
+            try {
+                const testing_support::FileCallsInPlace calls(testing_support::CrashingFileCalls::on(disk.disk, step));
+                finished = !writeBackup(working.db, backups, "/c/Lee.kx8", when, nullptr, &why).isEmpty();
+                ASSERT_TRUE(finished) << why.toStdString();
+            } catch (const testing_support::Crash&) {
+            }
+            bool whole = false;
+            for (const QString& entry : filesIn(backups)) {
+                const QByteArray bytes = bytesOf(QDir(backups).filePath(entry));
+                whole |= bytes == working.image;
+                if (platform::stemOfTemporary(entry))
+                    continue;
+                ASSERT_EQ(entry, name);
+                EXPECT_TRUE(bytes.isEmpty() || bytes == working.image) << "part of a backup under its name";
+            }
+            keptWhole += whole;
+            // The next run's look, killed at each of its steps, then whole.
+            for (int lookStep = 0;; ++lookStep) {
+                SCOPED_TRACE(lookStep);
+                try {
+                    const testing_support::FileCallsInPlace calls(
+                        testing_support::CrashingFileCalls::on(disk.disk, lookStep));
+                    settleBackupLeftovers(backups);
+                    break;
+                } catch (const testing_support::Crash&) {
+                }
+                bool stillWhole = false;
+                for (const QString& entry : filesIn(backups))
+                    stillWhole |= bytesOf(QDir(backups).filePath(entry)) == working.image;
+                ASSERT_EQ(stillWhole, whole) << "the look lost the whole copy";
+            }
+            {
+                const testing_support::FileCallsInPlace calls(
+                    std::make_shared<testing_support::RefusingFileCalls>(disk.disk));
+                ASSERT_FALSE(writeBackup(
+                    working.db, backups, "/c/Lee.kx8", QDateTime(QDate(2026, 3, 5), QTime(15, 0)), nullptr, &why)
+                                 .isEmpty())
+                    << why.toStdString();
+            }
+            EXPECT_EQ(filesIn(backups), whole ? QStringList({ name, later }) : QStringList { later });
+            if (whole) {
+                EXPECT_EQ(bytesOf(QDir(backups).filePath(name)), working.image);
+            }
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(keptWhole, 1);
+    }
+}
+
+// A crash leaves the temporary files of its writes wherever the program
+// writes: here a Save As to a new name killed once its copy was whole, and
+// one killed within its writing. The next save in the folder settles them,
+// whatever file they were for: a whole client file whose name is free takes
+// it, anything else goes. A file being written stays, as does anything
+// merely named alike, anything not a plain file, and everything where the
+// file system grants no lock to tell a file being written from one left.
+TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
+{
+    QTemporaryDir dir;
+    ManyPagesDb working;
+    const auto at = [&dir](const QString& name) { return dir.filePath(name); };
+    QString why;
+    const auto crashAtRename = [](CopyStep step) {
+        if (step == CopyStep::Rename)
+            throw testing_support::Crash();
+        return true;
+    };
+    EXPECT_THROW(checkedCopy(working.db, at("N7.kx8"), Replace::Existing, crashAtRename, &why), testing_support::Crash);
+    {
+        // Where no lock is granted, that save leaves the first one's leftover be.
+        testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+        const testing_support::FileCallsInPlace calls(testing_support::CrashingFileCalls::onFatAt(3));
+        EXPECT_THROW(checkedCopy(working.db, at("F12.kx8"), Replace::Existing, nullptr, &why), testing_support::Crash);
+    }
+    ASSERT_EQ(filesIn(dir.path()).filter(QRegularExpression("^\\.(N7|F12)\\.kx8\\.")).size(), 2);
+    writeFile(at("Lee.kx8"), "the file as saved before");
+    writeFile(at(".Lee.kx8.Ab12Cd.ambervale"), working.image);
+    writeFile(at(".Plan.pdf.Zz9Yy8.ambervale"), "%PDF-1.4");
+    const QStringList others { ".N7.kx8.Wwf6jj",
+        ".N7.kx8.Wwf6jj.ambervale.bak",
+        "N7.kx8.Wwf6jj.ambervale",
+        ".N7.kx8.Wwf6j.ambervale",
+        ".N7.kx8.Wwf-jj.ambervale" };
+    for (const QString& name : others)
+        writeFile(at(name), working.image);
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath("whole"), working.image);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".N9.kx8.Dir123.ambervale"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("whole"), at(".N10.kx8.Ln12Ln.ambervale")));
+    // A file being written now, by this run or another.
+    platform::FileBeside busy(at("Busy.kx8"));
+    ASSERT_EQ(busy.create(platform::NewFileAccess::OwnerOnly), 0);
+    const QString busyName = QFileInfo(busy.path()).fileName();
+
+    const QStringList before = filesIn(dir.path());
+    {
+        testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+        removeStrayCopies(at("Lee.kx8"));
+        EXPECT_EQ(filesIn(dir.path()), before);
+    }
+
+    ASSERT_TRUE(checkedCopy(working.db, at("Lee.kx8"), Replace::Existing, nullptr, &why)) << why.toStdString();
+    QStringList expected = others + QStringList { "Lee.kx8", "N7.kx8", ".N10.kx8.Ln12Ln.ambervale", busyName };
+    expected.sort();
+    QStringList left = filesIn(dir.path());
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(bytesOf(at("N7.kx8")), working.image);
+    EXPECT_EQ(nameIn(at("Lee.kx8")), "new");
+    EXPECT_TRUE(QFileInfo(at(".N9.kx8.Dir123.ambervale")).isDir());
+    EXPECT_EQ(bytesOf(elsewhere.filePath("whole")), working.image);
+    busy.discard();
+}
+
+// What backups cut short left in the backups folder, whatever client file
+// they were of, as the first backup of a run finds it: a backup written
+// whole takes its name where that name is free or holds only what a crash
+// left there (an empty reservation, or part of the backup as an earlier
+// form of the copy wrote it); a backup the name holds already, or a file of
+// the user's there, stays as it is; a leftover not whole goes.
+TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
+{
+    QTemporaryDir dir;
+    ManyPagesDb working;
+    const QByteArray& whole = working.image;
+    const auto at = [&dir](const QString& name) { return dir.filePath(name); };
+    const QString stamp = QStringLiteral("_kx8_2026-03-04_10_00_00");
+    writeFile(at(".N4" + stamp + ".AbCdEf"), whole);
+    writeFile(at(".N5" + stamp + ".AbCdEf.ambervale"), whole.left(whole.size() / 3));
+    writeFile(at("N6" + stamp), QByteArray());
+    writeFile(at(".N6" + stamp + ".Ab12Cd.ambervale"), whole);
+    writeFile(at("N8" + stamp), whole.left(whole.size() / 2));
+    writeFile(at(".N8" + stamp + ".Ab12Cd"), whole);
+    writeFile(at("N9" + stamp), whole);
+    writeFile(at(".N9" + stamp + ".Xy12Zz.ambervale"), whole);
+    writeFile(at("Own" + stamp), "the user's");
+    writeFile(at(".Own" + stamp + ".Xy12Zz.ambervale"), whole);
+
+    QString why;
+    const QString made
+        = writeBackup(working.db, dir.path(), "/c/Lee.kx8", QDateTime(QDate(2026, 3, 5), QTime(9, 0)), nullptr, &why);
+    ASSERT_FALSE(made.isEmpty()) << why.toStdString();
+    EXPECT_EQ(filesIn(dir.path()),
+        (QStringList {
+            "Lee_kx8_2026-03-05_09_00_00", "N4" + stamp, "N6" + stamp, "N8" + stamp, "N9" + stamp, "Own" + stamp }));
+    for (const char* name : { "N4", "N6", "N8", "N9" })
+        EXPECT_EQ(bytesOf(at(name + stamp)), whole) << name;
+    EXPECT_EQ(bytesOf(at("Own" + stamp)), "the user's");
 }
 
 // What the file system refuses is told as it is: a name past the longest a
@@ -605,10 +815,11 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
             ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, seeTemporary, &why)) << why.toStdString();
             EXPECT_EQ(nameIn(target), "new");
             ASSERT_FALSE(temporary.isEmpty());
-            EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - 8)));
+            const qsizetype extra = QStringLiteral("..Ab12Cd.ambervale").size();
+            EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - extra)));
 
             // One left by a save cut short goes at the next save.
-            const QString leftover = temporary.left(temporary.size() - 6) + QStringLiteral("Zz9Yy8");
+            const QString leftover = temporary.left(temporary.size() - extra + 2) + QStringLiteral("Zz9Yy8.ambervale");
             touch(dir.filePath(leftover));
             ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
             EXPECT_EQ(filesIn(dir.path()), QStringList { name });

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -106,6 +107,41 @@ TEST_F(DownloadPartTest, PutInPlace)
         for (const QString& name : entries())
             QFile::remove(path(name));
     }
+}
+
+// On FAT through FUSE, the program killed at any step of putting a download
+// in place under a free name: the name holds nothing, an empty reservation
+// or the whole download, never part of it, and the part stays whole until
+// the name holds it.
+TEST_F(DownloadPartTest, ACrashWhilePuttingInPlaceLeavesNoPartOfTheDownloadUnderItsName)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += QByteArray::number(i).rightJustified(5, '0');
+    bool finished = false;
+    for (int step = 0; !finished && step < 100; ++step) {
+        SCOPED_TRACE(step);
+        for (const QString& name : entries())
+            QFile::remove(path(name));
+        QString reason;
+        auto part = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+        ASSERT_TRUE(part) << reason.toStdString();
+        ASSERT_EQ(::write(part->handle(), bytes.constData(), size_t(bytes.size())), bytes.size());
+        try {
+            const testing_support::FileCallsInPlace calls(testing_support::CrashingFileCalls::onFatAt(step));
+            bool taken = false;
+            finished = part->putInPlace(path("Setup.pkg"), false, &taken, &reason);
+            ASSERT_TRUE(finished) << reason.toStdString();
+        } catch (const testing_support::Crash&) {
+            // As the crash left them, before the part's owner lets it go.
+            const QByteArray named = read(QStringLiteral("Setup.pkg"));
+            EXPECT_TRUE(named == "<missing>" || named.isEmpty() || named == bytes) << "part of the download";
+            if (named != bytes) {
+                EXPECT_EQ(read(QFileInfo(part->path()).fileName()), bytes);
+            }
+        }
+    }
+    EXPECT_TRUE(finished);
 }
 
 // Only parts nobody owns are removed: not a part being received, nor

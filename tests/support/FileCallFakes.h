@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
@@ -82,7 +83,7 @@ public:
         return calls;
     }
 
-private:
+protected:
     static int fail(int error)
     {
         errno = error;
@@ -95,6 +96,80 @@ private:
         const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
         const QString folder = QFileInfo(writeRefusedIn).canonicalFilePath();
         return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+    }
+};
+
+// What a test throws for a crash: the write stops dead where it stands, and
+// nothing that would follow runs (a writer's own cleaning up included).
+struct Crash
+{
+};
+
+// A disk as `disk` stands for it, where the program dies at one of the
+// calls that change what a folder holds: the call numbered `crashAt` (from
+// 0) throws Crash before it runs. Writes take a page at a time, so that a
+// crash can fall within a file's writing. `calls` counts them all.
+class CrashingFileCalls : public RefusingFileCalls
+{
+public:
+    int crashAt = -1;
+    int calls = 0;
+
+    static std::shared_ptr<CrashingFileCalls> on(const RefusingFileCalls& disk, int step)
+    {
+        auto made = std::make_shared<CrashingFileCalls>();
+        static_cast<RefusingFileCalls&>(*made) = disk;
+        made->crashAt = step;
+        return made;
+    }
+    static std::shared_ptr<CrashingFileCalls> onFatAt(int step) { return on(*fatThroughFuse(), step); }
+
+    ssize_t write(int fd, const void* bytes, size_t size) override
+    {
+        step();
+        return RefusingFileCalls::write(fd, bytes, std::min<size_t>(size, 4096));
+    }
+    int fchmod(int fd, mode_t mode) override
+    {
+        step();
+        return RefusingFileCalls::fchmod(fd, mode);
+    }
+    int renameNoReplace(const char* from, const char* to) override
+    {
+        step();
+        return RefusingFileCalls::renameNoReplace(from, to);
+    }
+    int link(const char* from, const char* to) override
+    {
+        step();
+        return RefusingFileCalls::link(from, to);
+    }
+    int openNew(const char* path, int flags, mode_t mode) override
+    {
+        step();
+        return RefusingFileCalls::openNew(path, flags, mode);
+    }
+    int fsync(int fd) override
+    {
+        step();
+        return RefusingFileCalls::fsync(fd);
+    }
+    int rename(const char* from, const char* to) override
+    {
+        step();
+        return RefusingFileCalls::rename(from, to);
+    }
+    int unlink(const char* path) override
+    {
+        step();
+        return RefusingFileCalls::unlink(path);
+    }
+
+private:
+    void step()
+    {
+        if (calls++ == crashAt)
+            throw Crash();
     }
 };
 

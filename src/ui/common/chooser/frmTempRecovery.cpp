@@ -1,6 +1,7 @@
 #include "ui/common/chooser/frmTempRecovery.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
@@ -136,12 +137,24 @@ void frmTempRecovery::PushButton2_Action()
         platform::presenter().alert(QStringLiteral("The folder \"%1\" could not be created.").arg(target.path()));
         return;
     }
-    // Files only: a folder inside "Backups" is no backup and cannot be copied as one.
+    // What a backup cut short left is settled first: a backup written whole
+    // takes its name, and nothing partial stays.
+    FileStorage::settleBackupLeftovers(backupsPath);
+    // Files only: a folder inside "Backups" is no backup and cannot be copied
+    // as one; nor is a temporary file being written, or an empty one.
     const QFileInfoList entries
         = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     int copied = 0;
     QStringList failed;
+    QStringList incomplete;
     for (const QFileInfo& entry : entries) {
+        if (FileStorage::isLeftoverName(entry.fileName()) || (entry.isFile() && entry.size() == 0))
+            continue;
+        // A backup an earlier writer cut short would open as a damaged client file.
+        if (FileStorage::isCutShortDatabase(entry.filePath())) {
+            incomplete << entry.fileName();
+            continue;
+        }
         // An existing file of the same name is kept: the copy gets a free name beside it.
         const QString name = freeName(target, recoveredName(entry.fileName()));
         if (QFile::copy(entry.filePath(), target.filePath(name)))
@@ -149,7 +162,7 @@ void frmTempRecovery::PushButton2_Action()
         else
             failed << entry.fileName();
     }
-    if (copied == 0 && failed.isEmpty()) {
+    if (copied == 0 && failed.isEmpty() && incomplete.isEmpty()) {
         platform::presenter().alert(QStringLiteral("No files could be located."));
         return;
     }
@@ -160,4 +173,8 @@ void frmTempRecovery::PushButton2_Action()
     if (!failed.isEmpty())
         platform::presenter().alert(QStringLiteral("These backup files could not be copied to the recovery folder:\n")
             + failed.join(QLatin1Char('\n')));
+    if (!incomplete.isEmpty())
+        platform::presenter().alert(
+            QStringLiteral("These backup files are incomplete, cut short as they were written, and were not copied:\n")
+            + incomplete.join(QLatin1Char('\n')));
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -120,6 +121,37 @@ TEST_F(RecoveryTest, FailedCopiesAreNotCountedAndAreReported)
     ASSERT_EQ(alerts().size(), 2);
     EXPECT_EQ(alerts()[0], QStringLiteral("1 files copied to recovery folder."));
     EXPECT_TRUE(alerts()[1].contains(QStringLiteral("dangling")));
+}
+
+// Only backups are copied as client files: a backup that a crash left whole
+// in its temporary file is copied under its own name, and what a crash left
+// otherwise (part of a copy, an empty reservation of a name) is not; a
+// backup an earlier writer cut short is named, not copied.
+TEST_F(RecoveryTest, OnlyWholeBackupsAreCopiedAsClientFiles)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE Plan (Name TEXT); INSERT INTO Plan VALUES ('Lee');", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    const QByteArray whole(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    const QString stamp = QStringLiteral("_kx8_2026-03-04_10_00_00");
+    addBackup(QStringLiteral("Lee") + stamp, whole);
+    addBackup(QStringLiteral(".N4") + stamp + QStringLiteral(".AbCdEf.ambervale"), whole);
+    addBackup(QStringLiteral(".N5") + stamp + QStringLiteral(".AbCdEf.ambervale"), whole.left(whole.size() / 2));
+    addBackup(QStringLiteral("N6") + stamp, QByteArray());
+    addBackup(QStringLiteral("N8") + stamp, whole.left(whole.size() / 2));
+    frmTempRecovery window;
+    choose(window, destination);
+    window.PushButton2()->click();
+    EXPECT_EQ(recovered(), (QStringList { "Lee" + stamp + ".kx8", "N4" + stamp + ".kx8" }));
+    EXPECT_EQ(alerts(),
+        (QStringList { "2 files copied to recovery folder.",
+            "These backup files are incomplete, cut short as they were written, and were not copied:\nN8" + stamp }));
 }
 
 TEST_F(RecoveryTest, CancellingTheChooserLeavesRecoverEnabledButIdle)
