@@ -29,6 +29,11 @@ int FileCalls::fchmod(int fd, mode_t mode)
     return ::fchmod(fd, mode);
 }
 
+int FileCalls::fchown(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
 int FileCalls::renameNoReplace(const char* from, const char* to)
 {
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
@@ -114,6 +119,20 @@ void giveMode(int fd, mode_t mode)
     };
     if (fileCalls().fstat(fd, &st) == 0 && (st.st_mode & 0777) != mode)
         fileCalls().fchmod(fd, mode);
+}
+
+// Gives the new file the group of the file it replaces where the user may;
+// false where it keeps another (a refusal is no reason to fail).
+bool giveGroup(int fd, gid_t group)
+{
+    struct stat st
+    {
+    };
+    if (fileCalls().fstat(fd, &st) != 0)
+        return false;
+    if (st.st_gid == group)
+        return true;
+    return fileCalls().fchown(fd, uid_t(-1), group) == 0 && fileCalls().fstat(fd, &st) == 0 && st.st_gid == group;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -369,6 +388,14 @@ int FileBeside::create(NewFileAccess access)
         }
         m_fd = file.release();
         m_path = QFile::decodeName(name);
+        // The group of the file it replaces, before anything is written:
+        // where the user may not give it that group, the group it has gets
+        // no more than everyone else.
+        if (replaces && !giveGroup(m_fd, st.st_gid)) {
+            const mode_t group = (m_mode >> 3) & m_mode & 07;
+            m_mode = (m_mode & ~mode_t(070)) | (group << 3);
+            giveMode(m_fd, m_mode & made);
+        }
         return 0;
     }
     return EEXIST;

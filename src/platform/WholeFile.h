@@ -31,6 +31,7 @@ public:
     // The permission bits fstat shows differ too: FAT shows the same for all.
     virtual int fstat(int fd, struct stat* st);
     virtual int fchmod(int fd, mode_t mode);
+    virtual int fchown(int fd, uid_t owner, gid_t group);
     // A rename that fails (EEXIST) where the new name is taken.
     virtual int renameNoReplace(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
@@ -143,9 +144,11 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
-// gets the target's permission bits where the target exists, else those of
-// `access`; where the file system keeps no bits or refuses to change them,
-// the file keeps those it was made with (never more than asked). The file is
+// gets the target's permission bits and group where the target exists, else
+// those of `access` and the folder's group; where the file system keeps no
+// bits or refuses to change them, the file keeps those it was made with
+// (never more than asked), and where the user may not give it the target's
+// group, the group it has is given no more than others have. The file is
 // locked while it lives, so that no sweep takes it for a leftover
 // (claimLeftover). A file that is not put in place is removed by discard();
 // one left by a crash, or by an exception that passed (a test's stand-in for

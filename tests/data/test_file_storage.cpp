@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -585,6 +587,71 @@ TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
     EXPECT_TRUE(QFileInfo(at(".N9.kx8.Dir123.ambervale")).isDir());
     EXPECT_EQ(bytesOf(elsewhere.filePath("whole")), working.image);
     busy.discard();
+}
+
+// A group of the user's own other than the one the user's new files get;
+// none where the user has no other.
+std::optional<gid_t> anotherGroupOfTheUser()
+{
+    std::vector<gid_t> groups(std::size_t(::getgroups(0, nullptr)) + 1);
+    groups.resize(std::size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+    for (const gid_t group : groups)
+        if (group != ::getegid())
+            return group;
+    // Any group is the superuser's to give.
+    if (::geteuid() == 0)
+        return ::getegid() + 1;
+    return std::nullopt;
+}
+
+// A file saved over keeps its group, as it keeps its mode: a client file
+// saved, and a document (a PDF, an export) written over. Where the user may
+// not give it that group, the save goes on, and the group the new file has
+// gets no more than everyone else.
+TEST(CheckedCopy, AFileSavedOverKeepsItsGroup)
+{
+    const std::optional<gid_t> shared = anotherGroupOfTheUser();
+    if (!shared)
+        GTEST_SKIP() << "the user has no second group";
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString file = dir.filePath("Shared.kx8");
+    const auto statOf = [&file] {
+        struct stat st
+        {
+        };
+        ::stat(QFile::encodeName(file).constData(), &st);
+        return st;
+    };
+    const struct
+    {
+        const char* what;
+        bool document;
+        mode_t mode;
+        bool refused;
+        mode_t modeAfter;
+    } cases[] = {
+        { "a client file", false, 0640, false, 0640 },
+        { "a document", true, 0664, false, 0664 },
+        { "a client file, the group refused", false, 0640, true, 0600 },
+        { "a document, the group refused", true, 0664, true, 0644 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, "earlier");
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), uid_t(-1), *shared), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        auto calls = std::make_shared<testing_support::RefusingFileCalls>();
+        calls->chownRefusal = c.refused ? EPERM : 0;
+        const testing_support::FileCallsInPlace inPlace(calls);
+        QString why;
+        if (c.document)
+            ASSERT_EQ(writeWhole(file, "a document", &why), 0) << why.toStdString();
+        else
+            ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
+        EXPECT_EQ(statOf().st_gid == *shared, !c.refused);
+        EXPECT_EQ(statOf().st_mode & 0777, c.modeAfter);
+    }
 }
 
 // What backups cut short left in the backups folder, whatever client file

@@ -21,6 +21,7 @@ class RefusingFileCalls : public platform::FileCalls
 {
 public:
     int chmodRefusal = 0;
+    int chownRefusal = 0;
     int renameNoReplaceRefusal = 0;
     int linkRefusal = 0;
     // Every write to a file in this folder (an absolute path) fails.
@@ -47,6 +48,10 @@ public:
     {
         return chmodRefusal != 0 ? fail(chmodRefusal) : FileCalls::fchmod(fd, mode);
     }
+    int fchown(int fd, uid_t owner, gid_t group) override
+    {
+        return chownRefusal != 0 ? fail(chownRefusal) : FileCalls::fchown(fd, owner, group);
+    }
     int renameNoReplace(const char* from, const char* to) override
     {
         return renameNoReplaceRefusal != 0 ? fail(renameNoReplaceRefusal) : FileCalls::renameNoReplace(from, to);
@@ -56,13 +61,14 @@ public:
         return linkRefusal != 0 ? fail(linkRefusal) : FileCalls::link(from, to);
     }
 
-    // FAT through FUSE (fusefat): every file shown as 0700, chmod not
-    // implemented, no hard links, no rename that may not replace.
+    // FAT through FUSE (fusefat): every file shown as 0700, chmod and chown
+    // not implemented, no hard links, no rename that may not replace.
     static std::shared_ptr<RefusingFileCalls> fatThroughFuse()
     {
         auto calls = std::make_shared<RefusingFileCalls>();
         calls->shownMode = 0700;
         calls->chmodRefusal = ENOSYS;
+        calls->chownRefusal = ENOSYS;
         calls->linkRefusal = EPERM;
         calls->renameNoReplaceRefusal = EINVAL;
         return calls;
@@ -133,6 +139,11 @@ public:
     {
         step();
         return RefusingFileCalls::fchmod(fd, mode);
+    }
+    int fchown(int fd, uid_t owner, gid_t group) override
+    {
+        step();
+        return RefusingFileCalls::fchown(fd, owner, group);
     }
     int renameNoReplace(const char* from, const char* to) override
     {
