@@ -157,9 +157,9 @@ int renameOverReservation(const QByteArray& source, const QByteArray& target)
     struct stat named
     {
     };
-    if (::flock(reserved.fd(), LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL
-        && errno != EBADF)
-        return errno;
+    // Where the file system grants no lock, no sweep can take the
+    // reservation either: it goes on without one.
+    while (::flock(reserved.fd(), LOCK_EX) != 0 && errno == EINTR) { }
     if (::fstat(reserved.fd(), &made) != 0)
         return errno;
     if (::lstat(target.constData(), &named) != 0 || !sameFile(made, named) || named.st_size != 0)
