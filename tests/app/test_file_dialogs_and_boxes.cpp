@@ -12,11 +12,16 @@
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QToolBar>
 #include <QWindow>
+
+#include <utility>
 
 using namespace print_testing;
 
@@ -316,6 +321,84 @@ TEST_F(PreviewOverMainWindowTest, PrintCurrentWindowsDialogsStandOnTheWindowPrin
         }
         EXPECT_EQ(seen, QStringList({ "QPageSetupDialog", "QPrintDialog" }));
     }
+}
+
+// Print Preview > Print to a file: the print dialog's "..." chooser takes a
+// name as typed, as the program's other file dialogs do. `P "Bud".pdf` is
+// the output file of that name, which the print writes; a name ending in
+// "/" is a folder's, with a quote as without.
+TEST_F(FileDialogsTest, PrintToFilesChooserTakesANameAsTyped)
+{
+    winReport* report = reportWindow();
+    ASSERT_NE(report, nullptr);
+    const QString folder = newFolder(QStringLiteral("prints"));
+    const struct
+    {
+        QString typed;
+        QString output;
+        bool print;
+    } cases[] = {
+        { QStringLiteral("P \"Bud\".pdf"), QDir(folder).absoluteFilePath(QStringLiteral("P \"Bud\".pdf")), true },
+        { QStringLiteral("newdir/"), QString(), false },
+        { QStringLiteral("new\"dir/"), QString(), false },
+    };
+    QStringList outputs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString output;
+        bool printDialogAnswered = false;
+        testing_support::FileDialogUser user(folder, c.typed);
+        user.onOther = [&](QWidget& window) {
+            if (auto* setup = qobject_cast<QPageSetupDialog*>(&window)) {
+                setup->accept();
+                return;
+            }
+            auto* print = qobject_cast<QPrintDialog*>(&window);
+            ASSERT_NE(print, nullptr) << window.metaObject()->className();
+            // Back in front once the chooser has closed: already being answered.
+            if (std::exchange(printDialogAnswered, true))
+                return;
+            QTimer::singleShot(0, print, [&, print] {
+                auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* browse = print->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+                auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (!printers || !browse || !file) {
+                    ADD_FAILURE() << "the print dialog has no output file chooser";
+                    print->reject();
+                    return;
+                }
+                // "Print to File (PDF)", the list's last entry, then "...".
+                printers->setCurrentIndex(printers->count() - 1);
+                QTest::mouseClick(browse, Qt::LeftButton);
+                output = file->text();
+                if (c.print)
+                    print->accept();
+                else
+                    print->reject();
+            });
+        };
+
+        report->Handle_Print();
+
+        QStringList seen = user.seen;
+        seen.removeDuplicates();
+        EXPECT_EQ(seen, QStringList({ "QPageSetupDialog", "QPrintDialog", "QFileDialog" }))
+            << user.seen.join(" | ").toStdString();
+        outputs << output;
+        if (!c.print)
+            continue;
+        EXPECT_EQ(output.toStdString(), c.output.toStdString());
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+        EXPECT_FALSE(testing_support::pdfPageSizes(c.output).empty())
+            << "nothing printed to " << c.output.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({ QStringLiteral("P \"Bud\".pdf") }));
+    }
+    ASSERT_EQ(outputs.size(), 3);
+    EXPECT_TRUE(outputs[1].startsWith(QDir(folder).absoluteFilePath(QStringLiteral("newdir"))))
+        << outputs[1].toStdString();
+    EXPECT_TRUE(outputs[1].endsWith(QLatin1Char('/'))) << outputs[1].toStdString();
+    EXPECT_EQ(outputs[2].toStdString(),
+        QString(outputs[1]).replace(QStringLiteral("newdir"), QStringLiteral("new\"dir")).toStdString());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // to the folder given, types the name given and presses Return, as a person
 // does; a dialog still open after that is cancelled. What comes up is noted:
 // "QFileDialog" for a file dialog, the text of a box (closed with OK), the
-// class of another window (closed).
+// class of another window (closed, or handed to onOther).
 
 #include "support/ModalUser.h"
 
@@ -33,7 +33,10 @@ public:
             auto* chooser = qobject_cast<QFileDialog*>(&window);
             seen << QString::fromLatin1(window.metaObject()->className());
             if (!chooser) {
-                window.close();
+                if (onOther)
+                    onOther(window);
+                else
+                    window.close();
                 return;
             }
             if (onChooser)
@@ -65,6 +68,8 @@ public:
     std::function<void()> afterReturn;
     // Runs for each box before it is closed.
     std::function<void(QMessageBox&)> onBox;
+    // Answers a window that is neither a file dialog nor a box, in place of closing it.
+    std::function<void(QWidget&)> onOther;
 
 private:
     ModalUser<QWidget> m_user;
