@@ -17,9 +17,9 @@
 #include "platform/SystemInfo.h"
 #include "ui/common/grid/CustomViewItem.h"
 #include "ui/common/menu/MenuTable.h"
+#include "ui/common/utility/ModalRunner.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -391,8 +391,7 @@ bool Application::Event_CancelClose()
             window->close();
             continue;
         }
-        const auto* dialog = qobject_cast<QDialog*>(window);
-        if (dialog && dialog->isModal() && dialog->isVisible() && m_exitCode == NormalExit)
+        if (utility::quitWaitsFor(*window) && m_exitCode == NormalExit)
             return true;
     }
     if (m_mainWindow && m_mainWindow->isVisible()) {

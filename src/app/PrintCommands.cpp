@@ -64,9 +64,8 @@ bool printPicture(QPrinter& printer, const QPixmap& picture, int copies)
     return painter.end();
 }
 
-bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
+bool printWindow(QWidget* window, PrintDialogs& dialogs, QPrinter& printer)
 {
-    QWidget* window = frontWindow();
     if (!window)
         return false;
     const QPixmap picture = windowPicture(window);
@@ -93,6 +92,18 @@ bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
             &refused))
         platform::presenter().alert(winReport::printFailedText(file, refused));
     return true;
+}
+
+bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
+{
+    return printWindow(frontWindow(), dialogs, printer);
+}
+
+bool printCurrentWindowCommand()
+{
+    QWidget* window = frontWindow();
+    QPrinter printer(QPrinter::HighResolution);
+    return printWindow(window, *platformPrintDialogs(window), printer);
 }
 
 } // namespace PrintCommands

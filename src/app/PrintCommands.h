@@ -26,9 +26,14 @@ QPixmap windowPicture(QWidget* window);
 // centred there. False when the printer could not start.
 bool printPicture(QPrinter& printer, const QPixmap& picture, int copies);
 
-// Print Current Window: false when no window is open or its picture could not
-// be made (the user is told); true otherwise, also when a dialog was cancelled.
+// Prints the window: false when there is none or its picture could not be made
+// (the user is told); true otherwise, also when a dialog was cancelled.
+bool printWindow(QWidget* window, PrintDialogs& dialogs, QPrinter& printer);
+// Print Current Window: prints the window in front (frontWindow).
 bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer);
+// The menu command: Print Current Window with the platform's page setup and
+// print dialogs, which stand on the window printed.
+bool printCurrentWindowCommand();
 
 } // namespace PrintCommands
 

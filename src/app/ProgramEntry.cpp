@@ -51,7 +51,6 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -160,10 +159,7 @@ AppCommands::Windows commandWindows(Application& application)
     windows.frmToolShortfallFix = &frmToolShortfallFix::showModalFromMenu;
     windows.printIncomeGraph = &PrintCommands::printIncomeGraphReport;
     windows.printSavingsGraph = &PrintCommands::printSavingsGraphReport;
-    windows.printCurrentWindow = [] {
-        QPrinter printer(QPrinter::HighResolution);
-        return PrintCommands::printCurrentWindow(*platformPrintDialogs(), printer);
-    };
+    windows.printCurrentWindow = &PrintCommands::printCurrentWindowCommand;
     // The report options, once the report window can build the detailed report.
     if (findReportBuilder(ReportKind::DetailedReport))
         windows.printDetails = [] { return PrintCommands::printDetailedReport(&frmPrint::showModal); };

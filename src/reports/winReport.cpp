@@ -14,6 +14,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/tbReports.h"
 #include "ui/common/utility/CommandWindow.h"
+#include "ui/common/utility/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,8 +185,7 @@ void winReport::placeOverFrontWindow()
     QWidget* front = QApplication::activeWindow();
     if (!front || front == this)
         return;
-    const QRect over = front->frameGeometry();
-    move(over.center() - QPoint(width() / 2, height() / 2));
+    utility::placeOver(*this, *front);
 }
 
 void winReport::ShowMe()

@@ -1,6 +1,7 @@
 // The program's real file dialogs in the real windows: a box that follows a
-// file dialog stands on the window whose command showed it, and a name typed
-// in a dialog is the file or folder it names.
+// file dialog stands on the window whose command showed it, above the Print
+// Preview where that covers it, and a name typed in a dialog is the file or
+// folder it names.
 
 #include "print_reports_fixture.h"
 
@@ -11,9 +12,16 @@
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QToolBar>
 #include <QWindow>
+
+#include <utility>
 
 using namespace print_testing;
 
@@ -182,6 +190,215 @@ TEST_F(FileDialogsTest, ATypedNameEndingInASlashIsAFolderWithAQuoteAsWithout)
     EXPECT_TRUE(told[0].contains(QDir(folder).absoluteFilePath(QStringLiteral("newdir")))) << told[0].toStdString();
     EXPECT_EQ(told[1].toStdString(),
         QString(told[0]).replace(QStringLiteral("newdir"), QStringLiteral("new\"dir")).toStdString());
+}
+
+// Whether the window manager is told to keep the window on top.
+bool toldOnTop(const QWidget* window)
+{
+    return window && window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// How a window the user must answer showed: its class, whether it was kept on
+// top (as the widget and as the window the window manager is told of), the
+// window it stood on, and whether the Print Preview stayed on top meanwhile.
+struct Shown
+{
+    QString kind;
+    bool onTop = false;
+    QWindow* standsOn = nullptr;
+    bool previewOnTop = false;
+};
+
+Shown shownAs(QWidget& window, const QWidget* preview)
+{
+    return { QString::fromLatin1(window.metaObject()->className()),
+        window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && toldOnTop(&window),
+        window.windowHandle() ? window.windowHandle()->transientParent() : nullptr,
+        toldOnTop(preview) };
+}
+
+// The Print Preview open over the main window, and the main window's menu
+// commands answered as the program answers them, Print Current Window with
+// the platform's dialogs.
+class PreviewOverMainWindowTest : public FileDialogsTest
+{
+protected:
+    void SetUp() override
+    {
+        FileDialogsTest::SetUp();
+        dialogs->realAlerts = true;
+        AppCommands::Windows windows;
+        windows.standardGrid = &AppCommands::mainWindowStandardGrid;
+        windows.printCurrentWindow = &PrintCommands::printCurrentWindowCommand;
+        mainCommands = std::make_unique<AppCommands>(windows);
+        mainCommands->_ApplicationAddMenuHandlers(menu::applicationMenuRouter());
+        report = reportWindow();
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(report->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    void TearDown() override
+    {
+        menu::applicationMenuRouter().clearApplication();
+        mainCommands.reset();
+        FileDialogsTest::TearDown();
+    }
+    // The keys typed in the main window, brought to the front as the user
+    // does (the taskbar, Alt+Tab) while the Print Preview stays on top.
+    void typeInMainWindow(QKeyCombination keys)
+    {
+        mainWindow()->show();
+        QApplication::setActiveWindow(mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
+        QWidget* at = mainWindow()->focusWidget() ? mainWindow()->focusWidget() : mainWindow();
+        QTest::keyClick(at, keys.key(), keys.keyboardModifiers());
+    }
+    void expectOnMainWindowAbovePreview(const std::vector<Shown>& shown, const QStringList& kinds)
+    {
+        QStringList seen;
+        for (const Shown& window : shown) {
+            seen << window.kind;
+            EXPECT_TRUE(window.onTop) << window.kind.toStdString() << " is not kept above the Print Preview";
+            EXPECT_FALSE(window.previewOnTop) << "the Print Preview stayed above " << window.kind.toStdString();
+            EXPECT_EQ(window.standsOn, mainWindow()->windowHandle()) << window.kind.toStdString();
+        }
+        EXPECT_EQ(seen, kinds);
+        EXPECT_TRUE(toldOnTop(report)) << "the Print Preview is no longer kept on top";
+    }
+
+    std::unique_ptr<AppCommands> mainCommands;
+    winReport* report = nullptr;
+};
+
+// Ctrl+E typed in the main window while the Print Preview, kept on top of
+// the other windows, covers it: the Export Spreadsheet dialog and, for a
+// name the disk refuses, the box saying so, both stand on the main window
+// and are kept on top, above the preview, where they can be answered.
+TEST_F(PreviewOverMainWindowTest, TheMainWindowsDialogAndBoxOpenAboveThePrintPreview)
+{
+    const QString folder = newFolder(QStringLiteral("exports"));
+    std::vector<Shown> shown;
+    testing_support::FileDialogUser user(folder, QString(252, QLatin1Char('r')));
+    user.onChooser = [&](QFileDialog& chooser) { shown.push_back(shownAs(chooser, report)); };
+    user.onBox = [&](QMessageBox& box) { shown.push_back(shownAs(box, report)); };
+
+    typeInMainWindow(Qt::ControlModifier | Qt::Key_E);
+
+    ASSERT_EQ(user.seen.size(), 2) << user.seen.join(" | ").toStdString();
+    EXPECT_TRUE(user.seen[1].startsWith(QStringLiteral("Error creating file."))) << user.seen[1].toStdString();
+    expectOnMainWindowAbovePreview(shown, { "QFileDialog", "QMessageBox" });
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Print Current Window (Ctrl+T) in the main window: Page Setup and then the
+// print dialog stand on the window printed, not on no window, and with the
+// Print Preview open they are kept above it.
+TEST_F(PreviewOverMainWindowTest, PrintCurrentWindowsDialogsStandOnTheWindowPrinted)
+{
+    for (const bool previewOpen : { true, false }) {
+        SCOPED_TRACE(previewOpen ? "Print Preview open" : "Print Preview closed");
+        report->setVisible(previewOpen);
+        std::vector<Shown> shown;
+        testing_support::ModalUser<QWidget> user([&](QWidget& window) {
+            shown.push_back(shownAs(window, report));
+            // Page Setup is confirmed; the print dialog is cancelled.
+            if (auto* setup = qobject_cast<QPageSetupDialog*>(&window))
+                setup->accept();
+            else
+                window.close();
+        });
+
+        typeInMainWindow(Qt::ControlModifier | Qt::Key_T);
+
+        if (previewOpen) {
+            expectOnMainWindowAbovePreview(shown, { "QPageSetupDialog", "QPrintDialog" });
+            continue;
+        }
+        QStringList seen;
+        for (const Shown& window : shown) {
+            seen << window.kind;
+            EXPECT_FALSE(window.onTop) << window.kind.toStdString();
+            EXPECT_EQ(window.standsOn, mainWindow()->windowHandle()) << window.kind.toStdString();
+        }
+        EXPECT_EQ(seen, QStringList({ "QPageSetupDialog", "QPrintDialog" }));
+    }
+}
+
+// Print Preview > Print to a file: the print dialog's "..." chooser takes a
+// name as typed, as the program's other file dialogs do. `P "Bud".pdf` is
+// the output file of that name, which the print writes; a name ending in
+// "/" is a folder's, with a quote as without.
+TEST_F(FileDialogsTest, PrintToFilesChooserTakesANameAsTyped)
+{
+    winReport* report = reportWindow();
+    ASSERT_NE(report, nullptr);
+    const QString folder = newFolder(QStringLiteral("prints"));
+    const struct
+    {
+        QString typed;
+        QString output;
+        bool print;
+    } cases[] = {
+        { QStringLiteral("P \"Bud\".pdf"), QDir(folder).absoluteFilePath(QStringLiteral("P \"Bud\".pdf")), true },
+        { QStringLiteral("newdir/"), QString(), false },
+        { QStringLiteral("new\"dir/"), QString(), false },
+    };
+    QStringList outputs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString output;
+        bool printDialogAnswered = false;
+        testing_support::FileDialogUser user(folder, c.typed);
+        user.onOther = [&](QWidget& window) {
+            if (auto* setup = qobject_cast<QPageSetupDialog*>(&window)) {
+                setup->accept();
+                return;
+            }
+            auto* print = qobject_cast<QPrintDialog*>(&window);
+            ASSERT_NE(print, nullptr) << window.metaObject()->className();
+            // Back in front once the chooser has closed: already being answered.
+            if (std::exchange(printDialogAnswered, true))
+                return;
+            QTimer::singleShot(0, print, [&, print] {
+                auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* browse = print->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+                auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (!printers || !browse || !file) {
+                    ADD_FAILURE() << "the print dialog has no output file chooser";
+                    print->reject();
+                    return;
+                }
+                // "Print to File (PDF)", the list's last entry, then "...".
+                printers->setCurrentIndex(printers->count() - 1);
+                QTest::mouseClick(browse, Qt::LeftButton);
+                output = file->text();
+                if (c.print)
+                    print->accept();
+                else
+                    print->reject();
+            });
+        };
+
+        report->Handle_Print();
+
+        QStringList seen = user.seen;
+        seen.removeDuplicates();
+        EXPECT_EQ(seen, QStringList({ "QPageSetupDialog", "QPrintDialog", "QFileDialog" }))
+            << user.seen.join(" | ").toStdString();
+        outputs << output;
+        if (!c.print)
+            continue;
+        EXPECT_EQ(output.toStdString(), c.output.toStdString());
+        EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+        EXPECT_FALSE(testing_support::pdfPageSizes(c.output).empty())
+            << "nothing printed to " << c.output.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({ QStringLiteral("P \"Bud\".pdf") }));
+    }
+    ASSERT_EQ(outputs.size(), 3);
+    EXPECT_TRUE(outputs[1].startsWith(QDir(folder).absoluteFilePath(QStringLiteral("newdir"))))
+        << outputs[1].toStdString();
+    EXPECT_TRUE(outputs[1].endsWith(QLatin1Char('/'))) << outputs[1].toStdString();
+    EXPECT_EQ(outputs[2].toStdString(),
+        QString(outputs[1]).replace(QStringLiteral("newdir"), QStringLiteral("new\"dir")).toStdString());
 }
 
 } // namespace

@@ -14,15 +14,18 @@
 #include "app/PrintCommands.h"
 #include "reports/frmPrint.h"
 #include "support/WaitFor.h"
+#include "ui/common/menu/MenuBarView.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/editors/frmClientInfo.h"
 #include "ui/net/frmHTMLView.h"
+#include "ui/tools/frmToolShortfallFix.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
@@ -315,4 +318,79 @@ TEST_F(KeysInModalWindowsTest, CtrlWInAModalWebMessageClosesTheMessageOnly)
     afterwards();
     EXPECT_TRUE(!message || !message->isVisible()) << "the message stayed open";
     expectNothingRan({ QStringLiteral("frmHTMLView") }, QStringLiteral("frmHTMLView"));
+}
+
+namespace {
+
+// The view of the window's menu bar.
+menu::MenuBarView* menuOf(QWidget& window)
+{
+    auto* bar = window.findChild<QMenuBar*>();
+    return bar ? menu::viewOf(bar) : nullptr;
+}
+
+// The window's Quit item as its File menu shows it when opened: the
+// enabling pass has run.
+QAction* quitItemShown(QWidget& window, const char* name)
+{
+    menu::MenuBarView* view = menuOf(window);
+    if (!view)
+        return nullptr;
+    view->refresh();
+    return view->menuBar()->findChild<QAction*>(QLatin1String(name));
+}
+
+} // namespace
+
+// Assets & Investments and the Added Savings Solver, which the program shows
+// modally: a quit waits until they are closed, so their File > Quit is
+// disabled, and Ctrl+Q asks nothing of the program. Once they are closed,
+// the main window's Quit asks the program to quit again.
+TEST_F(KeysInModalWindowsTest, QuitIsDisabledInAModalEditorOrTool)
+{
+    // The windows run in their own modal loops, as in the program.
+    utility::setWindowRunner(nullptr);
+    const struct
+    {
+        const char* window;
+        std::function<void()> open;
+    } cases[] = {
+        { "frmAsset2", [this] { mainWindow()->cmdInvest_Action(nullptr); } },
+        { "frmToolShortfallFix", [] { frmToolShortfallFix::showModalFromMenu(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        bool quitShown = false;
+        bool quitEnabled = true;
+        bool stayedOpen = false;
+        ModalUser<QWidget> user([&](QWidget& window) {
+            if (QLatin1String(window.metaObject()->className()) != QLatin1String(c.window)) {
+                dismiss(window);
+                return;
+            }
+            QApplication::setActiveWindow(&window);
+            if (QAction* quit = quitItemShown(window, "FileQuit")) {
+                quitShown = quit->isVisible();
+                quitEnabled = quit->isEnabled();
+            }
+            typeIn(window, Qt::ControlModifier | Qt::Key_Q);
+            testing_support::settle();
+            stayedOpen = window.isVisible();
+            dismiss(window);
+        });
+        c.open();
+        afterwards();
+        EXPECT_EQ(user.seen, QStringList { QLatin1String(c.window) });
+        EXPECT_TRUE(quitShown);
+        EXPECT_FALSE(quitEnabled) << "Quit is offered while it cannot act";
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(harness->seams.reporter->quitRequests.empty()) << "the program was asked to quit";
+        EXPECT_FALSE(harness->application->quitting());
+    }
+    QAction* mainQuit = quitItemShown(*mainWindow(), "Quit");
+    ASSERT_NE(mainQuit, nullptr);
+    EXPECT_TRUE(mainQuit->isEnabled());
+    menu::MenuBarView* view = menuOf(*mainWindow());
+    ASSERT_TRUE(view->choose(view->model()->find(QStringLiteral("Quit"))));
+    EXPECT_EQ(harness->seams.reporter->quitRequests, std::vector<int> { 0 });
 }

@@ -118,12 +118,15 @@ TEST_F(DiagnosticsMenuTest, CloseWindowClosesTheWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(DiagnosticsMenuTest, QuitAsksTheApplicationToQuit)
+// The window is modal, and a quit waits until it has closed: its Quit is
+// disabled while it is open, and choosing it asks nothing of the program.
+TEST_F(DiagnosticsMenuTest, QuitIsDisabledWhileTheModalWindowIsOpen)
 {
     window->show();
-    EXPECT_TRUE(enabledNow(window->FileQuit()));
-    EXPECT_TRUE(view->choose(window->FileQuit()));
-    EXPECT_EQ(seams.reporter->quitRequests, std::vector<int>({ 0 }));
+    ASSERT_TRUE(window->isModal());
+    EXPECT_FALSE(enabledNow(window->FileQuit()));
+    EXPECT_FALSE(view->choose(window->FileQuit()));
+    EXPECT_TRUE(seams.reporter->quitRequests.empty());
 }
 
 TEST_F(DiagnosticsMenuTest, EditCommandsActOnTheFocusedListOnly)

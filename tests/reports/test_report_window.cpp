@@ -19,15 +19,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QThread>
+#include <QtTest/QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
@@ -130,6 +135,30 @@ TEST_F(ReportWindowTest, ANewWindowWaitsForItsDocumentAtFitPage)
     click("ToolItem4"); // the separator does nothing
     click("tbiPageNext"); // paging before a document
     EXPECT_EQ(page(), "(no document)");
+}
+
+// Opened over a window at the top-left of the screen (the main window moved
+// there), the report window, larger than it, keeps its title bar on the
+// screen, where it can be dragged, and lies within the work area as far as
+// its size allows.
+TEST_F(ReportWindowTest, OpenedOverAWindowAtTheScreensCornerItStaysOnTheScreen)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget front;
+    front.resize(300, 200);
+    front.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&front));
+    front.move(room.topLeft() + QPoint(0, 30));
+    QApplication::setActiveWindow(&front);
+    ASSERT_EQ(QApplication::activeWindow(), &front);
+
+    build(returning(1));
+
+    const QRect frame = window->frameGeometry();
+    EXPECT_GE(frame.left(), room.left()) << frame.left();
+    EXPECT_GE(frame.top(), room.top()) << frame.top();
+    EXPECT_LE(frame.left(), std::max(room.left(), room.right() - frame.width() + 1)) << frame.left();
+    EXPECT_LE(frame.top(), std::max(room.top(), room.bottom() - frame.height() + 1)) << frame.top();
 }
 
 TEST_F(ReportWindowTest, TheDocumentArrivesFittedAndPagingRewritesTheIndicator)

@@ -3,7 +3,8 @@
 // A user of the program's real file dialogs: in the dialog that comes up, goes
 // to the folder given, types the name given and presses Return, as a person
 // does; a dialog still open after that is cancelled. What comes up is noted:
-// "QFileDialog" for a file dialog, the text of a box (closed with OK).
+// "QFileDialog" for a file dialog, the text of a box (closed with OK), the
+// class of another window (closed, or handed to onOther).
 
 #include "support/ModalUser.h"
 
@@ -32,9 +33,14 @@ public:
             auto* chooser = qobject_cast<QFileDialog*>(&window);
             seen << QString::fromLatin1(window.metaObject()->className());
             if (!chooser) {
-                window.close();
+                if (onOther)
+                    onOther(window);
+                else
+                    window.close();
                 return;
             }
+            if (onChooser)
+                onChooser(*chooser);
             // Typed from a step of its own, so that a box the dialog shows
             // comes to this user too.
             QTimer::singleShot(0, chooser, [this, chooser, folder, typed] {
@@ -56,10 +62,14 @@ public:
     }
 
     QStringList seen;
+    // Runs for each file dialog as it comes up, before anything is typed.
+    std::function<void(QFileDialog&)> onChooser;
     // Runs once the name has been typed and Return pressed.
     std::function<void()> afterReturn;
     // Runs for each box before it is closed.
     std::function<void(QMessageBox&)> onBox;
+    // Answers a window that is neither a file dialog nor a box, in place of closing it.
+    std::function<void(QWidget&)> onOther;
 
 private:
     ModalUser<QWidget> m_user;

@@ -16,6 +16,7 @@
 #include "ui/common/msgbox/MsgBoxWrapper.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/common/utility/WindowPlacement.h"
 #include "ui/tools/ToolWindowLook.h"
 
 #include <QApplication>
@@ -325,7 +326,7 @@ void frmToolShortfallFix::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         if (auto* parent = dynamic_cast<QWidget*>(qv::theWorksheet2011))
-            move(parent->frameGeometry().center() - rect().center());
+            utility::placeOver(*this, *parent);
     }
     LaidOutDialog::setVisible(visible);
 }

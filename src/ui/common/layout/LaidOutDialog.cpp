@@ -8,6 +8,7 @@
 #include "ui/common/fields/perTextField.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/utility/DialogKeys.h"
+#include "ui/common/utility/WindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,7 +179,7 @@ void LaidOutDialog::setVisible(bool visible)
         if (!front || front == this)
             front = dynamic_cast<QWidget*>(qvGlobalFunctions::theWorksheet2011);
         if (front)
-            move(front->frameGeometry().center() - rect().center());
+            utility::placeOver(*this, *front);
     }
     // The controls open before the window records their design bounds, so
     // what their open handlers change is kept by later rescaling.

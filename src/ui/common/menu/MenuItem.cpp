@@ -1,6 +1,7 @@
 #include "ui/common/menu/MenuItem.h"
 
 #include "platform/Seams.h"
+#include "ui/common/utility/ModalRunner.h"
 
 #include <algorithm>
 
@@ -229,6 +230,11 @@ bool QuitMenuItem::Event_Action()
 {
     platform::errorReporter().requestQuit(0);
     return true;
+}
+
+bool QuitMenuItem::ownActionActsNow() const
+{
+    return !utility::quitWaits();
 }
 
 void MenuBar::addObserver(MenuObserver* observer)

@@ -88,6 +88,8 @@ public:
     virtual bool Event_Action() { return false; }
     // Whether the item can act by itself (its own action is in place).
     virtual bool hasOwnAction() const { return false; }
+    // Whether its own action can act now; the item is disabled while it cannot.
+    virtual bool ownActionActsNow() const { return true; }
     // Captions of user texts (file names, view titles) show "&" literally.
     virtual bool captionHasMnemonic() const { return true; }
     virtual QString className() const { return QStringLiteral("MenuItem"); }
@@ -115,12 +117,15 @@ private:
 };
 
 // The framework's quit item: its own action asks the application to quit.
+// The quit waits while a dialog is shown modally (an editor, a tool): the
+// item is disabled meanwhile, rather than doing nothing when chosen.
 class QuitMenuItem : public MenuItem
 {
 public:
     using MenuItem::MenuItem;
     bool Event_Action() override;
     bool hasOwnAction() const override { return true; }
+    bool ownActionActsNow() const override;
     QString className() const override { return staticClassName(); }
     static QString staticClassName() { return QStringLiteral("QuitMenuItem"); }
 };

@@ -251,7 +251,7 @@ bool MenuRouter::isAvailable(const MenuItem& item, const MenuContext& context) c
     if (item.isSeparator() || item.holdsEntries() || dynamic_cast<const MenuBar*>(item.parent()))
         return true;
     if (item.hasOwnAction())
-        return true;
+        return item.ownActionActsNow();
     return canHandle(item.Name(), context);
 }
 

@@ -53,7 +53,7 @@ public:
     bool dispatch(const QString& name, const MenuContext& context) const;
     // Whether anything in the context answers the name.
     bool canHandle(const QString& name, const MenuContext& context) const;
-    // Whether an item can act now: it has its own action, a handler answers
+    // Whether an item can act now: its own action can act now, a handler answers
     // it, or it is a menu, heading or separator. Commands that nothing
     // answers yet (their windows come later) are not available.
     bool isAvailable(const MenuItem& item, const MenuContext& context) const;

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QThread>
+#include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace utility {
@@ -64,6 +66,144 @@ QWidget* windowOf(QObject* object)
     return nullptr;
 }
 
+bool canOwn(const QWidget* window)
+{
+    return window && window->isVisible() && !window->isMinimized();
+}
+
+bool keptOnTop(const QWidget& window)
+{
+    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A window of its own that the user works in or answers: not a menu, a
+// list dropped from a field, a tip or a splash picture.
+bool isWindowProper(const QWidget& window)
+{
+    if (!window.isWindow())
+        return false;
+    const Qt::WindowType type = window.windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// The windows of the program shown kept on top of the others, but `except`.
+std::vector<QWidget*> windowsKeptOnTop(const QWidget* except)
+{
+    std::vector<QWidget*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != except && canOwn(w) && isWindowProper(*w) && keptOnTop(*w))
+            found.push_back(w);
+    }
+    return found;
+}
+
+// Whether the box stands on the window, directly or through the windows it
+// stands on.
+bool standsOn(const QWidget& box, const QWidget& window)
+{
+    for (const QWidget* w = box.parentWidget(); w; w = w->parentWidget()) {
+        if (w->window() == &window)
+            return true;
+    }
+    return false;
+}
+
+// The state the window manager is told of, the widget's flags left as they are.
+void tellKeptOnTop(QWidget& window, bool onTop)
+{
+    if (QWindow* handle = window.windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+// Marks a box the program keeps on top only while it shows.
+const char* const OnTopWhileShown = "ambOnTopWhileShown";
+// Marks a box whose deletion gives back the places taken for it.
+const char* const WatchedForDeletion = "ambWatchedForDeletion";
+
+// A box shown now and the windows kept on top that give it their place.
+struct Yielded
+{
+    const QWidget* box;
+    std::vector<QPointer<QWidget>> windows;
+};
+
+std::vector<Yielded>& yieldedToBoxes()
+{
+    static std::vector<Yielded> all;
+    return all;
+}
+
+// The box has gone: the windows it took the place of that no other box
+// showing holds are kept on top again.
+void giveBackPlaces(const QWidget* box)
+{
+    std::vector<Yielded>& all = yieldedToBoxes();
+    const auto found = std::find_if(all.begin(), all.end(), [box](const Yielded& y) { return y.box == box; });
+    if (found == all.end())
+        return;
+    const std::vector<QPointer<QWidget>> windows = std::move(found->windows);
+    all.erase(found);
+    for (const QPointer<QWidget>& window : windows) {
+        const bool stillHeld = std::any_of(all.begin(), all.end(), [&window](const Yielded& y) {
+            return std::find(y.windows.begin(), y.windows.end(), window) != y.windows.end();
+        });
+        if (window && !stillHeld && keptOnTop(*window))
+            tellKeptOnTop(*window, true);
+    }
+}
+
+// A modal box or dialog blocks every window of the program, a window kept on
+// top of the others (the Print Preview, the print settings) included. A
+// window manager stacks a new window with the window it stands on, or
+// beneath the window that has the focus, so a box of a window that a window
+// kept on top covers would open beneath that one, out of sight, and leave the
+// program looking frozen. While a modal box shows it is the one window of the
+// program kept on top: it is kept on top itself, and the windows kept on top
+// that it does not stand on give it their place until it has gone. It still
+// stands on its own window; a box that stands on a window kept on top (its
+// own box) is stacked above it with it, and that window stays in its place.
+void stackModalBox(QWidget& box, QEvent::Type type)
+{
+    if (type == QEvent::Hide) {
+        giveBackPlaces(&box);
+        if (box.property(OnTopWhileShown).toBool()) {
+            box.setProperty(OnTopWhileShown, QVariant());
+            Qt::WindowFlags flags = box.windowFlags();
+            flags.setFlag(Qt::WindowStaysOnTopHint, false);
+            box.overrideWindowFlags(flags);
+            tellKeptOnTop(box, false);
+        }
+        return;
+    }
+    if (!isWindowProper(box) || !box.isModal())
+        return;
+    const std::vector<QWidget*> onTop = windowsKeptOnTop(&box);
+    if (onTop.empty())
+        return;
+    if (!keptOnTop(box)) {
+        // Shown now: setWindowFlags would hide the box and make its window anew.
+        box.setProperty(OnTopWhileShown, true);
+        box.overrideWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
+        tellKeptOnTop(box, true);
+    }
+    giveBackPlaces(&box);
+    Yielded yielded { &box, {} };
+    for (QWidget* window : onTop) {
+        if (standsOn(box, *window))
+            continue;
+        tellKeptOnTop(*window, false);
+        yielded.windows.emplace_back(window);
+    }
+    if (yielded.windows.empty())
+        return;
+    yieldedToBoxes().push_back(std::move(yielded));
+    // A box deleted while it shows may go without hiding first.
+    if (!box.property(WatchedForDeletion).toBool()) {
+        box.setProperty(WatchedForDeletion, true);
+        QObject::connect(&box, &QObject::destroyed, qApp, [gone = &box] { giveBackPlaces(gone); });
+    }
+}
+
 class CommandTracker : public QObject
 {
 public:
@@ -93,6 +233,13 @@ protected:
             record(active ? standingWindow(active) : windowOf(receiver));
             break;
         }
+        case QEvent::Show:
+        case QEvent::Hide:
+            // Sent as the program shows or hides the window, before the window
+            // manager is asked to: the window's own, not the platform's.
+            if (!event->spontaneous() && receiver->isWidgetType())
+                stackModalBox(*static_cast<QWidget*>(receiver), event->type());
+            break;
         case QEvent::Timer:
         case QEvent::MetaCall:
         case QEvent::SockAct:
@@ -107,11 +254,6 @@ protected:
     }
 };
 
-bool canOwn(const QWidget* window)
-{
-    return window && window->isVisible() && !window->isMinimized();
-}
-
 // The window a box stands on without a command's window: the active one; when
 // none is active, a window kept on top of the others, so that the box is not
 // hidden beneath it while it blocks it.
@@ -119,12 +261,8 @@ QWidget* frontWindow()
 {
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    QWidget* onTop = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (canOwn(w) && (w->windowFlags() & Qt::WindowStaysOnTopHint))
-            onTop = w;
-    }
-    return onTop;
+    const std::vector<QWidget*> onTop = windowsKeptOnTop(nullptr);
+    return onTop.empty() ? nullptr : onTop.back();
 }
 
 } // namespace

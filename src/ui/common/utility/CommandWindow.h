@@ -18,8 +18,15 @@ namespace utility {
 // happens in the dialog is the dialog's, and when the dialog has closed the
 // command finds its own window again.
 
-// Starts following commands (again: nothing more). The message presenter
-// does so when it is made; ownerWindow does so too.
+// A modal box or dialog shown while another window of the program is kept on
+// top of the others (the Print Preview) is kept on top too while it shows,
+// and the windows kept on top that it does not stand on give it their place
+// until it has gone, so that it opens above every window it blocks, whatever
+// window it stands on: nothing the user must answer is hidden beneath a
+// window kept on top.
+
+// Starts following commands and stacking modal boxes (again: nothing more).
+// The message presenter does so when it is made; ownerWindow does so too.
 void trackCommandWindows();
 
 // The window the running command's boxes and dialogs are owned by: the

@@ -1,9 +1,12 @@
 #include "ui/common/utility/ModalRunner.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace utility {
 namespace {
@@ -109,6 +112,18 @@ void runModalWindow(QWidget& window)
 void setWindowRunner(WindowRunner runner)
 {
     installedWindowRunner() = std::move(runner);
+}
+
+bool quitWaitsFor(const QWidget& window)
+{
+    const auto* dialog = qobject_cast<const QDialog*>(&window);
+    return dialog && dialog->isModal() && dialog->isVisible();
+}
+
+bool quitWaits()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return quitWaitsFor(*w); });
 }
 
 } // namespace utility

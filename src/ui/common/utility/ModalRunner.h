@@ -28,4 +28,11 @@ void runModalWindow(QWidget& window);
 // Installing an empty runner puts the desktop's back.
 void setWindowRunner(WindowRunner runner);
 
+// Whether the window is a dialog shown modally now (an editor, a tool, a box):
+// the program's quit waits until it has closed, and File > Quit is disabled
+// meanwhile.
+bool quitWaitsFor(const QWidget& window);
+// Whether one of the program's windows holds the quit up so.
+bool quitWaits();
+
 } // namespace utility
