@@ -2,6 +2,7 @@
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
 #include "data/AppFolders.h"
+#include "real_dialogs.h"
 #include "support/ClientFileFixtures.h"
 #include "support/KilledChild.h"
 #include "support/ModalUser.h"
@@ -816,6 +817,87 @@ TEST_F(OneProgramPerHomeTest, WithoutProcTheLauncherStartsNothingFromTheWorkingF
         EXPECT_EQ(second.exitCode(), c.exitCode) << second.error().toStdString();
         EXPECT_TRUE(second.error().contains(c.said)) << second.error().toStdString();
         EXPECT_FALSE(QFileInfo::exists(ran)) << "the program in the working folder ran";
+    }
+}
+
+// Client files opened together from the file manager onto a plan with
+// unsaved changes: the desktop entry hands them all to one start; started
+// one file to a start, all at once, they arrive while the question about
+// the first is on screen, or before it. Either way one question names the
+// three, and Cancel keeps the plan and opens none of them.
+TEST_F(OneProgramPerHomeTest, FilesOpenedTogetherOntoAChangedPlanAreAskedAboutOnceAndCancelOpensNone)
+{
+    QDir().mkpath(h.seams.folders->documents());
+    QStringList files;
+    for (const char* name : { "Lee.kx8", "Ross.kx8", "Kim.kx8" }) {
+        files << document(QString::fromLatin1(name));
+        testing_support::writeClientFile(files.back(), plan_window::couple());
+    }
+    prepare();
+    startUp();
+    ASSERT_TRUE(h.application->OpenDocument(couple));
+    typeInto("txtJobIncome", QStringLiteral("55555"));
+    ASSERT_TRUE(window->ContentsChanged());
+    auto questions = std::make_shared<testing_support::RealQuestions>();
+    platform::setPresenter(questions);
+    const auto restored = qScopeGuard([this] { platform::setPresenter(h.seams.presenter); });
+
+    // The starts the desktop makes from the entry's command for the files
+    // selected: one for them all (%F), or one for each (%f).
+    QFile entry(QStringLiteral(AMB_SOURCE_DIR "/resources/desktop/ambervale.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QStringList command;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("Exec="))
+            command = QString::fromUtf8(line.mid(5)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(command.size(), 2) << command.join(' ').toStdString();
+    std::vector<QStringList> fromEntry;
+    if (command[1] == QLatin1String("%F"))
+        fromEntry.push_back(files);
+    else
+        for (const QString& file : files)
+            fromEntry.push_back({ file });
+    EXPECT_EQ(fromEntry.size(), 1u) << "the desktop entry makes a start for each file";
+
+    const struct
+    {
+        const char* what;
+        std::vector<QStringList> starts;
+    } cases[] = {
+        { "as the desktop entry starts it", fromEntry },
+        { "a start for each file", { { files[0] }, { files[1] }, { files[2] } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<LaterStart>> starts;
+        const auto allEnded
+            = [&] { return std::none_of(starts.begin(), starts.end(), [](const auto& s) { return s->running(); }); };
+        QStringList named;
+        testing_support::PromptUser user([&](QMessageBox& box) {
+            // Every start ends once the program has its request.
+            EXPECT_TRUE(waitFor(allEnded, ProcessBoundMs));
+            testing_support::settle();
+            named = box.informativeText().split(QLatin1Char('\n'));
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
+        });
+        for (const QStringList& handed : c.starts) {
+            starts.push_back(std::make_unique<LaterStart>(h));
+            starts.back()->start(handed);
+        }
+        ASSERT_TRUE(waitFor(
+            [&] { return !user.seen.isEmpty() && allEnded() && !QApplication::activeModalWidget(); }, ProcessBoundMs));
+        testing_support::settle();
+        EXPECT_EQ(user.seen.join('\n').toStdString(), SaveFirst.toStdString());
+        // Named in the order they came, which the starts do not fix.
+        ASSERT_EQ(named.size(), 5) << named.join('\n').toStdString();
+        EXPECT_EQ(named.mid(0, 2).join('\n').toStdString(), "Current plan: Couple.kx8\nFiles to open:");
+        QStringList names = named.mid(2);
+        names.sort();
+        EXPECT_EQ(names.join('\n').toStdString(), "Kim.kx8\nLee.kx8\nRoss.kx8");
+        for (const auto& s : starts)
+            EXPECT_EQ(s->exitCode(), 0) << s->error().toStdString();
+        EXPECT_EQ(qv::ClientFile, couple);
+        EXPECT_TRUE(window->ContentsChanged());
     }
 }
 
