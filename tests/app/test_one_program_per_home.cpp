@@ -743,19 +743,25 @@ TEST_F(OneProgramPerHomeTest, AStartOnADisplayThatNeverAnswersSaysSoWithinSecond
                 + notOpened(files[0])
                 + QStringLiteral("Set XAUTHORITY to the X authority file, then start Ambervale again.") },
     };
+    // The starts wait side by side.
+    std::vector<std::unique_ptr<LaterStart>> starts;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LaterStart start(h);
+        starts.push_back(std::make_unique<LaterStart>(h));
+        LaterStart& start = *starts.back();
         start.withoutDisplay();
         start.environment().insert(QStringLiteral("DISPLAY"), display);
         if (!c.authority.isEmpty())
             start.environment().insert(QStringLiteral("XAUTHORITY"), c.authority);
         start.start(files);
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        LaterStart& start = *starts[i];
         ASSERT_TRUE(start.ended()) << "the start waits on";
         EXPECT_EQ(start.exitCode(), 1) << start.error().toStdString();
-        EXPECT_TRUE(start.error().contains(c.said)) << start.error().toStdString();
-        EXPECT_EQ(entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString(), before);
+        EXPECT_TRUE(start.error().contains(cases[i].said)) << start.error().toStdString();
     }
+    EXPECT_EQ(entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString(), before);
 }
 
 // An X server without other clients resets when its last client leaves (or,
