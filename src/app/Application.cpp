@@ -487,13 +487,14 @@ bool Application::Event_OpenDocument(const QString& file, bool offerSave)
 OpenDocument::OpenSteps Application::handedOverFileSteps()
 {
     OpenDocument::OpenSteps steps;
-    steps.check = [this](const QString& file) {
-        // The main window is there to own what the check tells.
+    // The files open in the main window, which owns what every step tells.
+    steps.window = [this]() -> QWidget* {
         if (!bInitialised)
             Init();
-        return OpenDocument::checkClientFile(file);
+        return m_mainWindow;
     };
-    steps.clearTheWay = [this](const QStringList& files) {
+    steps.check = [](const QString& file) { return OpenDocument::checkClientFile(file); };
+    steps.clearTheWay = [this](OpenDocument::AskedFiles& files) {
         return !m_collaborators.clientFileLoader
             || OpenDocument::offerToSaveBefore(*m_collaborators.clientFileLoader, files);
     };

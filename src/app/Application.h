@@ -115,7 +115,8 @@ public:
     bool OpenDocument(const QString& file, bool offerSave = true) { return Event_OpenDocument(file, offerSave); }
     // How the queue of files the system hands over opens them: each one told
     // when it cannot open, one question to save the open plan's changes for
-    // those that open together, then each opened as Event_OpenDocument does.
+    // those that open together, then each opened as Event_OpenDocument does;
+    // every step's boxes stand on the main window.
     OpenDocument::OpenSteps handedOverFileSteps();
     void Handle_QuitTimer();
     void DisableMacTabbedWindows();

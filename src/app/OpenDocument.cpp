@@ -3,6 +3,7 @@
 #include "launch/LaterStart.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/worksheet/WorksheetOpenState.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 // The client files the program goes on to open, once the checks and the
 // save question are behind them; off by default.
@@ -94,19 +96,42 @@ bool checkClientFile(const QString& path)
     }
 }
 
+void AskedFiles::join(const QString& file)
+{
+    m_files << file;
+    if (m_show)
+        m_show(m_files);
+}
+
 bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files)
 {
+    AskedFiles asked(files);
+    return offerToSaveBefore(loader, asked);
+}
+
+bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files)
+{
     try {
-        if (files.isEmpty() || !loader.hasUnsavedChanges())
+        if (files.files().isEmpty() || !loader.hasUnsavedChanges())
             return true;
+        const QString plan = loader.clientFileName();
         platform::Question question;
         question.title = QStringLiteral("Unsaved Changes");
         question.text
             = QStringLiteral("Do you want to save the changes to the current plan before opening another file?");
-        question.explanation = planAndFilesToOpen(loader.clientFileName(), files);
+        question.explanation = planAndFilesToOpen(plan, files.files());
         question.buttons = { Answer::Yes, Answer::No, Answer::Cancel };
         question.defaultAnswer = Answer::Yes;
+        // Files that join while the box is up are named in it as they come.
+        question.whileShown = [&files, plan](std::function<void(const QString&)> showExplanation) {
+            if (!showExplanation)
+                return files.showWith({});
+            files.showWith([plan, show = std::move(showExplanation)](
+                               const QStringList& all) { show(planAndFilesToOpen(plan, all)); });
+        };
         const Answer answer = platform::presenter().ask(question);
+        // However the presenter ended, no file joins an answered question.
+        files.showWith({});
         if (answer == Answer::Cancel)
             return false;
         return answer == Answer::No || loader.saveChanges();
@@ -167,7 +192,7 @@ FileOpenEventFilter::FileOpenEventFilter(OpenSteps steps, Start start, QObject* 
 }
 
 FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, Start start, QObject* parent)
-    : FileOpenEventFilter(OpenSteps { {}, {}, std::move(open) }, start, parent)
+    : FileOpenEventFilter(OpenSteps { {}, {}, {}, std::move(open) }, start, parent)
 {
 }
 
@@ -199,11 +224,17 @@ void FileOpenEventFilter::enqueue(const QStringList& files)
     };
     for (const QString& file : files) {
         const auto isFile = [&](const QString& other) { return same(file, other); };
-        if ((!m_current.isEmpty() && isFile(m_current)) || std::any_of(m_waiting.cbegin(), m_waiting.cend(), isFile)
-            || std::any_of(m_checked.cbegin(), m_checked.cend(), isFile))
+        const auto among
+            = [&isFile](const QStringList& list) { return std::any_of(list.cbegin(), list.cend(), isFile); };
+        if ((!m_current.isEmpty() && isFile(m_current)) || among(m_waiting) || among(m_checked)
+            || (m_asked && among(m_asked->files())))
             continue;
         qCDebug(lcOpenDocument).noquote() << "Client file waiting to open" << QFileInfo(file).absoluteFilePath();
-        m_waiting << file;
+        // The save question on screen names it too, and its answer covers it.
+        if (m_asked && m_asked->open())
+            m_asked->join(file);
+        else
+            m_waiting << file;
     }
 }
 
@@ -224,12 +255,25 @@ bool FileOpenEventFilter::mayOpenNow() const
     return m_started && !QApplication::activeModalWidget() && (!m_mayOpen || m_mayOpen());
 }
 
-void FileOpenEventFilter::checkWaiting()
+template <class Step> auto FileOpenEventFilter::inWindow(Step&& step)
 {
-    while (!m_waiting.isEmpty() && mayOpenNow()) {
+    std::optional<utility::CommandWindowScope> command;
+    if (m_steps.window) {
+        QWidget* window = m_steps.window();
+        // A box standing on a minimized window would not be seen.
+        if (window && window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        command.emplace(window);
+    }
+    return step();
+}
+
+void FileOpenEventFilter::checkWaiting(qsizetype count)
+{
+    for (; count > 0 && !m_waiting.isEmpty() && mayOpenNow(); --count) {
         m_current = m_waiting.takeFirst();
         const auto checked = qScopeGuard([this] { m_current.clear(); });
-        if (!m_steps.check || m_steps.check(m_current))
+        if (!m_steps.check || inWindow([this] { return m_steps.check(m_current); }))
             m_checked << m_current;
     }
 }
@@ -249,23 +293,33 @@ void FileOpenEventFilter::openWaiting()
     });
     while (mayOpenNow()) {
         if (m_checked.isEmpty() || !m_answered) {
-            // Files that came while others were asked about join no answer
-            // given before them.
-            checkWaiting();
+            // Files that came while the files before them were saved or
+            // opened join no answer given before them.
+            checkWaiting(m_waiting.size());
             if (m_checked.isEmpty() || !mayOpenNow())
                 return;
-            m_answered = !m_steps.clearTheWay || m_steps.clearTheWay(m_checked);
+            AskedFiles asked(m_checked);
+            {
+                m_asked = &asked;
+                const auto askedAbout = qScopeGuard([this] { m_asked = nullptr; });
+                m_answered = !m_steps.clearTheWay || inWindow([this, &asked] { return m_steps.clearTheWay(asked); });
+            }
+            const QStringList joined = asked.files().mid(m_checked.size());
             if (!m_answered) {
-                // Cancel: none of the files named opens.
+                // Cancel: none of the files named opens, those that joined included.
                 m_checked.clear();
                 continue;
             }
+            // Those that joined are checked now, and open under the answer
+            // with the others (those waiting behind them are not covered).
+            m_waiting = joined + m_waiting;
+            checkWaiting(joined.size());
             if (!mayOpenNow())
                 return;
         }
         m_current = m_checked.takeFirst();
         const auto opened = qScopeGuard([this] { m_current.clear(); });
-        m_steps.open(m_current);
+        inWindow([this] { m_steps.open(m_current); });
     }
 }
 

@@ -6,6 +6,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+
+class QWidget;
 
 // What opening a client file needs of plan loading and the main window.
 class ClientFileLoader
@@ -42,10 +45,35 @@ bool hasClientFileExtension(const QString& path);
 // True when it may be opened.
 bool checkClientFile(const QString& path);
 
+// The files one question is asked about. More may join them while the
+// question is on screen (files handed over meanwhile): it then names them
+// all, and its answer holds for them all.
+class AskedFiles
+{
+public:
+    explicit AskedFiles(QStringList files)
+        : m_files(std::move(files))
+    {
+    }
+    const QStringList& files() const { return m_files; }
+    // Whether the question is on screen, so that files may join it.
+    bool open() const { return bool(m_show); }
+    void join(const QString& file);
+    // Set by the question while it is on screen (empty once it has closed):
+    // shows the files named, those that joined included.
+    void showWith(std::function<void(const QStringList&)> show) { m_show = std::move(show); }
+
+private:
+    QStringList m_files;
+    std::function<void(const QStringList&)> m_show;
+};
+
 // Asked once before `files` open one after another: when the open client
 // file has unsaved changes, asks whether to save them, naming that file and
-// `files`. False when none of them is to open: Cancel, or a save that did
-// not complete (the user told).
+// `files`, and the files that join them while the question is on screen.
+// False when none of them is to open: Cancel, or a save that did not
+// complete (the user told).
+bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files);
 bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files);
 
 // Opens a client file handed over by the system or by File > Open Recent.
@@ -63,11 +91,18 @@ QStringList filesFromArguments(const QStringList& arguments);
 // through.
 struct OpenSteps
 {
+    // The window the files open in, made there if need be. Each step below
+    // runs as a command of that window, brought out of its minimized state:
+    // the boxes and dialogs of every step stand on it, whatever window is
+    // active (another one, or none just after a box has closed). Empty: the
+    // steps stand on the active window.
+    std::function<QWidget*()> window;
     // Tells the user why the file cannot be opened; true when it may be.
     std::function<bool(const QString&)> check;
     // Asked once for the files that open together (offerToSaveBefore);
-    // false when none of them is to open.
-    std::function<bool(const QStringList&)> clearTheWay;
+    // false when none of them is to open. Files handed over while it asks
+    // join `files`.
+    std::function<bool(AskedFiles& files)> clearTheWay;
     // Opens the file, asking nothing more about the plan it replaces.
     std::function<void(const QString&)> open;
 };
@@ -86,10 +121,12 @@ struct OpenSteps
 // a time. The files of one hand-over (several files in one start, or starts
 // the program has heard of already) wait for each other, so that one
 // question covers them. A file that comes while the question is on screen
-// is not covered by its answer: it opens after the others, asked about on
-// its own should the plan still have unsaved changes (after Cancel). The
-// answer covers the named files only while they open one after another: if
-// they have to wait on the way, they are asked about again.
+// joins the files it names (the question names it too): the answer covers
+// it, Cancel as well, and it is checked once the question has been
+// answered. One that comes later (while the plan is saved or the files
+// open) waits for a question of its own. The answer covers the named files
+// only while they open one after another: if they have to wait on the way,
+// they are asked about again.
 //
 // A file given again while it waits or is being opened is not opened twice.
 class FileOpenEventFilter : public QObject
@@ -117,7 +154,9 @@ public:
 private:
     bool mayOpenNow() const;
     void enqueue(const QStringList& files);
-    void checkWaiting();
+    void checkWaiting(qsizetype count);
+    // Runs a step as the steps' window's command.
+    template <class Step> auto inWindow(Step&& step);
 
     OpenSteps m_steps;
     std::function<bool()> m_mayOpen;
@@ -125,6 +164,8 @@ private:
     QStringList m_waiting;
     // Checked; they open once the save question has been answered for them.
     QStringList m_checked;
+    // The files the save question asks about while it is asked.
+    AskedFiles* m_asked = nullptr;
     QString m_current; // the file being checked or opened
     // The save question has been answered for m_checked in this run of openWaiting.
     bool m_answered = false;

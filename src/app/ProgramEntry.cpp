@@ -50,11 +50,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
 #include <QMessageBox>
+#include <QPluginLoader>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -355,6 +360,38 @@ namespace {
 // A start that cannot show its windows ends with this.
 constexpr int NoDisplayExitCode = 1;
 
+// Whether Qt has a platform plugin of that name, looked for where Qt looks
+// before it has an application object: QT_QPA_PLATFORM_PLUGIN_PATH, the
+// "platforms" folder of its plugin paths and of the program's folder, and
+// the plugins built in.
+bool platformPluginInstalled(const std::string& plugin)
+{
+    const QString name = QString::fromStdString(plugin);
+    const auto named = [&name](const QJsonObject& metaData) {
+        const QJsonArray keys
+            = metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+        return std::any_of(keys.begin(), keys.end(), [&name](const QJsonValue& key) {
+            return key.toString().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const QStaticPlugin& builtIn : QPluginLoader::staticPlugins())
+        if (named(builtIn.metaData()))
+            return true;
+    QStringList folders;
+    if (const QString direct = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !direct.isEmpty())
+        folders << direct;
+    for (const QString& path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    folders << QFile::decodeName(QByteArray::fromStdString(launch::ownFolder())) + QStringLiteral("/platforms");
+    for (const QString& folder : folders) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (QLibrary::isLibrary(file.fileName()) && named(QPluginLoader(file.absoluteFilePath()).metaData()))
+                return true;
+        }
+    }
+    return false;
+}
+
 // While the application object is made: what the start says should Qt fail
 // to start its platform there, and the message handler it replaces.
 std::string platformFailure;
@@ -440,7 +477,7 @@ int run(int argc, char** argv)
     bool asked = false;
     const auto displayFound = [&] {
         if (!std::exchange(asked, true))
-            launch::askDisplay(display);
+            launch::askDisplay(display, &platformPluginInstalled);
         return display.state == launch::Display::Found;
     };
     // Made only when the program runs or has something to show: a later
@@ -449,6 +486,8 @@ int run(int argc, char** argv)
     const auto makeApplication = [&]() -> GuardedApplication& {
         if (!qtApp) {
             qtApp = applicationOrEnd(argc, argv, launch::noDisplayNotice(display, files));
+            // Qt has its own connection to the display now: the check's may go.
+            display.connection.reset();
             // The program quits through its application object, never by a window closing.
             QApplication::setQuitOnLastWindowClosed(false);
         }

@@ -60,6 +60,12 @@ struct Question
     // do nothing. For a question whose every answer acts (Yes saves, No
     // discards), so that no key that means "cancel" chooses one of them.
     bool mustAnswer = false;
+    // For a question whose explanation may change while it is on screen (the
+    // files it names, as more come): as the box comes up, the presenter calls
+    // this with a function that replaces the explanation shown, and once the
+    // box has closed, with an empty one. A presenter that does not call it
+    // shows the explanation as it was asked.
+    std::function<void(std::function<void(const QString&)> showExplanation)> whileShown;
 
     QString captionOf(Answer answer) const;
 };

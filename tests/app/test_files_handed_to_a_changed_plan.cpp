@@ -1,8 +1,9 @@
 // Several client files handed to the running program while the open plan
 // has unsaved changes, as a file manager hands them over (one start with
-// them all, or a start for each): one question for the files waiting, naming
-// them and the plan; its answer holds for all of them. The questions are the
-// real boxes, answered with keys and clicks.
+// them all, or a start for each, arriving before the question or while it
+// is on screen): one question for the files, naming them and the plan; its
+// answer holds for all of them. The questions are the real boxes, answered
+// with keys and clicks, and they stand on the main window.
 
 #include "print_reports_fixture.h"
 
@@ -10,10 +11,15 @@
 
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
+#include "support/FileCallFakes.h"
 #include "support/WaitFor.h"
 
+#include <QFileDialog>
+#include <QFileOpenEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace print_testing;
 using platform::Answer;
@@ -27,12 +33,14 @@ using testing_support::waitFor;
 const QString SaveFirst
     = QStringLiteral("Do you want to save the changes to the current plan before opening another file?");
 
-// How the files reach the program: a later start with all of them, or a
-// later start for each.
+// How the files reach the program: a later start with all of them, a later
+// start for each, or a start for the first and a start for each other one
+// while the question about the first is on screen.
 enum class Handed
 {
     OneStart,
     StartEach,
+    OthersWhileAsked,
 };
 
 // Questions as one text, for a readable failure.
@@ -90,15 +98,26 @@ protected:
     {
         return QDir(harness->seams.folders->documents()).absoluteFilePath(name);
     }
-    // Hands the files to the program as later starts do.
+    // Hands the files to the program as later starts do (OthersWhileAsked:
+    // the first one; whileAsked hands the others over).
     void handOver(const QStringList& handed, Handed way)
     {
         if (way == Handed::OneStart) {
             EXPECT_TRUE(instance->onRequest(handed));
             return;
         }
-        for (const QString& file : handed)
+        for (const QString& file : way == Handed::OthersWhileAsked ? handed.mid(0, 1) : handed)
             EXPECT_TRUE(instance->onRequest({ file }));
+    }
+    // What the user does while the first question is on screen: the files
+    // still to come (`way` OthersWhileAsked) arrive, and the program takes
+    // them in.
+    void whileAsked(const QStringList& handed, Handed way)
+    {
+        if (way != Handed::OthersWhileAsked)
+            return;
+        handOver(handed.mid(1), Handed::StartEach);
+        QApplication::processEvents();
     }
     // Waits until the files handed over have been dealt with.
     bool settled(const std::function<bool()>& done)
@@ -123,9 +142,9 @@ class NoAndYesTest : public FilesHandedToAChangedPlanTest,
 } // namespace
 
 // Escape (Cancel) keeps the plan with its change and opens none of the files
-// named; a file handed over while the question is on screen is not covered
-// by that answer: it is asked about on its own, and a file handed over again
-// while it waits for the answer is not.
+// named; a file handed over while the question is on screen joins the files
+// it names, and a file handed over again while it waits for the answer is
+// named once.
 TEST_F(FilesHandedToAChangedPlanTest, CancelAsksOnceNamingTheFilesAndOpensNone)
 {
     const QString gone = document(QStringLiteral("Gone.kx8"));
@@ -148,7 +167,12 @@ TEST_F(FilesHandedToAChangedPlanTest, CancelAsksOnceNamingTheFilesAndOpensNone)
             files.mid(0, 2),
             Handed::OneStart,
             { files[2] },
-            { naming({ "Lee.kx8", "Ross.kx8" }), naming({ "Kim.kx8" }) } },
+            { naming({ "Lee.kx8", "Ross.kx8", "Kim.kx8" }) } },
+        { "a start each, two during the question",
+            files.mid(0, 1),
+            Handed::OneStart,
+            files.mid(1),
+            { naming({ "Lee.kx8", "Ross.kx8", "Kim.kx8" }) } },
         { "one again during the question",
             files,
             Handed::OneStart,
@@ -160,11 +184,12 @@ TEST_F(FilesHandedToAChangedPlanTest, CancelAsksOnceNamingTheFilesAndOpensNone)
         questions->shown.clear();
         QStringList asked;
         PromptUser user([&](QMessageBox& box) {
-            asked << box.informativeText();
-            if (asked.size() == 1 && !c.duringQuestion.isEmpty()) {
+            if (asked.isEmpty() && !c.duringQuestion.isEmpty()) {
                 handOver(c.duringQuestion, Handed::StartEach);
                 QApplication::processEvents();
             }
+            // As the user reads it when answering.
+            asked << box.informativeText();
             QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
         });
         handOver(c.handed, c.way);
@@ -183,12 +208,14 @@ TEST_F(FilesHandedToAChangedPlanTest, CancelAsksOnceNamingTheFilesAndOpensNone)
 }
 
 // No drops the plan's change, Yes saves it (Return: Yes is the default);
-// asked once either way, the files then open once each, in the order they came.
+// asked once either way, the files then open once each, in the order they
+// came, those that came while the question was on screen too.
 TEST_P(NoAndYesTest, AskOnceThenOpenEachFileOnceInOrder)
 {
     const auto [answer, way] = GetParam();
     QStringList asked;
-    PromptUser user([&](QMessageBox& box) {
+    PromptUser user([&, way = way](QMessageBox& box) {
+        whileAsked(files, way);
         asked << box.informativeText();
         if (answer == Answer::No)
             box.button(QMessageBox::No)->click();
@@ -205,6 +232,96 @@ TEST_P(NoAndYesTest, AskOnceThenOpenEachFileOnceInOrder)
     EXPECT_TRUE(harness->seams.reporter->reports.empty());
 }
 
+// Each box and dialog of the files handed over stands on the main window,
+// the window they open in, whatever window is active when it comes up:
+// another window of the program in front (as Print Preview may be), the
+// focus given to it as the box before closed, the main window minimized (it
+// comes back), and after Yes the box of a save that fails and its Save As.
+TEST_F(FilesHandedToAChangedPlanTest, EveryBoxOfTheFilesStandsOnTheMainWindow)
+{
+    questions->realMessages = true;
+    questions->realSaveChooser = true;
+    const QString gone = document(QStringLiteral("Gone.kx8"));
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    const struct
+    {
+        const char* what;
+        QStringList handed;
+        bool minimized;
+        Answer answer; // to the save question
+        bool fullDisk;
+        QStringList boxes; // the titles of the windows shown, in turn
+    } cases[] = {
+        { "another window active", files, false, Answer::Cancel, false, { "Unsaved Changes" } },
+        { "a file not there first",
+            QStringList { gone } + files,
+            false,
+            Answer::Cancel,
+            false,
+            { "Client File Not Found", "Unsaved Changes" } },
+        { "the main window minimized",
+            QStringList { gone } + files,
+            true,
+            Answer::Cancel,
+            false,
+            { "Client File Not Found", "Unsaved Changes" } },
+        { "Yes, and a save that fails",
+            files,
+            false,
+            Answer::Yes,
+            true,
+            { "Unsaved Changes", QApplication::applicationDisplayName(), "Save Client File As..." } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList titles;
+        QStringList owners;
+        QString told; // the failed save's box
+        testing_support::ModalUser<QWidget> user([&](QWidget& window) {
+            titles << window.windowTitle();
+            QWindow* standsOn = window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+            owners << (window.parentWidget() == mainWindow() && standsOn == mainWindow()->windowHandle()
+                    ? QStringLiteral("main window")
+                    : window.parentWidget() ? window.parentWidget()->windowTitle()
+                                            : QStringLiteral("none"));
+            auto* box = qobject_cast<QMessageBox*>(&window);
+            if (box && box->button(QMessageBox::Cancel))
+                box->button(c.answer == Answer::Yes ? QMessageBox::Yes : QMessageBox::Cancel)->click();
+            else if (box) {
+                told = box->text();
+                box->accept();
+            } else if (auto* chooser = qobject_cast<QFileDialog*>(&window))
+                chooser->reject();
+            else if (auto* dialog = qobject_cast<QDialog*>(&window))
+                dialog->accept();
+            // The window manager gives the focus to another window.
+            QApplication::setActiveWindow(&elsewhere);
+        });
+        QApplication::setActiveWindow(&elsewhere);
+        if (c.minimized)
+            mainWindow()->showMinimized();
+        const testing_support::FileCallsInPlace disk(
+            c.fullDisk ? testing_support::RefusingFileCalls::fullDiskAt(harness->seams.folders->documents()) : nullptr);
+        // Handed over as the system hands files to a program.
+        for (const QString& file : c.handed)
+            QCoreApplication::postEvent(qApp, new QFileOpenEvent(file));
+        ASSERT_TRUE(settled([&] { return titles.size() >= c.boxes.size(); }));
+        EXPECT_EQ(both(titles), both(c.boxes));
+        EXPECT_EQ(both(owners), both(QStringList(c.boxes.size(), QStringLiteral("main window"))));
+        EXPECT_FALSE(mainWindow()->isMinimized());
+        if (c.fullDisk) {
+            EXPECT_TRUE(told.contains(QStringLiteral(" is full"))) << told.toStdString();
+        }
+        EXPECT_TRUE(opened.isEmpty()) << both(opened);
+        EXPECT_TRUE(changeKeptUnsaved());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers,
     NoAndYesTest,
-    ::testing::Values(std::make_tuple(Answer::No, Handed::StartEach), std::make_tuple(Answer::Yes, Handed::OneStart)));
+    ::testing::Values(std::make_tuple(Answer::No, Handed::StartEach),
+        std::make_tuple(Answer::Yes, Handed::OneStart),
+        std::make_tuple(Answer::Yes, Handed::OthersWhileAsked)));

@@ -2,6 +2,7 @@
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
 #include "data/AppFolders.h"
+#include "real_dialogs.h"
 #include "support/ClientFileFixtures.h"
 #include "support/KilledChild.h"
 #include "support/ModalUser.h"
@@ -21,6 +22,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFileOpenEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -34,12 +36,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -610,10 +614,12 @@ TEST_F(QuitQuestionTest, WithoutADisplayTheLaterStartSaysSoAndOpensNothingOnceTh
 }
 
 // A start that must run as the program where no window can be shown (no
-// display named, one that takes no connection, a platform that fails to
-// start) says why and which files it did not open, and ends with 1 without
-// an abort, leaving nothing behind: neither socket nor file in a data folder
-// in use, and no data folder on a first start.
+// display named, one that takes no connection, a platform Qt has no plugin
+// for or that fails to start) says why, naming each platform Qt would try
+// and what was found wrong with it, which files it did not open and what to
+// do about the first cause, and ends with 1 without an abort, leaving
+// nothing behind: neither socket nor file in a data folder in use, and no
+// data folder on a first start.
 TEST_F(OneProgramPerHomeTest, AStartThatCannotShowItsWindowsSaysWhyAndLeavesNothingBehind)
 {
     QDir().mkpath(h.dataFolder());
@@ -621,22 +627,53 @@ TEST_F(OneProgramPerHomeTest, AStartThatCannotShowItsWindowsSaysWhyAndLeavesNoth
     const std::string before = entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString();
     const QString firstStart = QDir(h.seams.folders->root()).filePath(QStringLiteral("first start"));
     const QStringList files = { document(QStringLiteral("Lee.kx8")), document(QStringLiteral("Ross Lee.kx8")) };
+    // Where Qt has its Wayland plugin, it tries the Wayland display and fails there.
+    const bool wayland = !QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"))
+                              .entryList({ QStringLiteral("libqwayland*") })
+                              .isEmpty();
+    const QString noWaylandPlugin = QStringLiteral(": Qt's platform plugin \"wayland\" is not installed");
+    const QString desktop
+        = QStringLiteral("Start Ambervale on the desktop, or from a shell that can show its windows (ssh -X).");
+    const QString install = QStringLiteral(
+        "Install Qt's platform plugin \"%1\", or set QT_QPA_PLATFORM to a platform whose plugin is installed.");
     const struct
     {
         const char* what;
         QList<QPair<QString, QString>> environment;
         QString said;
+        QString advice;
     } cases[] = {
-        { "no display, a first start", { { QStringLiteral("XDG_DATA_HOME"), firstStart } }, NoDisplay },
-        { "no display, a home in use", {}, NoDisplay },
+        { "no display, a first start", { { QStringLiteral("XDG_DATA_HOME"), firstStart } }, NoDisplay, desktop },
+        { "no display, a home in use", {}, NoDisplay, desktop },
         { "a display that does not exist",
             { { QStringLiteral("DISPLAY"), QStringLiteral(":99999") } },
-            QStringLiteral(
-                "Ambervale cannot show its windows on the display \":99999\": it could not connect to it.") },
+            QStringLiteral("Ambervale cannot show its windows on the display \":99999\": it could not connect to it."),
+            desktop },
+        { "a platform Qt has no plugin for",
+            { { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nowhere") } },
+            QStringLiteral("Ambervale cannot show its windows on the platform \"nowhere\": Qt's platform plugin "
+                           "\"nowhere\" is not installed."),
+            install.arg(QStringLiteral("nowhere")) },
+        { "a platform Qt has no plugin for, then a display that does not exist",
+            { { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nowhere;xcb") },
+                { QStringLiteral("DISPLAY"), QStringLiteral(":99999") } },
+            QStringLiteral("Ambervale cannot show its windows on the platform \"nowhere\": Qt's platform plugin "
+                           "\"nowhere\" is not installed; nor on the display \":99999\": it could not connect to it."),
+            install.arg(QStringLiteral("nowhere")) },
+        { "a Wayland session without a Wayland display named, and a display that does not exist",
+            { { QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland") },
+                { QStringLiteral("DISPLAY"), QStringLiteral(":99999") } },
+            QStringLiteral("Ambervale cannot show its windows on the Wayland display (WAYLAND_DISPLAY is not set)")
+                + (wayland ? QStringLiteral(".")
+                           : noWaylandPlugin
+                            + QStringLiteral("; nor on the display \":99999\": it could not connect to it.")),
+            wayland ? desktop : install.arg(QStringLiteral("wayland")) },
         { "a platform that fails to start",
             { { QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland") },
                 { QStringLiteral("WAYLAND_DISPLAY"), firstStart } },
-            QStringLiteral("Ambervale cannot show its windows on the platform \"wayland\".") },
+            QStringLiteral("Ambervale cannot show its windows on the platform \"wayland\"")
+                + (wayland ? QString() : noWaylandPlugin) + QLatin1Char('.'),
+            wayland ? desktop : install.arg(QStringLiteral("wayland")) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -647,12 +684,122 @@ TEST_F(OneProgramPerHomeTest, AStartThatCannotShowItsWindowsSaysWhyAndLeavesNoth
         start.start(files);
         ASSERT_TRUE(start.ended()) << "the start ran on";
         EXPECT_EQ(start.exitCode(), 1) << start.error().toStdString();
-        EXPECT_TRUE(start.error().contains(c.said + notOpened(files[0]) + notOpened(files[1]).mid(1)))
+        EXPECT_TRUE(start.error().contains(c.said + notOpened(files[0]) + notOpened(files[1]).mid(1) + c.advice))
             << start.error().toStdString();
         EXPECT_FALSE(start.error().contains(QStringLiteral("Reinstalling"))) << start.error().toStdString();
         EXPECT_EQ(entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString(), before);
         EXPECT_FALSE(QFileInfo::exists(firstStart));
     }
+}
+
+// An X display that takes the connection and never answers (a stopped or
+// hung X server, a dead forwarded display), and an authority file that is a
+// pipe: the start says so within seconds, naming the cause found and the
+// files it did not open, and ends with 1, leaving nothing behind.
+TEST_F(OneProgramPerHomeTest, AStartOnADisplayThatNeverAnswersSaysSoWithinSeconds)
+{
+    QDir().mkpath(h.dataFolder());
+    StartupHarness::write(QDir(h.dataFolder()).filePath(QStringLiteral("Registry.ini")), "[Kex]\nTHEME = classic\n");
+    const std::string before = entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString();
+    // An X server's local address, which this test takes and never answers on.
+    int number = 0;
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    const auto closed = qScopeGuard([silent] { ::close(silent); });
+    for (number = 4000; number < 5000; ++number) {
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number);
+        std::memcpy(address.sun_path + 1, name.constData(), static_cast<size_t>(name.size()));
+        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (!QFileInfo::exists(QString::fromLatin1(name))
+            && ::bind(silent, reinterpret_cast<const sockaddr*>(&address), size) == 0)
+            break;
+    }
+    ASSERT_EQ(::listen(silent, 8), 0);
+    const QString display = QStringLiteral(":%1").arg(number);
+    const QString pipe = QDir(h.seams.folders->root()).filePath(QStringLiteral("authority"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QStringList files = { document(QStringLiteral("Lee.kx8")) };
+    const QString opening = QStringLiteral("Ambervale cannot show its windows on the display \"%1\": ").arg(display);
+    const struct
+    {
+        const char* what;
+        QString authority; // empty: none
+        QString said;
+    } cases[] = {
+        { "a display that never answers",
+            QString(),
+            opening + QStringLiteral("it took the connection but has not answered in 5 seconds.") + notOpened(files[0])
+                + QStringLiteral("Check that the X server of the display \"%1\" is running and not stopped, then "
+                                 "start Ambervale again.")
+                      .arg(display) },
+        { "an authority file that is a pipe",
+            pipe,
+            opening
+                + QStringLiteral("its authority file \"%1\" is not a regular file, and reading it has not ended in 5 "
+                                 "seconds.")
+                      .arg(pipe)
+                + notOpened(files[0])
+                + QStringLiteral("Set XAUTHORITY to the X authority file, then start Ambervale again.") },
+    };
+    // The starts wait side by side.
+    std::vector<std::unique_ptr<LaterStart>> starts;
+    for (const auto& c : cases) {
+        starts.push_back(std::make_unique<LaterStart>(h));
+        LaterStart& start = *starts.back();
+        start.withoutDisplay();
+        start.environment().insert(QStringLiteral("DISPLAY"), display);
+        if (!c.authority.isEmpty())
+            start.environment().insert(QStringLiteral("XAUTHORITY"), c.authority);
+        start.start(files);
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        LaterStart& start = *starts[i];
+        ASSERT_TRUE(start.ended()) << "the start waits on";
+        EXPECT_EQ(start.exitCode(), 1) << start.error().toStdString();
+        EXPECT_TRUE(start.error().contains(cases[i].said)) << start.error().toStdString();
+    }
+    EXPECT_EQ(entriesBelow(h.seams.folders->appDataRoot()).join('\n').toStdString(), before);
+}
+
+// An X server without other clients resets when its last client leaves (or,
+// as here, ends): the start's check of the display leaves it as it found
+// it, and the program runs on it.
+TEST_F(OneProgramPerHomeTest, AStartOnAnXServerWithoutOtherClientsRunsAndLeavesTheServerRunning)
+{
+    h.writeMasterFiles("[Kex]\nTHEME = classic\n");
+    // An X server of the test's own, which ends when its last client leaves;
+    // it says its display's number once it takes connections.
+    const QString ready = QDir(h.seams.folders->root()).filePath(QStringLiteral("display"));
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral("bash"),
+        { QStringLiteral("-c"), QStringLiteral("exec Xvfb -displayfd 3 -terminate -nolisten tcp 3>\"$0\""), ready });
+    ASSERT_TRUE(server.waitForStarted(ProcessBoundMs));
+    const auto stopped = qScopeGuard([&server] {
+        server.terminate();
+        server.waitForFinished(ProcessBoundMs);
+    });
+    QString number;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            number = QFileInfo::exists(ready) ? QString::fromLatin1(StartupHarness::read(ready)) : QString();
+            return number.endsWith(QLatin1Char('\n')) || server.state() == QProcess::NotRunning;
+        },
+        ProcessBoundMs))
+        << "the X server did not start";
+    ASSERT_TRUE(number.endsWith(QLatin1Char('\n')));
+
+    LaterStart program(h);
+    program.withoutDisplay();
+    program.environment().insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number.trimmed());
+    program.start({});
+    // The program has its own connection once it holds the home and listens.
+    ASSERT_TRUE(waitFor([&] { return listening() || !program.running(); }, ProcessBoundMs));
+    EXPECT_TRUE(program.running()) << program.error().toStdString();
+    EXPECT_EQ(server.state(), QProcess::Running) << "the X server ended";
 }
 
 // A later start that cannot reach what holds the home says so at once: what
@@ -816,6 +963,87 @@ TEST_F(OneProgramPerHomeTest, WithoutProcTheLauncherStartsNothingFromTheWorkingF
         EXPECT_EQ(second.exitCode(), c.exitCode) << second.error().toStdString();
         EXPECT_TRUE(second.error().contains(c.said)) << second.error().toStdString();
         EXPECT_FALSE(QFileInfo::exists(ran)) << "the program in the working folder ran";
+    }
+}
+
+// Client files opened together from the file manager onto a plan with
+// unsaved changes: the desktop entry hands them all to one start; started
+// one file to a start, all at once, they arrive while the question about
+// the first is on screen, or before it. Either way one question names the
+// three, and Cancel keeps the plan and opens none of them.
+TEST_F(OneProgramPerHomeTest, FilesOpenedTogetherOntoAChangedPlanAreAskedAboutOnceAndCancelOpensNone)
+{
+    QDir().mkpath(h.seams.folders->documents());
+    QStringList files;
+    for (const char* name : { "Lee.kx8", "Ross.kx8", "Kim.kx8" }) {
+        files << document(QString::fromLatin1(name));
+        testing_support::writeClientFile(files.back(), plan_window::couple());
+    }
+    prepare();
+    startUp();
+    ASSERT_TRUE(h.application->OpenDocument(couple));
+    typeInto("txtJobIncome", QStringLiteral("55555"));
+    ASSERT_TRUE(window->ContentsChanged());
+    auto questions = std::make_shared<testing_support::RealQuestions>();
+    platform::setPresenter(questions);
+    const auto restored = qScopeGuard([this] { platform::setPresenter(h.seams.presenter); });
+
+    // The starts the desktop makes from the entry's command for the files
+    // selected: one for them all (%F), or one for each (%f).
+    QFile entry(QStringLiteral(AMB_SOURCE_DIR "/resources/desktop/ambervale.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QStringList command;
+    for (const QByteArray& line : entry.readAll().split('\n'))
+        if (line.startsWith("Exec="))
+            command = QString::fromUtf8(line.mid(5)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(command.size(), 2) << command.join(' ').toStdString();
+    std::vector<QStringList> fromEntry;
+    if (command[1] == QLatin1String("%F"))
+        fromEntry.push_back(files);
+    else
+        for (const QString& file : files)
+            fromEntry.push_back({ file });
+    EXPECT_EQ(fromEntry.size(), 1u) << "the desktop entry makes a start for each file";
+
+    const struct
+    {
+        const char* what;
+        std::vector<QStringList> starts;
+    } cases[] = {
+        { "as the desktop entry starts it", fromEntry },
+        { "a start for each file", { { files[0] }, { files[1] }, { files[2] } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<LaterStart>> starts;
+        const auto allEnded
+            = [&] { return std::none_of(starts.begin(), starts.end(), [](const auto& s) { return s->running(); }); };
+        QStringList named;
+        testing_support::PromptUser user([&](QMessageBox& box) {
+            // Every start ends once the program has its request.
+            EXPECT_TRUE(waitFor(allEnded, ProcessBoundMs));
+            testing_support::settle();
+            named = box.informativeText().split(QLatin1Char('\n'));
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Escape);
+        });
+        for (const QStringList& handed : c.starts) {
+            starts.push_back(std::make_unique<LaterStart>(h));
+            starts.back()->start(handed);
+        }
+        ASSERT_TRUE(waitFor(
+            [&] { return !user.seen.isEmpty() && allEnded() && !QApplication::activeModalWidget(); }, ProcessBoundMs));
+        testing_support::settle();
+        EXPECT_EQ(user.seen.join('\n').toStdString(), SaveFirst.toStdString());
+        // Named in the order they came, which the starts do not fix.
+        ASSERT_EQ(named.size(), 5) << named.join('\n').toStdString();
+        EXPECT_EQ(named.mid(0, 2).join('\n').toStdString(), "Current plan: Couple.kx8\nFiles to open:");
+        QStringList names = named.mid(2);
+        names.sort();
+        EXPECT_EQ(names.join('\n').toStdString(), "Kim.kx8\nLee.kx8\nRoss.kx8");
+        for (const auto& s : starts)
+            EXPECT_EQ(s->exitCode(), 0) << s->error().toStdString();
+        EXPECT_EQ(qv::ClientFile, couple);
+        EXPECT_TRUE(window->ContentsChanged());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -134,6 +135,12 @@ platform::Answer UiPresenter::ask(const platform::Question& question)
             button->setText(caption);
     }
     box->setDefaultButton(toButton(question.defaultAnswer));
+    if (question.whileShown)
+        question.whileShown([shown = box.get()](const QString& text) { shown->setInformativeText(text); });
+    const auto closed = qScopeGuard([&question] {
+        if (question.whileShown)
+            question.whileShown({});
+    });
     const int pressed = box->exec();
     // Closing the box without a button (Escape with no Cancel, where the box
     // allows it) counts as the default answer.
