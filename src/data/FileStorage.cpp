@@ -201,25 +201,36 @@ bool refusedName(int error, const QFileInfo& info)
         && platform::takesNewFileAt(QDir(folder).absoluteFilePath(QStringLiteral("namecheck")));
 }
 
-// The characters FAT takes in no name, each once, in the order the name
-// holds them; control characters as such.
+// The characters FAT takes in no name that the name holds, by their names,
+// each once, in the order the name holds them: "colon, question mark or
+// double quote"; empty when it holds none.
 QString refusedCharactersIn(const QString& name)
 {
-    static const QString kRefused = QStringLiteral("\"*:<>?\\|");
-    QString found;
-    bool control = false;
+    static const std::pair<char16_t, const char*> kRefused[] = {
+        { u'"', "double quote" },
+        { u'*', "asterisk" },
+        { u':', "colon" },
+        { u'<', "less-than sign" },
+        { u'>', "greater-than sign" },
+        { u'?', "question mark" },
+        { u'\\', "backslash" },
+        { u'|', "vertical bar" },
+    };
+    QStringList found;
     for (const QChar c : name) {
+        QString named;
         if (c.unicode() < 0x20)
-            control = true;
-        else if (kRefused.contains(c) && !found.contains(c))
-            found += c;
+            named = QStringLiteral("control character");
+        for (const auto& [refused, characterName] : kRefused)
+            if (c.unicode() == refused)
+                named = QString::fromLatin1(characterName);
+        if (!named.isEmpty() && !found.contains(named))
+            found << named;
     }
-    QStringList listed;
-    for (const QChar c : found)
-        listed << QString(c);
-    if (control)
-        listed << QStringLiteral("control characters");
-    return listed.join(QLatin1Char(' '));
+    if (found.size() < 2)
+        return found.value(0);
+    const QString last = found.takeLast();
+    return found.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
 } // namespace
@@ -234,7 +245,7 @@ QString whyNotWritten(int error, const QString& path)
         const QString why = QStringLiteral("the disk holding the folder \"%1\" does not take the name \"%2\"")
                                 .arg(folder, info.fileName());
         const QString characters = refusedCharactersIn(info.fileName());
-        return characters.isEmpty() ? why : why + QStringLiteral(" (a name there may not hold %1)").arg(characters);
+        return characters.isEmpty() ? why : why + QStringLiteral(" (a name there may hold no %1)").arg(characters);
     }
     switch (error) {
     case ENAMETOOLONG: {

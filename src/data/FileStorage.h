@@ -68,7 +68,7 @@ QString whyNoFileIn(const QString& folder);
 // one the facts show where an error stands for more than one: the file
 // locked (refusedAsLocked), or the name refused by a folder that takes
 // other names (naming the characters FAT takes in no name, where the name
-// holds any).
+// holds any: "(a name there may hold no colon)").
 QString whyNotWritten(int error, const QString& path);
 
 // An account of why, as a sentence of its own: a capital first and a stop.

@@ -442,7 +442,7 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
         { "a name exFAT refuses: a colon",
             "Smith: 2026",
             0,
-            "(a name there may not hold :)",
+            "(a name there may hold no colon)",
             {},
             false,
             [](const QString& folder) { return RefusingFileCalls::fatNamesAt(folder, ENOENT); } },

@@ -629,15 +629,20 @@ TEST(CheckedCopy, ANameTheDiskRefusesIsToldAsSuchWithTheCharactersItHolds)
         { "fusefat: a colon",
             EPERM,
             "Smith: 2026.kx8",
-            "does not take the name \"Smith: 2026.kx8\" (a name there may not hold :)" },
+            "does not take the name \"Smith: 2026.kx8\" (a name there may hold no colon)" },
         { "fusefat: a question mark and a quote",
             EPERM,
             "Is \"Bud\" in?.kx8",
-            "does not take the name \"Is \"Bud\" in?.kx8\" (a name there may not hold \" ?)" },
+            "does not take the name \"Is \"Bud\" in?.kx8\" (a name there may hold no double quote or question mark)" },
+        { "fusefat: three kinds, one twice, and a tab",
+            EPERM,
+            "<Q1> | <Q2>\t.kx8",
+            "does not take the name \"<Q1> | <Q2>\t.kx8\" (a name there may hold no less-than sign, greater-than sign, "
+            "vertical bar or control character)" },
         { "exFAT: a colon",
             ENOENT,
             "Smith: 2026.kx8",
-            "does not take the name \"Smith: 2026.kx8\" (a name there may not hold :)" },
+            "does not take the name \"Smith: 2026.kx8\" (a name there may hold no colon)" },
         { "exFAT: Chinese characters", ENOENT, "漢字.kx8", "" },
     };
     for (const auto& c : cases) {
