@@ -280,8 +280,19 @@ void Application::readStoredPreferences()
 
 void Application::offerFirstTheme()
 {
-    if (m_state.CurrentTheme().isEmpty() && m_collaborators.chooseFirstTheme)
-        m_collaborators.chooseFirstTheme();
+    if (!m_state.CurrentTheme().isEmpty() || !m_collaborators.chooseFirstTheme)
+        return;
+    m_collaborators.chooseFirstTheme();
+    // The choice is written at once, not only at the quit: a start that
+    // cannot write later (its disk filling up) must not ask for it again. A
+    // choice that could not be kept is said so.
+    if (m_state.CurrentTheme().isEmpty() || !m_state.RegistryIni)
+        return;
+    if (const auto failure = m_state.RegistryIni->doSave())
+        platform::presenter().alert(
+            QStringLiteral("The theme you chose could not be saved: %1. The program tries again when it quits; "
+                           "should that fail too, you will be asked for the theme again at the next start.")
+                .arg(FileStorage::whyNotWritten(static_cast<int>(failure->errorNumber()), m_state.RegistryIni->File)));
 }
 
 void Application::checkProgramPassword()

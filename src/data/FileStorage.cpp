@@ -135,7 +135,11 @@ int writeRefusal(const QString& path)
     const QString folder = info.absolutePath();
     if (nameBytes > longestNameIn(folder))
         return ENAMETOOLONG;
-    return platform::folders().writeRefusal(folder);
+    // A place that refuses every file comes before a lock: unlocking the
+    // file would not make it writable.
+    if (const int refusal = platform::folders().writeRefusal(folder))
+        return refusal;
+    return isLocked(info) ? EACCES : 0;
 }
 
 int makeFolder(const QString& folder, QString* refused)
@@ -176,10 +180,75 @@ QString whyNoFileIn(const QString& folder)
     return error != 0 ? whyNotWritten(error, inside) : QString();
 }
 
+bool refusedAsLocked(int error, const QString& path)
+{
+    const QFileInfo info(platform::linkedTarget(path));
+    return (error == EACCES || error == EPERM) && isLocked(info)
+        && platform::folders().writeRefusal(info.absolutePath()) == 0;
+}
+
+namespace {
+
+// Whether the file system refused the name itself: the folder takes a new
+// file of a plain name, and not one of this name. The errors a refused name
+// gives: EPERM from FAT through fusefat, ENOENT from exFAT through FUSE,
+// EINVAL from the kernel's FAT, EILSEQ for a name in another encoding.
+bool refusedName(int error, const QFileInfo& info)
+{
+    if (error != EPERM && error != ENOENT && error != EINVAL && error != EILSEQ)
+        return false;
+    const QString folder = info.absolutePath();
+    return QFileInfo(folder).isDir() && platform::folders().writeRefusal(folder) == 0
+        && !platform::takesNewFileAt(info.absoluteFilePath())
+        && platform::takesNewFileAt(QDir(folder).absoluteFilePath(QStringLiteral("namecheck")));
+}
+
+// The characters FAT takes in no name that the name holds, by their names,
+// each once, in the order the name holds them: "colon, question mark or
+// double quote"; empty when it holds none.
+QString refusedCharactersIn(const QString& name)
+{
+    static const std::pair<char16_t, const char*> kRefused[] = {
+        { u'"', "double quote" },
+        { u'*', "asterisk" },
+        { u':', "colon" },
+        { u'<', "less-than sign" },
+        { u'>', "greater-than sign" },
+        { u'?', "question mark" },
+        { u'\\', "backslash" },
+        { u'|', "vertical bar" },
+    };
+    QStringList found;
+    for (const QChar c : name) {
+        QString named;
+        if (c.unicode() < 0x20)
+            named = QStringLiteral("control character");
+        for (const auto& [refused, characterName] : kRefused)
+            if (c.unicode() == refused)
+                named = QString::fromLatin1(characterName);
+        if (!named.isEmpty() && !found.contains(named))
+            found << named;
+    }
+    if (found.size() < 2)
+        return found.value(0);
+    const QString last = found.takeLast();
+    return found.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+} // namespace
+
 QString whyNotWritten(int error, const QString& path)
 {
     const QFileInfo info(platform::linkedTarget(path));
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    if (refusedAsLocked(error, path))
+        return QStringLiteral("the file \"%1\" is locked, so it cannot be saved").arg(info.fileName());
+    if (refusedName(error, info)) {
+        const QString why = QStringLiteral("the disk holding the folder \"%1\" does not take the name \"%2\"")
+                                .arg(folder, info.fileName());
+        const QString characters = refusedCharactersIn(info.fileName());
+        return characters.isEmpty() ? why : why + QStringLiteral(" (a name there may hold no %1)").arg(characters);
+    }
     switch (error) {
     case ENAMETOOLONG: {
         const qsizetype bytes = QFile::encodeName(info.fileName()).size();
@@ -516,13 +585,10 @@ bool checkedCopy(sqlite3* from,
         error = number;
         problem = whyNotWritten(number, target);
     };
-    const QFileInfo info(target);
     if (!from) {
         problem = QStringLiteral("there is no database to copy");
     } else if (const int refusal = writeRefusal(target)) {
         refused(refusal);
-    } else if (replace == Replace::Existing && isLocked(info)) {
-        problem = QStringLiteral("the file is locked");
     } else {
         if (replace == Replace::Existing)
             removeStrayCopies(target);

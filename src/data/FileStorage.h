@@ -41,10 +41,15 @@ int copyWhole(sqlite3* from, sqlite3* to);
 
 // Why a file cannot be written at that path (a link judged by the place it
 // leads to), as cheap facts tell before anything is written: 0 when none does, else the system's error number: a
-// name longer than its folder takes (ENAMETOOLONG), or the folder refusing
-// new files (a read-only disk or share, no permission, no such folder). The
+// name longer than its folder takes (ENAMETOOLONG), the folder refusing
+// new files (a read-only disk or share, no permission, no such folder), or
+// EACCES for a locked file there (isLocked), which no save replaces. The
 // write itself may still fail; its error number then says why.
 int writeRefusal(const QString& path);
+
+// Whether the error, met writing the file at that path, is its lock: the
+// folder takes files, and the file is locked.
+bool refusedAsLocked(int error, const QString& path);
 
 // Makes the folder and every missing folder above it: 0, or the system's
 // error number for the first that could not be made (EROFS, EACCES, ENOSPC,
@@ -59,7 +64,11 @@ QString whyNoFileIn(const QString& folder);
 
 // What a system error met writing the file at that path (a link: the file
 // it leads to) means, in plain words: the name too long, the folder read-only or not the user's to write
-// in, the disk full; the system's own text for any other.
+// in, the disk full; the system's own text for any other. The cause is the
+// one the facts show where an error stands for more than one: the file
+// locked (refusedAsLocked), or the name refused by a folder that takes
+// other names (naming the characters FAT takes in no name, where the name
+// holds any: "(a name there may hold no colon)").
 QString whyNotWritten(int error, const QString& path);
 
 // An account of why, as a sentence of its own: a capital first and a stop.

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -17,6 +18,11 @@ namespace platform {
 ssize_t FileCalls::write(int fd, const void* bytes, size_t size)
 {
     return ::write(fd, bytes, size);
+}
+
+int FileCalls::fstatvfs(int fd, struct statvfs* st)
+{
+    return ::fstatvfs(fd, st);
 }
 
 int FileCalls::fstat(int fd, struct stat* st)
@@ -280,6 +286,27 @@ OpenFile claimLeftover(const QString& path)
     return file;
 }
 
+namespace {
+
+// The error a refused write stands for: a refusal of permission, to a file
+// the user was let make and open for writing, is a full disk where the disk
+// has no room left for the rest of it.
+int refusedWriteCause(int fd, int error, qint64 unwritten)
+{
+    if (error != EPERM && error != EACCES)
+        return error;
+    struct statvfs disk
+    {
+    };
+    if (fileCalls().fstatvfs(fd, &disk) != 0)
+        return error;
+    // Root may use the blocks kept back from other users.
+    const qint64 blocks = qint64(::geteuid() == 0 ? disk.f_bfree : disk.f_bavail);
+    return blocks * qint64(disk.f_frsize) < unwritten ? ENOSPC : error;
+}
+
+} // namespace
+
 int writeAllTo(int fd, const char* bytes, qint64 size)
 {
     while (size > 0) {
@@ -287,11 +314,20 @@ int writeAllTo(int fd, const char* bytes, qint64 size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return written < 0 ? errno : EIO;
+            return written < 0 ? refusedWriteCause(fd, errno, size) : EIO;
         bytes += written;
         size -= written;
     }
     return 0;
+}
+
+bool takesNewFileAt(const QString& path)
+{
+    // A temporary file of its own: nothing of the user's is touched.
+    FileBeside probe(path);
+    const bool made = probe.create(NewFileAccess::OwnerOnly) == 0;
+    probe.discard();
+    return made;
 }
 
 int makeNewFile(const QString& path, NewFileAccess access)

@@ -9,6 +9,7 @@
 #include <utility>
 
 struct stat;
+struct statvfs;
 
 // Files written whole, on every file system that can hold them: a file
 // appears under its name only once it is complete, and replaces only what it
@@ -28,6 +29,8 @@ class FileCalls
 public:
     virtual ~FileCalls() = default;
     virtual ssize_t write(int fd, const void* bytes, size_t size);
+    // The room left on the disk holding the open file.
+    virtual int fstatvfs(int fd, struct statvfs* st);
     // The permission bits fstat shows differ too: FAT shows the same for all.
     virtual int fstat(int fd, struct stat* st);
     virtual int fchmod(int fd, mode_t mode);
@@ -35,7 +38,8 @@ public:
     // A rename that fails (EEXIST) where the new name is taken.
     virtual int renameNoReplace(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
-    // A new file made, always with O_CREAT | O_EXCL.
+    // A new file made, always with O_CREAT | O_EXCL. The names a new file
+    // may take differ: FAT refuses some characters.
     virtual int openNew(const char* path, int flags, mode_t mode);
     virtual int fsync(int fd);
     // A rename that replaces what has the new name.
@@ -118,13 +122,21 @@ enum class NewFileAccess
 };
 
 // Writes bytes to the file until all are written; 0, or the system's error
-// number (EIO where the system wrote nothing and said no error).
+// number (EIO where the system wrote nothing and said no error). A write
+// refused for want of permission where the disk has no room left for the
+// rest (FAT through FUSE answers a full disk so) gives ENOSPC: the file was
+// made, so the place did let the user write.
 int writeAllTo(int fd, const char* bytes, qint64 size);
 
 // Flushes what was written to the open file to disk: 0, or the system's
 // error number of a flush that failed. A file system that cannot flush (some
 // FUSE ones) says so, and that is no failure of the file.
 int flushToDisk(int fd);
+
+// Whether a write to the path could make its new file now: the temporary
+// file that the write makes (FileBeside) is made and removed at once.
+// Tells a name the file system refuses from a folder that takes no file.
+bool takesNewFileAt(const QString& path);
 
 // Makes an empty file under that name only where nothing has that name, with
 // the permission bits of `access` (where the file system keeps any): 0, or

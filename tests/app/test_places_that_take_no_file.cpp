@@ -216,6 +216,117 @@ TEST(DataFolderThatTakesNoFile, EveryStartEndsSayingWhy)
     }
 }
 
+namespace {
+
+// The bytes the files below a folder take.
+qint64 bytesBelow(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QString& entry : entriesBelow(folder))
+        if (QFileInfo(entry).isFile())
+            bytes += QFileInfo(entry).size();
+    return bytes;
+}
+
+QStringList shownOn(const StartupHarness& h)
+{
+    QStringList shown;
+    for (const auto& s : h.seams.presenter->shown)
+        shown << s.kind + " [" + s.title + "] " + s.text;
+    return shown;
+}
+
+} // namespace
+
+// A data folder on a disk with room for the default data but not for a
+// second copy of them: the first start asks for the theme once and keeps
+// it at once; every start says in one box what it could not write and why,
+// asks for no other file and goes on to the main window, leaving no backup
+// or part of one.
+TEST(StartOnANearlyFullDataFolder, SaysOnceWhatItCouldNotWriteAndGoesOn)
+{
+    // What a first start writes where it has room, and the default data's share.
+    qint64 written = 0;
+    qint64 defaults = 0;
+    {
+        testing_support::resetDataLayer();
+        StartupHarness h;
+        h.writeMasterFiles();
+        h.useTheProgramsWindows();
+        ASSERT_FALSE(h.open());
+        written = bytesBelow(h.dataFolder());
+        defaults = QFileInfo(h.dataFolder() + "/defaults.kx8").size();
+        h.endTheProgramsWindows();
+    }
+    ASSERT_GT(defaults, 0);
+    testing_support::resetDataLayer();
+    StartupHarness h;
+    h.writeMasterFiles();
+    h.useTheProgramsWindows();
+    QDir().mkpath(h.dataFolder());
+    // Room for all of it but half the backup of the default data.
+    const FileCallsInPlace calls(RefusingFileCalls::nearlyFullDiskAt(h.dataFolder(), written - defaults / 2));
+    const QString folder = h.dataFolder();
+    for (const char* start : { "first start", "next start" }) {
+        SCOPED_TRACE(start);
+        if (std::strcmp(start, "next start") == 0)
+            h.startAgain();
+        h.seams.presenter->shown.clear();
+        EXPECT_FALSE(h.open());
+        EXPECT_EQ(shownOn(h),
+            QStringList { "alert [] The plan could not be saved in \"" + folder
+                + "/defaults.kx8\" at this start: the disk holding the folder \"" + folder
+                + "\" is full.\n\nThe file stays as it was, and no backup copy was kept." })
+            << shownOn(h).join('\n').toStdString();
+        EXPECT_EQ(h.themeChoicesShown, 1);
+        EXPECT_TRUE(StartupHarness::read(folder + "/Registry.ini").contains("THEME = classic"));
+        EXPECT_NE(h.application->mainWindow(), nullptr);
+        EXPECT_TRUE(h.seams.reporter->reports.empty());
+        QStringList files;
+        for (const QString& entry : entriesBelow(folder))
+            if (QFileInfo(entry).isFile())
+                files << QFileInfo(entry).fileName();
+        EXPECT_EQ(files, (QStringList { "Dodu.ini", "Plan.ini", "Registry.ini", "defaults.kx8" }));
+    }
+    h.endTheProgramsWindows();
+}
+
+// A theme chosen where the data folder takes no more (its disk full) is
+// said not to be kept, and is asked for again at the next start.
+TEST(StartOnAFullDataFolder, AThemeThatCouldNotBeKeptIsSaidSoAndAskedForAgain)
+{
+    testing_support::resetDataLayer();
+    StartupHarness h;
+    h.writeMasterFiles();
+    h.useTheProgramsWindows();
+    auto reporter = std::make_shared<RecordingAppReporter>();
+    const QString folder = h.dataFolder();
+    QDir().mkpath(folder);
+    for (const char* name : { "Dodu.ini", "Plan.ini", "Registry.ini" })
+        QFile::copy(h.master() + "/" + name, folder + "/" + name);
+    const FileCallsInPlace calls(RefusingFileCalls::fullDiskAt(folder));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        if (start == 2)
+            h.startAgain();
+        platform::setErrorReporter(reporter);
+        h.seams.presenter->shown.clear();
+        reporter->quitRequests.clear();
+        const std::optional<int> ended = h.open();
+        if (!ended && !reporter->quitRequests.empty())
+            h.application->requestQuit(reporter->quitRequests.back());
+        EXPECT_EQ(h.themeChoicesShown, start);
+        const QStringList shown = shownOn(h);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.front(),
+            "alert [] The theme you chose could not be saved: the disk holding the folder \"" + folder
+                + "\" is full. The program tries again when it quits; should that fail too, you will be asked for "
+                  "the theme again at the next start.");
+        EXPECT_FALSE(StartupHarness::read(folder + "/Registry.ini").contains("THEME"));
+    }
+    h.endTheProgramsWindows();
+}
+
 // The fact finder's first use copies the shipped document into the data
 // folder: a disk too full for it, or a data folder where its folder cannot
 // be made, is told plainly and nothing is left; nothing is opened.

@@ -410,7 +410,10 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
         // The folder's own permissions, set for real; none to leave them.
         QFileDevice::Permissions permissions = {};
         bool fullDisk = false; // the disk holding the folder has no room left
+        // The file system's calls in the folder, where they differ.
+        std::function<std::shared_ptr<testing_support::RefusingFileCalls>(const QString& folder)> disk = {};
     };
+    using testing_support::RefusingFileCalls;
     // 84 characters of three bytes each: 256 bytes with the extension.
     const QString longName = QString(84, QChar(0x6F22));
     std::vector<Refused> cases = {
@@ -421,6 +424,28 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
         { "a read-only disk", "Ro", EROFS, "is on a read-only disk or share" },
         { "another user's folder", "Theirs", EACCES, "not have permission to write in the folder" },
         { "a full disk", "Full", 0, "is full", {}, true },
+        { "a full FAT disk through FUSE", "FullFat", 0, "is full", {}, false, &RefusingFileCalls::fullFatDiskAt },
+        { "a name fusefat refuses: Chinese characters",
+            QStringLiteral("漢字"),
+            0,
+            "does not take the name \"漢字.",
+            {},
+            false,
+            [](const QString& folder) { return RefusingFileCalls::fatNamesAt(folder, EPERM); } },
+        { "a name fusefat refuses: a colon",
+            "Smith: 2026",
+            0,
+            "does not take the name \"Smith: 2026.",
+            {},
+            false,
+            [](const QString& folder) { return RefusingFileCalls::fatNamesAt(folder, EPERM); } },
+        { "a name exFAT refuses: a colon",
+            "Smith: 2026",
+            0,
+            "(a name there may hold no colon)",
+            {},
+            false,
+            [](const QString& folder) { return RefusingFileCalls::fatNamesAt(folder, ENOENT); } },
     };
     // The system lets root write in any folder whatever its permissions.
     if (::geteuid() != 0) {
@@ -445,8 +470,9 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
                 folders.refusing.insert(folder, c.refusal);
             if (c.permissions != QFileDevice::Permissions())
                 QFile::setPermissions(folder, c.permissions);
-            const testing_support::FileCallsInPlace disk(
-                c.fullDisk ? testing_support::RefusingFileCalls::fullDiskAt(folder) : nullptr);
+            const testing_support::FileCallsInPlace disk(c.fullDisk ? RefusingFileCalls::fullDiskAt(folder)
+                    : c.disk                                        ? c.disk(folder)
+                                                                    : nullptr);
             const auto restore = qScopeGuard([&] {
                 folders.refusing.remove(folder);
                 QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -483,6 +509,50 @@ TEST_F(SaveNamesTest, ANameOrAPlaceTheFileSystemRefusesGetsEachDialogsBoxWithThe
                 EXPECT_EQ(qv::ClientFile, open);
             }
         }
+    }
+}
+
+// A file its owner may not write (mode 0444) in a writable folder: every
+// save dialog refuses it after Yes to replacing it, in the same words, and
+// leaves it as it was, its mode included.
+TEST_F(SaveNamesTest, ALockedFileIsRefusedByEverySaveDialogInTheSameWords)
+{
+    int n = 0;
+    for (const SaveDialog& dialog : saveDialogs()) {
+        SCOPED_TRACE(dialog.title);
+        const QString folder = newFolder(QStringLiteral("locked %1").arg(++n));
+        const QString name = QStringLiteral("rofile") + QString::fromLatin1(dialog.extension);
+        const QString file = folder + QLatin1Char('/') + name;
+        testing_support::StartupHarness::write(file, "earlier");
+        ASSERT_TRUE(
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const std::string backupsBefore = contentsBelow(backups());
+        presenter().shown.clear();
+        presenter().setNextPath(folder + QStringLiteral("/rofile"));
+        presenter().setNextAnswer(Answer::Yes); // to replace the file of that name
+        if (dialog.refusal.dialogAgain)
+            presenter().setNextPath(QString()); // the dialog again, cancelled
+
+        dialog.run();
+
+        const QString locked = QStringLiteral("he file \"%1\" is locked, so it cannot be saved").arg(name);
+        const QString told = dialog.refusal.dialogAgain
+            ? QStringLiteral("T") + locked + QStringLiteral(". Select a new location to save the file.")
+            : QLatin1String(dialog.refusal.kind) == QLatin1String("msgbox")
+            ? dialog.refusal.opening + QStringLiteral("t") + locked + QStringLiteral(".")
+            : dialog.refusal.opening + QStringLiteral("T") + locked + QStringLiteral(".");
+        const auto boxes = shownOf(dialog.refusal.kind);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes.front().title, dialog.refusal.title);
+        EXPECT_EQ(boxes.front().text, told);
+        EXPECT_EQ(shownOf("chooseSaveFile").size(), dialog.refusal.dialogAgain ? 2 : 1);
+        EXPECT_EQ(testing_support::StartupHarness::read(file), "earlier");
+        // The owner's, the group's and the others' bits (the user's depend on who runs the test).
+        EXPECT_EQ(QFileInfo(file).permissions() & 0x7077,
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { name });
+        EXPECT_EQ(contentsBelow(backups()), backupsBefore);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
     }
 }
 

@@ -405,7 +405,7 @@ TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
     ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
     QString why;
     EXPECT_FALSE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why));
-    EXPECT_EQ(why, "the file is locked");
+    EXPECT_EQ(why, "the file \"Lee.kx8\" is locked, so it cannot be saved");
     EXPECT_EQ(bytesOf(target), "x");
 
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
@@ -819,43 +819,142 @@ public:
 
 } // namespace
 
-// A disk with no room left: a save, a document written whole (a PDF, a
-// settings file) and the spreadsheet export each say so in the words a save
-// uses, and leave the earlier file as it was and nothing else behind.
+// A disk with no room left, whether it answers a write it has no room for
+// with ENOSPC or, as FAT through fusefat does, with EPERM: a save, a backup,
+// a document written whole (a PDF, a settings file) and the spreadsheet
+// export each say the disk is full in the words a save uses, and leave the
+// earlier file as it was and nothing else behind.
 TEST(CheckedCopy, AFullDiskIsToldInTheSaveWordsByEveryWriteAndLeavesNothing)
 {
     testing_support::SeamGuard seams;
+    for (const int answer : { ENOSPC, EPERM }) {
+        SCOPED_TRACE(answer == ENOSPC ? "ENOSPC" : "EPERM");
+        QTemporaryDir dir;
+        const QString disk = dir.filePath("disk");
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const int outcome = testing_support::onOwnDisk(disk, testing_support::OwnDisk::Full, [&](const QString& file) {
+            const testing_support::FileCallsInPlace calls(
+                answer == EPERM ? testing_support::RefusingFileCalls::fullDiskAnsweredWithEperm() : nullptr);
+            MemoryDb working;
+            const QString folder = QFileInfo(file).absolutePath();
+            const QString full = whyNotWritten(ENOSPC, file);
+            int wrong = 0;
+            QString why;
+            int refused = 0;
+            if (checkedCopy(working.db, folder + "/New.kx8", Replace::Existing, nullptr, &why, nullptr, &refused)
+                || refused != ENOSPC || why != full || !why.contains("is full"))
+                wrong |= 1;
+            if (writeWhole(file, QByteArray(8192, 'x'), &why) != ENOSPC || why != full)
+                wrong |= 2;
+            seams.presenter->shown.clear();
+            if (qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), folder + "/Grid.xls")
+                || seams.presenter->shown.size() != 1
+                || seams.presenter->shown[0].text != QStringLiteral("Error creating file.\n") + asSentence(full))
+                wrong |= 4;
+            if (!writeBackup(
+                    working.db, folder, file, QDateTime(QDate(2026, 3, 5), QTime(9, 30)), nullptr, &why, &refused)
+                     .isEmpty()
+                || refused != ENOSPC || why != full)
+                wrong |= 16;
+            if (bytesOf(file) != "earlier" || filesIn(folder) != QStringList({ "Earlier.kx8", "filler" }))
+                wrong |= 8;
+            return wrong;
+        });
+        if (outcome == testing_support::kNoOwnDisk)
+            GTEST_SKIP() << "no disk of its own can be mounted here";
+        ASSERT_GE(outcome, 0) << "the child did not end";
+        EXPECT_EQ(outcome & 1, 0) << "the save did not say the disk is full";
+        EXPECT_EQ(outcome & 2, 0) << "the whole-file write did not say it in the save's words";
+        EXPECT_EQ(outcome & 4, 0) << "the export did not say it in the save's words";
+        EXPECT_EQ(outcome & 16, 0) << "the backup did not say it in the save's words";
+        EXPECT_EQ(outcome & 8, 0) << "the earlier file changed, or something was left";
+    }
+}
+
+// A write refused with EPERM on a disk with room is no full disk, and no
+// name either: it stays a refusal of permission.
+TEST(CheckedCopy, AWriteRefusedWithRoomLeftIsNotToldAsAFullDisk)
+{
     QTemporaryDir dir;
-    const QString disk = dir.filePath("disk");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const int outcome = testing_support::onOwnDisk(disk, testing_support::OwnDisk::Full, [&](const QString& file) {
-        MemoryDb working;
-        const QString folder = QFileInfo(file).absolutePath();
-        const QString full = whyNotWritten(ENOSPC, file);
-        int wrong = 0;
+    auto calls = std::make_shared<testing_support::RefusingFileCalls>();
+    calls->writeRefusal = EPERM;
+    const testing_support::FileCallsInPlace inPlace(calls);
+    QString why;
+    EXPECT_EQ(writeWhole(dir.filePath("Doc.pdf"), QByteArray(8192, 'x'), &why), EPERM);
+    EXPECT_EQ(why.toStdString(), whyNotWritten(EACCES, dir.filePath("Doc.pdf")).toStdString());
+    EXPECT_TRUE(why.startsWith("you do not have permission")) << why.toStdString();
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+// A name the disk refuses, where the same folder takes other names (FAT
+// through fusefat answers EPERM, exFAT through FUSE ENOENT): every write
+// says the disk does not take that name, naming the characters FAT takes in
+// no name where the name holds any, and leaves nothing. A folder that takes
+// no new file at all is told as before.
+TEST(CheckedCopy, ANameTheDiskRefusesIsToldAsSuchWithTheCharactersItHolds)
+{
+    MemoryDb working;
+    const struct
+    {
+        const char* what;
+        int answer;
+        const char* name;
+        const char* told; // after the folder; empty where the name is taken
+    } cases[] = {
+        { "fusefat: Chinese characters", EPERM, "漢字.kx8", "does not take the name \"漢字.kx8\"" },
+        { "fusefat: an accented letter", EPERM, "é.kx8", "does not take the name \"é.kx8\"" },
+        { "fusefat: a colon",
+            EPERM,
+            "Smith: 2026.kx8",
+            "does not take the name \"Smith: 2026.kx8\" (a name there may hold no colon)" },
+        { "fusefat: a question mark and a quote",
+            EPERM,
+            "Is \"Bud\" in?.kx8",
+            "does not take the name \"Is \"Bud\" in?.kx8\" (a name there may hold no double quote or question mark)" },
+        { "fusefat: three kinds, one twice, and a tab",
+            EPERM,
+            "<Q1> | <Q2>\t.kx8",
+            "does not take the name \"<Q1> | <Q2>\t.kx8\" (a name there may hold no less-than sign, greater-than sign, "
+            "vertical bar or control character)" },
+        { "exFAT: a colon",
+            ENOENT,
+            "Smith: 2026.kx8",
+            "does not take the name \"Smith: 2026.kx8\" (a name there may hold no colon)" },
+        { "exFAT: Chinese characters", ENOENT, "漢字.kx8", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const testing_support::FileCallsInPlace calls(
+            testing_support::RefusingFileCalls::fatNamesAt(dir.path(), c.answer));
+        const QString target = dir.filePath(QString::fromUtf8(c.name));
+        const QString told = QString::fromUtf8(c.told);
+        const QString expected = QStringLiteral("the disk holding the folder \"%1\" ").arg(dir.path()) + told;
         QString why;
         int refused = 0;
-        if (checkedCopy(working.db, folder + "/New.kx8", Replace::Existing, nullptr, &why, nullptr, &refused)
-            || refused != ENOSPC || why != full || !why.contains("is full"))
-            wrong |= 1;
-        if (writeWhole(file, QByteArray(8192, 'x'), &why) != ENOSPC || why != full)
-            wrong |= 2;
-        seams.presenter->shown.clear();
-        if (qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), folder + "/Grid.xls")
-            || seams.presenter->shown.size() != 1
-            || seams.presenter->shown[0].text != QStringLiteral("Error creating file.\n") + asSentence(full))
-            wrong |= 4;
-        if (bytesOf(file) != "earlier" || filesIn(folder) != QStringList({ "Earlier.kx8", "filler" }))
-            wrong |= 8;
-        return wrong;
-    });
-    if (outcome == testing_support::kNoOwnDisk)
-        GTEST_SKIP() << "no disk of its own can be mounted here";
-    ASSERT_GE(outcome, 0) << "the child did not end";
-    EXPECT_EQ(outcome & 1, 0) << "the save did not say the disk is full";
-    EXPECT_EQ(outcome & 2, 0) << "the whole-file write did not say it in the save's words";
-    EXPECT_EQ(outcome & 4, 0) << "the export did not say it in the save's words";
-    EXPECT_EQ(outcome & 8, 0) << "the earlier file changed, or something was left";
+        const bool copied = checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, &refused);
+        EXPECT_EQ(copied, told.isEmpty());
+        if (!told.isEmpty()) {
+            EXPECT_EQ(refused, c.answer);
+            EXPECT_EQ(why.toStdString(), expected.toStdString());
+            EXPECT_NE(writeWhole(target, "document", &why), 0);
+            EXPECT_EQ(why.toStdString(), expected.toStdString());
+            EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(", ").toStdString();
+        }
+    }
+
+    // A folder that takes no new file, whatever its name: not the name.
+    QTemporaryDir dir;
+    auto none = testing_support::RefusingFileCalls::fatNamesAt(dir.path(), EPERM);
+    none->refusesName = [](const QString&) { return true; };
+    const testing_support::FileCallsInPlace calls(none);
+    QString why;
+    EXPECT_EQ(writeWhole(dir.filePath("Lee.pdf"), "document", &why), EPERM);
+    EXPECT_EQ(why.toStdString(),
+        QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(dir.path()).toStdString());
+    // No such folder.
+    EXPECT_EQ(writeWhole(dir.filePath("gone/Lee.pdf"), "document", &why), ENOENT);
+    EXPECT_EQ(why.toStdString(), QStringLiteral("the folder \"%1/gone\" does not exist").arg(dir.path()).toStdString());
 }
 
 // Names up to the 255 bytes a name may have: the copy's temporary file and

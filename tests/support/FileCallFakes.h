@@ -4,12 +4,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QString>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -27,15 +31,56 @@ public:
     // Every write to a file in this folder (an absolute path) fails.
     QString writeRefusedIn;
     int writeRefusal = 0;
+    // Where not negative, the disk holding that folder has room for this
+    // many bytes of files in it (and below it) all told: writes fail only
+    // once the room is used up, and a file removed gives its room back.
+    qint64 room = -1;
+    // fstatvfs shows no room left on the disk holding the folder, as a full
+    // FAT disk does.
+    bool noRoomShown = false;
+    // A new file made in that folder (anywhere when it is empty) whose name
+    // the test refuses fails with nameRefusal.
+    std::function<bool(const QString& name)> refusesName;
+    int nameRefusal = 0;
+    // A write the disk has no room for fails with this error instead of
+    // ENOSPC, where it is not 0.
+    int fullDiskAnswer = 0;
     // The permission bits fstat shows for every file, as FAT shows its
     // mount's bits; 0 for the file's own.
     mode_t shownMode = 0;
 
+    int openNew(const char* path, int flags, mode_t mode) override
+    {
+        const QString named = QFile::decodeName(path);
+        if (refusesName && refusesName(QFileInfo(named).fileName())
+            && inRefusedFolder(QFileInfo(named).absolutePath() + QStringLiteral("/x")))
+            return fail(nameRefusal);
+        return FileCalls::openNew(path, flags, mode);
+    }
     ssize_t write(int fd, const void* bytes, size_t size) override
     {
-        if (writeRefusal != 0 && inRefusedFolder(fd))
+        if (writeRefusal == 0 || !inRefusedFolder(pathOf(fd))) {
+            const ssize_t written = FileCalls::write(fd, bytes, size);
+            if (written < 0 && errno == ENOSPC && fullDiskAnswer != 0)
+                errno = fullDiskAnswer;
+            return written;
+        }
+        if (room < 0)
             return fail(writeRefusal);
-        return FileCalls::write(fd, bytes, size);
+        const qint64 left = room - usedBelow(writeRefusedIn);
+        if (left <= 0)
+            return fail(writeRefusal);
+        return FileCalls::write(fd, bytes, std::min<size_t>(size, size_t(left)));
+    }
+    int fstatvfs(int fd, struct statvfs* st) override
+    {
+        const int result = FileCalls::fstatvfs(fd, st);
+        if (result != 0 || !inRefusedFolder(pathOf(fd)) || (!noRoomShown && room < 0))
+            return result;
+        const qint64 left = noRoomShown ? 0 : std::max<qint64>(0, room - usedBelow(writeRefusedIn));
+        st->f_frsize = 1;
+        st->f_bfree = st->f_bavail = fsblkcnt_t(left);
+        return result;
     }
     int fstat(int fd, struct stat* st) override
     {
@@ -88,6 +133,49 @@ public:
         calls->writeRefusal = ENOSPC;
         return calls;
     }
+    // A disk holding the folder with room for that many bytes of files in
+    // it all told.
+    static std::shared_ptr<RefusingFileCalls> nearlyFullDiskAt(const QString& folder, qint64 room)
+    {
+        auto calls = fullDiskAt(folder);
+        calls->room = room;
+        return calls;
+    }
+    // Every disk answering a write it has no room for as FAT through FUSE
+    // (fusefat) does: with EPERM.
+    static std::shared_ptr<RefusingFileCalls> fullDiskAnsweredWithEperm()
+    {
+        auto calls = std::make_shared<RefusingFileCalls>();
+        calls->fullDiskAnswer = EPERM;
+        return calls;
+    }
+    // A full FAT disk through FUSE (fusefat): a write is refused with EPERM,
+    // and the disk shows no room left.
+    static std::shared_ptr<RefusingFileCalls> fullFatDiskAt(const QString& folder)
+    {
+        auto calls = fullDiskAt(folder);
+        calls->writeRefusal = EPERM;
+        calls->noRoomShown = true;
+        return calls;
+    }
+    // The names FAT through FUSE refuses in the folder: a character FAT
+    // takes in no name, or, through fusefat (EPERM), any but plain Latin
+    // letters, digits and signs; through exFAT's (ENOENT) the rest are taken.
+    static std::shared_ptr<RefusingFileCalls> fatNamesAt(const QString& folder, int refusal)
+    {
+        auto calls = std::make_shared<RefusingFileCalls>();
+        calls->writeRefusedIn = folder;
+        calls->nameRefusal = refusal;
+        calls->refusesName = [refusal](const QString& name) {
+            for (const QChar c : name) {
+                if (c.unicode() < 0x20 || QStringLiteral("\"*:<>?\\|").contains(c)
+                    || (refusal == EPERM && c.unicode() > 0x7e))
+                    return true;
+            }
+            return false;
+        };
+        return calls;
+    }
 
 protected:
     static int fail(int error)
@@ -95,13 +183,25 @@ protected:
         errno = error;
         return -1;
     }
-    bool inRefusedFolder(int fd) const
+    static QString pathOf(int fd) { return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)); }
+    // The bytes the files in the folder and below it take.
+    static qint64 usedBelow(const QString& folder)
+    {
+        qint64 used = 0;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            used += it.fileInfo().size();
+        }
+        return used;
+    }
+    bool inRefusedFolder(const QString& path) const
     {
         if (writeRefusedIn.isEmpty())
             return true;
-        const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
         const QString folder = QFileInfo(writeRefusedIn).canonicalFilePath();
-        return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+        const QString canonical = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+        return !folder.isEmpty() && (canonical + QLatin1Char('/')).startsWith(folder + QLatin1Char('/'));
     }
 };
 

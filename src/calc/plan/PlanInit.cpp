@@ -89,7 +89,7 @@ void PlanLoader::Init()
         step = 3;
         LoadPlans();
         boundRetirementAges(step);
-        m_window.SavePlanData();
+        m_window.SaveLoadedPlan();
     } catch (NilObjectException& e) {
         e.setMessage(e.message() + QStringLiteral("Init: ErrNum: <") + QString::number(step) + QStringLiteral("> "));
         throw;

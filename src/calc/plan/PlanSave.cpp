@@ -7,6 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -95,14 +96,25 @@ template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record, const cha
     return *record;
 }
 
+// Who asked for a save.
+enum class AskedBy
+{
+    User,
+    // The start, which saves the plan it loaded: nobody asked for the save,
+    // so none is asked for after it.
+    Start,
+};
+
 class Saver
 {
 public:
-    // `target` empty: the open client file, with Save As after a failed write;
-    // otherwise that file, and a failed write is only reported.
-    Saver(PlanSaveWindow& window, QString target)
+    // `target` empty: the open client file, with Save As after a failed write
+    // the user asked for; otherwise that file, and a failed write is only
+    // reported.
+    Saver(PlanSaveWindow& window, QString target, AskedBy askedBy)
         : m_window(window)
         , m_target(std::move(target))
+        , m_askedBy(askedBy)
     {
     }
 
@@ -145,10 +157,15 @@ private:
         for (std::size_t i = list.size(); i-- > 0;)
             save(deref(list[i], "A record of the plan's lists is missing."));
     }
-    bool writeFile();
+    bool writeFile(QString* refusedWhy);
+    // What follows a file the file system refused: Save As where the user
+    // asked for the save, else one box saying what could not be written and why.
+    void notWritten(const QString& refusedWhy);
+    QString writtenFile() const;
 
     PlanSaveWindow& m_window;
     QString m_target;
+    AskedBy m_askedBy;
     bool m_allSaved = true;
 };
 
@@ -166,36 +183,70 @@ void Saver::savePerson(int person)
     }
 }
 
-bool Saver::writeFile()
+bool Saver::writeFile(QString* refusedWhy)
 {
     const auto connection = Storm::DBConnection::Default;
     if (!connection)
         throw NilObjectException(QStringLiteral("There is no database connection."));
     if (m_target.isEmpty())
-        return connection->WriteDBtoFile(qv::ClientFile);
+        return connection->WriteDBtoFile(qv::ClientFile, refusedWhy);
     // A write to another file leaves the connection's own file as it was.
     const QString own = connection->DataBaseFile;
-    const bool written = connection->WriteDBtoFile(m_target);
+    const bool written = connection->WriteDBtoFile(m_target, refusedWhy);
     connection->DataBaseFile = own;
     return written;
 }
 
-bool Saver::run()
+QString Saver::writtenFile() const
 {
-    // A file that cannot be written, as cheap facts tell (its name too long,
-    // its folder read-only), is refused before anything is written, a backup
-    // included; the user has been told why, as for a write that fails.
+    if (!m_target.isEmpty())
+        return m_target;
     const auto connection = Storm::DBConnection::Default;
-    if (connection && connection->RefusesFile(m_target.isEmpty() ? qv::ClientFile : m_target)) {
+    return qv::ClientFile.isEmpty() && connection ? connection->DataBaseFile : qv::ClientFile;
+}
+
+void Saver::notWritten(const QString& refusedWhy)
+{
+    if (m_askedBy == AskedBy::User) {
+        // The user has been told why.
         if (m_target.isEmpty())
             m_window.HandleSaveAs();
+        return;
+    }
+    // A failure other than the file system's has been reported already.
+    if (refusedWhy.isEmpty())
+        return;
+    platform::presenter().alert(
+        QStringLiteral("The plan could not be saved in \"%1\" at this start: %2.\n\nThe file stays as it was, and no "
+                       "backup copy was kept.")
+            .arg(QDir::toNativeSeparators(writtenFile()), refusedWhy));
+}
+
+bool Saver::run()
+{
+    // The user is told at once why a file cannot be written, before Save As;
+    // a start says it once, in a box of its own.
+    QString refusedWhy;
+    QString* const tellsItself = m_askedBy == AskedBy::Start ? &refusedWhy : nullptr;
+    // A file that cannot be written, as cheap facts tell (its name too long,
+    // its folder read-only, the file locked), is refused before anything is
+    // written, a backup included.
+    const auto connection = Storm::DBConnection::Default;
+    if (connection && connection->RefusesFile(m_target.isEmpty() ? qv::ClientFile : m_target, tellsItself)) {
+        notWritten(refusedWhy);
         return false;
     }
-    // A backup is kept only for a save that writes its file.
+    // A backup is kept only for a save that writes its file. One not kept is
+    // told at once, but at a start only once the file is written: a save
+    // that writes nothing keeps no backup anyway.
     QString notKept;
     QString backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target, &notKept);
-    if (!notKept.isEmpty() && !std::exchange(backupNotKeptTold, true))
-        platform::presenter().alert(notKept);
+    const auto tellNotKept = [&] {
+        if (!notKept.isEmpty() && !std::exchange(backupNotKeptTold, true))
+            platform::presenter().alert(notKept);
+    };
+    if (m_askedBy == AskedBy::User)
+        tellNotKept();
     bool written = false;
     const auto dropBackup = [&] {
         if (!written && !backup.isEmpty())
@@ -228,15 +279,15 @@ bool Saver::run()
     saveAll(qv::gExpenses);
     saveAllBottomUp(qv::gNotes);
 
-    written = writeFile();
+    written = writeFile(tellsItself);
     if (!written) {
         // The changed flag stays set: the work is not in the file. The
         // backup goes before a Save As makes its own.
         dropBackup();
-        if (m_target.isEmpty())
-            m_window.HandleSaveAs();
+        notWritten(refusedWhy);
         return false;
     }
+    tellNotKept();
     if (m_allSaved)
         m_window.setContentsChanged(false);
     return true;
@@ -244,12 +295,9 @@ bool Saver::run()
 
 } // namespace
 
-bool SavePlanData(PlanSaveWindow& window)
-{
-    return SavePlanDataTo(window, QString());
-}
+namespace {
 
-bool SavePlanDataTo(PlanSaveWindow& window, const QString& file)
+bool runSave(PlanSaveWindow& window, const QString& file, AskedBy askedBy)
 {
     // A save run within another (the Save As after a failed write) is part
     // of it: a backup not kept is told once for both.
@@ -257,7 +305,7 @@ bool SavePlanDataTo(PlanSaveWindow& window, const QString& file)
         backupNotKeptTold = false;
     const auto ended = qScopeGuard([] { --savesRunning; });
     try {
-        return Saver(window, file).run();
+        return Saver(window, file, askedBy).run();
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -266,6 +314,23 @@ bool SavePlanDataTo(PlanSaveWindow& window, const QString& file)
         platform::errorReporter().reportException(RuntimeException(QString::fromUtf8(e.what())), false);
     }
     return false;
+}
+
+} // namespace
+
+bool SavePlanData(PlanSaveWindow& window)
+{
+    return runSave(window, QString(), AskedBy::User);
+}
+
+bool SavePlanDataTo(PlanSaveWindow& window, const QString& file)
+{
+    return runSave(window, file, AskedBy::User);
+}
+
+bool SaveLoadedPlan(PlanSaveWindow& window)
+{
+    return runSave(window, QString(), AskedBy::Start);
 }
 
 } // namespace calc::plan

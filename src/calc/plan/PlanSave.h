@@ -57,4 +57,10 @@ bool SavePlanData(PlanSaveWindow& window);
 // falling back to Save As. True when the file was written.
 bool SavePlanDataTo(PlanSaveWindow& window, const QString& file);
 
+// The same save, run by the start once it has loaded the plan (nobody asked
+// for it): a file the file system refuses is told once, in one box naming
+// the file and why, and no Save As follows; a backup not kept is told only
+// when the file was written. True when the file was written.
+bool SaveLoadedPlan(PlanSaveWindow& window);
+
 } // namespace calc::plan

@@ -75,6 +75,11 @@ public:
     virtual void LoadExpenses() = 0;
     // Writes the fields back into the records and the working database to its file.
     virtual void SavePlanData() = 0;
+    // The same save, once the start has loaded the plan: nobody asked for
+    // it, so a file that cannot be written is told once and nothing more is
+    // asked (SaveLoadedPlan). A window without a start of its own saves as
+    // SavePlanData does.
+    virtual void SaveLoadedPlan() { SavePlanData(); }
 
     // --- What the client window changes --------------------------------------------------
     // Couple mode: the spouse's tab and read-outs shown.

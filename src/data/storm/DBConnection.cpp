@@ -85,23 +85,36 @@ void report(const RuntimeException& e)
     platform::errorReporter().reportException(e, false);
 }
 
-// The box of a file that cannot be written, with why where the file system
-// said so; the caller then offers another place.
-void tellNotWritten(const QString& why)
+// A file the file system refused, with the system's error number (0 when
+// it gave none) and `why` in plain words: handed to a caller that tells it
+// itself (`refusal`), else told in the box of a save, with why where the
+// file system said so; a locked file in the words every save uses for it.
+// The caller then offers another place.
+void tellNotWritten(const QString& target, int error, const QString& why, QString* refusal)
 {
+    if (refusal) {
+        *refusal = why;
+        return;
+    }
+    if (FileStorage::refusedAsLocked(error, target)) {
+        platform::presenter().alert(
+            FileStorage::asSentence(why) + QStringLiteral(" Select a new location to save the file."));
+        return;
+    }
     QString text = QStringLiteral("Could not write to file. Select a new location to save the file.");
-    if (!why.isEmpty())
+    if (error != 0)
         text += QStringLiteral("\n\n") + FileStorage::asSentence(why);
     platform::presenter().alert(text);
 }
 
-// Whether cheap facts tell that the file cannot be written; the user is told why.
-bool refusedAt(const QString& target)
+// Whether cheap facts tell that the file cannot be written: its place, its
+// name or its lock. The user is told why, or the caller given it.
+bool refusedAt(const QString& target, QString* refusal)
 {
-    const int refusal = FileStorage::writeRefusal(target);
-    if (refusal != 0)
-        tellNotWritten(FileStorage::whyNotWritten(refusal, target));
-    return refusal != 0;
+    const int error = FileStorage::writeRefusal(target);
+    if (error != 0)
+        tellNotWritten(target, error, FileStorage::whyNotWritten(error, target), refusal);
+    return error != 0;
 }
 
 } // namespace
@@ -535,8 +548,10 @@ void DBConnection::CloseDBConnection()
 
 // ---- Writing back -------------------------------------------------------------
 
-bool DBConnection::WriteDBtoFile(const QString& file)
+bool DBConnection::WriteDBtoFile(const QString& file, QString* refusedWhy)
 {
+    if (refusedWhy)
+        refusedWhy->clear();
     if (!file.isEmpty())
         DataBaseFile = file;
     if (DataBaseFile.isEmpty() || !mDatabase)
@@ -548,7 +563,7 @@ bool DBConnection::WriteDBtoFile(const QString& file)
         return false;
     }
     try {
-        return writeChecked(platform::linkedTarget(DataBaseFile));
+        return writeChecked(platform::linkedTarget(DataBaseFile), refusedWhy);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -559,10 +574,10 @@ bool DBConnection::WriteDBtoFile(const QString& file)
     return false;
 }
 
-bool DBConnection::RefusesFile(const QString& file)
+bool DBConnection::RefusesFile(const QString& file, QString* refusedWhy)
 {
     const QString named = file.isEmpty() ? DataBaseFile : file;
-    return !named.isEmpty() && refusedAt(platform::linkedTarget(named));
+    return !named.isEmpty() && refusedAt(platform::linkedTarget(named), refusedWhy);
 }
 
 bool DBConnection::Answers()
@@ -579,19 +594,12 @@ bool DBConnection::Answers()
 // The working copy goes into a temporary file beside the target, which is
 // checked and then renamed over the target: the old file stays whole until
 // the new one is complete.
-bool DBConnection::writeChecked(const QString& target)
+bool DBConnection::writeChecked(const QString& target, QString* refusedWhy)
 {
     const QFileInfo info(target);
-    // A place that refuses every file comes before a lock: unlocking the
-    // file would not make it writable.
-    if (refusedAt(target))
+    // The file is written only where its place, its name and its lock let it be.
+    if (refusedAt(target, refusedWhy))
         return false;
-    if (FileStorage::isLocked(info)) {
-        platform::presenter().alert(QStringLiteral("The file \"%1\" is locked, so it cannot be saved. Select a new "
-                                                   "location to save the file.")
-                                        .arg(info.fileName()));
-        return false;
-    }
     QString problem;
     FileStorage::CopyStep failedAt = FileStorage::CopyStep::CreateTemporary;
     int refused = 0;
@@ -602,7 +610,7 @@ bool DBConnection::writeChecked(const QString& target)
     // The file system refused the file, at whichever step: the user chooses
     // another place, told why. A copy that failed its checks is a fault.
     if (refused != 0 || failedAt == FileStorage::CopyStep::CreateTemporary) {
-        tellNotWritten(refused != 0 ? problem : QString());
+        tellNotWritten(target, refused, problem, refusedWhy);
         return false;
     }
     report(RuntimeException(

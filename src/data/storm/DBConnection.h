@@ -126,12 +126,15 @@ public:
     virtual std::unique_ptr<RecordSet> SQLSelect(const QString& statement, const Params& params = {});
     virtual bool StartTransaction();
     virtual void Vacuum();
-    virtual bool WriteDBtoFile(const QString& file);
+    // A file the file system refuses is told in a save's box, unless
+    // `refusedWhy` is given: it then says why, and nothing is shown.
+    virtual bool WriteDBtoFile(const QString& file, QString* refusedWhy = nullptr);
     // Whether the file WriteDBtoFile would write (the connection's own for
     // an empty one) cannot be written, as cheap facts tell before anything
-    // is: its name too long, its folder read-only or not the user's. The
-    // user is then told why, as when the write fails.
-    bool RefusesFile(const QString& file);
+    // is: its name too long, its folder read-only or not the user's, the
+    // file locked. The user is then told why, as when the write fails, or
+    // `refusedWhy` says why.
+    bool RefusesFile(const QString& file, QString* refusedWhy = nullptr);
 
     // The columns of a table in their order; empty when there is no such table.
     // Names that go into SQL text are checked against this list first. Read
@@ -160,7 +163,7 @@ private:
     QString refusal(sqlite3* db, const QString& name) const;
     bool refuse(const QString& why, int code = 0);
     void reportOpenFailure(const QString& file, sqlite3* db, int rc, int refusal);
-    bool writeChecked(const QString& target);
+    bool writeChecked(const QString& target, QString* refusedWhy);
     bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
     void LogSQL(const QString& statement);
     void LogTables();

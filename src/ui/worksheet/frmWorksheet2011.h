@@ -420,6 +420,7 @@ public:
     void LoadInfusions() override;
     void LoadExpenses() override;
     void SavePlanData() override;
+    void SaveLoadedPlan() override;
     QString userEnteredValue(const QString& field) const override
     {
         return fieldUserEnteredValue(field);

@@ -258,3 +258,8 @@ void frmWorksheet2011::SavePlanData()
 {
     calc::plan::SavePlanData(*this);
 }
+
+void frmWorksheet2011::SaveLoadedPlan()
+{
+    calc::plan::SaveLoadedPlan(*this);
+}

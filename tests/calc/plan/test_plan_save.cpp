@@ -1,10 +1,13 @@
 #include "calc/inputs/inputs_fixture.h"
 #include "calc/plan/FieldNames.h"
 #include "calc/plan/PlanSave.h"
+#include "data/FileStorage.h"
 #include "platform/NumberFormat.h"
+#include "support/FileCallFakes.h"
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -13,6 +16,7 @@
 
 using namespace inputs_test;
 using calc::plan::PlanSaveWindow;
+using calc::plan::SaveLoadedPlan;
 using calc::plan::SavePlanData;
 
 namespace {
@@ -26,6 +30,7 @@ public:
     bool changed = true;
     std::vector<QString> calls;
     std::function<bool()> saveAs = [] { return false; }; // cancelled
+    QString backupNotKept; // what BackupFile says of a backup it could not keep
 
     QString userEnteredValue(const QString& field) const override
     {
@@ -40,9 +45,10 @@ public:
         changed = value;
         calls.push_back(value ? "changed" : "unchanged");
     }
-    QString BackupFile(const QString&, QString*) override
+    QString BackupFile(const QString&, QString* notKept) override
     {
         calls.push_back("BackupFile");
+        *notKept = backupNotKept;
         return {};
     }
     bool HandleSaveAs() override
@@ -258,6 +264,61 @@ TEST_F(PlanSaveTest, AFailedWriteLeavesTheFileAndTheFlagAsTheyWere)
     EXPECT_TRUE(SavePlanData(window));
     EXPECT_FALSE(window.changed);
     EXPECT_NE(bytesOf(file), before);
+}
+
+// The save the start makes once it has loaded the plan: nobody asked for
+// it, so a file the file system refuses, before anything is written or at
+// the write, is told in one box naming the file and why, and no other file
+// is asked for; a backup not kept is told only where the file was written.
+TEST_F(PlanSaveTest, TheStartsSaveSaysOnceWhyItsFileWasNotWrittenAndAsksForNoOther)
+{
+    ASSERT_TRUE(SavePlanData(window));
+    const QByteArray before = bytesOf(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString notKept = "The backup copy \"plan_kx8\" could not be written.";
+    const QString told = "The plan could not be saved in \"" + file
+        + "\" at this start: %1.\n\nThe file stays as it "
+          "was, and no backup copy was kept.";
+    const struct
+    {
+        const char* what;
+        int folderRefusal; // as cheap facts tell
+        bool fullDisk;
+        std::vector<QString> calls;
+        QStringList alerts;
+    } cases[] = {
+        { "a read-only folder", EROFS, false, {}, { told.arg(FileStorage::whyNotWritten(EROFS, file)) } },
+        { "a full disk", 0, true, { "BackupFile" }, { told.arg(FileStorage::whyNotWritten(ENOSPC, file)) } },
+        { "room for the file but not its backup", 0, false, { "BackupFile", "unchanged" }, { notKept } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.changed = true;
+        window.calls.clear();
+        window.backupNotKept = notKept;
+        seams.presenter->shown.clear();
+        if (c.folderRefusal != 0)
+            seams.folders->refusing.insert(folder, c.folderRefusal);
+        {
+            const testing_support::FileCallsInPlace calls(
+                c.fullDisk ? testing_support::RefusingFileCalls::fullDiskAt(folder) : nullptr);
+            EXPECT_EQ(SaveLoadedPlan(window), c.alerts.front() == notKept);
+        }
+        seams.folders->refusing.remove(folder);
+        QStringList alerts;
+        for (const auto& shown : seams.presenter->shown)
+            alerts << shown.kind + ": " + shown.text;
+        QStringList expected;
+        for (const QString& alert : c.alerts)
+            expected << "alert: " + alert;
+        EXPECT_EQ(alerts.join('\n').toStdString(), expected.join('\n').toStdString());
+        EXPECT_EQ(window.calls, c.calls);
+        EXPECT_EQ(window.changed, c.alerts.front() != notKept);
+        if (c.alerts.front() != notKept) {
+            EXPECT_EQ(bytesOf(file), before);
+        }
+        EXPECT_TRUE(seams.reporter->reports.empty());
+    }
 }
 
 TEST_F(PlanSaveTest, SaveAsAfterAFailedWriteSavesToTheChosenFile)
