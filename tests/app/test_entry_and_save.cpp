@@ -354,6 +354,27 @@ TEST_F(EntryAndSaveTest, TheRemovedSpousesInvestmentsAreTheClientsEverywhereAtOn
     EXPECT_TRUE(seams.reporter->reports.empty());
 }
 
+// Ada's taxable balance holds the keyboard (its figure standing for editing)
+// when Edit Current Open Client removes the spouse: the field leaves first,
+// so that Yes gives her the joined $120,000 on the field, in the plan and in
+// the projection, not the $100,000 the field stood with.
+TEST_F(EntryAndSaveTest, AFieldHoldingTheFocusTakesTheJoinedFigureWhenTheSpouseIsRemoved)
+{
+    startWith(couplePlan(), "Couple.kx8");
+    open();
+    auto* balance = window->control<EntryField>(QStringLiteral("txtTaxBalance"));
+    balance->setFocus();
+    ASSERT_TRUE(balance->isFocusedField());
+    ASSERT_EQ(balance->text().toStdString(), "100000");
+    removeSpouse();
+    told();
+    EXPECT_EQ(field("txtTaxBalance"), "120000");
+    EXPECT_EQ(balance->text().toStdString(), "$120,000");
+    EXPECT_DOUBLE_EQ(qv::QVRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), 120000.0);
+    EXPECT_DOUBLE_EQ(qv::gClient->GetColumn("Taxable_BalanceStart").toDouble(), 120000.0);
+    EXPECT_DOUBLE_EQ(firstYear("taxBalSOY"), 120000.0);
+}
+
 // A file whose special expense holds an amount out of range (written before
 // such amounts were refused) opens with one message naming the value and its
 // row, projected without that row. Special Expenses keeps refusing it until
