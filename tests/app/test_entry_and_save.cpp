@@ -260,15 +260,19 @@ protected:
         return shown;
     }
     // Edit Current Open Client: the spouse's birth year cleared (and the
-    // client's first name typed, when one is given) and Save; the "Remove
-    // Spouse?" question is the real box, answered as given. What the box said.
-    std::string answerRemoveSpouse(const std::function<void(QMessageBox&)>& answer, const QString& firstName = {})
+    // client's first name and birth year typed, when given) and Save; the
+    // "Remove Spouse?" question is the real box, answered as given. What the
+    // box said.
+    std::string answerRemoveSpouse(
+        const std::function<void(QMessageBox&)>& answer, const QString& firstName = {}, const QString& birthYear = {})
     {
         testing_support::PromptUser user(answer);
         platform::setPresenter(m_questions);
-        inNextWindow<frmClientInfo>([&firstName](frmClientInfo& w) {
+        inNextWindow<frmClientInfo>([&firstName, &birthYear](frmClientInfo& w) {
             if (!firstName.isEmpty())
                 w.txtFirstName(0)->setText(firstName);
+            if (!birthYear.isEmpty())
+                w.txtBirthYear(0)->setText(birthYear);
             w.txtBirthYear(1)->clear();
             w.cmdOK_Action();
             if (w.isVisible())
@@ -348,6 +352,27 @@ TEST_F(EntryAndSaveTest, TheRemovedSpousesInvestmentsAreTheClientsEverywhereAtOn
     EXPECT_EQ(investmentsTaxable(), "$120,000");
     EXPECT_EQ(told(), QStringList());
     EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+// Ada's taxable balance holds the keyboard (its figure standing for editing)
+// when Edit Current Open Client removes the spouse: the field leaves first,
+// so that Yes gives her the joined $120,000 on the field, in the plan and in
+// the projection, not the $100,000 the field stood with.
+TEST_F(EntryAndSaveTest, AFieldHoldingTheFocusTakesTheJoinedFigureWhenTheSpouseIsRemoved)
+{
+    startWith(couplePlan(), "Couple.kx8");
+    open();
+    auto* balance = window->control<EntryField>(QStringLiteral("txtTaxBalance"));
+    balance->setFocus();
+    ASSERT_TRUE(balance->isFocusedField());
+    ASSERT_EQ(balance->text().toStdString(), "100000");
+    removeSpouse();
+    told();
+    EXPECT_EQ(field("txtTaxBalance"), "120000");
+    EXPECT_EQ(balance->text().toStdString(), "$120,000");
+    EXPECT_DOUBLE_EQ(qv::QVRec->Taxable[0]->GetColumn("BalanceStart").toDouble(), 120000.0);
+    EXPECT_DOUBLE_EQ(qv::gClient->GetColumn("Taxable_BalanceStart").toDouble(), 120000.0);
+    EXPECT_DOUBLE_EQ(firstYear("taxBalSOY"), 120000.0);
 }
 
 // A file whose special expense holds an amount out of range (written before
@@ -721,6 +746,8 @@ struct SpouseRemoval
     std::vector<Columns> list; // the couple's investments
     std::vector<Columns> alone; // her list typed by hand as a single client's
     QString told; // what the question tells, before its last sentence
+    Columns spouseTab = {}; // his figures beside those every couple has
+    const char* typedBirthYear = nullptr; // hers, typed in the Save that removes the spouse
 };
 
 // The client (55, retiring at 65, her qualified match $1,000, her
@@ -755,6 +782,7 @@ testing_support::ClientFilePlan removalCouple(const SpouseRemoval& c)
         { "Taxable_BalanceStart", whole(5555) },
         { "Taxable_Return", whole(9) },
         { "TaxFree_Contrib", whole(777) } };
+    p.spouse.insert(p.spouse.end(), c.spouseTab.begin(), c.spouseTab.end());
     p.investments = c.list;
     return p;
 }
@@ -767,6 +795,8 @@ testing_support::ClientFilePlan removalAlone(const SpouseRemoval& c)
     p.spouse.clear();
     if (c.typedName)
         put(p.client, "FirstName", Variant(QString::fromUtf8(c.typedName)));
+    if (c.typedBirthYear)
+        put(p.client, "BirthYear", whole(QByteArray(c.typedBirthYear).toLongLong()));
     p.investments = c.alone;
     return p;
 }
@@ -779,7 +809,10 @@ testing_support::ClientFilePlan removalAlone(const SpouseRemoval& c)
 // hand into the investments list and taken by Add to Plan; the list holds
 // her whole plan, so a further Add to Plan changes nothing. The question
 // (the real box) names each figure of hers that the plan then holds
-// otherwise, and Escape and No change nothing.
+// otherwise, and the years his investments' contributions then run: while
+// she works (she is 55 and retires at 65, from 2026 to 2035), no longer
+// while he works (58, retiring at 66: from 2026 to 2033), the already-retired
+// mode of either included. Escape and No change nothing.
 TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWholePlan)
 {
     const QString oneRow = QStringLiteral(
@@ -792,6 +825,8 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         = QStringLiteral("With the spouse's investments added, these figures of the client's change: ");
     const QString converted = QStringLiteral(
         "The spouse's contributions entered as a percent of the spouse's pay become a percent of the client's pay: ");
+    const QString years = QStringLiteral("The spouse's investments in that window then contribute while the client "
+                                         "works, not while the spouse works: ");
     // Her taxable figures and his brokerage account, the client's first name
     // typed anew in the same Save.
     const SpouseRemoval oneGroup = { "OneGroup.kx8",
@@ -812,6 +847,50 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
     SpouseRemoval retired = oneGroup;
     retired.file = "Retired.kx8";
     retired.clientTab.push_back({ "RetAge", whole(55) });
+    // His 401(k) and brokerage account, each with a contribution, beside her
+    // qualified and taxable figures at the same returns: his investments'
+    // $2,000 and $1,000 a year run to her retirement instead of his.
+    const QString herTab = rows + "\"Ann's Tax-Deferred Investments, Qualified\" and \"Ann's Taxable Investments\". ";
+    const SpouseRemoval working = { "Working.kx8",
+        "Ann",
+        nullptr,
+        "Sam",
+        50000,
+        false,
+        onTab({ { TabFigures::Qualified, 100000, 6000, 7, 5 }, { TabFigures::Taxable, 20000, 5000, 5, 4 } }),
+        { investmentRow("Sam 401k", 1, 0, 40000, 2000, 7, 5), investmentRow("Sam brokerage", 1, 1, 10000, 1000, 5, 4) },
+        { investmentRow("Sam 401k", 0, 0, 40000, 2000, 7, 5),
+            investmentRow("Sam brokerage", 0, 1, 10000, 1000, 5, 4),
+            investmentRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 6000, 7, 5),
+            investmentRow("Ann's Taxable Investments", 0, 1, 20000, 5000, 5, 4) },
+        herTab + years
+            + "row 1, \"Sam 401k\": $2,000 a year from 2026 to 2033 becomes $2,000 a year from 2026 to 2035; row 2, "
+              "\"Sam brokerage\": $1,000 a year from 2026 to 2033 becomes $1,000 a year from 2026 to 2035. " };
+    // She is retired: his investments' contributions end.
+    SpouseRemoval clientRetired = working;
+    clientRetired.file = "ClientRetired.kx8";
+    clientRetired.clientTab.push_back({ "RetAge", whole(55) });
+    clientRetired.told = herTab + years
+        + "row 1, \"Sam 401k\": $2,000 a year from 2026 to 2033 becomes nothing (the client is retired); row 2, "
+          "\"Sam brokerage\": $1,000 a year from 2026 to 2033 becomes nothing (the client is retired). ";
+    // He is retired and she is not: his investments' contributions start.
+    SpouseRemoval spouseRetired = working;
+    spouseRetired.file = "SpouseRetired.kx8";
+    spouseRetired.spouseTab = { { "RetAge", whole(58) } };
+    spouseRetired.told = herTab + years
+        + "row 1, \"Sam 401k\": nothing (the spouse is retired) becomes $2,000 a year from 2026 to 2035; row 2, "
+          "\"Sam brokerage\": nothing (the spouse is retired) becomes $1,000 a year from 2026 to 2035. ";
+    // Both are retired: they contribute nothing, before and after.
+    SpouseRemoval bothRetired = clientRetired;
+    bothRetired.file = "BothRetired.kx8";
+    bothRetired.spouseTab = spouseRetired.spouseTab;
+    bothRetired.told = herTab;
+    // Her birth year typed as 1961 in the same Save: she is 65, her
+    // retirement age, and retired once it is stored.
+    SpouseRemoval retiredBySave = clientRetired;
+    retiredBySave.file = "RetiredBySave.kx8";
+    retiredBySave.clientTab = working.clientTab;
+    retiredBySave.typedBirthYear = "1961";
     const SpouseRemoval cases[] = {
         oneGroup,
         retired,
@@ -826,7 +905,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             { investmentRow("Sam's savings plan", 1, 1, 0, 2000, 4, 3) },
             { investmentRow("Sam's savings plan", 0, 1, 0, 2000, 4, 3),
                 investmentRow("Ann's Taxable Investments", 0, 1, 10000, 1000, 6, 5) },
-            oneRow + "\"Ann's Taxable Investments\". " },
+            oneRow + "\"Ann's Taxable Investments\". " + years
+                + "row 1, \"Sam's savings plan\": $2,000 a year from 2026 to 2033 becomes $2,000 a year from 2026 "
+                  "to 2035. " },
         // His rows in two groups; her 401(k) holds part of her qualified
         // figures; her tax-free savings he does not touch.
         { "TwoGroups.kx8",
@@ -853,7 +934,10 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
                 + changes
                 + "\"Pre-Retire Return\" (Tax-Deferred Investments, Qualified): 7.0% becomes 6.77%; \"Retirement "
                   "Return\" (Tax-Deferred Investments, Qualified): 5.0% becomes 4.77%; \"Pre-Retire Return\" "
-                  "(Taxable Investments): 5.0% becomes 4.8%. " },
+                  "(Taxable Investments): 5.0% becomes 4.8%. "
+                + years
+                + "row 2, \"Sam's 401(k)\": $3,000 a year from 2026 to 2033 becomes $3,000 a year from 2026 to "
+                  "2035. " },
         // Her tab above her own row: the $8,000 beyond it stays hers.
         { "AboveHerRow.kx8",
             "Ivy",
@@ -898,7 +982,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             { investmentRow("Sam's 401(k)", 0, 0, 20000, 5.0 * 40000 / 48000, 7, 5),
                 investmentRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 10, 7, 5) },
             oneRow + "\"Ann's Tax-Deferred Investments, Qualified\". " + converted
-                + "row 1, \"Sam's 401(k)\": 5.0% becomes 4.17%. " },
+                + "row 1, \"Sam's 401(k)\": 5.0% becomes 4.17%. " + years
+                + "row 1, \"Sam's 401(k)\": 5.0% of the spouse's pay ($2,000 in 2026) from 2026 to 2033 becomes "
+                  "4.17% of the client's pay ($2,000 in 2026) from 2026 to 2035. " },
         // Without pay of hers his percent keeps no dollars, and the question says so.
         { "PercentWithoutPay.kx8",
             "Ann",
@@ -913,7 +999,10 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             oneRow + "\"Ann's Tax-Deferred Investments, Qualified\". " + converted
                 + "row 1, \"Sam's 401(k)\": 5.0% becomes 0.0%. " + changes
                 + "\"Annual Contribution\" (Tax-Deferred Investments, Qualified): $0 and the spouse's $2,000 become "
-                  "$0. " },
+                  "$0. "
+                + years
+                + "row 1, \"Sam's 401(k)\": 5.0% of the spouse's pay ($2,000 in 2026) from 2026 to 2033 becomes "
+                  "nothing (the client has no pay). " },
         // Contributions without balances: the list weights returns by
         // balance, so with none they are 0.
         { "NoBalances.kx8",
@@ -928,7 +1017,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
                 investmentRow("Ann's Taxable Investments", 0, 1, 0, 5000, 6, 5) },
             oneRow + "\"Ann's Taxable Investments\". " + changes
                 + "\"Pre-Retire Return\" (Taxable Investments): 6.0% becomes 0.0%; \"Retirement Return\" (Taxable "
-                  "Investments): 5.0% becomes 0.0%. " },
+                  "Investments): 5.0% becomes 0.0%. "
+                + years
+                + "row 1, \"Sam's savings plan\": $2,000 a year from 2026 to 2033 becomes $2,000 a year from 2026 "
+                  "to 2035. " },
+        working,
+        clientRetired,
+        spouseRetired,
+        bothRetired,
+        retiredBySave,
     };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
     for (const auto& c : cases) {
@@ -970,15 +1067,16 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         const std::string coupleList = listed();
         const std::string question = removalQuestion(c.told);
         const QString typedName = c.typedName ? QString::fromUtf8(c.typedName) : QString();
+        const QString typedYear = c.typedBirthYear ? QString::fromLatin1(c.typedBirthYear) : QString();
         for (const auto answer : { pressEscape, clickNo }) {
-            EXPECT_EQ(answerRemoveSpouse(answer, typedName), question);
+            EXPECT_EQ(answerRemoveSpouse(answer, typedName, typedYear), question);
             ASSERT_NE(qv::gSpouse, nullptr);
             EXPECT_EQ(listed(), coupleList);
             EXPECT_EQ(text(personTab(0)), text(clientTab));
             EXPECT_EQ(cellsDifferingFrom(coupleCells), 0u);
         }
 
-        EXPECT_EQ(answerRemoveSpouse(clickYes, typedName), question);
+        EXPECT_EQ(answerRemoveSpouse(clickYes, typedName, typedYear), question);
         ASSERT_EQ(qv::gSpouse, nullptr);
         EXPECT_EQ(told(), QStringList());
         ASSERT_TRUE(command("FileSave"));

@@ -103,7 +103,10 @@ void RetiredValues::enter(int person, const std::shared_ptr<Client>& record, mai
         throw NilObjectException(QStringLiteral("The person has no record."));
     const auto p = static_cast<std::size_t>(person);
     const auto& columns = retiredColumns();
-    if (find(record.get()) == m_kept.end()) {
+    // Found first, then compared: finding drops the values of records that
+    // are gone, which moves the end of the list.
+    const auto found = find(record.get());
+    if (found == m_kept.end()) {
         Kept kept;
         kept.record = record;
         for (std::size_t i = 0; i < columns.size(); ++i)

@@ -394,6 +394,74 @@ QString shownPercent(double value)
     return NumberFormat::format(value / 100.0, kPercentMask);
 }
 
+// An investment as the question names it: its place in the list and its
+// description, when it has one.
+QString listedName(const Investment& record, std::size_t number)
+{
+    const QString description = record.GetColumn(QStringLiteral("Description")).toString().trimmed();
+    return QStringLiteral("row %1%2")
+        .arg(QString::number(number), description.isEmpty() ? QString() : ", \"" + description + '"');
+}
+
+// The years in which a person's contributions run in the projection: from
+// this year, each year the person is still younger than the retirement age,
+// within the table (up to the end of the illustration for the youngest
+// person). None for a person retired already: the age is the retirement age,
+// as in the already-retired mode.
+struct ContribYears
+{
+    std::int64_t first = 0;
+    std::int64_t last = -1;
+
+    bool any() const { return last >= first; }
+};
+
+ContribYears contribYears(std::int64_t age, std::int64_t retAge, std::int64_t youngest, std::int64_t clientAge)
+{
+    // Ages are held to three digits, as the projection reads them.
+    const auto held = [](std::int64_t value) { return std::clamp<std::int64_t>(value, -999, 999); };
+    std::int64_t endAge = qv::gPlan ? held(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64()) : 0;
+    // The projection takes an end before the client's age as 100.
+    if (endAge < held(clientAge))
+        endAge = 100;
+    const std::int64_t tableRows = std::min(endAge - held(youngest) + 1, endAge);
+    const std::int64_t rows = std::min(held(retAge) - held(age), tableRows);
+    ContribYears years;
+    years.first = platform::clock().today().year();
+    years.last = years.first + std::max<std::int64_t>(rows, 0) - 1;
+    return years;
+}
+
+// What one investment's contribution saves in the plan of a person ("client"
+// or "spouse"), as the question names it: the dollars of a year and the
+// years, a percentage contribution as the percent of the person's pay with
+// the first year's dollars, or nothing and why.
+struct ContribStream
+{
+    bool nothing = true;
+    QString text;
+};
+
+ContribStream contribStream(double contrib, bool percent, double pay, const ContribYears& years, const QString& person)
+{
+    if (!years.any())
+        return { true, QStringLiteral("nothing (the %1 is retired)").arg(person) };
+    if (percent && !(pay > 0.0))
+        return { true, QStringLiteral("nothing (the %1 has no pay)").arg(person) };
+    const QString dollars = NumberFormat::format(percent ? convertContrib(contrib, pay, true) : contrib, kMoneyMask);
+    if (dollars == NumberFormat::format(0.0, kMoneyMask))
+        return { true, QStringLiteral("nothing") };
+    const bool oneYear = years.last == years.first;
+    const QString first = QString::number(years.first);
+    const QString span = oneYear ? QStringLiteral("in ") + first
+                                 : QStringLiteral("from %1 to %2").arg(first, QString::number(years.last));
+    if (!percent)
+        return { false, dollars + (oneYear ? QStringLiteral(" ") : QStringLiteral(" a year ")) + span };
+    return { false,
+        shownPercent(contrib) + QStringLiteral(" of the %1's pay (").arg(person) + dollars
+            + (oneYear ? QStringLiteral(") ") : QStringLiteral(" in ") + first + QStringLiteral(") ")) + span };
+}
+
 // Names each of the client's figures of a group that the plan holds otherwise
 // once the spouse's investments are hers: a balance or a contribution in
 // whole dollars, as the tab shows amounts (a percentage contribution as the
@@ -512,7 +580,7 @@ void performAssetCalcs(InvestmentTotalsWindow& window)
 }
 
 std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
-    InvestmentTotalsWindow& window, const QString& clientFirstName)
+    InvestmentTotalsWindow& window, const ClientAfterSave& client)
 {
     struct Listed
     {
@@ -538,6 +606,14 @@ std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
     mainRec& plan = planAggregate();
     const PlanNow now = planNow(window, plan);
     SpouseInvestmentsJoin join;
+    // The spouse's investments contribute while the spouse works, and once
+    // they are the client's, while she works: the years of each, the
+    // already-retired mode of each (no years) included.
+    const std::int64_t spouseAge = qv::gAge[1];
+    const std::int64_t spouseRetAge = qv::gSpouse ? qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toInt64() : 0;
+    const ContribYears spouseYears
+        = contribYears(spouseAge, spouseRetAge, std::min(qv::gAge[0], spouseAge), qv::gAge[0]);
+    const ContribYears clientYears = contribYears(client.age, client.retAge, client.age, client.age);
     // The list as it will be: the spouse's investments the client's, their
     // contributions as a percent of the client's pay where contributions are
     // a percent of pay, and her new investments at its end.
@@ -554,20 +630,26 @@ std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
         row.owner = 0;
         spouses.push_back(row);
         const TabGroup* group = tabGroupOf(row.taxType);
-        if (group && percentOfPay(*group) && row.contrib > 0.0) {
+        const bool percent = group && percentOfPay(*group);
+        if (percent && row.contrib > 0.0) {
             // The same dollars as a share of her pay, in one step: the
             // percent of his pay times his pay over hers. Without pay (0 or
             // below, as the conversions take it) there are no dollars to keep.
             const bool paid = now.pay[0] > 0.0 && now.pay[1] > 0.0;
             const double contrib = paid ? asKept(row.contrib * now.pay[1] / now.pay[0]) : 0.0;
             join.contribs.push_back({ item.record, contrib });
-            const QString description = item.record->GetColumn(QStringLiteral("Description")).toString().trimmed();
-            join.convertedContribs << QStringLiteral("row %1%2: %3 becomes %4")
-                                          .arg(QString::number(item.number),
-                                              description.isEmpty() ? QString() : ", \"" + description + '"',
-                                              shownPercent(row.contrib),
-                                              shownPercent(contrib));
+            join.convertedContribs << listedName(*item.record, item.number)
+                    + QStringLiteral(": %1 becomes %2").arg(shownPercent(row.contrib), shownPercent(contrib));
             row.contrib = contrib;
+        }
+        if (group && countsForRetirement(row) && item.row.contrib != 0.0) {
+            const ContribStream his
+                = contribStream(item.row.contrib, percent, now.pay[1], spouseYears, QStringLiteral("spouse"));
+            const ContribStream hers
+                = contribStream(row.contrib, percent, now.pay[0], clientYears, QStringLiteral("client"));
+            if (!(his.nothing && hers.nothing) && his.text != hers.text)
+                join.contribYears << listedName(*item.record, item.number) + QStringLiteral(": ") + his.text
+                        + QStringLiteral(" becomes ") + hers.text;
         }
         rows.push_back(row);
     }
@@ -575,7 +657,7 @@ std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
     for (std::size_t g = 0; g < std::size(kTabGroups); ++g) {
         const TabGroup& group = kTabGroups[g];
         if (auto part
-            = uncoveredPart(group, now.figures[g], figuresOf(*ownTotals, group.group, 0), clientFirstName.trimmed())) {
+            = uncoveredPart(group, now.figures[g], figuresOf(*ownTotals, group.group, 0), client.firstName.trimmed())) {
             rows.push_back(investmentRow(*part));
             join.clientRows.push_back(std::move(part));
         }

@@ -101,16 +101,35 @@ struct SpouseInvestmentsJoin
     // investments' together ("<hers> and the spouse's <theirs> become
     // <after>"); a return of hers where she holds money.
     QStringList changes;
+    // Each of the spouse's investments whose yearly contributions the plan
+    // then saves otherwise: they ran while the spouse worked and run while
+    // the client works, each person's already-retired mode included, as
+    // "row <number>, \"<description>\": <now> becomes <after>". A side is
+    // "$<dollars> a year from <year> to <year>" (a percentage contribution
+    // "<percent> of the <person>'s pay ($<dollars> in <year>) from ..."), or
+    // "nothing (the <person> is retired)" or "(... has no pay)".
+    QStringList contribYears;
     // The totals the plan takes: those of the list as it will be.
     std::shared_ptr<mainRec> totals;
 };
 
+// The client as the Save that removes the spouse leaves her: the first name
+// typed, which names her new investments, and her age and retirement age,
+// which decide the years her contributions run and her already-retired mode.
+struct ClientAfterSave
+{
+    QString firstName;
+    std::int64_t age = 0;
+    std::int64_t retAge = 0;
+};
+
 // None when no investment of the spouse's brings a balance or a contribution
 // to the plan: its figures then stay. The figures of a person in the window's
-// already-retired mode are those the mode keeps. `clientFirstName` names the
-// new investments.
+// already-retired mode are those the mode keeps; the years contributions run
+// are those of the plan as it runs now and as it will run once the spouse
+// has left, each person's mode included.
 std::optional<SpouseInvestmentsJoin> planSpouseInvestmentsJoin(
-    InvestmentTotalsWindow& window, const QString& clientFirstName);
+    InvestmentTotalsWindow& window, const ClientAfterSave& client);
 
 // Once the spouse's investments are the client's: sets their converted
 // contributions, appends the new investments to `gInvestments` and takes the

@@ -2,12 +2,15 @@
 
 #include "calc/plan/PlanWindow.h"
 
+#include "calc/helpers/AgeHelpers.h"
 #include "calc/inputs/InvestmentTotals.h"
 #include "data/qvGlobals.h"
 #include "data/settings/TextHelpers.h"
 #include "data/storm/DBConnection.h"
 #include "data/storm/StormExceptions.h"
 #include "platform/NumberFormat.h"
+
+#include <algorithm>
 
 namespace calc::plan {
 
@@ -152,6 +155,15 @@ void storeClient(Client& record, const ClientInfoEntries& entries)
     set("City", entries.city);
     set("State", entries.state);
     set("Zip", entries.zip);
+}
+
+SavedAges clientAgesAfterSave(const PersonEntries& client, std::int64_t age, std::int64_t retAge)
+{
+    if (const auto born = enteredBirthDate(client)) {
+        const std::int64_t typed = qvGlobalFunctions::CalcAge(*born);
+        return { typed, std::max(retAge, typed) };
+    }
+    return { age, retAge < age ? age + 1 : retAge };
 }
 
 bool removeSpouseRows()

@@ -75,6 +75,17 @@ bool entriesMakeCouple(const ClientInfoEntries& entries);
 // day, no month or a year of 1900 or before).
 std::optional<QDate> enteredBirthDate(const PersonEntries& person);
 
+// The client's age and retirement age once Save has stored the entries:
+// with a birth date typed, its age, and a retirement age below it raised to
+// it (the client retired already); without one, the plan's age, and a
+// retirement age below it raised to the year after it.
+struct SavedAges
+{
+    std::int64_t age = 0;
+    std::int64_t retAge = 0;
+};
+SavedAges clientAgesAfterSave(const PersonEntries& client, std::int64_t age, std::int64_t retAge);
+
 // Stores a person's seven columns, all as text (the month as its number).
 void storePerson(Client& record, const PersonEntries& person);
 // Stores the printed name, the client's person columns and the contact columns.

@@ -135,8 +135,8 @@ QString columnText(const Client& record, const char* column)
 const QString frmClientInfo::kRemoveSpouseTitle = QStringLiteral("Remove Spouse?");
 // Yes deletes the spouse's records: everything typed for the spouse goes, and
 // only the holdings of the investments window, which are rows of their own,
-// stay, as the client's; what becomes of the client's own figures is told
-// before the last sentence.
+// stay, as the client's; what becomes of the client's own figures, and of the
+// years the spouse's investments contribute, is told before the last sentence.
 const QString kRemoveSpouseAsk = QStringLiteral("Remove the spouse?");
 const QString kRemoveSpouseStatement = QStringLiteral(
     "Without a spouse's birth year the plan becomes a single person's plan. Yes now deletes the spouse's name and "
@@ -171,6 +171,10 @@ QString frmClientInfo::removeSpouseQuestion(const calc::inputs::SpouseInvestment
     if (!join.changes.isEmpty())
         told += QStringLiteral("With the spouse's investments added, these figures of the client's change: ")
             + join.changes.join(QStringLiteral("; ")) + QStringLiteral(". ");
+    if (!join.contribYears.isEmpty())
+        told += QStringLiteral("The spouse's investments in that window then contribute while the client works, not "
+                               "while the spouse works: ")
+            + join.contribYears.join(QStringLiteral("; ")) + QStringLiteral(". ");
     return kRemoveSpouseStatement + told + kRemoveSpouseAsk;
 }
 
@@ -401,11 +405,16 @@ bool frmClientInfo::applyCouple(const ClientInfoEntries& e)
     if (!calc::plan::entriesMakeCouple(e)) {
         const bool hadSpouse = qv::gSpouse != nullptr;
         // Worked out before asking, so that the question names what Yes does
-        // to the client's own figures; her new investments take the first
-        // name typed in this Save.
-        const auto join = hadSpouse
-            ? calc::inputs::planSpouseInvestmentsJoin(investmentTotalsWindow(), e.people[0].firstName)
-            : std::nullopt;
+        // to the client's own figures and to the years contributions run:
+        // her new investments take the first name typed in this Save, and
+        // her contributions run by the ages this Save leaves her.
+        std::optional<calc::inputs::SpouseInvestmentsJoin> join;
+        if (hadSpouse) {
+            const auto ages = calc::plan::clientAgesAfterSave(
+                e.people[0], qv::gAge[0], qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64());
+            join = calc::inputs::planSpouseInvestmentsJoin(
+                investmentTotalsWindow(), { e.people[0].firstName, ages.age, ages.retAge });
+        }
         if (hadSpouse
             && platform::presenter().ask(kRemoveSpouseTitle,
                    join ? removeSpouseQuestion(*join) : kRemoveSpouseText,
@@ -479,10 +488,13 @@ void frmClientInfo::updateAges(const ClientInfoEntries& e)
         qv::NoPenaltyYear[person] = qv::Calc59HalfYear(born);
     };
     Client& client = *qv::gClient;
+    // The ages the Remove Spouse question worked with.
+    const auto ages = calc::plan::clientAgesAfterSave(e.people[0], qv::gAge[0], retAge(client));
+    const bool raised = retAge(client) != ages.retAge;
+    if (raised)
+        client.SetColumn(QStringLiteral("RetAge"), Variant(ages.retAge));
     if (const auto born = calc::plan::enteredBirthDate(e.people[0])) {
         setDates(0, *born);
-        if (retAge(client) < qv::gAge[0])
-            client.SetColumn(QStringLiteral("RetAge"), Variant(qv::gAge[0]));
         main.setFieldValue(QStringLiteral("txtAge"), QString::number(qv::gAge[0]));
         main.setFieldValue(QStringLiteral("txtRetAge"), columnText(client, "RetAge"));
         if (qv::gSpouse) {
@@ -495,9 +507,7 @@ void frmClientInfo::updateAges(const ClientInfoEntries& e)
             main.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
             main.setFieldValue(QStringLiteral("txtRetAge1"), columnText(spouse, "RetAge"));
         }
-    }
-    if (retAge(client) < qv::gAge[0]) {
-        client.SetColumn(QStringLiteral("RetAge"), Variant(qv::gAge[0] + 1));
+    } else if (raised) {
         main.setFieldValue(QStringLiteral("txtRetAge"), columnText(client, "RetAge"));
     }
 }

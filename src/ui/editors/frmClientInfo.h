@@ -76,8 +76,8 @@ public:
     static const QString kRemoveSpouseTitle;
     static const QString kRemoveSpouseText;
     // The question for a spouse whose investments join the client's: the
-    // text above, with what becomes of the client's own figures told before
-    // its last sentence.
+    // text above, with what becomes of the client's own figures and of the
+    // years the spouse's investments contribute told before its last sentence.
     static QString removeSpouseQuestion(const calc::inputs::SpouseInvestmentsJoin& join);
 
 protected:

@@ -86,6 +86,10 @@ bool frmWorksheet2011::openDataEntryWindow(const QString& name)
 
 bool frmWorksheet2011::openOptionDialog(const QString& name)
 {
+    // As for the data windows: the field being edited commits first, or it
+    // would commit later, when the dialog sets its figure, over what the
+    // dialog has just put into the plan.
+    clearControlFocus();
     std::unique_ptr<QWidget> dialog = WindowFactories::create(name);
     if (!dialog)
         return false;

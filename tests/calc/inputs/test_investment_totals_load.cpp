@@ -282,6 +282,25 @@ TEST_F(LoadTotalsTest, APersonAlreadyRetiredKeepsTheTotalsForLeavingTheMode)
     EXPECT_EQ(window.entered("txtTaxDefRet"), "0");
 }
 
+// The values kept for a record of a plan that is gone (closed, or replaced by
+// another opened) are dropped when the next person enters the mode: that
+// person's own values are kept all the same, and come back on leaving.
+TEST_F(LoadTotalsTest, APersonEnteringTheModeAfterAnEarlierPlanIsGoneKeepsTheirOwnValues)
+{
+    RetiredValues retired;
+    retired.enter(0, Client::New(), *qv::QVRec);
+    qv::gClient->SetColumn("JobIncome", i64(80000));
+    qv::QVRec->JobIncome[0] = Currency::fromDouble(80000);
+    set(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "Contrib", Variant(1000.0));
+    retired.enter(0, qv::gClient, *qv::QVRec);
+    EXPECT_DOUBLE_EQ(qv::gClient->GetColumn("JobIncome").toDouble(), 0);
+
+    ASSERT_TRUE(retired.leave(0, qv::gClient, *qv::QVRec));
+    EXPECT_DOUBLE_EQ(qv::gClient->GetColumn("JobIncome").toDouble(), 80000);
+    EXPECT_DOUBLE_EQ(qv::QVRec->JobIncome[0].toDouble(), 80000);
+    EXPECT_DOUBLE_EQ(at(*qv::QVRec, &mainRec::TaxDeferredQ, 0, "Contrib").toDouble(), 1000);
+}
+
 TEST_F(LoadTotalsTest, AssetRecHasValuesLooksAtPositiveWholeTotalsOfTheSlotsInUse)
 {
     struct Case

@@ -136,7 +136,9 @@ inline testing_support::ClientFilePlan couple()
 // becomes investments of hers: in every group, the joint tax-free holding
 // covering her tax-free balance but not her contribution. The returns,
 // weighted by the balances, are no longer hers; her tax-free balance is the
-// joint holding's $30,000, above the $17,000 on her tab.
+// joint holding's $30,000, above the $17,000 on her tab. Bo's non-qualified
+// holding contributes while Ada works (64, retiring at 67), three years
+// instead of his six (60, retiring at 66).
 inline QString coupleRemovalTold()
 {
     return QStringLiteral(
@@ -150,7 +152,9 @@ inline QString coupleRemovalTold()
         "Non-Qualified): 4.4% becomes 4.23%; \"Pre-Retire Return\" (Taxable Investments): 5.8% becomes 5.92%; "
         "\"Retirement Return\" (Taxable Investments): 3.9% becomes 3.96%; \"Current Balance\" (Tax-Free "
         "Investments): $17,000 becomes $30,000; \"Pre-Retire Return\" (Tax-Free Investments): 7.7% becomes 6.0%; "
-        "\"Retirement Return\" (Tax-Free Investments): 5.6% becomes 4.0%. ");
+        "\"Retirement Return\" (Tax-Free Investments): 5.6% becomes 4.0%. The spouse's investments in that window "
+        "then contribute while the client works, not while the spouse works: row 2: $600 a year from 2026 to 2031 "
+        "becomes $600 a year from 2026 to 2028. ");
 }
 
 // The couple's client alone.
