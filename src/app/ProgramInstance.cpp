@@ -2,6 +2,7 @@
 
 #include "launch/LaterStart.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -45,30 +46,6 @@ constexpr std::chrono::milliseconds RetryPause(ProgramInstance::RetryPauseMs);
 // What is read of the system's list of locks, at most.
 constexpr qint64 MaxLockListBytes = 1024 * 1024;
 
-// A descriptor closed when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
 bool peerOf(int fd, ucred& peer)
 {
     socklen_t size = sizeof peer;
@@ -78,13 +55,13 @@ bool peerOf(int fd, ucred& peer)
 // The whole of a small file the system makes up as it is read (its size reads as 0).
 QByteArray readSystemFile(const char* path, qint64 bound)
 {
-    Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC));
+    platform::OpenFile file(::open(path, O_RDONLY | O_CLOEXEC));
     QByteArray content;
-    if (fd.get() < 0)
+    if (!file)
         return content;
     char buffer[4096];
     while (content.size() < bound) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -225,9 +202,9 @@ void ProgramInstance::listen()
             why << QStringLiteral("%1 is in the way").arg(QString::fromLatin1(launch::SocketName));
             continue;
         }
-        Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        if (listener.get() < 0
-            || ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address.un), address.size) != 0) {
+        platform::OpenFile listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (listener.fd() < 0
+            || ::bind(listener.fd(), reinterpret_cast<const sockaddr*>(&address.un), address.size) != 0) {
             // An abstract name in use is another user's: this program holds the home.
             why << (address.abstract && errno == EADDRINUSE ? QStringLiteral("an abstract name is taken")
                                                             : QString::fromLocal8Bit(std::strerror(errno)));
@@ -236,7 +213,7 @@ void ProgramInstance::listen()
         // Open to the user alone; every peer is checked as well.
         if (!address.abstract)
             ::fchmodat(m_folder, launch::SocketName, S_IRUSR | S_IWUSR, 0);
-        if (::listen(listener.get(), MaxConnections) != 0) {
+        if (::listen(listener.fd(), MaxConnections) != 0) {
             why << QString::fromLocal8Bit(std::strerror(errno));
             if (!address.abstract)
                 ::unlinkat(m_folder, launch::SocketName, 0);
@@ -400,14 +377,14 @@ ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, con
     const std::string request = launch::request(paths);
     const std::string folderPath = QFile::encodeName(m_dataFolder).toStdString();
 
-    Descriptor connection(passed.connection);
+    platform::OpenFile connection(passed.connection);
     Holder holder;
     // Not held: the launcher has waited for the answer as long as a start
     // waits before it tells the user.
     launch::Answer answer = passed.held ? launch::Answer::Held : launch::Answer::Nothing;
-    if (connection.get() >= 0) {
+    if (connection.fd() >= 0) {
         ucred peer = {};
-        peerOf(connection.get(), peer);
+        peerOf(connection.fd(), peer);
         holder = holderOf(peer.pid, peer.uid);
     }
     bool toldBusy = false;
@@ -421,17 +398,17 @@ ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, con
     // What the busy notice found last.
     std::optional<launch::Reach> pending;
     for (;;) {
-        if (connection.get() >= 0) {
+        if (connection.fd() >= 0) {
             if (answer == launch::Answer::Nothing) {
                 if (waitLonger && !toldBusy)
-                    waitLonger(connection.get(), {});
+                    waitLonger(connection.fd(), {});
                 toldBusy = true;
-                answer = launch::listenFor(connection.get(), -1);
+                answer = launch::listenFor(connection.fd(), -1);
             }
             // Held: the program is on its way out; it takes the request when
             // it stays after all, or ends without it.
             while (answer == launch::Answer::Held)
-                answer = launch::listenFor(connection.get(), -1);
+                answer = launch::listenFor(connection.fd(), -1);
             if (answer == launch::Answer::Taken)
                 return { HandOver::Taken, holder };
             // Closed without taking it: the program is ending, or turned the
@@ -487,7 +464,7 @@ ProgramInstance::Outcome ProgramInstance::handOver(const QStringList& files, con
         grace = QDeadlineTimer(QDeadlineTimer::Forever);
         connection.reset(reached.connection);
         holder = holderOf(reached.pid, reached.uid);
-        answer = launch::sendAll(connection.get(), request) ? launch::listenFor(connection.get(), BusyNoticeMs)
+        answer = launch::sendAll(connection.fd(), request) ? launch::listenFor(connection.fd(), BusyNoticeMs)
                                                             : launch::Answer::Closed;
     }
 }

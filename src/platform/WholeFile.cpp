@@ -263,11 +263,11 @@ bool stillNamed(int fd, const QByteArray& path)
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && sameFile(opened, named);
 }
 
-void OpenFile::close()
+void OpenFile::reset(int fd)
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    m_fd = -1;
+    m_fd = fd;
 }
 
 OpenFile claimLeftover(const QString& path)

@@ -72,7 +72,7 @@ QString temporaryName(const QString& targetName, const QString& letters);
 // The stem a temporary file's name carries, or nothing for any other name.
 std::optional<QString> stemOfTemporary(const QString& fileName);
 
-// An open file, closed when this goes, however it goes.
+// An open file (or socket), closed when this goes, however it goes.
 class OpenFile
 {
 public:
@@ -90,7 +90,9 @@ public:
 
     int fd() const { return m_fd; }
     explicit operator bool() const { return m_fd >= 0; }
-    void close();
+    void close() { reset(); }
+    // Closes the file held and holds that one instead.
+    void reset(int fd = -1);
     // The file, no longer closed by this.
     int release() { return std::exchange(m_fd, -1); }
 
