@@ -17,6 +17,7 @@
 #include "platform/SystemInfo.h"
 #include "ui/common/grid/CustomViewItem.h"
 #include "ui/common/menu/MenuTable.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QApplication>
@@ -75,6 +76,8 @@ Application::Application(App& state, Collaborators collaborators)
             return m_mainWindow.data();
         });
     currentSlot() = this;
+    // Every window the program opens stands on the window it came from.
+    utility::trackCommandWindows();
 }
 
 Application::~Application()

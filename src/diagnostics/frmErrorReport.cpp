@@ -66,7 +66,7 @@ const QString frmErrorReport::Label2Text
                      "to the developer.\n");
 
 frmErrorReport::frmErrorReport(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_layout(DesignSize)
 {
     setObjectName(QStringLiteral("frmErrorReport"));

@@ -406,8 +406,6 @@ void frmPrint::Paint(QPainter&, const QVector<QRect>&)
 
 void frmPrint::Open()
 {
-    // The modal-panel level: above the program's ordinary windows while shown.
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     reorderBoxes();
     loadAgeRange();
     printing::readOpeningFlags(app());

@@ -100,11 +100,16 @@ QString winReport::printFailedText(const QString& file, int refusal)
 }
 
 winReport::winReport(QWidget* parent)
-    : QMainWindow(parent)
+    // Floats above the window it came from without blocking it: a window of
+    // the dialog kind stands on that window (utility::ownerWindow), which the
+    // window manager keeps it above and minimizes it with, while another
+    // program's window can come in front of it. It keeps the buttons of a
+    // document window.
+    : QMainWindow(parent,
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Floats above the program's other windows without blocking them.
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowTitle(QStringLiteral("Print Preview"));
     setMinimumSize(64, 64);
     // Closed from the keyboard as a document window is: the platform's close key, and Escape.

@@ -11,6 +11,7 @@
 #include "support/FileDialogUser.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/msgbox/UiPresenter.h"
+#include "ui/common/utility/CommandWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -79,9 +80,11 @@ protected:
         EXPECT_TRUE(QDir().mkpath(folder));
         return folder;
     }
-    // The Print Preview of the income graph, with its document.
+    // The Print Preview of the income graph, with its document, opened from
+    // the main window's menu.
     winReport* reportWindow()
     {
+        const utility::CommandWindowScope menu(mainWindow());
         EXPECT_TRUE(router.dispatch(QStringLiteral("mnuPrintIncomeGraph"), {}));
         const std::vector<winReport*> windows = reportWindows();
         if (windows.empty())
@@ -198,23 +201,31 @@ bool toldOnTop(const QWidget* window)
     return window && window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+QWindow* ownerOf(const QWidget* window)
+{
+    return window && window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+}
+
 // How a window the user must answer showed: its class, whether it was kept on
-// top (as the widget and as the window the window manager is told of), the
-// window it stood on, and whether the Print Preview stayed on top meanwhile.
+// top (as the widget or as the window the window manager is told of), the
+// window it stood on, and whether the Print Preview was kept on top meanwhile
+// and what it stood on.
 struct Shown
 {
     QString kind;
     bool onTop = false;
     QWindow* standsOn = nullptr;
     bool previewOnTop = false;
+    QWindow* previewStandsOn = nullptr;
 };
 
 Shown shownAs(QWidget& window, const QWidget* preview)
 {
     return { QString::fromLatin1(window.metaObject()->className()),
-        window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && toldOnTop(&window),
-        window.windowHandle() ? window.windowHandle()->transientParent() : nullptr,
-        toldOnTop(preview) };
+        window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || toldOnTop(&window),
+        ownerOf(&window),
+        (preview && preview->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) || toldOnTop(preview),
+        ownerOf(preview) };
 }
 
 // The Print Preview open over the main window, and the main window's menu
@@ -234,7 +245,9 @@ protected:
         mainCommands->_ApplicationAddMenuHandlers(menu::applicationMenuRouter());
         report = reportWindow();
         ASSERT_NE(report, nullptr);
-        ASSERT_TRUE(report->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // The preview floats over the main window it came from, kept on top of no other.
+        ASSERT_FALSE(report->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        ASSERT_EQ(ownerOf(report), mainWindow()->windowHandle());
     }
     void TearDown() override
     {
@@ -243,7 +256,7 @@ protected:
         FileDialogsTest::TearDown();
     }
     // The keys typed in the main window, brought to the front as the user
-    // does (the taskbar, Alt+Tab) while the Print Preview stays on top.
+    // does (the taskbar, Alt+Tab) while the Print Preview is open.
     void typeInMainWindow(QKeyCombination keys)
     {
         mainWindow()->show();
@@ -252,27 +265,34 @@ protected:
         QWidget* at = mainWindow()->focusWidget() ? mainWindow()->focusWidget() : mainWindow();
         QTest::keyClick(at, keys.key(), keys.keyboardModifiers());
     }
+    // The window manager raises the main window's boxes with it, above the
+    // Print Preview that stands on it: they stand on the main window, and no
+    // window is kept on top of the desktop, neither they nor the preview,
+    // which keeps standing on the main window.
     void expectOnMainWindowAbovePreview(const std::vector<Shown>& shown, const QStringList& kinds)
     {
         QStringList seen;
         for (const Shown& window : shown) {
             seen << window.kind;
-            EXPECT_TRUE(window.onTop) << window.kind.toStdString() << " is not kept above the Print Preview";
-            EXPECT_FALSE(window.previewOnTop) << "the Print Preview stayed above " << window.kind.toStdString();
+            EXPECT_FALSE(window.onTop) << window.kind.toStdString() << " is kept on top of other programs";
+            EXPECT_FALSE(window.previewOnTop) << "the Print Preview was kept on top with " << window.kind.toStdString();
             EXPECT_EQ(window.standsOn, mainWindow()->windowHandle()) << window.kind.toStdString();
+            EXPECT_EQ(window.previewStandsOn, mainWindow()->windowHandle()) << window.kind.toStdString();
         }
         EXPECT_EQ(seen, kinds);
-        EXPECT_TRUE(toldOnTop(report)) << "the Print Preview is no longer kept on top";
+        EXPECT_FALSE(toldOnTop(report)) << "the Print Preview is kept on top of other programs";
+        EXPECT_EQ(ownerOf(report), mainWindow()->windowHandle());
     }
 
     std::unique_ptr<AppCommands> mainCommands;
     winReport* report = nullptr;
 };
 
-// Ctrl+E typed in the main window while the Print Preview, kept on top of
-// the other windows, covers it: the Export Spreadsheet dialog and, for a
-// name the disk refuses, the box saying so, both stand on the main window
-// and are kept on top, above the preview, where they can be answered.
+// Ctrl+E typed in the main window while the Print Preview, which floats over
+// it, covers it: the Export Spreadsheet dialog and, for a name the disk
+// refuses, the box saying so, both stand on the main window, which the
+// window manager raises them with, above the preview, where they can be
+// answered.
 TEST_F(PreviewOverMainWindowTest, TheMainWindowsDialogAndBoxOpenAboveThePrintPreview)
 {
     const QString folder = newFolder(QStringLiteral("exports"));
@@ -290,8 +310,8 @@ TEST_F(PreviewOverMainWindowTest, TheMainWindowsDialogAndBoxOpenAboveThePrintPre
 }
 
 // Print Current Window (Ctrl+T) in the main window: Page Setup and then the
-// print dialog stand on the window printed, not on no window, and with the
-// Print Preview open they are kept above it.
+// print dialog stand on the window printed, not on no window, with the Print
+// Preview open or not.
 TEST_F(PreviewOverMainWindowTest, PrintCurrentWindowsDialogsStandOnTheWindowPrinted)
 {
     for (const bool previewOpen : { true, false }) {

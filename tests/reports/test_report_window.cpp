@@ -115,7 +115,10 @@ protected:
 TEST_F(ReportWindowTest, ANewWindowWaitsForItsDocumentAtFitPage)
 {
     EXPECT_EQ(window->windowTitle(), "Print Preview");
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // It floats over the window it came from only: a window of the dialog
+    // kind, which stands on that window, kept on top of no other.
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
     EXPECT_EQ(page(), "x/y");
     QStringList zooms;
     for (int i = 0; i < window->pmSize()->count(); ++i)

@@ -18,5 +18,5 @@ public:
 };
 
 // The platform's dialogs, parented to `parent` when one is given (so that
-// they stay above a window that floats above the others).
+// they stand on that window, which the window manager keeps them above).
 std::unique_ptr<PrintDialogs> platformPrintDialogs(QWidget* parent = nullptr);

@@ -239,7 +239,7 @@ void makeMovableModal(QWidget& window, const QString& title)
     window.setWindowTitle(title);
     window.setMinimumSize(64, 64);
     window.setMaximumSize(32000, 32000);
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window.setWindowModality(Qt::ApplicationModal);
 }
 

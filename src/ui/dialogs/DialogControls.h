@@ -179,8 +179,8 @@ private:
     }
 };
 
-// A movable modal dialog without close, minimise or zoom buttons, kept
-// above the program's ordinary windows (the modal-panel level), deleted
+// A movable modal dialog without close, minimise or zoom buttons, above the
+// window it came from, which it stands on (the modal-panel level), deleted
 // when it closes.
 void makeMovableModal(QWidget& window, const QString& title);
 

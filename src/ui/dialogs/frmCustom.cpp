@@ -357,8 +357,8 @@ void setRed(QLabel* label)
 const QRect frmSplashPreview::DefaultContactFrame(380, 145, 400, 185);
 
 frmSplashPreview::frmSplashPreview()
-    // Above the contact details window, which stays on top of the others.
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Above the contact details window it opens from, which it stands on.
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_controls(this)
 {
     setObjectName(QStringLiteral("frmSplashPreview"));

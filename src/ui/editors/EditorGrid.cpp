@@ -106,7 +106,9 @@ void EditorGridWindow::buildWindow(const QString& title, std::span<const ui::lay
     setWindowTitle(title);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+    // A dialog kind of window: it stands on the window it opens over (the main
+    // window), which the window manager keeps it above.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
 
     m_form.addBinder(QStringLiteral("sGrid1_Open"), [this](QWidget* w) {
         m_grid = static_cast<DataView_StyleGrid_Bridge::StyleGrid*>(w);

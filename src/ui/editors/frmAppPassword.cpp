@@ -56,8 +56,7 @@ frmAppPassword::frmAppPassword()
     setWindowTitle(QStringLiteral("Password"));
     // A title bar with a close box, which leaves as Cancel does: the dialog's
     // close hides it, which empties the entries, and stores nothing.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-        | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     fixSize();
     bindAction(QStringLiteral("cmdCancel_Action"), [this](QWidget*) { cmdCancel_Action(); });
     bindOpen(QStringLiteral("cmdCancel_Open"), [this](QWidget*) { cmdCancel_Open(); });

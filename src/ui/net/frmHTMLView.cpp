@@ -47,9 +47,9 @@ QVariant HTMLViewer::loadResource(int, const QUrl&)
 }
 
 frmHTMLView::frmHTMLView()
-    : QWidget(nullptr,
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-            | Qt::WindowStaysOnTopHint)
+    // Stands on the window it opened over, above it and the program's other
+    // windows it came in front of, not above other programs.
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("frmHTMLView"));
     setAttribute(Qt::WA_DeleteOnClose);

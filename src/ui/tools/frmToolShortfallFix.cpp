@@ -136,7 +136,7 @@ frmToolShortfallFix::frmToolShortfallFix()
     setWindowTitle(kTitle);
     // A movable, resizable modal dialog with a close box and a maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-        | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+        | Qt::WindowMaximizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
     installMenuBar(DialogMenuItems::installBasicMenuBar(*this), [this] { close(); });
 

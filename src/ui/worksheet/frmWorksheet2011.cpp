@@ -254,6 +254,9 @@ frmWorksheet2011::frmWorksheet2011()
     : WorksheetWindowBase(DesignWidth, DesignHeight, nullptr)
     , calc::WorksheetCalc(globalPlan(), *this)
 {
+    // The program's main window: a window of its own, standing on no other,
+    // which the program's dialogs, boxes and report windows stand on.
+    setWindowFlags(Qt::Window);
     registerHandlers();
     Layout();
     CreateControls();

@@ -1,6 +1,7 @@
 #include "data/qvGlobals.h"
 #include "data/settings/AdviserSettings.h"
 #include "ui/common/CustomButton.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/dialogs/MakerDetails.h"
 #include "ui/dialogs/frmCustom.h"
 
@@ -170,12 +171,19 @@ TEST_F(CustomTest, ClosePreviewEndsThePreviewOverTheModalWindow)
     loadDodu("[Dodu_Set]\n");
     frmCustom& window = openWindow();
     ASSERT_EQ(window.windowModality(), Qt::ApplicationModal);
-    window.cmdPreview1_Action();
+    // Its Preview button's command: the preview stands on the details window.
+    utility::trackCommandWindows();
+    {
+        const utility::CommandWindowScope button(&window);
+        window.cmdPreview1_Action();
+    }
     frmSplashPreview& preview = frmSplashPreview::instance();
     ASSERT_TRUE(preview.isVisible());
-    // It stands above the details window, which stays on top of the others.
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
+    // It stands above the details window, which stands on the window it came
+    // from; neither is kept above other programs' windows.
+    EXPECT_EQ(preview.windowHandle()->transientParent(), window.windowHandle());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(preview.windowFlags() & Qt::WindowStaysOnTopHint);
     // A click as the window system delivers it: a window that a modal window
     // blocks gets none.
     QPushButton* close = preview.cmdClosePreview();

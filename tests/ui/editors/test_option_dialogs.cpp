@@ -8,6 +8,7 @@
 #include "support/ProgramDialogKeys.h"
 #include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
 #include "ui/editors/frmAppPassword.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
@@ -142,13 +144,21 @@ protected:
 TEST_F(OptionDialogsTest, PensionFromTheMainWindowStoresBothPhasesForBoth)
 {
     const double before = projection();
-    use<frmPension>([this] { EXPECT_TRUE(window->_menPension_Action()); },
-        [](frmPension& d) {
+    use<frmPension>(
+        [this] {
+            // Chosen from the main window's menu, which runs it as the main window's command.
+            const utility::CommandWindowScope menu(window.get());
+            EXPECT_TRUE(window->_menPension_Action());
+        },
+        [this](frmPension& d) {
             EXPECT_TRUE(d.optPensBefore(2)->isChecked());
             EXPECT_EQ(d.txtPensBeforeCustom()->text(), QStringLiteral("1.5"));
             EXPECT_TRUE(d.optPensAfter(0)->isChecked());
             EXPECT_EQ(d.txtPensAfterCustom()->text(), QStringLiteral("0.0"));
-            EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+            // It stands on the main window it came from, above it and not above other programs.
+            EXPECT_FALSE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+            ASSERT_NE(d.windowHandle(), nullptr);
+            EXPECT_EQ(d.windowHandle()->transientParent(), window->windowHandle());
             d.optPensBefore(1)->click();
             // A press in a custom field chooses its custom option; Return in it presses OK.
             pressMouse(d.txtPensAfterCustom());

@@ -5,6 +5,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/NetFakes.h"
 #include "support/WaitFor.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/net/frmHTMLView.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using Server = testing_support::LocalHttpServer;
 using testing_support::waitFor;
@@ -84,6 +86,12 @@ protected:
 
 TEST_F(WebMessageTest, HtmlMessageShowsOnceWithItsTitleAndSize)
 {
+    // The program's main window, in front as the message arrives.
+    utility::trackCommandWindows();
+    QWidget mainWindow;
+    mainWindow.resize(400, 300);
+    mainWindow.show();
+    QApplication::setActiveWindow(&mainWindow);
     frmHTMLView& window = frmHTMLView::instance();
     int completions = 0;
     QSignalSpy shown(&window, &frmHTMLView::pageShown);
@@ -99,7 +107,11 @@ TEST_F(WebMessageTest, HtmlMessageShowsOnceWithItsTitleAndSize)
     EXPECT_TRUE(window.HTMLViewer1()->toPlainText().contains("Hello"));
     EXPECT_TRUE(network.transport->requests.empty());
     EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    // It stands on the window in front as it arrived, above that window
+    // and not above other programs'.
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->transientParent(), mainWindow.windowHandle());
 
     // A second page's title leaves the window's title alone.
     window.HTMLViewer1_TitleChanged(QStringLiteral("Another"));

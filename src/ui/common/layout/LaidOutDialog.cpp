@@ -60,8 +60,9 @@ LaidOutDialog::LaidOutDialog(const QString& objectName, int designWidth, int des
     setObjectName(objectName);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    // The modal-panel level: kept above the program's other windows while shown.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // The modal-panel level: above the window it came from, which it blocks
+    // with the program's other windows while shown (utility::ownerWindow).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
 }
 
@@ -166,8 +167,7 @@ void LaidOutDialog::openWindow()
 void LaidOutDialog::makeSheet()
 {
     m_sheet = true;
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-        | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
     fixSize();
 }

@@ -26,8 +26,8 @@ namespace ui::layout {
 // the option dialogs, the client window, the small windows of the
 // preferences and the planning tools. It keeps its controls by name (and
 // member index), runs the controls' own open handlers before the window's,
-// stays above the program's other windows while it is shown (the modal-panel
-// level), and closes itself by hiding and then closing. Escape, from any
+// stands above the window it came from, blocking the program's other windows,
+// while it is shown (the modal-panel level), and closes itself by hiding and then closing. Escape, from any
 // control that does not take it, closes a window with a close box (a sheet
 // among them) as the close box does, and in a window whose only button is its
 // default button presses that button; a Cancel button takes it first (the

@@ -5,7 +5,6 @@
 #include <QThread>
 #include <QWindow>
 
-#include <algorithm>
 #include <vector>
 
 namespace utility {
@@ -66,14 +65,12 @@ QWidget* windowOf(QObject* object)
     return nullptr;
 }
 
+// A window shown, minimized or not: a box of a minimized window stands on it
+// too, so that the window manager brings it back with the box in front of
+// it and of the windows that stand on it.
 bool canOwn(const QWidget* window)
 {
-    return window && window->isVisible() && !window->isMinimized();
-}
-
-bool keptOnTop(const QWidget& window)
-{
-    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return window && window->isVisible();
 }
 
 // A window of its own that the user works in or answers: not a menu, a
@@ -86,122 +83,102 @@ bool isWindowProper(const QWidget& window)
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
 }
 
-// The windows of the program shown kept on top of the others, but `except`.
-std::vector<QWidget*> windowsKeptOnTop(const QWidget* except)
+// A dialog or tool window stands on another window; a window of the plain
+// kind (the main window) stands on none. Window managers keep only these
+// kinds with the window they stand on (X writes their WM_TRANSIENT_FOR).
+bool standsOnAnother(const QWidget& window)
 {
-    std::vector<QWidget*> found;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != except && canOwn(w) && isWindowProper(*w) && keptOnTop(*w))
-            found.push_back(w);
-    }
-    return found;
+    const Qt::WindowType type = window.windowType();
+    return isWindowProper(window) && (type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool);
 }
 
-// Whether the box stands on the window, directly or through the windows it
-// stands on.
-bool standsOn(const QWidget& box, const QWidget& window)
+QWidget* widgetOf(const QWindow* handle)
 {
-    for (const QWidget* w = box.parentWidget(); w; w = w->parentWidget()) {
-        if (w->window() == &window)
+    if (!handle)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == handle)
+            return w;
+    }
+    return nullptr;
+}
+
+// The window a window was opened on: its parent's, or the window it stands on.
+QWidget* openedOn(const QWidget& window)
+{
+    if (QWidget* parent = window.parentWidget())
+        return standingWindow(parent->window());
+    const QWindow* handle = window.windowHandle();
+    return handle ? widgetOf(handle->transientParent()) : nullptr;
+}
+
+// Whether `window` stands on `under`, directly or through the windows it stands on.
+bool standsOn(const QWidget& window, const QWidget& under)
+{
+    const QWidget* w = &window;
+    for (int depth = 0; w && depth < 32; ++depth) {
+        if (w == &under)
             return true;
+        w = openedOn(*w);
     }
     return false;
 }
 
-// The state the window manager is told of, the widget's flags left as they are.
-void tellKeptOnTop(QWidget& window, bool onTop)
+// The window a box stands on without a command's window: the active one;
+// when none is active (the program is behind another program's windows), the
+// program's main window, the one window that stands on none. Never `except`
+// (a window being shown) or a window that stands on it.
+QWidget* frontWindow(const QWidget* except = nullptr)
 {
-    if (QWindow* handle = window.windowHandle())
-        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    const auto fits = [except](QWidget* w) { return canOwn(w) && (!except || !standsOn(*w, *except)); };
+    if (QWidget* active = QApplication::activeWindow(); active && fits(standingWindow(active)))
+        return standingWindow(active);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (fits(w) && isWindowProper(*w) && !standsOnAnother(*w) && !openedOn(*w))
+            return w;
+    }
+    return nullptr;
 }
 
-// Marks a box the program keeps on top only while it shows.
-const char* const OnTopWhileShown = "ambOnTopWhileShown";
-// Marks a box whose deletion gives back the places taken for it.
-const char* const WatchedForDeletion = "ambWatchedForDeletion";
+// Marks a window whose owner this rule gave, and gives again at each showing.
+const char* const OwnerGiven = "ambOwnerGiven";
 
-// A box shown now and the windows kept on top that give it their place.
-struct Yielded
+// A window that stands on another stands on the window of the command that
+// shows it, the window it came from: the window manager keeps it above that
+// window (in that window's layer when the user keeps that one on top of the
+// others), minimizes and restores it with it, and lets another program's
+// windows come in front of both. A modal box so owned is above every window
+// it blocks without the program changing any window's place: the window
+// manager raises a window's modal boxes with it. A dialog placed by the
+// framework opens centred over its owner. A window that has a parent widget
+// stands on its parent's window, as the framework makes it; one whose owner
+// the program set itself keeps it. Sent as the program shows the window,
+// before the window manager is asked to.
+void standOnOwner(QWidget& window)
 {
-    const QWidget* box;
-    std::vector<QPointer<QWidget>> windows;
-};
-
-std::vector<Yielded>& yieldedToBoxes()
-{
-    static std::vector<Yielded> all;
-    return all;
-}
-
-// The box has gone: the windows it took the place of that no other box
-// showing holds are kept on top again.
-void giveBackPlaces(const QWidget* box)
-{
-    std::vector<Yielded>& all = yieldedToBoxes();
-    const auto found = std::find_if(all.begin(), all.end(), [box](const Yielded& y) { return y.box == box; });
-    if (found == all.end())
+    if (!standsOnAnother(window))
         return;
-    const std::vector<QPointer<QWidget>> windows = std::move(found->windows);
-    all.erase(found);
-    for (const QPointer<QWidget>& window : windows) {
-        const bool stillHeld = std::any_of(all.begin(), all.end(), [&window](const Yielded& y) {
-            return std::find(y.windows.begin(), y.windows.end(), window) != y.windows.end();
-        });
-        if (window && !stillHeld && keptOnTop(*window))
-            tellKeptOnTop(*window, true);
-    }
-}
-
-// A modal box or dialog blocks every window of the program, a window kept on
-// top of the others (the Print Preview, the print settings) included. A
-// window manager stacks a new window with the window it stands on, or
-// beneath the window that has the focus, so a box of a window that a window
-// kept on top covers would open beneath that one, out of sight, and leave the
-// program looking frozen. While a modal box shows it is the one window of the
-// program kept on top: it is kept on top itself, and the windows kept on top
-// that it does not stand on give it their place until it has gone. It still
-// stands on its own window; a box that stands on a window kept on top (its
-// own box) is stacked above it with it, and that window stays in its place.
-void stackModalBox(QWidget& box, QEvent::Type type)
-{
-    if (type == QEvent::Hide) {
-        giveBackPlaces(&box);
-        if (box.property(OnTopWhileShown).toBool()) {
-            box.setProperty(OnTopWhileShown, QVariant());
-            Qt::WindowFlags flags = box.windowFlags();
-            flags.setFlag(Qt::WindowStaysOnTopHint, false);
-            box.overrideWindowFlags(flags);
-            tellKeptOnTop(box, false);
-        }
+    QWindow* handle = window.windowHandle();
+    if (!handle)
         return;
+    QWidget* owner = nullptr;
+    if (QWidget* parent = window.parentWidget()) {
+        if (handle->transientParent())
+            return;
+        owner = parent->window();
+    } else {
+        if (handle->transientParent() && !window.property(OwnerGiven).toBool())
+            return;
+        owner = ownerWindow();
+        // A window that shows itself (a step of its own) stands on the window in front.
+        if (owner && standsOn(*owner, window))
+            owner = frontWindow(&window);
     }
-    if (!isWindowProper(box) || !box.isModal())
-        return;
-    const std::vector<QWidget*> onTop = windowsKeptOnTop(&box);
-    if (onTop.empty())
-        return;
-    if (!keptOnTop(box)) {
-        // Shown now: setWindowFlags would hide the box and make its window anew.
-        box.setProperty(OnTopWhileShown, true);
-        box.overrideWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-        tellKeptOnTop(box, true);
-    }
-    giveBackPlaces(&box);
-    Yielded yielded { &box, {} };
-    for (QWidget* window : onTop) {
-        if (standsOn(box, *window))
-            continue;
-        tellKeptOnTop(*window, false);
-        yielded.windows.emplace_back(window);
-    }
-    if (yielded.windows.empty())
-        return;
-    yieldedToBoxes().push_back(std::move(yielded));
-    // A box deleted while it shows may go without hiding first.
-    if (!box.property(WatchedForDeletion).toBool()) {
-        box.setProperty(WatchedForDeletion, true);
-        QObject::connect(&box, &QObject::destroyed, qApp, [gone = &box] { giveBackPlaces(gone); });
-    }
+    // Never a window that stands on this one: the window manager would have a loop.
+    if (owner && (!owner->windowHandle() || standsOn(*owner, window)))
+        owner = nullptr;
+    window.setProperty(OwnerGiven, true);
+    handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
 }
 
 class CommandTracker : public QObject
@@ -234,11 +211,10 @@ protected:
             break;
         }
         case QEvent::Show:
-        case QEvent::Hide:
-            // Sent as the program shows or hides the window, before the window
-            // manager is asked to: the window's own, not the platform's.
+            // Sent as the program shows the window, before the window manager
+            // is asked to: the window's own, not the platform's.
             if (!event->spontaneous() && receiver->isWidgetType())
-                stackModalBox(*static_cast<QWidget*>(receiver), event->type());
+                standOnOwner(*static_cast<QWidget*>(receiver));
             break;
         case QEvent::Timer:
         case QEvent::MetaCall:
@@ -253,17 +229,6 @@ protected:
         return false;
     }
 };
-
-// The window a box stands on without a command's window: the active one; when
-// none is active, a window kept on top of the others, so that the box is not
-// hidden beneath it while it blocks it.
-QWidget* frontWindow()
-{
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    const std::vector<QWidget*> onTop = windowsKeptOnTop(nullptr);
-    return onTop.empty() ? nullptr : onTop.back();
-}
 
 } // namespace
 
@@ -291,7 +256,7 @@ QWidget* ownerWindow(QWidget* commandWindow)
     for (int depth = 0; w && depth < 32; ++depth) {
         if (canOwn(w))
             return w;
-        w = w->parentWidget() ? standingWindow(w->parentWidget()->window()) : nullptr;
+        w = openedOn(*w);
     }
     return frontWindow();
 }

@@ -18,21 +18,24 @@ namespace utility {
 // happens in the dialog is the dialog's, and when the dialog has closed the
 // command finds its own window again.
 
-// A modal box or dialog shown while another window of the program is kept on
-// top of the others (the Print Preview) is kept on top too while it shows,
-// and the windows kept on top that it does not stand on give it their place
-// until it has gone, so that it opens above every window it blocks, whatever
-// window it stands on: nothing the user must answer is hidden beneath a
-// window kept on top.
+// Every dialog, box and tool window the program shows stands on the window
+// of the command that shows it (its owner): the window manager keeps it above
+// that window, minimizes and restores it with it, and stacks another
+// program's windows in front of both when they are activated. No window of
+// the program is kept on top of the whole desktop: a modal box stands above
+// the windows it blocks because the window manager raises it with its owner,
+// whatever the user does to the windows meanwhile. A window of the plain kind
+// (the main window) stands on none.
 
-// Starts following commands and stacking modal boxes (again: nothing more).
-// The message presenter does so when it is made; ownerWindow does so too.
+// Starts following commands and giving windows their owners (again: nothing
+// more). The application does so as it starts; the message presenter and
+// ownerWindow do so too.
 void trackCommandWindows();
 
 // The window the running command's boxes and dialogs are owned by: the
-// command's window; when that one is hidden, closed or minimized, the window
-// it was opened on. Without either, the active window, or else the window
-// kept on top of the others. Null when there is none.
+// command's window, minimized or not; when that one is hidden or closed, the
+// window it was opened on. Without either, the active window, or else the main
+// window. Null when there is none.
 QWidget* ownerWindow();
 // The same for a command that ran in the window given (one whose box waited
 // for another box to close).

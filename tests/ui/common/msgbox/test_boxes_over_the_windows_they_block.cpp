@@ -1,6 +1,8 @@
-// A modal box or dialog opens above every window it blocks, a window kept on
-// top of the others (the Print Preview) included, while it still stands on
-// the window of its command.
+// A modal box or dialog stands on the window of its command, which the
+// window manager keeps it above; it blocks the program's other windows (the
+// Print Preview, which stands on the main window) without any window of the
+// program being kept on top of the desktop, so that the window manager
+// raises it with its own window whatever the user does meanwhile.
 
 #include "support/ModalUser.h"
 #include "ui/common/msgbox/UiPresenter.h"
@@ -25,15 +27,22 @@ bool toldOnTop(const QWidget& window)
     return window.windowHandle() && window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-// How a box showed: kept on top as the widget and as the window the window
-// manager is told of, the window it stands on, and whether the window kept
-// on top stayed so meanwhile.
+// The window the window manager is told a window stands on.
+QWindow* ownerOf(const QWidget& window)
+{
+    return window.windowHandle() ? window.windowHandle()->transientParent() : nullptr;
+}
+
+// How a box showed: kept on top as the widget or as the window the window
+// manager is told of, the window it stands on, and whether the other window
+// open (the preview) was kept on top meanwhile and still stood on its own.
 struct Stacking
 {
     bool widgetOnTop = false;
     bool windowOnTop = false;
     QWindow* standsOn = nullptr;
-    bool otherStayedOnTop = false;
+    bool otherOnTop = false;
+    QWindow* otherStandsOn = nullptr;
     int count = 0;
 };
 
@@ -42,13 +51,14 @@ Stacking stackingOf(QWidget& box, const QWidget& other)
     Stacking seen;
     seen.widgetOnTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     seen.windowOnTop = toldOnTop(box);
-    seen.standsOn = box.windowHandle() ? box.windowHandle()->transientParent() : nullptr;
-    seen.otherStayedOnTop = toldOnTop(other);
+    seen.standsOn = ownerOf(box);
+    seen.otherOnTop = other.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || toldOnTop(other);
+    seen.otherStandsOn = ownerOf(other);
     seen.count = 1;
     return seen;
 }
 
-class BoxesAboveWindowsOnTopTest : public ::testing::Test
+class BoxesOverTheWindowsTheyBlockTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -56,38 +66,41 @@ protected:
         owner.setWindowTitle(QStringLiteral("Main"));
         owner.resize(400, 300);
         owner.show();
-        onTop.setWindowTitle(QStringLiteral("Print Preview"));
-        onTop.resize(500, 400);
+        preview.setWindowTitle(QStringLiteral("Print Preview"));
+        preview.resize(500, 400);
+    }
+
+    // Shows the preview as a command of the main window opens it.
+    void openPreview()
+    {
+        const utility::CommandWindowScope command(&owner);
+        preview.show();
     }
 
     UiPresenter presenter;
     QWidget owner;
-    QWidget onTop { nullptr, Qt::Window | Qt::WindowStaysOnTopHint };
+    // A window that floats over the main window without blocking it.
+    QWidget preview { nullptr, Qt::Dialog };
     // A dialog of the program's own, shown again by each command that needs it.
     QDialog dialog { &owner };
 };
 
 // Each kind of modal box a command of the main window shows: the framework's
 // alert and question, the line asked for, the file dialog, the program's own
-// message box and its own modal dialogs. With a window kept on top open, each
-// is kept on top as it shows and still stands on the main window, and the
-// window kept on top gives it its place while it shows and takes it back
-// after, its own flags unchanged; without one (or with it hidden), the boxes
-// that are not kept on top by themselves stay as they are. A dialog shown
-// again after the window kept on top has gone is no longer kept on top.
-TEST_F(BoxesAboveWindowsOnTopTest, AModalBoxIsKeptOnTopWhileAWindowIsKeptOnTop)
+// message box and its own modal dialogs. With the Print Preview open or not,
+// each stands on the main window and none is kept on top of the desktop; the
+// preview keeps standing on the main window, kept on top of nothing either.
+TEST_F(BoxesOverTheWindowsTheyBlockTest, AModalBoxStandsOnItsCommandsWindowAndNoWindowIsKeptOnTop)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const struct
     {
         const char* kind;
-        bool onTopByItself;
         std::function<void(UiPresenter&, QDialog&)> show;
     } boxes[] = {
-        { "alert", false, [](UiPresenter& p, QDialog&) { p.alert(QStringLiteral("The file could not be saved.")); } },
+        { "alert", [](UiPresenter& p, QDialog&) { p.alert(QStringLiteral("The file could not be saved.")); } },
         { "question",
-            false,
             [](UiPresenter& p, QDialog&) {
                 p.ask(QStringLiteral("Unsaved Changes"),
                     QStringLiteral("Save the changes?"),
@@ -95,26 +108,27 @@ TEST_F(BoxesAboveWindowsOnTopTest, AModalBoxIsKeptOnTopWhileAWindowIsKeptOnTop)
                     platform::Answer::Yes);
             } },
         { "line",
-            false,
             [](UiPresenter& p, QDialog&) {
                 QString text;
                 p.askText(QStringLiteral("Name"), QStringLiteral("Name:"), false, &text);
             } },
         { "file dialog",
-            false,
             [&folder](UiPresenter& p, QDialog&) {
                 p.chooseSaveFile(QStringLiteral("Export Spreadsheet"), folder.filePath("Marsh.xls"), "xls (*.xls)");
             } },
-        { "program's box", true, [](UiPresenter& p, QDialog&) { p.newMsgBox("File Error", "Not saved."); } },
-        { "program's dialog", false, [](UiPresenter&, QDialog& d) { utility::runModal(d); } },
+        { "program's box", [](UiPresenter& p, QDialog&) { p.newMsgBox("File Error", "Not saved."); } },
+        { "program's dialog", [](UiPresenter&, QDialog& d) { utility::runModal(d); } },
     };
-    for (const bool keptOnTopOpen : { true, false }) {
-        onTop.setVisible(keptOnTopOpen);
+    for (const bool previewOpen : { true, false }) {
+        if (previewOpen)
+            openPreview();
+        else
+            preview.hide();
         for (const auto& box : boxes) {
-            SCOPED_TRACE(std::string(box.kind) + (keptOnTopOpen ? ", a window kept on top open" : ", none"));
+            SCOPED_TRACE(std::string(box.kind) + (previewOpen ? ", the preview open" : ", no preview"));
             Stacking seen;
             testing_support::ModalUser<QWidget> user([&](QWidget& shown) {
-                seen = stackingOf(shown, onTop);
+                seen = stackingOf(shown, preview);
                 shown.close();
             });
             {
@@ -122,55 +136,48 @@ TEST_F(BoxesAboveWindowsOnTopTest, AModalBoxIsKeptOnTopWhileAWindowIsKeptOnTop)
                 box.show(presenter, dialog);
             }
             ASSERT_EQ(seen.count, 1);
-            const bool expected = keptOnTopOpen || box.onTopByItself;
-            EXPECT_EQ(seen.widgetOnTop, expected);
-            EXPECT_EQ(seen.windowOnTop, expected);
+            EXPECT_FALSE(seen.widgetOnTop);
+            EXPECT_FALSE(seen.windowOnTop);
             EXPECT_EQ(seen.standsOn, owner.windowHandle());
-            if (keptOnTopOpen) {
-                EXPECT_FALSE(seen.otherStayedOnTop) << "the window kept on top kept its place above the box";
-                EXPECT_TRUE(toldOnTop(onTop)) << "the window kept on top did not take its place back";
-            }
-            EXPECT_TRUE(onTop.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_FALSE(seen.otherOnTop);
+            if (previewOpen)
+                EXPECT_EQ(seen.otherStandsOn, owner.windowHandle());
         }
     }
-    // The last showing of the dialog was with no window kept on top: hidden
-    // again, it carries no mark either.
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_NE(dialog.windowHandle(), nullptr);
     EXPECT_FALSE(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-// A box of the window kept on top itself (Save As PDF's) stands on it and is
-// kept on top with it: that window keeps its place, beneath its box.
-TEST_F(BoxesAboveWindowsOnTopTest, ABoxOfTheWindowKeptOnTopLeavesItInPlace)
+// A box of the Print Preview itself (Save As PDF's) stands on the preview,
+// which keeps standing on the main window.
+TEST_F(BoxesOverTheWindowsTheyBlockTest, ABoxOfThePreviewStandsOnThePreview)
 {
-    onTop.show();
+    openPreview();
     Stacking seen;
     testing_support::ModalUser<QWidget> user([&](QWidget& shown) {
-        seen = stackingOf(shown, onTop);
+        seen = stackingOf(shown, preview);
         shown.close();
     });
     {
-        const utility::CommandWindowScope command(&onTop);
+        const utility::CommandWindowScope command(&preview);
         presenter.alert(QStringLiteral("Unable to create document."));
     }
     ASSERT_EQ(seen.count, 1);
-    EXPECT_TRUE(seen.widgetOnTop);
-    EXPECT_TRUE(seen.windowOnTop);
-    EXPECT_EQ(seen.standsOn, onTop.windowHandle());
-    EXPECT_TRUE(seen.otherStayedOnTop);
-    EXPECT_TRUE(toldOnTop(onTop));
+    EXPECT_FALSE(seen.widgetOnTop);
+    EXPECT_FALSE(seen.windowOnTop);
+    EXPECT_EQ(seen.standsOn, preview.windowHandle());
+    EXPECT_FALSE(seen.otherOnTop);
+    EXPECT_EQ(seen.otherStandsOn, owner.windowHandle());
 }
 
-// A box over a box: the second box a command shows while the first one,
-// kept on top for the window kept on top, waits, is kept on top as well; the
-// window kept on top takes its place back only when both have gone.
-TEST_F(BoxesAboveWindowsOnTopTest, ABoxOverABoxKeptOnTopIsKeptOnTopToo)
+// A box over a box: the second box a command shows while the first one
+// waits stands on the first, kept on top of nothing, with the preview open.
+TEST_F(BoxesOverTheWindowsTheyBlockTest, ABoxOverABoxStandsOnTheBoxBelow)
 {
-    onTop.show();
+    openPreview();
     dialog.resize(200, 100);
     Stacking inner;
-    bool afterInner = true;
     testing_support::ModalUser<QWidget> user([&](QWidget& shown) {
         if (&shown == &dialog) {
             QMetaObject::invokeMethod(
@@ -182,21 +189,19 @@ TEST_F(BoxesAboveWindowsOnTopTest, ABoxOverABoxKeptOnTopIsKeptOnTopToo)
                 Qt::QueuedConnection);
             return;
         }
-        inner = stackingOf(shown, onTop);
+        inner = stackingOf(shown, preview);
         shown.close();
-        afterInner = toldOnTop(onTop);
     });
     {
         const utility::CommandWindowScope command(&owner);
         utility::runModal(dialog);
     }
     ASSERT_EQ(inner.count, 1);
-    EXPECT_TRUE(inner.widgetOnTop);
-    EXPECT_TRUE(inner.windowOnTop);
+    EXPECT_FALSE(inner.widgetOnTop);
+    EXPECT_FALSE(inner.windowOnTop);
     EXPECT_EQ(inner.standsOn, dialog.windowHandle());
-    EXPECT_FALSE(inner.otherStayedOnTop);
-    EXPECT_FALSE(afterInner) << "the window kept on top went above the outer box";
-    EXPECT_TRUE(toldOnTop(onTop));
+    EXPECT_FALSE(inner.otherOnTop);
+    EXPECT_EQ(ownerOf(dialog), owner.windowHandle());
 }
 
 } // namespace

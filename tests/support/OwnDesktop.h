@@ -1,0 +1,439 @@
+#pragma once
+
+// An X server and a window manager of the test program's own (Xvfb and
+// openbox), started by its main before the application connects, shared by
+// all its cases: for what a real window manager does with the program's
+// windows (which window is in front, which is minimized with which). The
+// test reads the window manager's own account of the windows, as a taskbar
+// or pager does, and acts on them as the user does through the window
+// manager: activating a window, minimizing it, keeping it on top of the
+// others. Another program's window is a window of a connection of the test's
+// own, a client of the X server apart from the program.
+//
+// Only the test programs that start the desktop include this header; they
+// link libxcb.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+class OwnDesktop
+{
+public:
+    // Bounds that only keep a broken server or window manager from holding the test.
+    static constexpr int StartBoundMs = 30000;
+    static constexpr int WindowBoundMs = 20000;
+
+    // The desktop of this test program: started by start(), ended with the program.
+    static OwnDesktop& instance()
+    {
+        static OwnDesktop desktop;
+        return desktop;
+    }
+
+    // Starts Xvfb and openbox and points DISPLAY at the server, before the
+    // application connects. Where either program is not installed, the
+    // cases skip, saying so; one that is there but does not start fails them.
+    void start()
+    {
+        for (const char* program : { "Xvfb", "openbox" }) {
+            if (!onPath(program)) {
+                m_skipReason = QStringLiteral("%1 is not installed (scripts/install-deps installs it)")
+                                   .arg(QString::fromLatin1(program));
+                return;
+            }
+        }
+        if (!startServer() || !startWindowManager())
+            return;
+        qputenv("DISPLAY", m_display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+
+    bool running() const { return m_connection != nullptr && m_problem.isEmpty(); }
+    // Why the cases skip: a program is not installed. Empty otherwise.
+    const QString& skipReason() const { return m_skipReason; }
+    // Why the desktop did not start though its programs are installed.
+    const QString& problem() const { return m_problem; }
+
+    // --- What the window manager says of the windows ---------------------------------
+
+    // The windows it manages, the one at the bottom first: its
+    // _NET_CLIENT_LIST_STACKING.
+    std::vector<xcb_window_t> stacking() { return windowList(atom("_NET_CLIENT_LIST_STACKING"), root()); }
+
+    bool managed(xcb_window_t window)
+    {
+        const std::vector<xcb_window_t> all = stacking();
+        return std::find(all.begin(), all.end(), window) != all.end();
+    }
+
+    // Whether `upper` stands above `lower` in the window manager's stacking;
+    // false when either is not managed.
+    bool above(xcb_window_t upper, xcb_window_t lower)
+    {
+        const std::vector<xcb_window_t> all = stacking();
+        const auto u = std::find(all.begin(), all.end(), upper);
+        const auto l = std::find(all.begin(), all.end(), lower);
+        return u != all.end() && l != all.end() && u > l;
+    }
+
+    // Whether the window's _NET_WM_STATE holds the state named (_NET_WM_STATE_ABOVE, ...).
+    bool hasState(xcb_window_t window, const char* state)
+    {
+        const std::vector<xcb_window_t> states = windowList(atom("_NET_WM_STATE"), window, XCB_ATOM_ATOM);
+        return std::find(states.begin(), states.end(), atom(state)) != states.end();
+    }
+
+    // Minimized, as the window manager keeps it: WM_STATE IconicState.
+    bool minimized(xcb_window_t window)
+    {
+        const xcb_atom_t wmState = atom("WM_STATE");
+        const std::vector<xcb_window_t> state = windowList(wmState, window, wmState);
+        return !state.empty() && state.front() == 3;
+    }
+
+    // A window the user sees: managed and not minimized.
+    bool shown(xcb_window_t window) { return managed(window) && !minimized(window); }
+
+    // A readable account of the stacking, for failure messages.
+    std::string describe()
+    {
+        std::string text;
+        for (const xcb_window_t window : stacking()) {
+            text += "\"" + name(window) + "\"";
+            if (minimized(window))
+                text += " [minimized]";
+            if (hasState(window, "_NET_WM_STATE_ABOVE"))
+                text += " [above]";
+            text += " < ";
+        }
+        return text.empty() ? std::string("(none)") : text.substr(0, text.size() - 3);
+    }
+
+    std::string name(xcb_window_t window)
+    {
+        const QByteArray title = property(window, atom("_NET_WM_NAME"), XCB_ATOM_ANY);
+        return title.isEmpty() ? property(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY).toStdString() : title.toStdString();
+    }
+
+    // --- What the user does through the window manager -------------------------------
+
+    // Brings the window to the front as a taskbar or Alt+Tab does.
+    void activate(xcb_window_t window) { send(window, atom("_NET_ACTIVE_WINDOW"), { 2, XCB_CURRENT_TIME, 0 }); }
+
+    // Minimizes the window as its title bar's button does.
+    void minimize(xcb_window_t window) { send(window, atom("WM_CHANGE_STATE"), { 3 }); }
+
+    // Keeps the window on top of the others, as the window menu's "Always on
+    // top" or `wmctrl -b add,above` does.
+    void keepOnTop(xcb_window_t window)
+    {
+        send(window, atom("_NET_WM_STATE"), { 1, atom("_NET_WM_STATE_ABOVE"), 0, 2 });
+    }
+
+    // A window of another program (a clock, a browser): a client of the X
+    // server apart from the program, with a title of its own. Shown at once.
+    xcb_window_t otherProgramsWindow(const QByteArray& title, QRect place = QRect(40, 40, 300, 200))
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const uint32_t background = screen()->white_pixel;
+        xcb_create_window(m_connection,
+            XCB_COPY_FROM_PARENT,
+            window,
+            root(),
+            int16_t(place.x()),
+            int16_t(place.y()),
+            uint16_t(place.width()),
+            uint16_t(place.height()),
+            0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            screen()->root_visual,
+            XCB_CW_BACK_PIXEL,
+            &background);
+        xcb_change_property(m_connection,
+            XCB_PROP_MODE_REPLACE,
+            window,
+            XCB_ATOM_WM_NAME,
+            XCB_ATOM_STRING,
+            8,
+            title.size(),
+            title.constData());
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        return window;
+    }
+
+    void close(xcb_window_t window)
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
+    // Returns once the window manager has handled everything the program and
+    // the test asked of it so far: the program's requests reach the server
+    // (a round trip on the program's own connection), then the window
+    // manager answers a request of the test sent after them. What the window
+    // manager does next, and what the program does in answer, is settled
+    // again on each of a few rounds.
+    bool settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+                free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+            if (!answered())
+                return false;
+        }
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // Runs the event loop until the condition holds (the window manager
+    // acts in its own time); gives whether it came true.
+    template <typename Condition> bool waitUntil(Condition&& condition)
+    {
+        QDeadlineTimer deadline(WindowBoundMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ::usleep(2000);
+        }
+        return true;
+    }
+
+    // The X window of a widget's window, as the window manager knows it.
+    static xcb_window_t of(QWidget& window) { return xcb_window_t(window.window()->winId()); }
+
+    ~OwnDesktop() { stop(); }
+
+private:
+    OwnDesktop() = default;
+
+    static bool onPath(const char* program)
+    {
+        const QByteArray path = qgetenv("PATH");
+        for (const QByteArray& folder : path.split(':')) {
+            const QByteArray file = (folder.isEmpty() ? QByteArray(".") : folder) + '/' + program;
+            if (::access(file.constData(), X_OK) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Starts a program that ends with this test program, however that ends.
+    static pid_t spawn(const std::vector<std::string>& arguments, int keepOpen = -1)
+    {
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        for (int fd = 3; fd < 1024; ++fd) {
+            if (fd != keepOpen && fd != STDERR_FILENO)
+                ::close(fd);
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+
+    bool startServer()
+    {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            m_problem = QStringLiteral("no pipe for Xvfb: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        m_server = spawn(
+            { "Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0", "1280x1024x24" },
+            ready[1]);
+        ::close(ready[1]);
+        // Xvfb writes its display's number once it takes connections.
+        QByteArray number;
+        QDeadlineTimer deadline(StartBoundMs);
+        while (!number.endsWith('\n') && !deadline.hasExpired()) {
+            pollfd wait { ready[0], POLLIN, 0 };
+            if (::poll(&wait, 1, 100) <= 0)
+                continue;
+            char chunk[32];
+            const ssize_t got = ::read(ready[0], chunk, sizeof chunk);
+            if (got <= 0)
+                break;
+            number.append(chunk, int(got));
+        }
+        ::close(ready[0]);
+        if (!number.endsWith('\n')) {
+            m_problem = QStringLiteral("Xvfb did not start");
+            return false;
+        }
+        m_display = ':' + number.trimmed();
+        m_connection = xcb_connect(m_display.constData(), nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            m_problem = QStringLiteral("no connection to Xvfb on %1").arg(QString::fromLatin1(m_display));
+            return false;
+        }
+        return true;
+    }
+
+    bool startWindowManager()
+    {
+        ::setenv("DISPLAY", m_display.constData(), 1);
+        m_windowManager = spawn({ "openbox", "--sm-disable" });
+        // The window manager is there once it names its check window on the root.
+        QDeadlineTimer deadline(StartBoundMs);
+        while (windowList(atom("_NET_SUPPORTING_WM_CHECK"), root(), XCB_ATOM_WINDOW).empty()) {
+            if (deadline.hasExpired() || ::waitpid(m_windowManager, nullptr, WNOHANG) != 0) {
+                m_problem = QStringLiteral("openbox did not start on %1").arg(QString::fromLatin1(m_display));
+                return false;
+            }
+            ::usleep(10000);
+        }
+        // A window of the test's own, for nothing but telling when the window
+        // manager has handled what came before it (settle). It names its check
+        // window before it takes the windows mapped: a window mapped
+        // meanwhile is mapped again until the window manager has it.
+        m_marker = otherProgramsWindow("marker", QRect(1260, 1004, 10, 10));
+        QDeadlineTimer mapped(StartBoundMs);
+        while (!managed(m_marker)) {
+            if (mapped.hasExpired()) {
+                m_problem = QStringLiteral("openbox on %1 manages no window").arg(QString::fromLatin1(m_display));
+                return false;
+            }
+            QDeadlineTimer again(100);
+            while (!managed(m_marker) && !again.hasExpired())
+                ::usleep(10000);
+            if (!managed(m_marker)) {
+                xcb_unmap_window(m_connection, m_marker);
+                xcb_map_window(m_connection, m_marker);
+                xcb_flush(m_connection);
+            }
+        }
+        return true;
+    }
+
+    // Asks the window manager to change a state of the marker window that
+    // changes nothing else, and waits until it has.
+    bool answered()
+    {
+        const bool skips = !hasState(m_marker, "_NET_WM_STATE_SKIP_PAGER");
+        send(m_marker, atom("_NET_WM_STATE"), { skips ? 1u : 0u, atom("_NET_WM_STATE_SKIP_PAGER"), 0, 2 });
+        QDeadlineTimer deadline(WindowBoundMs);
+        while (hasState(m_marker, "_NET_WM_STATE_SKIP_PAGER") != skips) {
+            if (deadline.hasExpired())
+                return false;
+            ::usleep(1000);
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        for (const pid_t child : { m_windowManager, m_server }) {
+            if (child > 0) {
+                ::kill(child, SIGTERM);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+        m_windowManager = m_server = -1;
+    }
+
+    xcb_screen_t* screen() { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data; }
+    xcb_window_t root() { return screen()->root; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        free(reply);
+        return value;
+    }
+
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 4096), nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                xcb_get_property_value_length(reply) * reply->format / 8);
+        free(reply);
+        return value;
+    }
+
+    // A property of 32-bit values (windows, atoms, states).
+    std::vector<xcb_window_t> windowList(xcb_atom_t name, xcb_window_t window, xcb_atom_t type = XCB_ATOM_WINDOW)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 4096), nullptr);
+        std::vector<xcb_window_t> values;
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        free(reply);
+        return values;
+    }
+
+    // A message to the window manager about a window, as the EWMH has clients send them.
+    void send(xcb_window_t window, xcb_atom_t type, std::vector<uint32_t> data)
+    {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = type;
+        data.resize(5);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(m_connection,
+            0,
+            root(),
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    QByteArray m_display;
+    QString m_skipReason;
+    QString m_problem;
+    xcb_connection_t* m_connection = nullptr;
+    pid_t m_server = -1;
+    pid_t m_windowManager = -1;
+    xcb_window_t m_marker = 0;
+};
+
+} // namespace testing_support
