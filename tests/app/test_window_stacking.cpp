@@ -228,7 +228,9 @@ TEST_F(WindowStackingTest, ABoxShownWhileThePreviewIsMinimizedIsInFrontOnceThePr
 {
     winReport& preview = openPreview();
     desktop.minimize(OwnDesktop::of(preview));
-    ASSERT_TRUE(desktop.waitUntil([&] { return desktop.minimized(OwnDesktop::of(preview)); })) << desktop.describe();
+    // Minimized as the program knows it too, as it is by the time the user gives the next command.
+    ASSERT_TRUE(desktop.waitUntil([&] { return desktop.minimized(OwnDesktop::of(preview)) && preview.isMinimized(); }))
+        << desktop.describe();
 
     boxOfTheMainWindow([&](QMessageBox& box) {
         ASSERT_TRUE(desktop.settle());

@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -226,8 +227,14 @@ public:
         return true;
     }
 
-    // The X window of a widget's window, as the window manager knows it.
-    static xcb_window_t of(QWidget& window) { return xcb_window_t(window.window()->winId()); }
+    // The X window of a widget's window, as the window manager knows it now:
+    // the framework makes it anew when its on-top state changes before it
+    // shows, which the widget's own id does not follow.
+    static xcb_window_t of(QWidget& window)
+    {
+        window.window()->winId();
+        return xcb_window_t(window.window()->windowHandle()->winId());
+    }
 
     ~OwnDesktop() { stop(); }
 
@@ -377,7 +384,7 @@ private:
     {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return value;
     }
@@ -388,8 +395,8 @@ private:
             m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 4096), nullptr);
         QByteArray value;
         if (reply)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                xcb_get_property_value_length(reply) * reply->format / 8);
+            value = QByteArray(
+                static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
         free(reply);
         return value;
     }

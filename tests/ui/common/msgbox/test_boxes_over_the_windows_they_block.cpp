@@ -140,8 +140,9 @@ TEST_F(BoxesOverTheWindowsTheyBlockTest, AModalBoxStandsOnItsCommandsWindowAndNo
             EXPECT_FALSE(seen.windowOnTop);
             EXPECT_EQ(seen.standsOn, owner.windowHandle());
             EXPECT_FALSE(seen.otherOnTop);
-            if (previewOpen)
+            if (previewOpen) {
                 EXPECT_EQ(seen.otherStandsOn, owner.windowHandle());
+            }
         }
     }
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
