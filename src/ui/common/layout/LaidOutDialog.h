@@ -26,12 +26,12 @@ namespace ui::layout {
 // the option dialogs, the client window, the small windows of the
 // preferences and the planning tools. It keeps its controls by name (and
 // member index), runs the controls' own open handlers before the window's,
-// stands above the window it came from, blocking the program's other windows,
-// while it is shown (the modal-panel level), and closes itself by hiding and then closing. Escape, from any
-// control that does not take it, closes a window with a close box (a sheet
-// among them) as the close box does, and in a window whose only button is its
-// default button presses that button; a Cancel button takes it first (the
-// program's dialog keys).
+// stands above the window it came from, blocking the program's other
+// windows, while it is shown (the modal-panel level), and closes itself by
+// hiding and then closing. Escape, from any control that does not take it,
+// closes a window with a close box (a sheet among them) as the close box
+// does, and in a window whose only button is its default button presses that
+// button; a Cancel button takes it first (the program's dialog keys).
 class LaidOutDialog : public StretchPDS::StretchWindow
 {
     Q_OBJECT
