@@ -32,11 +32,6 @@ bool allowed(const CopyHook& hook, CopyStep step)
     return !hook || hook(step);
 }
 
-bool isAsciiLetterOrDigit(QChar c)
-{
-    return c.unicode() < 128 && c.isLetterOrNumber();
-}
-
 bool allAsciiDigits(QStringView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -58,31 +53,6 @@ QStringList namesIn(const QString& folder)
     }
     ::closedir(dir);
     return names;
-}
-
-// A backup's name is a base, "_", the time stamp YYYY-MM-DD_HH_MM_SS and,
-// for a later one of the same second, "_" and its number. False for any
-// other name.
-bool isBackupName(const QString& name)
-{
-    static constexpr char kStampForm[] = "_dddd-dd-dd_dd_dd_dd";
-    constexpr qsizetype kStampLength = sizeof(kStampForm) - 1;
-    // Whether the stamp ends there, after a base of at least one character.
-    const auto stampEndsAt = [&name](qsizetype end) {
-        const qsizetype start = end - kStampLength;
-        if (start < 1)
-            return false;
-        for (qsizetype i = 0; i < kStampLength; ++i) {
-            const QChar c = name.at(start + i);
-            const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (kStampForm[i] == 'd' ? !digit : c != QLatin1Char(kStampForm[i]))
-                return false;
-        }
-        return true;
-    };
-    const qsizetype lastBreak = name.lastIndexOf(u'_');
-    const bool numbered = lastBreak > 0 && allAsciiDigits(QStringView(name).mid(lastBreak + 1));
-    return stampEndsAt(name.size()) || (numbered && stampEndsAt(lastBreak));
 }
 
 // The longest name, in bytes, a folder entry may have on the file systems
@@ -297,27 +267,6 @@ QString asSentence(const QString& why)
 
 namespace {
 
-// The name an earlier form of a copy's temporary file took: "." + the
-// target's name, cut to fit, + "." and six letters or digits. Gives the
-// target's name as it carries it, or nothing for another name. Other
-// programs name their files so too: such a name is taken for one of ours
-// only beside its very target, or in the backups folder with a backup's name.
-std::optional<QString> earlierCopyTargetOf(const QString& name)
-{
-    constexpr qsizetype kSuffix = 7; // "." and six letters or digits
-    if (name.size() <= kSuffix + 1 || name.front() != QLatin1Char('.')
-        || name.at(name.size() - kSuffix) != QLatin1Char('.')
-        || !std::all_of(name.cend() - (kSuffix - 1), name.cend(), isAsciiLetterOrDigit))
-        return std::nullopt;
-    return name.mid(1, name.size() - kSuffix - 1);
-}
-
-// The stem an earlier temporary file of the target carried.
-QString earlierStem(const QString& targetName)
-{
-    return platform::fittedToBytes(targetName, kLongestName - 8);
-}
-
 // What an open file holds, as far as the facts of its header and size tell.
 enum class Held
 {
@@ -411,7 +360,9 @@ Settled placeLeftover(int fd, const QString& leftover, const QString& target)
                 continue;
             return Settled::Kept;
         }
-        const platform::OpenFile held = platform::claimLeftover(target);
+        // What a crash left under the name: where the file system grants no
+        // lock, as where it does.
+        const platform::OpenFile held = platform::claimUnheld(target);
         if (!held)
             return S_ISREG(st.st_mode) && st.st_uid == ::getuid() ? Settled::Kept : Settled::Spare;
         const Held there = heldIn(held.fd());
@@ -424,14 +375,14 @@ Settled placeLeftover(int fd, const QString& leftover, const QString& target)
     return Settled::Kept;
 }
 
-// One temporary file of this program's that its writer left (the writer
-// holds it locked while it lives): a whole database takes its target's name
+// One temporary file of this program's that no one can still be writing
+// (platform::claimAbandoned): a whole database takes its target's name
 // where placeLeftover lets it; anything else goes. An empty target name
 // stands for a target no longer known.
 void settleLeftover(const QDir& folder, const QString& name, const QString& targetName)
 {
     const QString path = folder.absoluteFilePath(name);
-    const platform::OpenFile file = platform::claimLeftover(path);
+    const platform::OpenFile file = platform::claimAbandoned(path);
     if (!file)
         return;
     Settled settled = Settled::Spare;
@@ -457,43 +408,38 @@ QString targetOfStem(const QString& stem, const QStringList& names)
     return QString();
 }
 
-// Settles every leftover in the folder: the temporary files of the current
-// form whatever their targets, and those of the earlier form whose target
-// `earlierTargetOf` names.
-void settleLeftovers(const QString& folder, const std::function<QString(const QString& target)>& earlierTargetOf)
+// Settles every leftover in the folder: the temporary files of this
+// program's (platform::temporaryName), whatever their targets. Nothing else
+// is taken for one: a name merely like theirs is another program's or the
+// user's.
+void settleLeftovers(const QString& folder)
 {
     const QDir dir(folder);
     const QStringList names = namesIn(folder);
     for (const QString& name : names) {
         if (const std::optional<QString> stem = platform::stemOfTemporary(name))
             settleLeftover(dir, name, targetOfStem(*stem, names));
-        else if (const std::optional<QString> target = earlierCopyTargetOf(name)) {
-            const QString earlier = earlierTargetOf(*target);
-            if (!earlier.isEmpty())
-                settleLeftover(dir, name, earlier);
-        }
     }
 }
+
+// Every folder the program writes into is settled so, at its first write there in a run.
+[[maybe_unused]] const bool kSettlerInstalled = (platform::setFolderSettler(&settleLeftovers), true);
 
 } // namespace
 
 void removeStrayCopies(const QString& target)
 {
-    const QFileInfo info(target);
-    const QString stem = earlierStem(info.fileName());
-    settleLeftovers(
-        info.absolutePath(), [&](const QString& carried) { return carried == stem ? info.fileName() : QString(); });
+    platform::settleFolder(QFileInfo(target).absolutePath());
 }
 
 void settleBackupLeftovers(const QString& folder)
 {
-    settleLeftovers(folder, [](const QString& carried) { return isBackupName(carried) ? carried : QString(); });
+    platform::settleFolder(folder);
 }
 
 bool isLeftoverName(const QString& fileName)
 {
-    const std::optional<QString> earlier = earlierCopyTargetOf(fileName);
-    return platform::stemOfTemporary(fileName) || (earlier && isBackupName(*earlier));
+    return platform::stemOfTemporary(fileName).has_value();
 }
 
 bool isCutShortDatabase(const QString& path)
@@ -793,26 +739,6 @@ QString freeBackupPath(const QString& folder, const QString& name)
     return pathOf(number);
 }
 
-namespace {
-
-// True the first time in this run that a backup is made in the folder. A
-// backup is cut short, leaving its temporary file, only when the program is,
-// so one look at the folder per run finds every leftover: the saves after it
-// need not read a folder that grows by one file per save.
-bool firstBackupInRun(const QString& folder)
-{
-    static QMutex guard;
-    static QSet<QString> looked;
-    const QMutexLocker lock(&guard);
-    const QString key = QDir(folder).absolutePath();
-    if (looked.contains(key))
-        return false;
-    looked.insert(key);
-    return true;
-}
-
-} // namespace
-
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
@@ -836,8 +762,9 @@ QString writeBackup(sqlite3* working,
         return refused(error, whyNotWritten(error, refusedAt));
     const QString base = backupBaseName(clientFile);
     const QString name = backupName(base, when);
-    if (firstBackupInRun(folder))
-        settleBackupLeftovers(folder);
+    // Settled before its names are looked at, as the file writer settles
+    // every folder at its first write there in a run.
+    platform::settleFolderBeforeWrite(folder);
     const QString stamped = QDir(folder).absoluteFilePath(name);
     // A name taken between the look and the copy is looked for again: a
     // backup never replaces another.

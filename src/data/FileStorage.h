@@ -111,14 +111,16 @@ bool isLocked(const QFileInfo& file);
 // such leftover in the target's folder, whatever its target: one that holds
 // a whole database takes its target's name where that name is free or holds
 // only what a crash left there (an empty file, a database cut short), and
-// otherwise, or where it is not whole, it is removed. A temporary file being
-// written (by this run or another) is never touched, nor anything but a
-// plain file of this user's. A temporary file of this very target in the
-// earlier form ".NAME.XXXXXX" is settled too.
+// otherwise, or where it is not whole, it is removed. A temporary file that
+// anyone may still be writing, on this computer or another, with or without
+// a lock (platform::claimAbandoned), is never touched, nor anything but a
+// plain file of this user's, nor any file not marked as the program's
+// temporary file (another program's ".NAME.XXXXXX", ".NAME.backup", ...).
+// Every folder the program writes into is settled so at its first write
+// there in a run (platform::settleFolderBeforeWrite).
 void removeStrayCopies(const QString& target);
 
-// The same for a backups folder, where the earlier form is recognised
-// whatever backup it belongs to.
+// The same for a backups folder.
 void settleBackupLeftovers(const QString& folder);
 
 // Whether a name in a backups folder is that of a temporary file of this
@@ -188,8 +190,8 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // nothing here deletes one, so the folder grows by one file per save and the
 // state before any save can be gone back to. At the first backup in a run in
 // the folder, what backups cut short left there is settled first
-// (settleBackupLeftovers): a backup written whole keeps its copy, and
-// nothing partial stays. The path written, or empty with `why` set, and
+// (platform::settleFolderBeforeWrite): a backup written whole keeps its copy,
+// and nothing partial stays. The path written, or empty with `why` set, and
 // `refusedWith` the system's error number when the file system refused the
 // folder or the copy (0 for a failed check or a stop); nothing is left
 // behind then.

@@ -1,13 +1,22 @@
 #include "platform/WholeFile.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <limits>
+#include <set>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -88,6 +97,13 @@ constexpr qsizetype kTemporaryLetters = 6;
 constexpr qsizetype kTemporaryExtra = 2 + kTemporaryLetters + qsizetype(sizeof kTemporaryMark) - 1;
 // A chain of links longer than the system follows names no file.
 constexpr int kLongestLinkChain = 40;
+// Longer than any write of a temporary file takes, from one change of it to
+// the next or to its rename, on the slowest disk or share: a temporary file
+// of a writer not known that has not changed for longer is one left behind.
+constexpr std::time_t kLongestWriteSeconds = 24 * 60 * 60;
+// The writer's mark: six letters or digits for the system, "-", a process number.
+constexpr qsizetype kSystemMarkLetters = 6;
+constexpr qsizetype kLongestProcessDigits = 10;
 
 qsizetype utf8Bytes(char32_t c)
 {
@@ -97,6 +113,90 @@ qsizetype utf8Bytes(char32_t c)
 bool isAsciiLetterOrDigit(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+bool allAsciiLettersOrDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isAsciiLetterOrDigit);
+}
+
+// This computer's running system and its process space, as six letters or
+// digits: the system's boot's own number, which no other computer and no
+// other boot shares, and the space the process numbers are counted in (a
+// container has its own). Empty where the system tells no boot number.
+QString systemMark()
+{
+    static const QString mark = [] {
+        const QByteArray boot = QSysInfo::bootUniqueId();
+        if (boot.isEmpty())
+            return QString();
+        const QByteArray space = QFile::symLinkTarget(QStringLiteral("/proc/self/ns/pid")).toUtf8();
+        const QByteArray digest = QCryptographicHash::hash(boot + '/' + space, QCryptographicHash::Sha256);
+        quint64 value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = (value << 8) | quint8(digest[i]);
+        static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        QString letters;
+        for (qsizetype i = 0; i < kSystemMarkLetters; ++i, value /= 62)
+            letters += QLatin1Char(kDigits[value % 62]);
+        return letters;
+    }();
+    return mark;
+}
+
+// The parts of a temporary file's name.
+struct TemporaryParts
+{
+    QString stem;
+    // The writer's mark, empty where the name carries none.
+    QString writer;
+};
+
+// The writer's mark at the end of the text, as writerMark makes it; empty for anything else.
+bool isWriterMark(QStringView text)
+{
+    const qsizetype dash = kSystemMarkLetters;
+    const QStringView digits = text.mid(dash + 1);
+    return text.size() > dash + 1 && text.at(dash) == u'-' && allAsciiLettersOrDigits(text.left(dash))
+        && digits.size() <= kLongestProcessDigits
+        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::optional<TemporaryParts> partsOfTemporary(const QString& fileName)
+{
+    const QLatin1String mark(kTemporaryMark);
+    if (!fileName.startsWith(u'.') || !fileName.endsWith(mark))
+        return std::nullopt;
+    QStringView rest = QStringView(fileName).chopped(mark.size());
+    TemporaryParts parts;
+    const qsizetype lastDot = rest.lastIndexOf(u'.');
+    if (lastDot > 0 && isWriterMark(rest.mid(lastDot + 1))) {
+        parts.writer = rest.mid(lastDot + 1).toString();
+        rest = rest.left(lastDot);
+    }
+    const qsizetype tail = 1 + kTemporaryLetters;
+    if (rest.size() <= tail + 1)
+        return std::nullopt;
+    const qsizetype dot = rest.size() - tail;
+    if (rest.at(dot) != u'.' || !allAsciiLettersOrDigits(rest.mid(dot + 1)))
+        return std::nullopt;
+    parts.stem = rest.mid(1, dot - 1).toString();
+    return parts;
+}
+
+// The temporary files this process is writing now, by their device and
+// inode: a look in this process takes none of them, and takes at once one
+// whose write here is over (a write an exception ended, as a crash would).
+struct BeingWritten
+{
+    QMutex guard;
+    std::set<std::pair<dev_t, ino_t>> files;
+};
+
+BeingWritten& beingWritten()
+{
+    static BeingWritten known;
+    return known;
 }
 
 int openNew(const QByteArray& path, mode_t mode)
@@ -220,22 +320,30 @@ QString temporaryStem(const QString& targetName)
     return fittedToBytes(targetName, kLongestName - kTemporaryExtra);
 }
 
+QString writerMark(qint64 process)
+{
+    const QString system = systemMark();
+    return system.isEmpty() ? QString() : system + u'-' + QString::number(process);
+}
+
 QString temporaryName(const QString& targetName, const QString& letters)
 {
-    return u'.' + temporaryStem(targetName) + u'.' + letters + QLatin1String(kTemporaryMark);
+    return temporaryName(targetName, letters, writerMark(::getpid()));
+}
+
+QString temporaryName(const QString& targetName, const QString& letters, const QString& writer)
+{
+    const QString name = u'.' + temporaryStem(targetName) + u'.' + letters;
+    const QString marked = name + u'.' + writer + QLatin1String(kTemporaryMark);
+    if (!writer.isEmpty() && QFile::encodeName(marked).size() <= kLongestName)
+        return marked;
+    return name + QLatin1String(kTemporaryMark);
 }
 
 std::optional<QString> stemOfTemporary(const QString& fileName)
 {
-    const QLatin1String mark(kTemporaryMark);
-    const qsizetype tail = 1 + kTemporaryLetters + mark.size();
-    if (fileName.size() <= tail + 1 || !fileName.startsWith(u'.') || !fileName.endsWith(mark))
-        return std::nullopt;
-    const qsizetype dot = fileName.size() - tail;
-    const QStringView letters = QStringView(fileName).mid(dot + 1, kTemporaryLetters);
-    if (fileName.at(dot) != u'.' || !std::all_of(letters.begin(), letters.end(), isAsciiLetterOrDigit))
-        return std::nullopt;
-    return fileName.mid(1, dot - 1);
+    const std::optional<TemporaryParts> parts = partsOfTemporary(fileName);
+    return parts ? std::optional<QString>(parts->stem) : std::nullopt;
 }
 
 int flushToDisk(int fd)
@@ -268,6 +376,140 @@ void OpenFile::reset(int fd)
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = fd;
+}
+
+namespace {
+
+enum class Writer
+{
+    Writing,
+    Gone,
+    NotKnown,
+};
+
+// Whether the writer of the temporary file of that name, open as `st`
+// tells, is still writing it, as far as this computer knows.
+Writer writerOf(const QString& fileName, const struct stat& st)
+{
+    {
+        BeingWritten& known = beingWritten();
+        const QMutexLocker lock(&known.guard);
+        if (known.files.count({ st.st_dev, st.st_ino }) != 0)
+            return Writer::Writing;
+    }
+    const std::optional<TemporaryParts> parts = partsOfTemporary(fileName);
+    if (!parts || parts->writer.isEmpty() || systemMark().isEmpty()
+        || !parts->writer.startsWith(systemMark() + u'-'))
+        return Writer::NotKnown;
+    bool number = false;
+    const qint64 process = parts->writer.mid(kSystemMarkLetters + 1).toLongLong(&number);
+    if (!number || process <= 0 || process > std::numeric_limits<pid_t>::max())
+        return Writer::NotKnown;
+    // This process writes no file it does not know of (above).
+    if (process == ::getpid())
+        return Writer::Gone;
+    // A process of that number may be another that took the number since:
+    // it is taken for the writer, and the file waits until it is old.
+    return ::kill(pid_t(process), 0) == 0 || errno == EPERM ? Writer::Writing : Writer::Gone;
+}
+
+// The plain file of this user at the path, opened for writing (where locks
+// are emulated with record locks, an NFS home, an exclusive lock is refused
+// on a file opened only to read) and locked where the file system grants
+// locks; none where it is anything else, or another holds its lock.
+OpenFile openUnheld(const QByteArray& native, struct stat* st)
+{
+    OpenFile file(::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file
+        && (::fstat(file.fd(), st) != 0 || !S_ISREG(st->st_mode) || st->st_uid != ::getuid()
+            || (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)))
+        file.close();
+    return file;
+}
+
+} // namespace
+
+OpenFile claimUnheld(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    OpenFile file = openUnheld(native, &st);
+    if (file && !stillNamed(file.fd(), native))
+        file.close();
+    return file;
+}
+
+OpenFile claimAbandoned(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    OpenFile file = openUnheld(native, &st);
+    if (!file)
+        return file;
+    // A lock granted tells nothing of a writer on another computer, nor of
+    // one that took no lock: the writer itself is asked after.
+    const Writer writer = writerOf(QFileInfo(path).fileName(), st);
+    const bool old = std::time(nullptr) - st.st_mtime > kLongestWriteSeconds;
+    if (writer == Writer::Writing || (writer == Writer::NotKnown && !old) || !stillNamed(file.fd(), native))
+        file.close();
+    return file;
+}
+
+namespace {
+
+struct Settling
+{
+    QMutex guard;
+    std::function<void(const QString& folder)> settler;
+    QSet<QString> settled;
+};
+
+Settling& settling()
+{
+    static Settling state;
+    return state;
+}
+
+QString folderKey(const QString& folder)
+{
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+} // namespace
+
+void setFolderSettler(std::function<void(const QString& folder)> settler)
+{
+    Settling& state = settling();
+    const QMutexLocker lock(&state.guard);
+    state.settler = std::move(settler);
+}
+
+void settleFolder(const QString& folder)
+{
+    Settling& state = settling();
+    std::function<void(const QString&)> settler;
+    {
+        const QMutexLocker lock(&state.guard);
+        state.settled.insert(folderKey(folder));
+        settler = state.settler;
+    }
+    if (settler)
+        settler(folder);
+}
+
+void settleFolderBeforeWrite(const QString& folder)
+{
+    Settling& state = settling();
+    {
+        const QMutexLocker lock(&state.guard);
+        if (state.settled.contains(folderKey(folder)))
+            return;
+    }
+    settleFolder(folder);
 }
 
 OpenFile claimLeftover(const QString& path)
@@ -374,8 +616,25 @@ FileBeside::FileBeside(QString target)
 
 FileBeside::~FileBeside()
 {
+    // A file left by a write cut short here is for the next write in its folder to settle.
+    if (!m_placed && !m_path.isEmpty()) {
+        Settling& state = settling();
+        const QMutexLocker lock(&state.guard);
+        state.settled.remove(folderKey(QFileInfo(m_path).absolutePath()));
+    }
+    forget();
     closeQuietly(m_fd);
     closeQuietly(m_lockFd);
+}
+
+void FileBeside::forget()
+{
+    if (!m_known)
+        return;
+    BeingWritten& known = beingWritten();
+    const QMutexLocker lock(&known.guard);
+    known.files.erase({ m_device, m_inode });
+    m_known = false;
 }
 
 void FileBeside::discard()
@@ -387,6 +646,7 @@ void FileBeside::discard()
         if (m_lockFd < 0 || stillNamed(m_lockFd, path))
             fileCalls().unlink(path.constData());
     }
+    forget();
     closeQuietly(m_lockFd);
     m_path.clear();
 }
@@ -403,22 +663,51 @@ int FileBeside::create(NewFileAccess access)
     // and for a new file of usual access those the umask leaves.
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     const QFileInfo info(m_target);
+    settleFolderBeforeWrite(info.absolutePath());
     const QString folder = info.absolutePath() + u'/';
+    // A folder whose names are shorter than the rest takes the name without the writer's mark.
+    QString writer = writerMark(::getpid());
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString letters;
         for (int i = 0; i < kTemporaryLetters; ++i)
             letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-        const QByteArray name = QFile::encodeName(folder + temporaryName(info.fileName(), letters));
-        OpenFile file(openNew(name, made));
-        if (!file && errno != EEXIST)
-            return errno;
-        if (!file || !lockNewFile(file.fd(), name))
+        const QByteArray name = QFile::encodeName(folder + temporaryName(info.fileName(), letters, writer));
+        OpenFile file;
+        int openError = 0;
+        {
+            // Known as being written here from the moment it is made: a look
+            // in this process sees it either not yet made or known.
+            BeingWritten& known = beingWritten();
+            const QMutexLocker lock(&known.guard);
+            file.reset(openNew(name, made));
+            openError = file ? 0 : errno;
+            struct stat madeSt
+            {
+            };
+            if (file && ::fstat(file.fd(), &madeSt) == 0) {
+                m_device = madeSt.st_dev;
+                m_inode = madeSt.st_ino;
+                m_known = known.files.insert({ m_device, m_inode }).second;
+            }
+        }
+        if (openError == ENAMETOOLONG && !writer.isEmpty()) {
+            writer.clear();
             continue;
+        }
+        if (!file && openError != EEXIST)
+            return openError;
+        if (!file)
+            continue;
+        if (!lockNewFile(file.fd(), name)) {
+            forget();
+            continue;
+        }
         // A second handle keeps the lock once the file is closed after writing.
         m_lockFd = ::fcntl(file.fd(), F_DUPFD_CLOEXEC, 0);
         if (m_lockFd < 0) {
             const int error = errno;
+            forget();
             fileCalls().unlink(name.constData());
             return error;
         }
@@ -470,8 +759,10 @@ int FileBeside::place(bool replace)
     else
         error = moveWithoutReplacing(m_path, m_target);
     m_placed = error == 0;
-    if (m_placed)
+    if (m_placed) {
+        forget();
         closeQuietly(m_lockFd);
+    }
     return error;
 }
 

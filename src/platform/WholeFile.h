@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -65,12 +66,34 @@ QString fittedToBytes(const QString& name, qsizetype bytes);
 // cut where the temporary's name would pass the 255 bytes a name may have.
 QString temporaryStem(const QString& targetName);
 
+// What a temporary file's name tells of the process writing it: this
+// computer's running system and its process space as six letters or digits,
+// "-" and the process number, so that a later look on this computer knows
+// whether its writer is gone. Empty where the system tells no such mark.
+QString writerMark(qint64 process);
+
 // The name of a temporary file the program writes beside a target before it
 // takes the target's name: "." + temporaryStem + "." + six letters or digits
-// + ".ambervale", so that no other program's file is taken for one.
+// + "." + the writer's mark (writerMark) + ".ambervale", so that no other
+// program's file is taken for one. The writer's mark is left out where the
+// name would pass 255 bytes with it, or where there is none: such a
+// temporary file is known as the program's, its writer is not.
 QString temporaryName(const QString& targetName, const QString& letters);
+QString temporaryName(const QString& targetName, const QString& letters, const QString& writer);
 // The stem a temporary file's name carries, or nothing for any other name.
 std::optional<QString> stemOfTemporary(const QString& fileName);
+
+// What settles the leftovers of writes cut short in a folder (the data layer
+// installs it: it knows which leftovers are worth keeping); nullptr for none.
+void setFolderSettler(std::function<void(const QString& folder)> settler);
+// Settles the folder now with the installed settler.
+void settleFolder(const QString& folder);
+// Settles the folder at the first write there in this run (FileBeside::create),
+// and again at the next write after one there was cut short in this run: a
+// write is cut short, leaving its temporary file, only where the program is,
+// so that one look per run finds what earlier runs left, without reading a
+// folder that grows by one backup per save at every save.
+void settleFolderBeforeWrite(const QString& folder);
 
 // An open file (or socket), closed when this goes, however it goes.
 class OpenFile
@@ -106,6 +129,18 @@ private:
 // where the file system grants no lock at all, since nothing tells a file
 // being written from one left behind there.
 OpenFile claimLeftover(const QString& path);
+// The temporary file of this program's at the path (temporaryName), opened
+// for this caller, where no one can still be writing it, whether the file
+// system shares its locks with other computers or grants none: a plain file
+// of this user that no one holds locked, whose writer is known to be gone
+// (a process of this computer that has ended, or a write of this process
+// that is over) or, where its writer is not known (another computer, or a
+// name without the writer's mark), that has not changed for longer than any
+// write takes. None otherwise.
+OpenFile claimAbandoned(const QString& path);
+// The file at the path, opened, where it is a plain file of this user that
+// no one holds locked; also where the file system grants no lock at all.
+OpenFile claimUnheld(const QString& path);
 // Takes the lock of a file just made under a free name, for as long as it
 // is open. False where another took the file first: a sweep that found it
 // as it was made, and has it, or has removed it; the caller then makes
@@ -163,8 +198,10 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 // bits or refuses to change them, the file keeps those it was made with
 // (never more than asked), and where the user may not give it the target's
 // group, the group it has is given no more than others have. The file is
-// locked while it lives, so that no sweep takes it for a leftover
-// (claimLeftover). A file that is not put in place is removed by discard();
+// locked, and known to this process as being written, while it lives, and
+// its name tells its writer, so that no look takes it for a leftover
+// (claimAbandoned). Its folder is settled before the first write there in a
+// run (settleFolderBeforeWrite). A file that is not put in place is removed by discard();
 // one left by a crash, or by an exception that passed (a test's stand-in for
 // one), stays as a crash would leave it, for the next write to find.
 class FileBeside
@@ -192,11 +229,18 @@ public:
     QString path() const { return m_path; }
 
 private:
+    // No longer known as being written here.
+    void forget();
+
     QString m_target;
     QString m_path;
     int m_fd = -1;
     // The same open file, kept open with its lock until the end.
     int m_lockFd = -1;
+    // The file as this process knows it while it is being written.
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_known = false;
     mode_t m_mode = 0;
     bool m_setMode = false;
     bool m_placed = false;

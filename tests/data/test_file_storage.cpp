@@ -7,6 +7,7 @@
 #include "support/LockFault.h"
 #include "support/LongNames.h"
 #include "support/OwnDisk.h"
+#include "support/OldFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,23 +220,31 @@ TEST(BackupNames, EveryBackupOfABusySecondIsKept)
 
 // A backup cut short by a crash leaves its temporary copy of the client's
 // data in the folder; the first backup of a run removes those of every
-// client file and nothing else.
+// client file and nothing else: a name of the earlier form, without the
+// program's mark, is as likely another program's (rsync names a backup it is
+// still copying in so), and stays.
 TEST(BackupNames, LeftoversOfBackupsGoAtTheFirstBackupOfARunAndNeverCount)
 {
     QTemporaryDir dir;
     QTemporaryDir elsewhere;
     for (int s = 0; s < 20; ++s)
         touch(dir.filePath(backupName("Lee_kx8", QDateTime(QDate(2026, 3, 4), QTime(10, 0, s)))));
-    const QStringList ours { ".Lee_kx8_2026-03-04_10_00_00.Ab12Cd",
-        ".Lee_kx8_2026-03-04_10_00_05_3.zZ9yX8",
-        ".Other_kx8_2026-03-04_10_00_00.Ab12Cd" };
+    const QStringList ours { ".Lee_kx8_2026-03-04_10_00_00.Ab12Cd.ambervale",
+        ".Lee_kx8_2026-03-04_10_00_05_3.zZ9yX8.ambervale",
+        ".Other_kx8_2026-03-04_10_00_00.Ab12Cd.ambervale" };
     const QStringList others { ".Lee_kx8_notes.Ab12Cd",
         ".Lee_kx8_2026-03-04_10_00_00.Ab12C",
         ".Lee_kx8_2026-03-04_10_00_00.Ab-2Cd",
         ".Lee.kx8.Ab12Cd",
-        "Lee_kx8_2026-03-04_10_00_00.Ab12Cd" };
-    for (const QString& name : ours + others)
+        "Lee_kx8_2026-03-04_10_00_00.Ab12Cd",
+        ".Lee_kx8_2026-03-04_10_00_00.Ab12Cd",
+        ".Lee_kx8_2026-03-04_10_00_05_3.zZ9yX8",
+        ".Other_kx8_2026-03-04_10_00_00.Ab12Cd" };
+    // Left long ago: no writer can still be writing them.
+    for (const QString& name : ours + others) {
         touch(dir.filePath(name));
+        ASSERT_TRUE(testing_support::makeOld(dir.filePath(name)));
+    }
     // A link of that form is not a copy of ours, nor is a folder.
     touch(elsewhere.filePath("target"));
     const QString link = ".Lee_kx8_2026-03-04_10_00_01.Ln12Ln";
@@ -410,12 +419,15 @@ TEST(CheckedCopy, AReplacedFileKeepsItsModeALockedOneIsKeptAndStrayCopiesGo)
 
     const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(target, shared));
-    touch(dir.filePath(".Lee.kx8.AbC123"));
-    touch(dir.filePath(".Other.kx8.AbC123"));
+    // Only the program's own temporary files are its stray copies.
+    for (const char* name : { ".Lee.kx8.AbC123.ambervale", ".Lee.kx8.AbC123", ".Other.kx8.AbC123" }) {
+        touch(dir.filePath(name));
+        ASSERT_TRUE(testing_support::makeOld(dir.filePath(name)));
+    }
     ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
     EXPECT_EQ(nameIn(target), "new");
     EXPECT_EQ(QFileInfo(target).permissions() & 0x7077, shared & 0x7077);
-    EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Other.kx8.AbC123", "Lee.kx8" }));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList { ".Lee.kx8.AbC123", ".Other.kx8.AbC123", "Lee.kx8" }));
 }
 
 // A working database of many pages, so that a crash can fall within the
@@ -525,31 +537,35 @@ TEST(CopyFallback, ACrashAtAnyStepLeavesNoPartOfABackupUnderItsNameAndTheWholeCo
 }
 
 // A crash leaves the temporary files of its writes wherever the program
-// writes: here a Save As to a new name killed once its copy was whole, and
-// one killed within its writing. The next save in the folder settles them,
-// whatever file they were for: a whole client file whose name is free takes
-// it, anything else goes. A file being written stays, as does anything
-// merely named alike, anything not a plain file, and everything where the
-// file system grants no lock to tell a file being written from one left.
+// writes: here a Save As to a new name killed within its writing on FAT
+// where no lock is granted, and one killed once its copy was whole. The next
+// save in the folder settles them, whatever file they were for, whether the
+// file system grants locks or not: a whole client file whose name is free
+// takes it, anything else goes. A file being written stays, as does one
+// whose writer is not known until it has not changed for longer than any
+// write takes, anything merely named alike, and anything not a plain file.
 TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
 {
     QTemporaryDir dir;
     ManyPagesDb working;
     const auto at = [&dir](const QString& name) { return dir.filePath(name); };
     QString why;
+    {
+        testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+        const testing_support::FileCallsInPlace calls(testing_support::CrashingFileCalls::onFatAt(3));
+        EXPECT_THROW(checkedCopy(working.db, at("F12.kx8"), Replace::Existing, nullptr, &why), testing_support::Crash);
+    }
+    ASSERT_EQ(filesIn(dir.path()).filter(QRegularExpression("^\\.F12\\.kx8\\.")).size(), 1);
     const auto crashAtRename = [](CopyStep step) {
         if (step == CopyStep::Rename)
             throw testing_support::Crash();
         return true;
     };
+    // The next save there settles what the first left.
     EXPECT_THROW(checkedCopy(working.db, at("N7.kx8"), Replace::Existing, crashAtRename, &why), testing_support::Crash);
-    {
-        // Where no lock is granted, that save leaves the first one's leftover be.
-        testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
-        const testing_support::FileCallsInPlace calls(testing_support::CrashingFileCalls::onFatAt(3));
-        EXPECT_THROW(checkedCopy(working.db, at("F12.kx8"), Replace::Existing, nullptr, &why), testing_support::Crash);
-    }
-    ASSERT_EQ(filesIn(dir.path()).filter(QRegularExpression("^\\.(N7|F12)\\.kx8\\.")).size(), 2);
+    ASSERT_EQ(filesIn(dir.path()).filter(QRegularExpression("^\\.F12\\.kx8\\.")).size(), 0);
+    const QStringList n7 = filesIn(dir.path()).filter(QRegularExpression("^\\.N7\\.kx8\\..*\\.ambervale$"));
+    ASSERT_EQ(n7.size(), 1);
     writeFile(at("Lee.kx8"), "the file as saved before");
     writeFile(at(".Lee.kx8.Ab12Cd.ambervale"), working.image);
     writeFile(at(".Plan.pdf.Zz9Yy8.ambervale"), "%PDF-1.4");
@@ -558,26 +574,40 @@ TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
         "N7.kx8.Wwf6jj.ambervale",
         ".N7.kx8.Wwf6j.ambervale",
         ".N7.kx8.Wwf-jj.ambervale" };
-    for (const QString& name : others)
+    for (const QString& name : others) {
         writeFile(at(name), working.image);
+        ASSERT_TRUE(testing_support::makeOld(at(name)));
+    }
     QTemporaryDir elsewhere;
     writeFile(elsewhere.filePath("whole"), working.image);
     ASSERT_TRUE(QDir(dir.path()).mkdir(".N9.kx8.Dir123.ambervale"));
     ASSERT_TRUE(QFile::link(elsewhere.filePath("whole"), at(".N10.kx8.Ln12Ln.ambervale")));
-    // A file being written now, by this run or another.
+    ASSERT_TRUE(testing_support::makeOld(at(".N10.kx8.Ln12Ln.ambervale")));
+    QStringList expected = filesIn(dir.path());
+    expected.removeOne(n7.front());
+    expected << "N7.kx8";
+    // A file being written now, by this run.
     platform::FileBeside busy(at("Busy.kx8"));
-    ASSERT_EQ(busy.create(platform::NewFileAccess::OwnerOnly), 0);
-    const QString busyName = QFileInfo(busy.path()).fileName();
-
-    const QStringList before = filesIn(dir.path());
+    QString busyName;
     {
+        // Where no lock is granted, the crash's whole copy takes its name as
+        // where locks are, at the next write there; the leftovers whose
+        // writers are not known are still new, and stay.
         testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+        ASSERT_EQ(busy.create(platform::NewFileAccess::OwnerOnly), 0);
+        busyName = QFileInfo(busy.path()).fileName();
+        expected << busyName;
+        expected.sort();
+        EXPECT_EQ(filesIn(dir.path()), expected);
+        EXPECT_EQ(bytesOf(at("N7.kx8")), working.image);
         removeStrayCopies(at("Lee.kx8"));
-        EXPECT_EQ(filesIn(dir.path()), before);
+        EXPECT_EQ(filesIn(dir.path()), expected);
     }
 
+    ASSERT_TRUE(testing_support::makeOld(at(".Lee.kx8.Ab12Cd.ambervale")));
+    ASSERT_TRUE(testing_support::makeOld(at(".Plan.pdf.Zz9Yy8.ambervale")));
     ASSERT_TRUE(checkedCopy(working.db, at("Lee.kx8"), Replace::Existing, nullptr, &why)) << why.toStdString();
-    QStringList expected = others + QStringList { "Lee.kx8", "N7.kx8", ".N10.kx8.Ln12Ln.ambervale", busyName };
+    expected = others + QStringList { "Lee.kx8", "N7.kx8", ".N10.kx8.Ln12Ln.ambervale", busyName };
     expected.sort();
     QStringList left = filesIn(dir.path());
     left.sort();
@@ -667,27 +697,40 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
     const QByteArray& whole = working.image;
     const auto at = [&dir](const QString& name) { return dir.filePath(name); };
     const QString stamp = QStringLiteral("_kx8_2026-03-04_10_00_00");
-    writeFile(at(".N4" + stamp + ".AbCdEf"), whole);
+    writeFile(at(".N4" + stamp + ".AbCdEf.ambervale"), whole);
     writeFile(at(".N5" + stamp + ".AbCdEf.ambervale"), whole.left(whole.size() / 3));
     writeFile(at("N6" + stamp), QByteArray());
     writeFile(at(".N6" + stamp + ".Ab12Cd.ambervale"), whole);
     writeFile(at("N8" + stamp), whole.left(whole.size() / 2));
-    writeFile(at(".N8" + stamp + ".Ab12Cd"), whole);
+    writeFile(at(".N8" + stamp + ".Ab12Cd.ambervale"), whole);
     writeFile(at("N9" + stamp), whole);
     writeFile(at(".N9" + stamp + ".Xy12Zz.ambervale"), whole);
     writeFile(at("Own" + stamp), "the user's");
     writeFile(at(".Own" + stamp + ".Xy12Zz.ambervale"), whole);
+    // Names without the program's mark are another program's, whole or not.
+    writeFile(at(".N3" + stamp + ".AbCdEf"), whole);
+    writeFile(at(".N7" + stamp + ".AbCdEf"), whole.left(whole.size() / 3));
+    // Left long ago: no writer can still be writing them.
+    for (const QString& name : filesIn(dir.path()))
+        ASSERT_TRUE(testing_support::makeOld(at(name)));
 
     QString why;
     const QString made
         = writeBackup(working.db, dir.path(), "/c/Lee.kx8", QDateTime(QDate(2026, 3, 5), QTime(9, 0)), nullptr, &why);
     ASSERT_FALSE(made.isEmpty()) << why.toStdString();
     EXPECT_EQ(filesIn(dir.path()),
-        (QStringList {
-            "Lee_kx8_2026-03-05_09_00_00", "N4" + stamp, "N6" + stamp, "N8" + stamp, "N9" + stamp, "Own" + stamp }));
+        (QStringList { ".N3" + stamp + ".AbCdEf",
+            ".N7" + stamp + ".AbCdEf",
+            "Lee_kx8_2026-03-05_09_00_00",
+            "N4" + stamp,
+            "N6" + stamp,
+            "N8" + stamp,
+            "N9" + stamp,
+            "Own" + stamp }));
     for (const char* name : { "N4", "N6", "N8", "N9" })
         EXPECT_EQ(bytesOf(at(name + stamp)), whole) << name;
     EXPECT_EQ(bytesOf(at("Own" + stamp)), "the user's");
+    EXPECT_EQ(bytesOf(at(".N7" + stamp + ".AbCdEf")), whole.left(whole.size() / 3));
 }
 
 // What the file system refuses is told as it is: a name past the longest a
@@ -987,6 +1030,7 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
             // One left by a save cut short goes at the next save.
             const QString leftover = temporary.left(temporary.size() - extra + 2) + QStringLiteral("Zz9Yy8.ambervale");
             touch(dir.filePath(leftover));
+            ASSERT_TRUE(testing_support::makeOld(dir.filePath(leftover)));
             ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
             EXPECT_EQ(filesIn(dir.path()), QStringList { name });
 

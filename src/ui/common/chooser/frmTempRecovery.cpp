@@ -141,17 +141,18 @@ void frmTempRecovery::PushButton2_Action()
     // takes its name, and nothing partial stays.
     FileStorage::settleBackupLeftovers(backupsPath);
     // Files only: a folder inside "Backups" is no backup and cannot be copied
-    // as one; nor is a temporary file being written, or an empty one.
+    // as one; nor is a temporary file being written. An empty backup is one
+    // cut short that nothing settled: it is told, as one cut short is.
     const QFileInfoList entries
         = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     int copied = 0;
     QStringList failed;
     QStringList incomplete;
     for (const QFileInfo& entry : entries) {
-        if (FileStorage::isLeftoverName(entry.fileName()) || (entry.isFile() && entry.size() == 0))
+        if (FileStorage::isLeftoverName(entry.fileName()))
             continue;
         // A backup an earlier writer cut short would open as a damaged client file.
-        if (FileStorage::isCutShortDatabase(entry.filePath())) {
+        if ((entry.isFile() && entry.size() == 0) || FileStorage::isCutShortDatabase(entry.filePath())) {
             incomplete << entry.fileName();
             continue;
         }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <ctime>
+#include <sys/time.h>
+
+namespace testing_support {
+
+// Gives the file the times of one last changed two days ago: longer than any
+// write takes, so that a temporary file whose writer is not known is taken
+// for one left behind.
+inline bool makeOld(const QString& path)
+{
+    const std::time_t then = std::time(nullptr) - 2 * 24 * 60 * 60;
+    const struct timeval times[2] = { { then, 0 }, { then, 0 } };
+    return ::lutimes(QFile::encodeName(path).constData(), times) == 0;
+}
+
+} // namespace testing_support
