@@ -1,6 +1,7 @@
 #include "data/data_fixture.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/storm/StormExceptions.h"
 #include "support/FileCallFakes.h"
 #include "support/OldFile.h"
@@ -485,6 +486,61 @@ TEST_F(Connection, StrayCopiesOfAnInterruptedSaveAreRemovedAtTheNextOpenOrSave)
     changePlan(81000);
     ASSERT_TRUE(conn().WriteDBtoFile(QString()));
     EXPECT_EQ(present(), kept.join(' ').toStdString());
+}
+
+// Files of the user's and of other programs beside a client file and among
+// its backups, whole or partial, named like a temporary file or not, and
+// however old: opening the client file, saving it and backing it up leaves
+// every one as it was. Only the program's own marked temporary files are
+// ever its leftovers.
+TEST_F(Connection, FilesThatAreNotTheProgramsStayThroughOpenSaveAndBackup)
+{
+    const QString file = makeClientFile("Lee.kx8");
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString backups = QDir(folder).filePath("Backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QByteArray whole = fileBytes(file);
+    const QByteArray partial = whole.left(std::min<qsizetype>(whole.size() - 1, 30000));
+    const struct
+    {
+        QString path;
+        QByteArray bytes;
+    } theirs[] = {
+        { QDir(folder).filePath(".Lee.kx8.backup"), whole },
+        { QDir(folder).filePath(".Lee.kx8.Ab12Cd"), partial },
+        { QDir(folder).filePath(".Lee.kx8.Ef34Gh"), whole },
+        { QDir(folder).filePath("Lee.kx8~"), whole },
+        { QDir(folder).filePath(".~lock.Lee.kx8#"), "lee,lee-laptop,/home/lee,18.12.2026 09:14;" },
+        { QDir(folder).filePath("Lee (conflicted copy 2026-12-18).kx8"), whole },
+        { QDir(folder).filePath(".Lee.kx8.Ab12Cd.bak"), whole },
+        { QDir(backups).filePath(".Lee_kx8_2026-12-17_10_00_00.Ab12Cd"), partial },
+        { QDir(backups).filePath(".Lee_kx8_2026-12-17_11_00_00.Ef34Gh"), whole },
+        { QDir(backups).filePath("Lee_kx8_2026-12-17_10_00_00~"), QByteArray() },
+    };
+    for (const auto& f : theirs) {
+        QFile out(f.path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        ASSERT_TRUE(testing_support::makeOld(f.path));
+    }
+    const auto unchanged = [&](const char* after) {
+        for (const auto& f : theirs)
+            EXPECT_EQ(fileBytes(f.path), f.bytes) << QFileInfo(f.path).fileName().toStdString() << " after " << after;
+    };
+
+    ASSERT_TRUE(connect(file));
+    unchanged("open");
+    changePlan(90000);
+    ASSERT_TRUE(conn().WriteDBtoFile(QString()));
+    unchanged("save");
+    QString why;
+    ASSERT_FALSE(FileStorage::writeBackup(conn().Database(), backups, file, QDateTime::currentDateTime(), nullptr, &why)
+                     .isEmpty())
+        << why.toStdString();
+    unchanged("backup");
+    EXPECT_EQ(leftovers(backups).size(), 4);
+    EXPECT_EQ(leftovers(folder).size(), 8);
 }
 
 TEST_F(Connection, FoldersPipesAndDevicesNamedLikeClientFilesAreNotOpened)

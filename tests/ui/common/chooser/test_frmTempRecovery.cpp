@@ -2,6 +2,7 @@
 
 #include "data/AppFolders.h"
 #include "support/Fakes.h"
+#include "support/OldFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -125,8 +126,8 @@ TEST_F(RecoveryTest, FailedCopiesAreNotCountedAndAreReported)
 
 // Only backups are copied as client files: a backup that a crash left whole
 // in its temporary file is copied under its own name, and what a crash left
-// otherwise (part of a copy, an empty reservation of a name) is not; a
-// backup an earlier writer cut short is named, not copied.
+// otherwise (part of a copy) is not; a backup an earlier writer cut short,
+// or an empty one, is named, not copied.
 TEST_F(RecoveryTest, OnlyWholeBackupsAreCopiedAsClientFiles)
 {
     sqlite3* db = nullptr;
@@ -145,13 +146,18 @@ TEST_F(RecoveryTest, OnlyWholeBackupsAreCopiedAsClientFiles)
     addBackup(QStringLiteral(".N5") + stamp + QStringLiteral(".AbCdEf.ambervale"), whole.left(whole.size() / 2));
     addBackup(QStringLiteral("N6") + stamp, QByteArray());
     addBackup(QStringLiteral("N8") + stamp, whole.left(whole.size() / 2));
+    // Left by a run long ago: no writer can still be writing them.
+    for (const char* name : { ".N4", ".N5" })
+        ASSERT_TRUE(testing_support::makeOld(
+            QDir(backups).filePath(QLatin1String(name) + stamp + QStringLiteral(".AbCdEf.ambervale"))));
     frmTempRecovery window;
     choose(window, destination);
     window.PushButton2()->click();
     EXPECT_EQ(recovered(), (QStringList { "Lee" + stamp + ".kx8", "N4" + stamp + ".kx8" }));
     EXPECT_EQ(alerts(),
         (QStringList { "2 files copied to recovery folder.",
-            "These backup files are incomplete, cut short as they were written, and were not copied:\nN8" + stamp }));
+            "These backup files are incomplete, cut short as they were written, and were not copied:\nN6" + stamp
+                + "\nN8" + stamp }));
 }
 
 TEST_F(RecoveryTest, CancellingTheChooserLeavesRecoverEnabledButIdle)
