@@ -398,8 +398,7 @@ Writer writerOf(const QString& fileName, const struct stat& st)
             return Writer::Writing;
     }
     const std::optional<TemporaryParts> parts = partsOfTemporary(fileName);
-    if (!parts || parts->writer.isEmpty() || systemMark().isEmpty()
-        || !parts->writer.startsWith(systemMark() + u'-'))
+    if (!parts || parts->writer.isEmpty() || systemMark().isEmpty() || !parts->writer.startsWith(systemMark() + u'-'))
         return Writer::NotKnown;
     bool number = false;
     const qint64 process = parts->writer.mid(kSystemMarkLetters + 1).toLongLong(&number);

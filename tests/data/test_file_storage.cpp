@@ -6,13 +6,14 @@
 #include "support/FileCallFakes.h"
 #include "support/LockFault.h"
 #include "support/LongNames.h"
-#include "support/OwnDisk.h"
 #include "support/OldFile.h"
+#include "support/OwnDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -617,6 +618,125 @@ TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
     EXPECT_TRUE(QFileInfo(at(".N9.kx8.Dir123.ambervale")).isDir());
     EXPECT_EQ(bytesOf(elsewhere.filePath("whole")), working.image);
     busy.discard();
+}
+
+// The number of a process of this computer that has ended.
+qint64 endedProcess()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    const qint64 number = ended.waitForStarted(60000) ? ended.processId() : 0;
+    ended.waitForFinished(60000);
+    return number;
+}
+
+// A temporary file of the program's that another process is writing while
+// it holds no lock (a program on another computer through a share, or one
+// whose locks this computer does not see) is never taken for a leftover: not
+// at an open, a save or a backup, where locks are granted or not. Once its
+// writer is known to be gone (a process of this computer that has ended) it
+// is settled at the next look, on a disk without locks as on any other; one
+// whose writer is not known waits until it has not changed for longer than
+// any write takes.
+TEST(Leftovers, ATemporaryFileAnotherProcessIsWritingStaysUntilItsWriterIsGone)
+{
+    const QString system = platform::writerMark(0).chopped(1);
+    if (system.isEmpty())
+        GTEST_SKIP() << "the system tells no number of its boot";
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    ManyPagesDb working;
+    const auto at = [&dir](const QString& name) { return dir.filePath(name); };
+    const QString target = at("Lee.kx8");
+    QString why;
+    ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+    writeFile(elsewhere.filePath("image"), working.image);
+
+    // The second process writes a temporary file of this very client file,
+    // unlocked, and keeps it open; its name tells its writer.
+    const QString start = QStringLiteral(".Lee.kx8.Ab12Cd.");
+    QProcess writer;
+    writer.start(QStringLiteral("sh"),
+        { QStringLiteral("-c"),
+            QStringLiteral("exec 3>\"$1$$.ambervale\"; cat \"$2\" >&3; echo written; exec sleep 600"),
+            QStringLiteral("sh"),
+            at(start + system),
+            elsewhere.filePath("image") });
+    ASSERT_TRUE(writer.waitForStarted(60000));
+    QByteArray said;
+    while (!said.contains("written") && writer.waitForReadyRead(60000))
+        said += writer.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("written"));
+    const QString theirs = start + system + QString::number(writer.processId()) + QStringLiteral(".ambervale");
+    // Another computer's, and one whose writer the name does not tell.
+    const QString otherComputer
+        = QStringLiteral(".Lee.kx8.Ef56Gh.") + (system == "zzzzzz-" ? "yyyyyy-" : "zzzzzz-") + "4242.ambervale";
+    const QString notKnown = QStringLiteral(".Lee.kx8.Cd34Ef.ambervale");
+    writeFile(at(otherComputer), working.image);
+    writeFile(at(notKnown), working.image);
+    const QStringList beingWritten { theirs, otherComputer, notKnown };
+
+    for (const bool locks : { true, false }) {
+        SCOPED_TRACE(locks ? "locks granted" : "no locks");
+        std::optional<testing_support::LockFault> noLocks;
+        if (!locks)
+            noLocks.emplace(testing_support::LockFault::NoLocks);
+        removeStrayCopies(target);
+        ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+        ASSERT_FALSE(writeBackup(working.db, dir.path(), target, QDateTime::currentDateTime(), nullptr, &why).isEmpty())
+            << why.toStdString();
+        settleBackupLeftovers(dir.path());
+        for (const QString& name : beingWritten)
+            EXPECT_EQ(bytesOf(at(name)), working.image) << name.toStdString();
+    }
+
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    testing_support::LockFault noLocks(testing_support::LockFault::NoLocks);
+    removeStrayCopies(target);
+    EXPECT_FALSE(QFileInfo::exists(at(theirs)));
+    EXPECT_TRUE(QFileInfo::exists(at(otherComputer)));
+    EXPECT_TRUE(QFileInfo::exists(at(notKnown)));
+    ASSERT_TRUE(testing_support::makeOld(at(otherComputer)));
+    ASSERT_TRUE(testing_support::makeOld(at(notKnown)));
+    removeStrayCopies(target);
+    EXPECT_TRUE(filesIn(dir.path()).filter(QRegularExpression("ambervale$")).isEmpty())
+        << filesIn(dir.path()).join(' ').toStdString();
+    EXPECT_EQ(nameIn(target), "new");
+}
+
+// A crash where the file system can only reserve a name (FAT through FUSE)
+// can leave a client file or a backup empty with its whole copy beside it:
+// the next look gives the copy back, where locks fail as where they work.
+TEST(Leftovers, AnEmptyFileBesideItsWholeCopyIsGivenBackWithOrWithoutLocks)
+{
+    ManyPagesDb working;
+    const qint64 ended = endedProcess();
+    ASSERT_GT(ended, 0);
+    for (const bool locks : { true, false }) {
+        for (const char* name : { "Lee.kx8", "Lee_kx8_2026-03-04_10_00_00" }) {
+            SCOPED_TRACE(std::string(name) + (locks ? ", locks granted" : ", no locks"));
+            QTemporaryDir dir;
+            writeFile(dir.filePath(name), QByteArray());
+            const QString copy = platform::temporaryName(name, QStringLiteral("Ab12Cd"), platform::writerMark(ended));
+            writeFile(dir.filePath(copy), working.image);
+            // One whose writer is not known, left long ago, beside an empty file of its own.
+            const QString other = QStringLiteral("Other_") + name;
+            writeFile(dir.filePath(other), QByteArray());
+            writeFile(dir.filePath(platform::temporaryName(other, QStringLiteral("Cd34Ef"), QString())), working.image);
+            ASSERT_TRUE(testing_support::makeOld(dir.filePath(platform::temporaryName(other, "Cd34Ef", QString()))));
+            std::optional<testing_support::LockFault> noLocks;
+            if (!locks)
+                noLocks.emplace(testing_support::LockFault::NoLocks);
+            if (QString(name).endsWith(".kx8"))
+                removeStrayCopies(dir.filePath(name));
+            else
+                settleBackupLeftovers(dir.path());
+            EXPECT_EQ(filesIn(dir.path()), (QStringList { QString::fromLatin1(name), other }));
+            EXPECT_EQ(bytesOf(dir.filePath(name)), working.image);
+            EXPECT_EQ(bytesOf(dir.filePath(other)), working.image);
+        }
+    }
 }
 
 // A group of the user's own other than the one the user's new files get;
