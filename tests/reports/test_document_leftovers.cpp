@@ -10,6 +10,7 @@
 #include "platform/widgets/report/PrintRenderer.h"
 #include "support/Fakes.h"
 #include "support/KilledChild.h"
+#include "support/LongReport.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,6 @@ namespace {
 constexpr char KillChildWrite[] = "AMB_DOCUMENT_KILL_WRITE";
 constexpr char StalledMark[] = "DOCUMENT WRITE STALLED";
 
-DocumentPtr reportOf(int pages)
-{
-    auto document = std::make_shared<Document>();
-    document->Title = QStringLiteral("Retirement Plan for the Marsh Household");
-    for (int i = 0; i < pages; ++i) {
-        auto page = std::make_shared<Page>(612, 792);
-        page->Append(
-            std::make_shared<TextItem>(QStringLiteral("Assets $1,250,000, page %1").arg(i + 1), 36, 36, 400, 20));
-        document->AppendPage(page);
-    }
-    return document;
-}
-
 class FigureGrid : public ExportGrid
 {
 public:
@@ -60,7 +48,7 @@ bool writeDocument(const QString& kind, const QString& path)
     if (kind == QLatin1String("pdf")) {
         QBuffer pdf;
         QString why;
-        return pdf.open(QIODevice::WriteOnly) && writePdf(*reportOf(3), pdf)
+        return pdf.open(QIODevice::WriteOnly) && writePdf(*testing_support::yearTablesReport(3, 20), pdf)
             && FileStorage::writeWhole(path, pdf.data(), &why) == 0;
     }
     if (kind == QLatin1String("export"))
@@ -68,7 +56,7 @@ bool writeDocument(const QString& kind, const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return printDocument(printer, *reportOf(3), printRange(0, 0, 3));
+    return printDocument(printer, *testing_support::yearTablesReport(3, 20), printRange(0, 0, 3));
 }
 
 // A disk that stops for good halfway through the first write of a temporary
