@@ -249,7 +249,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // Puts the file in place where the file system can only reserve a name:
 // the name made as an empty file where none is, locked, and renamed over
 // while it is still that empty file. A sweep that took the reservation for
-// one a crash left (claimLeftover) holds its lock while it looks: the wait
+// one a crash left (claimUnheld) holds its lock while it looks: the wait
 // for the lock lets its look end, and the name is this file's only if the
 // reservation is still the file made here.
 int renameOverReservation(const QByteArray& source, const QByteArray& target)
