@@ -984,7 +984,8 @@ QString writeBackup(sqlite3* working,
         // The time-stamped name is looked up alone; only a second backup of
         // the same second reads the folder, for a number above the others.
         const QString path = taken(stamped) ? freeBackupPath(folder, name) : stamped;
-        if (linkServes) {
+        // A place that takes no file, as cheap facts tell, is told by the copy.
+        if (linkServes && writeRefusal(path) == 0) {
             if (platform::fileCalls().link(QFile::encodeName(linked).constData(), QFile::encodeName(path).constData())
                 == 0)
                 return path;
