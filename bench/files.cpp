@@ -3,9 +3,10 @@
 // the floor, SQLite's own online backup of the file into memory and of the
 // working copy into a new file, in the same folder; and the two in turn, with
 // the ratio of their times. The open and save runs with no backups of the
-// file present and with 5,000 of earlier saves; the backup each save makes is
-// taken away again outside the timing, so that every save meets the same
-// folder and the figures are those of a steady state.
+// file present and with 5,000 of earlier saves, and with the client file
+// alone in its folder and beside 10,000 other files; the backup each save
+// makes is taken away again outside the timing, so that every save meets the
+// same folders and the figures are those of a steady state.
 #include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -90,7 +92,9 @@ public:
             savedFile,
             platform::clock().now(),
             nullptr,
-            notKept);
+            notKept,
+            nullptr,
+            savedFile);
         return lastBackup;
     }
     // Takes away the backup the last save made.
@@ -184,6 +188,29 @@ bool keepBackups(int count)
     return true;
 }
 
+// The client file's folder holding that many other files beside it and what
+// the setup made there. Their content does not count: only their names are met.
+bool keepOtherFiles(int count)
+{
+    QDir folder(QFileInfo(setup().file).absolutePath());
+    const QString others = QStringLiteral("Other %1.kx8");
+    for (int i = 0; QFile::exists(folder.absoluteFilePath(others.arg(i))); ++i)
+        QFile::remove(folder.absoluteFilePath(others.arg(i)));
+    for (int i = 0; i < count; ++i) {
+        QFile other(folder.absoluteFilePath(others.arg(i)));
+        if (!other.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+// The folders as the arguments ask: the backups of the file, then the other
+// files beside it.
+bool keepFolders(const benchmark::State& state)
+{
+    return keepBackups(static_cast<int>(state.range(0))) && keepOtherFiles(static_cast<int>(state.range(1)));
+}
+
 // One open (connect, load the plan) and one save; false when the save failed.
 bool openAndSaveOnce(const Setup& s, HeadlessWindow& window)
 {
@@ -200,13 +227,13 @@ bool loadedWhole()
     return qv::gInvestments.size() == 200 && qv::gExpenses.size() == 100;
 }
 
-// The argument: the backups of the file present.
+// The arguments: the backups of the file present, the other files beside it.
 void openAndSave(benchmark::State& state)
 {
     Setup& s = setup();
     HeadlessWindow window;
-    if (!keepBackups(static_cast<int>(state.range(0))))
-        state.SkipWithError("the backups could not be made");
+    if (!keepFolders(state))
+        state.SkipWithError("the backups or the other files could not be made");
     for (auto _ : state) {
         if (!openAndSaveOnce(s, window))
             state.SkipWithError("the save failed");
@@ -217,7 +244,7 @@ void openAndSave(benchmark::State& state)
     if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
 }
-BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(5000);
+BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond)->Args({ 0, 0 })->Args({ 5000, 0 })->Args({ 0, 10000 });
 
 int copyInto(sqlite3* from, sqlite3* to)
 {
@@ -262,16 +289,17 @@ void sqliteBackupFloor(benchmark::State& state)
 BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
 
 // The two in turn, so that a slower spell of the machine weighs on both
-// alike: "ratio" is the open and save's time over the floor's; the argument
-// is the backups of the file present. It runs for some seconds, as a short
-// run's ratio swings with the machine's load.
+// alike: "ratio" is the open and save's time over the floor's; the
+// arguments are the backups of the file present and the other files beside
+// it. It runs for some seconds, as a short run's ratio swings with the
+// machine's load.
 void openAndSaveOverFloor(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     Setup& s = setup();
     HeadlessWindow window;
-    if (!keepBackups(static_cast<int>(state.range(0))))
-        state.SkipWithError("the backups could not be made");
+    if (!keepFolders(state))
+        state.SkipWithError("the backups or the other files could not be made");
     const QByteArray target = floorTarget(s);
     Clock::duration ours {};
     Clock::duration theirs {};
@@ -296,7 +324,12 @@ void openAndSaveOverFloor(benchmark::State& state)
     state.counters["ratio"]
         = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
 }
-BENCHMARK(openAndSaveOverFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Arg(0)->Arg(5000);
+BENCHMARK(openAndSaveOverFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 })
+    ->Args({ 0, 10000 });
 
 } // namespace
 

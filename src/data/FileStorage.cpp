@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace FileStorage {
@@ -76,14 +77,49 @@ bool isLocked(const QFileInfo& file)
     };
     if (::stat(path.constData(), &st) != 0)
         return false;
-    if (!(st.st_mode & S_IWUSR))
-        return true;
-    // A read-only disk refuses the file as it refuses every other: that is
-    // the place's refusal, not the file's lock.
-    return ::access(path.constData(), W_OK) != 0 && errno != EROFS;
+    // Only the user's own file is locked: another's that the user may not
+    // write is not the user's to unlock (mayNotWrite).
+    return st.st_uid == ::geteuid() && !(st.st_mode & S_IWUSR);
 }
 
 namespace {
+
+// Whether the file at the path is one the user may not write, though not
+// locked: another user's, or one an access list keeps from writing. A
+// read-only disk refuses the file as it refuses every other: that is the
+// place's refusal, not the file's.
+bool mayNotWrite(const QFileInfo& file)
+{
+    const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+    struct stat st
+    {
+    };
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && !isLocked(file)
+        && platform::fileCalls().access(path.constData(), W_OK) != 0 && errno != EROFS;
+}
+
+// The facts of the file or folder at the path (a link followed); false
+// where it cannot be looked at.
+bool statOf(const QString& path, struct stat* st)
+{
+    const platform::OpenFile file(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC));
+    return file && platform::fileCalls().fstat(file.fd(), st) == 0;
+}
+
+// Whether the file is another user's in a folder where only a file's owner
+// (or the folder's) may replace it: a folder with the sticky bit.
+bool onlyOwnerReplaces(const QFileInfo& file)
+{
+    struct stat folder
+    {
+    };
+    struct stat st
+    {
+    };
+    const uid_t user = ::geteuid();
+    return statOf(file.absolutePath(), &folder) && (folder.st_mode & S_ISVTX) && folder.st_uid != user
+        && statOf(file.absoluteFilePath(), &st) && st.st_uid != user;
+}
 
 // The longest name, in bytes, the folder's file system takes.
 qsizetype longestNameIn(const QString& folder)
@@ -109,7 +145,11 @@ int writeRefusal(const QString& path)
     // file would not make it writable.
     if (const int refusal = platform::folders().writeRefusal(folder))
         return refusal;
-    return isLocked(info) ? EACCES : 0;
+    if (isLocked(info) || mayNotWrite(info))
+        return EACCES;
+    // Another user's file in a folder where only its owner may replace it
+    // (the system's administrator may).
+    return ::geteuid() != 0 && onlyOwnerReplaces(info) ? EPERM : 0;
 }
 
 int makeFolder(const QString& folder, QString* refused)
@@ -163,14 +203,71 @@ namespace {
 // file of a plain name, and not one of this name. The errors a refused name
 // gives: EPERM from FAT through fusefat, ENOENT from exFAT through FUSE,
 // EINVAL from the kernel's FAT, EILSEQ for a name in another encoding.
+// The part of the name before its first dot where that is a name Windows
+// keeps for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any
+// letter case), which NTFS and FAT disks may refuse whatever follows the
+// dot; empty for any other name.
+QString reservedDeviceIn(const QString& name)
+{
+    const QString device = name.section(QLatin1Char('.'), 0, 0);
+    const QString upper = device.toUpper();
+    static const QStringList kDevices
+        = { QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL") };
+    const bool numbered = upper.size() == 4
+        && (upper.startsWith(QLatin1String("COM")) || upper.startsWith(QLatin1String("LPT")))
+        && upper.at(3) >= QLatin1Char('1') && upper.at(3) <= QLatin1Char('9');
+    return kDevices.contains(upper) || numbered ? device : QString();
+}
+
+// Whether the folder takes a new file whose name begins with the device
+// name: the temporary file of a write begins with a dot, which such a disk
+// takes, so a probe of its own is made, and removed at once.
+bool takesDeviceName(const QString& folder, const QString& device)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray probe = QFile::encodeName(
+            QDir(folder).absoluteFilePath(device + u'.' + platform::temporaryLetters() + QStringLiteral(".ambervale")));
+        const int fd = platform::fileCalls().openNew(probe.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            platform::fileCalls().unlink(probe.constData());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
 bool refusedName(int error, const QFileInfo& info)
 {
     if (error != EPERM && error != ENOENT && error != EINVAL && error != EILSEQ)
         return false;
     const QString folder = info.absolutePath();
-    return QFileInfo(folder).isDir() && platform::folders().writeRefusal(folder) == 0
-        && !platform::takesNewFileAt(info.absoluteFilePath())
-        && platform::takesNewFileAt(QDir(folder).absoluteFilePath(QStringLiteral("namecheck")));
+    if (!QFileInfo(folder).isDir() || platform::folders().writeRefusal(folder) != 0)
+        return false;
+    const QString device = reservedDeviceIn(info.fileName());
+    const bool refused
+        = device.isEmpty() ? !platform::takesNewFileAt(info.absoluteFilePath()) : !takesDeviceName(folder, device);
+    return refused && platform::takesNewFileAt(QDir(folder).absoluteFilePath(QStringLiteral("namecheck")));
+}
+
+// Whether the disk holding the folder has no room for another file, though
+// it has space: every file entry (inode) it can hold is taken.
+bool noFileLeftIn(const QString& folder)
+{
+    const platform::OpenFile dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct statvfs disk
+    {
+    };
+    if (!dir || platform::fileCalls().fstatvfs(dir.fd(), &disk) != 0)
+        return false;
+    // Root may use what is kept back from other users. A file system that
+    // counts no entries shows none at all.
+    const bool root = ::geteuid() == 0;
+    const auto filesLeft = root ? disk.f_ffree : disk.f_favail;
+    const auto blocksLeft = root ? disk.f_bfree : disk.f_bavail;
+    return disk.f_files > 0 && filesLeft == 0 && blocksLeft > 0;
 }
 
 // The characters FAT takes in no name that the name holds, by their names,
@@ -213,12 +310,28 @@ QString whyNotWritten(int error, const QString& path)
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
     if (refusedAsLocked(error, path))
         return QStringLiteral("the file \"%1\" is locked, so it cannot be saved").arg(info.fileName());
+    // A folder that takes no file is the cause before anything in it.
+    const bool refusedAccess
+        = (error == EACCES || error == EPERM) && platform::folders().writeRefusal(info.absolutePath()) == 0;
+    if (refusedAccess && mayNotWrite(info))
+        return QStringLiteral("you do not have permission to write the file \"%1\"").arg(info.fileName());
+    if (refusedAccess && onlyOwnerReplaces(info))
+        return QStringLiteral("the file \"%1\" belongs to another user, and in the folder \"%2\" only a file's "
+                              "owner may replace it")
+            .arg(info.fileName(), folder);
     if (refusedName(error, info)) {
         const QString why = QStringLiteral("the disk holding the folder \"%1\" does not take the name \"%2\"")
                                 .arg(folder, info.fileName());
+        const QString device = reservedDeviceIn(info.fileName());
+        if (!device.isEmpty())
+            return why + QStringLiteral(" (it keeps \"%1\" for a device, whatever follows the first dot)").arg(device);
         const QString characters = refusedCharactersIn(info.fileName());
         return characters.isEmpty() ? why : why + QStringLiteral(" (a name there may hold no %1)").arg(characters);
     }
+    if (error == ENOSPC && noFileLeftIn(info.absolutePath()))
+        return QStringLiteral("the disk holding the folder \"%1\" has no room for another file, though it has "
+                              "free space")
+            .arg(folder);
     switch (error) {
     case ENAMETOOLONG: {
         const qsizetype bytes = QFile::encodeName(info.fileName()).size();
@@ -597,6 +710,8 @@ bool checkedCopy(sqlite3* from,
             if (problem.isEmpty()) {
                 if (const int moved = copy.place(replace == Replace::Existing))
                     refused(moved);
+                else
+                    platform::tellAccessLost(target, copy.lostAccess());
             }
             if (!problem.isEmpty())
                 copy.discard();
@@ -739,13 +854,34 @@ QString freeBackupPath(const QString& folder, const QString& name)
     return pathOf(number);
 }
 
+namespace {
+
+// Whether the file a save is about to replace may serve as its own backup,
+// under a second name: a whole database of the user's that no one else may
+// read (a backup is the owner's alone), and no link to another file.
+bool servesAsBackup(const QString& replaced)
+{
+    if (replaced.isEmpty())
+        return false;
+    const platform::OpenFile file(
+        ::open(QFile::encodeName(replaced).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    return file && ::fstat(file.fd(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 077) == 0 && heldIn(file.fd()) == Held::Database;
+}
+
+} // namespace
+
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
     const QDateTime& when,
     const CopyHook& hook,
     QString* why,
-    int* refusedWith)
+    int* refusedWith,
+    const QString& replaced)
 {
     if (refusedWith)
         *refusedWith = 0;
@@ -766,12 +902,28 @@ QString writeBackup(sqlite3* working,
     // every folder at its first write there in a run.
     platform::settleFolderBeforeWrite(folder);
     const QString stamped = QDir(folder).absoluteFilePath(name);
+    // The file the save replaces is whole and was flushed when it took its
+    // name, and a save by rename never writes it again: a second name for it
+    // keeps it as durably as a copy would, without reading, writing and
+    // flushing it once more. A copy of the working database serves where a
+    // link cannot (another disk, a file system without links).
+    const QString linked = platform::linkedTarget(replaced);
+    bool linkServes = !replaced.isEmpty() && allowed(hook, CopyStep::CreateTemporary) && servesAsBackup(linked);
     // A name taken between the look and the copy is looked for again: a
     // backup never replaces another.
     for (int attempt = 0; attempt < 100; ++attempt) {
         // The time-stamped name is looked up alone; only a second backup of
         // the same second reads the folder, for a number above the others.
         const QString path = taken(stamped) ? freeBackupPath(folder, name) : stamped;
+        // A place that takes no file, as cheap facts tell, is told by the copy.
+        if (linkServes && writeRefusal(path) == 0) {
+            if (platform::fileCalls().link(QFile::encodeName(linked).constData(), QFile::encodeName(path).constData())
+                == 0)
+                return path;
+            if (errno == EEXIST)
+                continue;
+            linkServes = false;
+        }
         QString problem;
         int copyRefused = 0;
         if (checkedCopy(working, path, Replace::Never, hook, &problem, nullptr, &copyRefused))

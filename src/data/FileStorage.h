@@ -42,9 +42,11 @@ int copyWhole(sqlite3* from, sqlite3* to);
 // Why a file cannot be written at that path (a link judged by the place it
 // leads to), as cheap facts tell before anything is written: 0 when none does, else the system's error number: a
 // name longer than its folder takes (ENAMETOOLONG), the folder refusing
-// new files (a read-only disk or share, no permission, no such folder), or
-// EACCES for a locked file there (isLocked), which no save replaces. The
-// write itself may still fail; its error number then says why.
+// new files (a read-only disk or share, no permission, no such folder),
+// EACCES for a locked file there (isLocked) or one the user may not write,
+// which no save replaces, or EPERM for another user's file in a folder where
+// only its owner may replace it (the sticky bit). The write itself may
+// still fail; its error number then says why.
 int writeRefusal(const QString& path);
 
 // Whether the error, met writing the file at that path, is its lock: the
@@ -66,9 +68,12 @@ QString whyNoFileIn(const QString& folder);
 // it leads to) means, in plain words: the name too long, the folder read-only or not the user's to write
 // in, the disk full; the system's own text for any other. The cause is the
 // one the facts show where an error stands for more than one: the file
-// locked (refusedAsLocked), or the name refused by a folder that takes
-// other names (naming the characters FAT takes in no name, where the name
-// holds any: "(a name there may hold no colon)").
+// locked (refusedAsLocked), a file the user may not write, another user's
+// file in a folder where only its owner may replace it, the name refused by
+// a folder that takes other names (naming the characters FAT takes in no
+// name, where the name holds any: "(a name there may hold no colon)", or the
+// device name NTFS keeps before its first dot), or a disk with space but no
+// room for another file.
 QString whyNotWritten(int error, const QString& path);
 
 // An account of why, as a sentence of its own: a capital first and a stop.
@@ -99,9 +104,12 @@ bool checkedCopy(sqlite3* from,
 // header, with the engine's mark).
 bool hasDatabaseHeader(const unsigned char* bytes, qint64 size);
 
-// A file whose owner may not write it is locked: the program never replaces
-// it, although the folder would let a rename do so. A file on a read-only
-// disk or share is not locked: the place refuses every write.
+// A file of the user's own whose owner may not write it is locked: the
+// program never replaces it, although the folder would let a rename do so,
+// and asks at its opening whether to unlock it. Another user's file that the
+// user may not write is not locked: it is refused as such, and never
+// replaced either. A file on a read-only disk or share is not locked: the
+// place refuses every write.
 bool isLocked(const QFileInfo& file);
 
 // A write cut short (a crash, a power cut) leaves its temporary file beside
@@ -194,14 +202,18 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // and nothing partial stays. The path written, or empty with `why` set, and
 // `refusedWith` the system's error number when the file system refused the
 // folder or the copy (0 for a failed check or a stop); nothing is left
-// behind then.
+// behind then. `replaced`, where given, is the file the save is about to
+// replace: a whole database of the user's alone, on the backups folder's
+// disk, becomes the backup under a second name (a hard link) rather than
+// being copied; a copy of the working database serves wherever it cannot.
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
     const QDateTime& when,
     const CopyHook& hook,
     QString* why,
-    int* refusedWith = nullptr);
+    int* refusedWith = nullptr,
+    const QString& replaced = QString());
 
 // --- Recent-file list -----------------------------------------------------------------
 

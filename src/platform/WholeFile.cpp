@@ -1,5 +1,7 @@
 #include "platform/WholeFile.h"
 
+#include "platform/Seams.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,22 +9,35 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringList>
 #include <QSysInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
 #include <limits>
+#include <pwd.h>
 #include <set>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// Where the system keeps a file's POSIX access list.
+constexpr char kAccessListAttribute[] = "system.posix_acl_access";
+
+} // namespace
 
 ssize_t FileCalls::write(int fd, const void* bytes, size_t size)
 {
@@ -77,6 +92,16 @@ int FileCalls::rename(const char* from, const char* to)
 int FileCalls::unlink(const char* path)
 {
     return ::unlink(path);
+}
+
+int FileCalls::access(const char* path, int mode)
+{
+    return ::access(path, mode);
+}
+
+int FileCalls::setAccessList(int fd, const void* list, size_t size)
+{
+    return list ? ::fsetxattr(fd, kAccessListAttribute, list, size, 0) : ::fremovexattr(fd, kAccessListAttribute);
 }
 
 namespace {
@@ -279,6 +304,111 @@ int renameOverReservation(const QByteArray& source, const QByteArray& target)
     return error;
 }
 
+// A POSIX access list as the system encodes it: a 4-byte version, then
+// entries of a 2-byte tag, 2-byte permissions and a 4-byte id, little-endian.
+// A file whose access list says no more than its permission bits has none.
+struct AccessEntry
+{
+    quint16 tag;
+    quint16 permissions;
+    quint32 id;
+};
+
+enum AccessTag : quint16
+{
+    kOwnerEntry = 0x01,
+    kUserEntry = 0x02,
+    kOwningGroupEntry = 0x04,
+    kGroupEntry = 0x08,
+    kMaskEntry = 0x10,
+    kOthersEntry = 0x20,
+};
+
+std::vector<AccessEntry> accessEntries(const QByteArray& list)
+{
+    std::vector<AccessEntry> entries;
+    for (qsizetype at = 4; at + 8 <= list.size(); at += 8) {
+        const uchar* entry = reinterpret_cast<const uchar*>(list.constData()) + at;
+        entries.push_back({ qFromLittleEndian<quint16>(entry),
+            qFromLittleEndian<quint16>(entry + 2),
+            qFromLittleEndian<quint32>(entry + 4) });
+    }
+    return entries;
+}
+
+// The access list of the file at the path; empty where it has none, or its
+// file system keeps none.
+QByteArray accessListOf(const QByteArray& path)
+{
+    QByteArray list(256, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::getxattr(path.constData(), kAccessListAttribute, list.data(), size_t(list.size()));
+        if (size >= 0) {
+            list.resize(size);
+            return list;
+        }
+        if (errno != ERANGE)
+            break;
+        const ssize_t needed = ::getxattr(path.constData(), kAccessListAttribute, nullptr, 0);
+        if (needed <= 0)
+            break;
+        list.resize(needed);
+    }
+    return QByteArray();
+}
+
+bool hasAccessList(int fd)
+{
+    return ::fgetxattr(fd, kAccessListAttribute, nullptr, 0) > 0;
+}
+
+// The permissions the list gives in effect to the entries the mask limits.
+quint16 maskOf(const std::vector<AccessEntry>& entries)
+{
+    for (const AccessEntry& entry : entries)
+        if (entry.tag == kMaskEntry)
+            return entry.permissions & 07;
+    return 07;
+}
+
+// The permissions the list gives the file's owning group in effect: its own
+// entry's, within the mask (the permission bits show the mask instead).
+mode_t owningGroupAccess(const QByteArray& list)
+{
+    const std::vector<AccessEntry> entries = accessEntries(list);
+    for (const AccessEntry& entry : entries)
+        if (entry.tag == kOwningGroupEntry)
+            return mode_t(entry.permissions & maskOf(entries));
+    return 0;
+}
+
+// The users and groups the list lets in by name, by their names: "user b and
+// group auditors"; empty when it lets in none.
+QString namedInAccessList(const QByteArray& list)
+{
+    const std::vector<AccessEntry> entries = accessEntries(list);
+    const quint16 mask = maskOf(entries);
+    QStringList named;
+    for (const AccessEntry& entry : entries) {
+        if ((entry.tag != kUserEntry && entry.tag != kGroupEntry) || (entry.permissions & mask) == 0)
+            continue;
+        QString name = QString::number(entry.id);
+        if (entry.tag == kUserEntry) {
+            if (const passwd* user = ::getpwuid(entry.id))
+                name = QString::fromLocal8Bit(user->pw_name);
+            named << QStringLiteral("user ") + name;
+        } else {
+            if (const group* found = ::getgrgid(entry.id))
+                name = QString::fromLocal8Bit(found->gr_name);
+            named << QStringLiteral("group ") + name;
+        }
+    }
+    if (named.size() < 2)
+        return named.value(0);
+    const QString last = named.takeLast();
+    return named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 } // namespace
 
 FileCalls& fileCalls()
@@ -324,6 +454,15 @@ QString writerMark(qint64 process)
 {
     const QString system = systemMark();
     return system.isEmpty() ? QString() : system + u'-' + QString::number(process);
+}
+
+QString temporaryLetters()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < kTemporaryLetters; ++i)
+        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return letters;
 }
 
 QString temporaryName(const QString& targetName, const QString& letters)
@@ -666,12 +805,8 @@ int FileBeside::create(NewFileAccess access)
     const QString folder = info.absolutePath() + u'/';
     // A folder whose names are shorter than the rest takes the name without the writer's mark.
     QString writer = writerMark(::getpid());
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString letters;
-        for (int i = 0; i < kTemporaryLetters; ++i)
-            letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-        const QByteArray name = QFile::encodeName(folder + temporaryName(info.fileName(), letters, writer));
+        const QByteArray name = QFile::encodeName(folder + temporaryName(info.fileName(), temporaryLetters(), writer));
         OpenFile file;
         int openError = 0;
         {
@@ -712,6 +847,22 @@ int FileBeside::create(NewFileAccess access)
         }
         m_fd = file.release();
         m_path = QFile::decodeName(name);
+        // The access list of the file it replaces, before anything is
+        // written; and none where that file has none (a folder's default
+        // list gives a new file one).
+        if (replaces) {
+            const QByteArray list = accessListOf(QFile::encodeName(m_target));
+            if (list.isEmpty()) {
+                if (hasAccessList(m_fd))
+                    fileCalls().setAccessList(m_fd, nullptr, 0);
+            } else if (fileCalls().setAccessList(m_fd, list.constData(), size_t(list.size())) != 0) {
+                // Without the list, the group bits stand for the owning
+                // group alone: they get what its entry gave, not the mask.
+                m_mode = (m_mode & ~mode_t(070)) | (owningGroupAccess(list) << 3);
+                giveMode(m_fd, m_mode & made);
+                m_lostAccess = namedInAccessList(list);
+            }
+        }
         // The group of the file it replaces, before anything is written:
         // where the user may not give it that group, the group it has gets
         // no more than everyone else.
@@ -765,6 +916,14 @@ int FileBeside::place(bool replace)
     return error;
 }
 
+void tellAccessLost(const QString& path, const QString& who)
+{
+    if (!who.isEmpty())
+        presenter().alert(QStringLiteral("The file \"%1\" was saved, but its access list could not be kept: it no "
+                                         "longer gives access to %2.")
+                              .arg(QFileInfo(path).fileName(), who));
+}
+
 int writeWholeFile(const QString& path, const QByteArray& bytes, NewFileAccess access)
 {
     FileBeside file(linkedTarget(path));
@@ -777,6 +936,8 @@ int writeWholeFile(const QString& path, const QByteArray& bytes, NewFileAccess a
         error = file.place(true);
     if (error != 0)
         file.discard();
+    if (error == 0)
+        tellAccessLost(path, file.lostAccess());
     return error;
 }
 

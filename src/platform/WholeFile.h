@@ -46,6 +46,12 @@ public:
     // A rename that replaces what has the new name.
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
+    // Whether the user may use the file so (access(2)): an access list, or
+    // another owner's bits, may refuse what the file system would allow.
+    virtual int access(const char* path, int mode);
+    // Gives the open file that access list (the system's own encoding of a
+    // POSIX access list), or takes its own away where `list` is null.
+    virtual int setAccessList(int fd, const void* list, size_t size);
 };
 
 FileCalls& fileCalls();
@@ -71,6 +77,9 @@ QString temporaryStem(const QString& targetName);
 // "-" and the process number, so that a later look on this computer knows
 // whether its writer is gone. Empty where the system tells no such mark.
 QString writerMark(qint64 process);
+
+// Six letters or digits at random, as a temporary file's name carries them.
+QString temporaryLetters();
 
 // The name of a temporary file the program writes beside a target before it
 // takes the target's name: "." + temporaryStem + "." + six letters or digits
@@ -193,11 +202,16 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
-// gets the target's permission bits and group where the target exists, else
+// gets the target's permission bits, access list (none where it has none)
+// and group where the target exists, else
 // those of `access` and the folder's group; where the file system keeps no
 // bits or refuses to change them, the file keeps those it was made with
 // (never more than asked), and where the user may not give it the target's
-// group, the group it has is given no more than others have. The file is
+// group, the group it has is given no more than others have. Where the
+// file system refuses the target's access list, the file goes without one,
+// its group bits those the list gave the owning group (never its mask), so
+// that no one gets more access than before; lostAccess() then names the
+// users and groups the list let in, who have lost access. The file is
 // locked, and known to this process as being written, while it lives, and
 // its name tells its writer, so that no look takes it for a leftover
 // (claimAbandoned). Its folder is settled before the first write there in a
@@ -227,6 +241,9 @@ public:
 
     int handle() const { return m_fd; }
     QString path() const { return m_path; }
+    // The users and groups that the target's access list let in and this
+    // file could not: "user b and group auditors"; empty when none.
+    QString lostAccess() const { return m_lostAccess; }
 
 private:
     // No longer known as being written here.
@@ -244,12 +261,19 @@ private:
     mode_t m_mode = 0;
     bool m_setMode = false;
     bool m_placed = false;
+    QString m_lostAccess;
 };
 
 // Writes the bytes as the whole of the file at the path (a link followed)
 // through a FileBeside, flushed before it replaces anything: 0, or the
 // system's error number of the step that failed; nothing is left behind then,
-// and an earlier file of that name is unchanged.
+// and an earlier file of that name is unchanged. Users who lost access to it
+// are told of (tellAccessLost).
 int writeWholeFile(const QString& path, const QByteArray& bytes, NewFileAccess access = NewFileAccess::Usual);
+
+// Tells the user that the file written at the path could not keep its
+// access list, and who lost access to it (FileBeside::lostAccess); nothing
+// when no one did.
+void tellAccessLost(const QString& path, const QString& who);
 
 } // namespace platform

@@ -26,7 +26,11 @@
 #include <optional>
 #include <vector>
 
+#include <array>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // Client-file storage without windows: names, backups, the recent-file list
@@ -1168,6 +1172,373 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
             EXPECT_EQ(filesIn(backups.path()).size(), 2);
         }
     }
+}
+
+// A backup of a save over the file the working copy came from is that file
+// itself under a second name, where it is the user's alone and the backups
+// folder is on its disk: the save replaces the name, and the backup keeps
+// what the file held. Where a link cannot serve (another disk, no links, a
+// file others may read, a file that is no whole database), the working
+// database is copied as before, owner-only.
+TEST(BackupNames, ASaveOverItsFileKeepsThatFileAsTheBackupWhereALinkServes)
+{
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    const struct
+    {
+        const char* what;
+        int linkRefusal;
+        mode_t mode;
+        bool database;
+        bool linked;
+    } cases[] = {
+        { "the user's own file", 0, 0600, true, true },
+        { "another disk", EXDEV, 0600, true, false },
+        { "no links", EPERM, 0600, true, false },
+        { "too many links", EMLINK, 0600, true, false },
+        { "a file the group may read", 0, 0640, true, false },
+        { "no whole database", 0, 0600, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        MemoryDb earlier;
+        Storm::execDirect(earlier.db, QStringLiteral("UPDATE Plan SET Name = 'earlier'"));
+        const QString target = dir.filePath("Lee.kx8");
+        QString why;
+        if (c.database)
+            ASSERT_TRUE(checkedCopy(earlier.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+        else
+            writeFile(target, QByteArray(8192, 'x'));
+        const QByteArray before = bytesOf(target);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        auto calls = std::make_shared<testing_support::RefusingFileCalls>();
+        calls->linkRefusal = c.linkRefusal;
+        const testing_support::FileCallsInPlace inPlace(calls);
+        MemoryDb working;
+        const QString backups = dir.filePath("Backups");
+        const QString backup = writeBackup(working.db, backups, target, when, nullptr, &why, nullptr, target);
+        ASSERT_FALSE(backup.isEmpty()) << why.toStdString();
+        EXPECT_EQ(QFileInfo(backup).fileName(), "Lee_kx8_2026-03-05_09_00_00");
+        struct stat file
+        {
+        };
+        struct stat kept
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
+        EXPECT_EQ(file.st_ino == kept.st_ino, c.linked);
+        EXPECT_EQ(kept.st_mode & 0777, c.linked ? c.mode : 0600);
+        ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+        EXPECT_EQ(nameIn(target), "new");
+        if (c.linked)
+            EXPECT_EQ(bytesOf(backup), before);
+        else
+            EXPECT_EQ(nameIn(backup), "new");
+        EXPECT_EQ(filesIn(backups), QStringList { "Lee_kx8_2026-03-05_09_00_00" });
+    }
+}
+
+// A POSIX access list in the system's encoding: version 2, then each entry's
+// tag, permissions and id (tags in order, as the system keeps them).
+QByteArray accessList(const std::vector<std::array<quint32, 3>>& entries)
+{
+    QByteArray list;
+    const auto put = [&list](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            list += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return list;
+}
+
+QByteArray accessListOf(const QString& path, const char* kind = "system.posix_acl_access")
+{
+    QByteArray list(1024, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kind, list.data(), size_t(list.size()));
+    return size > 0 ? list.left(size) : QByteArray();
+}
+
+// The access file systems refuse to keep: the list is refused, and said so.
+class AccessListRefused : public testing_support::RefusingFileCalls
+{
+public:
+    int setAccessList(int, const void*, size_t) override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+
+// A file saved over keeps the access it had, its access list included (the
+// owner, a named user with read and write, the group read, its mask read
+// and write: the permission bits show 0660); where the list cannot be given,
+// the group bits are those its owning group had (0640, never the mask), no
+// one gets more, and the user is told who lost access. A file with no list
+// gets none, though its folder gives new files one.
+TEST(CheckedCopy, AFileSavedOverKeepsItsAccessList)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Lee.kx8");
+    const uid_t colleague = ::geteuid() + 1000;
+    // user::rw-, user:colleague:rw-, group::r--, mask::rw-, other::---
+    const QByteArray list = accessList({ { 0x01, 6, quint32(-1) },
+        { 0x02, 6, colleague },
+        { 0x04, 4, quint32(-1) },
+        { 0x10, 6, quint32(-1) },
+        { 0x20, 0, quint32(-1) } });
+    writeFile(file, "earlier");
+    if (::setxattr(
+            QFile::encodeName(file).constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0)
+        != 0)
+        GTEST_SKIP() << "the file system holding the temporary folder keeps no access lists";
+    QString colleagueName = QString::number(colleague);
+    if (const passwd* user = ::getpwuid(colleague))
+        colleagueName = QString::fromLocal8Bit(user->pw_name);
+    MemoryDb working;
+    const auto modeOf = [&file] {
+        struct stat st
+        {
+        };
+        ::stat(QFile::encodeName(file).constData(), &st);
+        return st.st_mode & 0777;
+    };
+    for (const bool refused : { false, true }) {
+        for (const bool document : { false, true }) {
+            SCOPED_TRACE(std::string(refused ? "refused, " : "kept, ") + (document ? "a document" : "a client file"));
+            testing_support::SeamGuard seams;
+            ASSERT_EQ(::setxattr(QFile::encodeName(file).constData(),
+                          "system.posix_acl_access",
+                          list.constData(),
+                          size_t(list.size()),
+                          0),
+                0);
+            ASSERT_EQ(modeOf(), 0660u);
+            const testing_support::FileCallsInPlace calls(refused
+                    ? std::make_shared<AccessListRefused>()
+                    : std::make_shared<testing_support::RefusingFileCalls>());
+            QString why;
+            if (document)
+                ASSERT_EQ(writeWhole(file, "a document", &why), 0) << why.toStdString();
+            else
+                ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
+            EXPECT_EQ(accessListOf(file), refused ? QByteArray() : list);
+            EXPECT_EQ(modeOf(), refused ? 0640u : 0660u);
+            QStringList told;
+            for (const auto& shown : seams.presenter->shown)
+                told << shown.text;
+            EXPECT_EQ(told,
+                refused ? QStringList { "The file \"Lee.kx8\" was saved, but its access list could not be kept: it no "
+                                        "longer gives access to user "
+                    + colleagueName + "." }
+                        : QStringList());
+        }
+    }
+
+    // A folder whose new files get a list of their own: the file saved over
+    // had none, and has none after.
+    const QByteArray inherited = accessList({ { 0x01, 7, quint32(-1) },
+        { 0x02, 7, colleague },
+        { 0x04, 5, quint32(-1) },
+        { 0x10, 7, quint32(-1) },
+        { 0x20, 0, quint32(-1) } });
+    ASSERT_EQ(::removexattr(QFile::encodeName(file).constData(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ASSERT_EQ(::setxattr(QFile::encodeName(dir.path()).constData(),
+                  "system.posix_acl_default",
+                  inherited.constData(),
+                  size_t(inherited.size()),
+                  0),
+        0);
+    QString why;
+    ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
+    EXPECT_EQ(accessListOf(file), QByteArray());
+    EXPECT_EQ(modeOf(), 0640u);
+}
+
+// The facts a file system shows where the causes of a refused write are met:
+// a folder with the sticky bit and another user's file in it, a file the
+// user may not write, the names NTFS keeps for devices (refused, as ntfs-3g
+// with windows_names does, in a new name and a rename alike, whatever
+// follows the first dot), and a disk with space but no room for another
+// file.
+class CausesShown : public testing_support::RefusingFileCalls
+{
+public:
+    QString stickyFolder;
+    QString anotherUsersFile;
+    QString unwritable;
+    int renameRefusal = 0;
+    bool windowsNames = false;
+    bool noFileLeft = false;
+
+    static bool deviceName(const QString& name)
+    {
+        const QString device = name.section('.', 0, 0).toUpper();
+        return QStringList { "CON", "PRN", "AUX", "NUL" }.contains(device)
+            || QRegularExpression("^(COM|LPT)[1-9]$").match(device).hasMatch();
+    }
+
+    int fstat(int fd, struct stat* st) override
+    {
+        const int result = RefusingFileCalls::fstat(fd, st);
+        const QString path = pathOf(fd);
+        if (result == 0 && !stickyFolder.isEmpty() && path == QFileInfo(stickyFolder).canonicalFilePath()) {
+            st->st_mode |= S_ISVTX | 0777;
+            st->st_uid = ::geteuid() + 1;
+        }
+        if (result == 0 && !anotherUsersFile.isEmpty() && path == QFileInfo(anotherUsersFile).canonicalFilePath())
+            st->st_uid = ::geteuid() + 2;
+        return result;
+    }
+    int access(const char* path, int mode) override
+    {
+        if (QFile::decodeName(path) == unwritable && (mode & W_OK))
+            return fail(EACCES);
+        return RefusingFileCalls::access(path, mode);
+    }
+    int rename(const char* from, const char* to) override
+    {
+        if (renameRefusal != 0)
+            return fail(renameRefusal);
+        if (windowsNames && deviceName(QFileInfo(QFile::decodeName(to)).fileName()))
+            return fail(EINVAL);
+        return RefusingFileCalls::rename(from, to);
+    }
+    int openNew(const char* path, int flags, mode_t mode) override
+    {
+        if (noFileLeft)
+            return fail(ENOSPC);
+        if (windowsNames && deviceName(QFileInfo(QFile::decodeName(path)).fileName()))
+            return fail(EINVAL);
+        return RefusingFileCalls::openNew(path, flags, mode);
+    }
+    int fstatvfs(int fd, struct statvfs* st) override
+    {
+        const int result = RefusingFileCalls::fstatvfs(fd, st);
+        if (result == 0 && noFileLeft) {
+            st->f_files = 65536;
+            st->f_ffree = st->f_favail = 0;
+            st->f_bfree = st->f_bavail = 16000;
+            st->f_frsize = 4096;
+        }
+        return result;
+    }
+};
+
+// Every cause of a refused write is told as what it is, in the same words
+// by a save and by a document's write, and nothing is left beside the file,
+// which stays as it was: another user's file in a folder where only its
+// owner may replace it (not the folder's permission), a file the user may
+// not write, another's or one an access list keeps from writing (not
+// locked), a name the disk keeps for a device (not the system's "Invalid
+// argument"), and no room for another file on a disk with space (not a
+// full disk).
+TEST(CheckedCopy, EachCauseOfARefusedWriteIsToldAsWhatItIs)
+{
+    MemoryDb working;
+    const struct
+    {
+        const char* what;
+        const char* name;
+        std::function<void(CausesShown&, const QString& folder, const QString& file)> show;
+        const char* told; // %1 the folder
+    } cases[] = {
+        { "a sticky folder, another user's file",
+            "Lee.kx8",
+            [](CausesShown& disk, const QString& folder, const QString& file) {
+                disk.stickyFolder = folder;
+                disk.anotherUsersFile = file;
+                disk.renameRefusal = EPERM;
+            },
+            "the file \"Lee.kx8\" belongs to another user, and in the folder \"%1\" only a file's owner may replace "
+            "it" },
+        { "another user's file the user may not write",
+            "Lee.kx8",
+            [](CausesShown& disk, const QString&, const QString& file) {
+                disk.anotherUsersFile = file;
+                disk.unwritable = file;
+            },
+            "you do not have permission to write the file \"Lee.kx8\"" },
+        { "a file an access list keeps from writing",
+            "Lee.kx8",
+            [](CausesShown& disk, const QString&, const QString& file) { disk.unwritable = file; },
+            "you do not have permission to write the file \"Lee.kx8\"" },
+        { "CON.kx8 on NTFS",
+            "CON.kx8",
+            [](CausesShown& disk, const QString&, const QString&) { disk.windowsNames = true; },
+            "the disk holding the folder \"%1\" does not take the name \"CON.kx8\" (it keeps \"CON\" for a device, "
+            "whatever follows the first dot)" },
+        { "aux.kx8 on NTFS",
+            "aux.kx8",
+            [](CausesShown& disk, const QString&, const QString&) { disk.windowsNames = true; },
+            "the disk holding the folder \"%1\" does not take the name \"aux.kx8\" (it keeps \"aux\" for a device, "
+            "whatever follows the first dot)" },
+        { "nul.pdf on NTFS",
+            "nul.pdf",
+            [](CausesShown& disk, const QString&, const QString&) { disk.windowsNames = true; },
+            "the disk holding the folder \"%1\" does not take the name \"nul.pdf\" (it keeps \"nul\" for a device, "
+            "whatever follows the first dot)" },
+        { "LPT1 on NTFS",
+            "Lpt1",
+            [](CausesShown& disk, const QString&, const QString&) { disk.windowsNames = true; },
+            "the disk holding the folder \"%1\" does not take the name \"Lpt1\" (it keeps \"Lpt1\" for a device, "
+            "whatever follows the first dot)" },
+        { "CONSOLE.kx8 and Lee.con.kx8 on NTFS are taken",
+            "CONSOLE.kx8",
+            [](CausesShown& disk, const QString&, const QString&) { disk.windowsNames = true; },
+            "" },
+        { "no inode left",
+            "Lee.kx8",
+            [](CausesShown& disk, const QString&, const QString&) { disk.noFileLeft = true; },
+            "the disk holding the folder \"%1\" has no room for another file, though it has free space" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QString::fromUtf8(c.name));
+        const bool replaces = QString::fromUtf8(c.name) == "Lee.kx8";
+        if (replaces)
+            writeFile(file, "earlier");
+        const QStringList before = filesIn(dir.path());
+        auto disk = std::make_shared<CausesShown>();
+        c.show(*disk, dir.path(), file);
+        const testing_support::FileCallsInPlace calls(disk);
+        const QString told = QString::fromUtf8(c.told).arg(dir.path());
+        QString why;
+        EXPECT_EQ(checkedCopy(working.db, file, Replace::Existing, nullptr, &why), told.isEmpty());
+        EXPECT_EQ(why.toStdString(), told.toStdString());
+        const int written = writeWhole(file, "a document", &why);
+        EXPECT_EQ(written == 0, told.isEmpty());
+        if (told.isEmpty()) {
+            EXPECT_EQ(writeWhole(dir.filePath("Lee.con.kx8"), "a document", &why), 0) << why.toStdString();
+            continue;
+        }
+        EXPECT_EQ(why.toStdString(), told.toStdString());
+        EXPECT_EQ(filesIn(dir.path()), before);
+        if (replaces)
+            EXPECT_EQ(bytesOf(file), "earlier");
+    }
+}
+
+// Only the user's own file that its owner may not write is locked; another
+// user's that the user may not write is refused as such, not as locked.
+TEST(CheckedCopy, OnlyTheUsersOwnReadOnlyFileIsLocked)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Lee.kx8");
+    writeFile(file, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    EXPECT_TRUE(isLocked(QFileInfo(file)));
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the system's administrator can give a file to another user";
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), ::geteuid() + 1, gid_t(-1)), 0);
+    EXPECT_FALSE(isLocked(QFileInfo(file)));
 }
 
 } // namespace

@@ -103,7 +103,8 @@ public:
     }
     int link(const char* from, const char* to) override
     {
-        return linkRefusal != 0 ? fail(linkRefusal) : FileCalls::link(from, to);
+        return linkRefusal != 0 && inRefusedFolder(QFile::decodeName(to)) ? fail(linkRefusal)
+                                                                          : FileCalls::link(from, to);
     }
 
     // FAT through FUSE (fusefat): every file shown as 0700, chmod and chown
@@ -125,12 +126,14 @@ public:
         calls->chmodRefusal = EPERM;
         return calls;
     }
-    // A disk holding the folder that has no room left.
+    // A disk holding the folder that has no room left, not even for another
+    // name of a file there (a hard link).
     static std::shared_ptr<RefusingFileCalls> fullDiskAt(const QString& folder)
     {
         auto calls = std::make_shared<RefusingFileCalls>();
         calls->writeRefusedIn = folder;
         calls->writeRefusal = ENOSPC;
+        calls->linkRefusal = ENOSPC;
         return calls;
     }
     // A disk holding the folder with room for that many bytes of files in

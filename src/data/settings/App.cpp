@@ -51,8 +51,12 @@ void App::SaveSettingsFiles()
 {
     if (DataFolderRefused)
         return;
+    // A cause that refuses both (a full data folder) is told once, as a
+    // start tells it.
+    std::vector<INI_File*> files;
     if (PlanIni)
-        PlanIni->Save();
+        files.push_back(PlanIni.get());
     if (RegistryIni)
-        RegistryIni->Save();
+        files.push_back(RegistryIni.get());
+    INI_File::SaveAll(files);
 }

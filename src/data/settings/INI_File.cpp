@@ -414,22 +414,55 @@ std::shared_ptr<RuntimeException> INI_File::doSave()
     return nullptr;
 }
 
-void INI_File::Save()
+std::shared_ptr<RuntimeException> INI_File::saveWithRetries()
 {
     std::shared_ptr<RuntimeException> failure;
     for (int attempt = 0; attempt < SaveAttempts; ++attempt) {
         failure = doSave();
         if (!failure)
-            return;
+            return nullptr;
         if (Pause)
             Pause(SavePauseMs);
     }
+    return failure;
+}
+
+void INI_File::Save()
+{
+    SaveAll({ this });
+}
+
+void INI_File::SaveAll(const std::vector<INI_File*>& files)
+{
     // Every failure of doSave is the file system's refusal (a full disk, a
-    // read-only folder, no permission): told as it is, never as a fault.
-    platform::presenter().alert(QStringLiteral("The settings file \"%1\" could not be saved: %2. The file stays as it "
-                                               "was.")
-                                    .arg(QFileInfo(File).fileName(),
-                                        FileStorage::whyNotWritten(static_cast<int>(failure->errorNumber()), File)));
+    // read-only folder, no permission): told as it is, never as a fault,
+    // once for all the files it refused.
+    std::vector<std::pair<QString, QStringList>> causes;
+    for (INI_File* file : files) {
+        const auto failure = file->saveWithRetries();
+        if (!failure)
+            continue;
+        const QString why = FileStorage::whyNotWritten(static_cast<int>(failure->errorNumber()), file->File);
+        const auto told
+            = std::find_if(causes.begin(), causes.end(), [&](const auto& cause) { return cause.first == why; });
+        const QString name = QStringLiteral("\"%1\"").arg(QFileInfo(file->File).fileName());
+        if (told == causes.end())
+            causes.push_back({ why, { name } });
+        else
+            told->second << name;
+    }
+    for (auto& [why, names] : causes) {
+        if (names.size() == 1) {
+            platform::presenter().alert(
+                QStringLiteral("The settings file %1 could not be saved: %2. The file stays as it was.")
+                    .arg(names[0], why));
+            continue;
+        }
+        const QString last = names.takeLast();
+        platform::presenter().alert(
+            QStringLiteral("The settings files %1 and %2 could not be saved: %3. The files stay as they were.")
+                .arg(names.join(QStringLiteral(", ")), last, why));
+    }
 }
 
 IOException INI_File::withFileDetails(const RuntimeException& error, int errorCode) const

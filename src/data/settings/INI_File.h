@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One settings file held in memory: the comment lines before the first
 // section, then the sections in file order, each with its keys, values and
@@ -67,6 +68,12 @@ public:
     // failure is told with its cause in a plain box (the file system refused
     // the file). Raises nothing but EndException.
     void Save();
+    // Save for each of the files, with one box for each cause that refused
+    // any: the files it refused named together.
+    static void SaveAll(const std::vector<INI_File*>& files);
+    // doSave up to five times, pausing after each failure: the last failure,
+    // or nullptr once one succeeded.
+    std::shared_ptr<RuntimeException> saveWithRetries();
     // The named section, added empty at the end when missing.
     INI_SectionPtr Section(const QString& name);
     QStringList SectionList() const;

@@ -1,5 +1,6 @@
 #include "ui/worksheet/WorksheetOpenState.h"
 
+#include "data/FileStorage.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -144,7 +145,9 @@ void OpenState::restoreRecords() const
 bool unlockWithConsent(const QString& path)
 {
     using platform::Answer;
-    if (QFile::permissions(path) & QFileDevice::WriteOwner)
+    // Only the user's own file is asked about: another's that the user may
+    // not write opens as it is, and a save says why it cannot be written.
+    if (!FileStorage::isLocked(QFileInfo(path)))
         return true;
     const QString name = QFileInfo(path).fileName();
     const Answer answer = platform::presenter().ask(QStringLiteral("File Locked"),

@@ -71,7 +71,9 @@ const std::vector<qvGlobalFunctions::AgeSchedule*>& planSchedules();
 
 // A locked (read-only) file is unlocked only when the user agrees; false when
 // it stays locked (the user has been told why when the unlock failed). The
-// owner's write permission is the lock, whoever runs the program.
+// owner's write permission is the lock, whoever runs the program; only the
+// user's own file is locked (FileStorage::isLocked): another's is not asked
+// about, and true.
 bool unlockWithConsent(const QString& path);
 
 // Why the item at the path cannot be opened as a client file before it is

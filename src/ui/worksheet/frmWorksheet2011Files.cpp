@@ -556,8 +556,18 @@ QString frmWorksheet2011::BackupFile(const QString& savedFile, QString* notKept)
         const QDateTime now = platform::clock().now();
         QString why;
         int refused = 0;
-        const QString written = FileStorage::writeBackup(
-            connection->Database(), backupsFolder(), savedFile, now, nullptr, &why, &refused);
+        // A save over the file the working copy was read from keeps that file,
+        // as it is before the save replaces it, as the backup.
+        const bool overOwnFile = !connection->DataBaseFile.isEmpty()
+            && platform::linkedTarget(savedFile) == platform::linkedTarget(connection->DataBaseFile);
+        const QString written = FileStorage::writeBackup(connection->Database(),
+            backupsFolder(),
+            savedFile,
+            now,
+            nullptr,
+            &why,
+            &refused,
+            overOwnFile ? savedFile : QString());
         if (!written.isEmpty())
             return written;
         // A place that takes no file (a full disk, a read-only data folder,

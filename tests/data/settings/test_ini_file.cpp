@@ -1,9 +1,12 @@
 #include "data/settings/INI_File.h"
 
+#include "data/settings/App.h"
 #include "support/Fakes.h"
+#include "support/FileCallFakes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,46 @@ TEST_F(IniFileTest, AFailedWriteIsRetriedThenToldWithItsCause)
         "The settings file \"Plan.ini\" could not be saved: the folder \"" + path("gone")
             + "\" does not exist. The file stays as it was.");
     EXPECT_EQ(read(ini.File), PlanIniText);
+}
+
+// The quit saves "Plan.ini" and "Registry.ini": a full data folder refuses
+// both, and is told once, naming both, as a start tells it; a cause that
+// refuses one alone is told for that one.
+TEST_F(IniFileTest, TheQuitTellsACauseThatRefusesBothSettingsFilesOnce)
+{
+    resetApp();
+    const auto quiet = [](int) {};
+    app().PlanIni = std::make_shared<INI_File>(write("Plan.ini", PlanIniText));
+    app().RegistryIni = std::make_shared<INI_File>(write("Registry.ini", "[Kex]\n"));
+    ASSERT_TRUE(app().PlanIni->Load());
+    ASSERT_TRUE(app().RegistryIni->Load());
+    app().PlanIni->Pause = quiet;
+    app().RegistryIni->Pause = quiet;
+    app().RegistryIni->Section("Kex")->Attribute("THEME")->Value = QString("classic");
+    {
+        const testing_support::FileCallsInPlace calls(
+            testing_support::RefusingFileCalls::fullDiskAt(seams.folders->root()));
+        app().SaveSettingsFiles();
+    }
+    QStringList shown;
+    for (const auto& box : seams.presenter->shown)
+        shown << box.text;
+    EXPECT_EQ(shown,
+        QStringList { "The settings files \"Plan.ini\" and \"Registry.ini\" could not be saved: the disk holding the "
+                      "folder \""
+            + QFileInfo(path("Plan.ini")).absolutePath() + "\" is full. The files stay as they were." });
+    EXPECT_FALSE(read(path("Registry.ini")).contains("THEME"));
+
+    // Another file where "Plan.ini" was: the cause is "Plan.ini"'s alone.
+    seams.presenter->shown.clear();
+    app().PlanIni->File = path("gone/Plan.ini");
+    app().SaveSettingsFiles();
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].text,
+        "The settings file \"Plan.ini\" could not be saved: the folder \"" + path("gone")
+            + "\" does not exist. The file stays as it was.");
+    EXPECT_TRUE(read(path("Registry.ini")).contains("THEME"));
+    resetApp();
 }
 
 TEST_F(IniFileTest, MissingFileIsReportedAndLoadFails)
