@@ -280,7 +280,9 @@ protected:
         });
         window->_mnuCurrentClient_Action();
         platform::setPresenter(seams.presenter);
-        EXPECT_TRUE(m_questions->shown.empty());
+        for (const auto& shown : m_questions->shown)
+            ADD_FAILURE() << shown.title.toStdString() << ": " << shown.text.toStdString();
+        m_questions->shown.clear();
         return user.seen.join(QLatin1Char('\n')).toStdString();
     }
     static void pressEscape(QMessageBox& box)
@@ -748,6 +750,10 @@ struct SpouseRemoval
     QString told; // what the question tells, before its last sentence
     Columns spouseTab = {}; // his figures beside those every couple has
     const char* typedBirthYear = nullptr; // hers, typed in the Save that removes the spouse
+    // Her retirement age typed in the main window and left holding the
+    // keyboard when Edit Current Open Client opens, or none.
+    const char* typedRetAge = nullptr;
+    std::int64_t aloneRetAge = 0; // hers in the plan typed by hand, when not 65
 };
 
 // The client (55, retiring at 65, her qualified match $1,000, her
@@ -797,6 +803,8 @@ testing_support::ClientFilePlan removalAlone(const SpouseRemoval& c)
         put(p.client, "FirstName", Variant(QString::fromUtf8(c.typedName)));
     if (c.typedBirthYear)
         put(p.client, "BirthYear", whole(QByteArray(c.typedBirthYear).toLongLong()));
+    if (c.aloneRetAge)
+        put(p.client, "RetAge", whole(c.aloneRetAge));
     p.investments = c.alone;
     return p;
 }
@@ -851,6 +859,14 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
     // qualified and taxable figures at the same returns: his investments'
     // $2,000 and $1,000 a year run to her retirement instead of his.
     const QString herTab = rows + "\"Ann's Tax-Deferred Investments, Qualified\" and \"Ann's Taxable Investments\". ";
+    // What the question tells when she works until the year given.
+    const auto herTabAndYearsTo = [&](const char* year) {
+        return herTab + years
+            + QStringLiteral("row 1, \"Sam 401k\": $2,000 a year from 2026 to 2033 becomes $2,000 a year from 2026 "
+                             "to %1; row 2, \"Sam brokerage\": $1,000 a year from 2026 to 2033 becomes $1,000 a year "
+                             "from 2026 to %1. ")
+                  .arg(QLatin1String(year));
+    };
     const SpouseRemoval working = { "Working.kx8",
         "Ann",
         nullptr,
@@ -863,9 +879,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             investmentRow("Sam brokerage", 0, 1, 10000, 1000, 5, 4),
             investmentRow("Ann's Tax-Deferred Investments, Qualified", 0, 0, 100000, 6000, 7, 5),
             investmentRow("Ann's Taxable Investments", 0, 1, 20000, 5000, 5, 4) },
-        herTab + years
-            + "row 1, \"Sam 401k\": $2,000 a year from 2026 to 2033 becomes $2,000 a year from 2026 to 2035; row 2, "
-              "\"Sam brokerage\": $1,000 a year from 2026 to 2033 becomes $1,000 a year from 2026 to 2035. " };
+        herTabAndYearsTo("2035") };
     // She is retired: his investments' contributions end.
     SpouseRemoval clientRetired = working;
     clientRetired.file = "ClientRetired.kx8";
@@ -891,6 +905,35 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
     retiredBySave.file = "RetiredBySave.kx8";
     retiredBySave.clientTab = working.clientTab;
     retiredBySave.typedBirthYear = "1961";
+    // Her birth year typed as 1958 in the same Save: she is 68, older than
+    // her retirement age, which becomes her age: she is retired.
+    SpouseRemoval olderBySave = retiredBySave;
+    olderBySave.file = "OlderBySave.kx8";
+    olderBySave.typedBirthYear = "1958";
+    olderBySave.aloneRetAge = 68;
+    // Her birth year typed as 1975: she is 51 and works to 65, from 2026 to 2039.
+    SpouseRemoval youngerBySave = working;
+    youngerBySave.file = "YoungerBySave.kx8";
+    youngerBySave.typedBirthYear = "1975";
+    youngerBySave.told = herTabAndYearsTo("2039");
+    // Her retirement age typed as her age (55) and left holding the keyboard:
+    // she is retired once it is stored, before the question.
+    SpouseRemoval retiredByTyping = clientRetired;
+    retiredByTyping.file = "RetiredByTyping.kx8";
+    retiredByTyping.clientTab = working.clientTab;
+    retiredByTyping.typedRetAge = "55";
+    retiredByTyping.aloneRetAge = 55;
+    // Her retirement age typed as 60: she works five more years.
+    SpouseRemoval workingByTyping = working;
+    workingByTyping.file = "WorkingByTyping.kx8";
+    workingByTyping.typedRetAge = "60";
+    workingByTyping.aloneRetAge = 60;
+    workingByTyping.told = herTabAndYearsTo("2030");
+    // Her retirement age typed as 60 and her birth year as 1958 in the
+    // Save: she is 68, past it, and retired.
+    SpouseRemoval olderThanTyped = olderBySave;
+    olderThanTyped.file = "OlderThanTyped.kx8";
+    olderThanTyped.typedRetAge = "60";
     const SpouseRemoval cases[] = {
         oneGroup,
         retired,
@@ -1026,6 +1069,11 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         spouseRetired,
         bothRetired,
         retiredBySave,
+        olderBySave,
+        youngerBySave,
+        retiredByTyping,
+        workingByTyping,
+        olderThanTyped,
     };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
     for (const auto& c : cases) {
@@ -1049,12 +1097,24 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         return out.join(QLatin1Char('\n')).toStdString();
     };
     const auto text = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
+    // Her retirement age typed in the main window, the field left holding
+    // the keyboard; with `commit`, left with Tab.
+    const auto typeRetAge = [this](const char* age, bool commit) {
+        auto* field = window->control<EntryField>(QStringLiteral("txtRetAge"));
+        field->setFocus();
+        ASSERT_TRUE(field->isFocusedField());
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(age));
+        if (commit)
+            field->leaveField();
+    };
     startWith(removalCouple(cases[0]), "Start.kx8");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         clientFile = path(QStringLiteral("Alone") + QLatin1String(c.file));
         open();
         addToPlan();
+        const QStringList aloneTab = personTab(0);
         const std::vector<double> aloneCells = projectionCells();
         saveAndClose();
         const std::string aloneList = storedInvestments();
@@ -1062,6 +1122,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         clientFile = path(QLatin1String(c.file));
         open();
         EXPECT_EQ(told(), QStringList());
+        // The plan as No leaves it: a retirement age typed is stored.
+        if (c.typedRetAge)
+            typeRetAge(c.typedRetAge, true);
         const QStringList clientTab = personTab(0);
         const std::vector<double> coupleCells = projectionCells();
         const std::string coupleList = listed();
@@ -1069,6 +1132,8 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         const QString typedName = c.typedName ? QString::fromUtf8(c.typedName) : QString();
         const QString typedYear = c.typedBirthYear ? QString::fromLatin1(c.typedBirthYear) : QString();
         for (const auto answer : { pressEscape, clickNo }) {
+            if (c.typedRetAge)
+                typeRetAge(c.typedRetAge, false);
             EXPECT_EQ(answerRemoveSpouse(answer, typedName, typedYear), question);
             ASSERT_NE(qv::gSpouse, nullptr);
             EXPECT_EQ(listed(), coupleList);
@@ -1076,9 +1141,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             EXPECT_EQ(cellsDifferingFrom(coupleCells), 0u);
         }
 
+        if (c.typedRetAge)
+            typeRetAge(c.typedRetAge, false);
         EXPECT_EQ(answerRemoveSpouse(clickYes, typedName, typedYear), question);
         ASSERT_EQ(qv::gSpouse, nullptr);
         EXPECT_EQ(told(), QStringList());
+        // At once the plan of the client alone typed by hand, and the saved
+        // file opened again.
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileSave"));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         EXPECT_EQ(storedInvestments(), aloneList);
@@ -1088,6 +1159,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         saveAndClose();
         EXPECT_EQ(storedInvestments(), aloneList);
         open();
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileClose"));
     }

@@ -56,11 +56,16 @@ double payOf(int person)
 }
 
 // The amount a switch starts from for a person: the amount the field's
-// number stands for (the plan's unrounded amount while the field shows it).
-double oldAmount(
-    const EntryModeRow& row, const PairAmount& amount, bool toDollars, int person, const EnteredNumber& entered)
+// number stands for (the plan's unrounded amount while the field shows it);
+// the slot for a person whose amounts the already-retired mode keeps.
+double oldAmount(const EntryModeRow& row,
+    const PairAmount& amount,
+    bool toDollars,
+    int person,
+    const EnteredNumber& entered,
+    const KeptByMode& kept)
 {
-    if (toDollars && person == 1 && row.spouseToDollars == Source::Slot)
+    if (kept[static_cast<std::size_t>(person)] || (toDollars && person == 1 && row.spouseToDollars == Source::Slot))
         return slotOf(amount, person);
     const QString field = personField(amount.field, person);
     return amountShown(fieldEntry(field), entered(field), !toDollars);
@@ -148,7 +153,8 @@ const EntryModeRow& entryModeRow(EntryPair pair)
     throw InvalidArgumentException(QStringLiteral("No such entry mode."));
 }
 
-bool switchLosesAmountsForWantOfPay(EntryPair pair, bool toDollars, const EnteredNumber& entered)
+bool switchLosesAmountsForWantOfPay(
+    EntryPair pair, bool toDollars, const EnteredNumber& entered, const KeptByMode& kept)
 {
     const EntryModeRow& row = entryModeRow(pair);
     for (const std::int64_t taxType : row.taxTypes) {
@@ -159,14 +165,15 @@ bool switchLosesAmountsForWantOfPay(EntryPair pair, bool toDollars, const Entere
         if (!personRecord(person) || payOf(person) > 0.0)
             continue;
         for (const PairAmount& amount : row.amounts) {
-            if (oldAmount(row, amount, toDollars, person, entered) != 0.0)
+            if (oldAmount(row, amount, toDollars, person, entered, kept) != 0.0)
                 return true;
         }
     }
     return false;
 }
 
-std::vector<FieldText> switchEntryMode(EntryPair pair, bool toDollars, const EnteredNumber& entered)
+std::vector<FieldText> switchEntryMode(
+    EntryPair pair, bool toDollars, const EnteredNumber& entered, const KeptByMode& kept)
 {
     const EntryModeRow& row = entryModeRow(pair);
     planSettings().SetColumn(
@@ -185,7 +192,7 @@ std::vector<FieldText> switchEntryMode(EntryPair pair, bool toDollars, const Ent
                     setSlot(amount, person, 0.0);
                 continue;
             }
-            const double old = oldAmount(row, amount, toDollars, person, entered);
+            const double old = oldAmount(row, amount, toDollars, person, entered, kept);
             setSlot(amount, person, converted(row, toDollars, old, payOf(person)));
             record->SetColumn(QString::fromLatin1(amount.column), Variant(slotOf(amount, person)));
         }

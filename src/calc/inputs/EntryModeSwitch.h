@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -69,6 +70,13 @@ QString personField(const char* clientName, int person);
 // The number each field's entered value holds, asked by field name.
 using EnteredNumber = std::function<double(const QString& field)>;
 
+// Per person (0 the client, 1 the spouse): whether the person's amounts are
+// those the already-retired mode keeps. Their fields show 0 under "N/A": the
+// amounts are read from the slots instead, which the caller has the mode put
+// back (outsideRetiredMode) for the test and the switch, so that they convert
+// at the pay the person had before the mode.
+using KeptByMode = std::array<bool, 2>;
+
 // The field texts a switch ends with, in the order the fields are set:
 // per amount, the client's field then the spouse's.
 struct FieldText
@@ -80,7 +88,8 @@ struct FieldText
 // True when a non-zero amount of the pair would become 0 only because its
 // person has no pay (a job income of 0 or below): an entered amount, a slot
 // the conversion starts from, or an investment row of the pair's classes.
-bool switchLosesAmountsForWantOfPay(EntryPair pair, bool toDollars, const EnteredNumber& entered);
+bool switchLosesAmountsForWantOfPay(
+    EntryPair pair, bool toDollars, const EnteredNumber& entered, const KeptByMode& kept = {});
 
 // Steps of a switch after the marks: stores "DOL" or "PER" in the plan's
 // `Setting`, converts the pair's investment rows, each person's slot and
@@ -88,6 +97,7 @@ bool switchLosesAmountsForWantOfPay(EntryPair pair, bool toDollars, const Entere
 // texts the fields take, "###0" in dollars and "0.0#" in percent. A field
 // still showing its slot's amount so rounded converts from the slot, so a
 // switch and its way back give the amount back.
-std::vector<FieldText> switchEntryMode(EntryPair pair, bool toDollars, const EnteredNumber& entered);
+std::vector<FieldText> switchEntryMode(
+    EntryPair pair, bool toDollars, const EnteredNumber& entered, const KeptByMode& kept = {});
 
 } // namespace calc::inputs

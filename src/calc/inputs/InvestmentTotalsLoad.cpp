@@ -264,11 +264,9 @@ void takeTotals(const mainRec& totals, InvestmentTotalsWindow& window, mainRec& 
     }
 }
 
-// Runs a step on the plan with every person of the window's already-retired
-// mode outside it, and puts them back into it afterwards, also when the step
-// raises: a person shown in the mode never keeps working-years values in the
-// plan.
-template <typename Step> void outsideRetiredMode(InvestmentTotalsWindow& window, mainRec& plan, Step step)
+} // namespace
+
+void outsideRetiredMode(InvestmentTotalsWindow& window, mainRec& plan, const std::function<void()>& step)
 {
     RetiredModeAside outside(window, plan);
     try {
@@ -279,6 +277,8 @@ template <typename Step> void outsideRetiredMode(InvestmentTotalsWindow& window,
     }
     outside.restore();
 }
+
+namespace {
 
 // The four groups a person's tab holds, with their tax class, the tab's
 // section and the settings column of their contributions' entry mode.

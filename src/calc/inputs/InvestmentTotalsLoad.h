@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,6 +37,13 @@ public:
     // nullptr for a window without the mode.
     virtual RetiredValues* retiredValues() { return nullptr; }
 };
+
+// Runs a step on the plan with every person of the window's already-retired
+// mode outside it: the values the mode keeps back in the person's record and
+// the aggregate, the job income among them. Afterwards, also when the step
+// raises, they enter the mode again, which keeps what the step left: a person
+// shown in the mode never keeps working-years values in the plan.
+void outsideRetiredMode(InvestmentTotalsWindow& window, mainRec& plan, const std::function<void()>& step);
 
 // The message shown for a return above the maximum.
 QString returnLimitMessage(std::int64_t maxReturn);

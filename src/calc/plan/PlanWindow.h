@@ -38,6 +38,10 @@ public:
     virtual QString fieldUserEnteredValue(const QString& control) const = 0;
     // A dollar-or-percent field's SetDollars.
     virtual void setFieldDollars(const QString& control, bool dollars) = 0;
+    // The field holding the focus takes up what was typed and gives up the
+    // focus (its own handlers run), so that values written afterwards raise
+    // no field's handlers.
+    virtual void leaveFields() { }
     virtual void setFieldEnabled(const QString& control, bool enabled) = 0;
     virtual bool fieldEnabled(const QString& control) const = 0;
 

@@ -488,7 +488,14 @@ bool frmAsset2::sGrid1_CellPopupMenuAction(const OptionListPtr& options, int row
     const bool spouse = hasColumn(kOwner) && cellOption(row, kOwner, 0) == 2;
     if (!qv::QVRec)
         throw NilObjectException(QStringLiteral("The plan has no aggregate record."));
-    const double income = qv::QVRec->JobIncome[spouse ? 1 : 0].roundedToWhole().toDouble();
+    // The pay of a person in the main window's already-retired mode is the
+    // pay the person had before it, as for the Settings menu's switches.
+    double income = 0.0;
+    const auto payOf = [&] { income = calc::inputs::contribIncome(spouse ? 1 : 0); };
+    if (auto* window = dynamic_cast<calc::inputs::InvestmentTotalsWindow*>(qv::theWorksheet2011))
+        calc::inputs::outsideRetiredMode(*window, *qv::QVRec, payOf);
+    else
+        payOf();
     DataView_StyleGrid_Bridge::StyleGrid& g = *sGrid1();
     const int c = column(kContrib);
     const QString before = g.CellFormatString(row, c);

@@ -533,6 +533,11 @@ void frmClientInfo::cmdOK_Action()
         const bool hadSpouse = qv::gSpouse != nullptr;
         if (!applyCouple(e))
             return;
+        // The entries apply as in a Save that asked nothing: the removal's
+        // question and steps may have left a field of the main window
+        // holding the keyboard, whose own leaving would store its figure
+        // (the age or retirement age it shows) over what this Save sets.
+        main.leaveFields();
         calc::plan::storeClient(*qv::gClient, e);
         main.setTabCaption(0, calc::plan::personTabCaption(columnText(*qv::gClient, "FirstName"), false));
         if (qv::gSpouse)

@@ -1,4 +1,5 @@
 #include "calc/inputs/EntryModeSwitch.h"
+#include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/inputs/OpenPlan.h"
 #include "data/qvGlobals.h"
 #include "platform/Seams.h"
@@ -49,25 +50,38 @@ bool frmWorksheet2011::switchEntryMode(EntryPair pair, bool toDollars)
     // conversion starts from it; no field holds the focus while it is set.
     takeFocusOffControls();
     const auto entered = [this](const QString& field) { return control<::EntryField>(field)->numericValue(); };
-    if (calc::inputs::switchLosesAmountsForWantOfPay(pair, toDollars, entered) && !switchWithoutPayConfirmed())
+    // What the already-retired mode keeps for a person follows the switch as
+    // every other amount does: the person is taken out of the mode, the
+    // amounts and the investment rows convert at the pay the person had
+    // before it, and the mode then keeps the converted amounts. The person's
+    // fields show 0 under "N/A" again.
+    const calc::inputs::KeptByMode kept = { m_retiredValues.holds(qv::gClient), m_retiredValues.holds(qv::gSpouse) };
+    mainRec& plan = calc::inputs::planAggregate();
+    bool loses = false;
+    calc::inputs::outsideRetiredMode(*this, plan,
+        [&] { loses = calc::inputs::switchLosesAmountsForWantOfPay(pair, toDollars, entered, kept); });
+    if (loses && !switchWithoutPayConfirmed())
         return true;
 
     dollar->setChecked(toDollars);
     percent->setChecked(!toDollars);
-    const std::vector<calc::inputs::FieldText> texts = calc::inputs::switchEntryMode(pair, toDollars, entered);
-    for (const calc::inputs::FieldText& shown : texts)
-        control<::dualTextField>(shown.field)->SetDollars(toDollars);
-    for (const calc::inputs::FieldText& shown : texts)
-        control<::dualTextField>(shown.field)->SetValue(shown.text);
+    calc::inputs::outsideRetiredMode(*this, plan, [&] {
+        const std::vector<calc::inputs::FieldText> texts
+            = calc::inputs::switchEntryMode(pair, toDollars, entered, kept);
+        for (const calc::inputs::FieldText& shown : texts)
+            control<::dualTextField>(shown.field)->SetDollars(toDollars);
+        for (const calc::inputs::FieldText& shown : texts)
+            control<::dualTextField>(shown.field)->SetValue(shown.text);
+    });
 
-    // The field of the page shown takes the focus. A single plan's tab 1 is
-    // "Other Assumptions": the spouse's field is not on it, so none does.
+    // The field of the page shown takes the focus, unless "N/A" covers it.
+    // A single plan's tab 1 is "Other Assumptions": the spouse's field is not
+    // on it, so none does.
     const int tab = tTabStrip()->value();
     const char* first = row.amounts.front().field;
-    if (tab == 0)
-        control<::EntryField>(calc::inputs::personField(first, 0))->setFocus();
-    else if (tab == 1 && qv::gSpouse)
-        control<::EntryField>(calc::inputs::personField(first, 1))->setFocus();
+    const int person = tab == 0 ? 0 : 1;
+    if ((tab == 0 || (tab == 1 && qv::gSpouse)) && !kept[static_cast<std::size_t>(person)])
+        control<::EntryField>(calc::inputs::personField(first, person))->setFocus();
     CalcFuture();
     setContentsChanged(true);
     return true;

@@ -318,3 +318,36 @@ TEST_F(EntryModeSwitchTest, InvestmentRowsOfThePairsClassesConvertAndCountForThe
     EXPECT_FALSE(calc::inputs::switchLosesAmountsForWantOfPay(EntryPair::TaxFree, false, fields()));
     EXPECT_FALSE(calc::inputs::switchLosesAmountsForWantOfPay(EntryPair::Match, false, fields()));
 }
+
+// A person whose amounts the already-retired mode keeps: the field shows 0
+// under "N/A", and the switch starts from the slot (the kept amount, which
+// the caller has put back with the pay before the mode); the other person's
+// field counts as ever. The pay question looks at the slot too.
+TEST_F(EntryModeSwitchTest, AmountsTheRetiredModeKeepsAreReadFromTheirSlots)
+{
+    for (const int person : { 0, 1 }) {
+        SCOPED_TRACE(person);
+        pay(50000, 40000);
+        const int other = 1 - person;
+        setSlot(EntryPair::TaxFree, person, 1000);
+        setSlot(EntryPair::TaxFree, other, 800);
+        entered = { { calc::inputs::personField("txtTaxFreeContrib", person), 0.0 },
+            { calc::inputs::personField("txtTaxFreeContrib", other), 800.0 } };
+        calc::inputs::KeptByMode kept {};
+        kept[static_cast<std::size_t>(person)] = true;
+        const double pays[] = { 50000, 40000 };
+
+        qv::QVRec->JobIncome[static_cast<std::size_t>(person)] = Currency();
+        EXPECT_TRUE(calc::inputs::switchLosesAmountsForWantOfPay(EntryPair::TaxFree, false, fields(), kept));
+        EXPECT_FALSE(calc::inputs::switchLosesAmountsForWantOfPay(EntryPair::TaxFree, false, fields()));
+        pay(50000, 40000);
+        EXPECT_FALSE(calc::inputs::switchLosesAmountsForWantOfPay(EntryPair::TaxFree, false, fields(), kept));
+
+        calc::inputs::switchEntryMode(EntryPair::TaxFree, false, fields(), kept);
+        EXPECT_DOUBLE_EQ(slot(EntryPair::TaxFree, person), 1000 / pays[person] * 100);
+        EXPECT_DOUBLE_EQ(column(person, EntryPair::TaxFree), 1000 / pays[person] * 100);
+        EXPECT_DOUBLE_EQ(slot(EntryPair::TaxFree, other), 800 / pays[other] * 100);
+        calc::inputs::switchEntryMode(EntryPair::TaxFree, true, fields(), kept);
+        EXPECT_DOUBLE_EQ(slot(EntryPair::TaxFree, person), 1000);
+    }
+}

@@ -106,6 +106,29 @@ TEST_F(InvestmentsFromMainWindow, AddToPlanStoresTheRowsAndTheWorksheetTakesTheT
     });
 }
 
+// Ada in the already-retired mode (her retirement age her age): the mode
+// holds her job income at 0, but her IRA's contribution, a percent of her pay,
+// turned taxable in dollars is the $2,000 it is at the pay she had before the
+// mode, never 0; the mode keeps her pay at 0 afterwards.
+TEST_F(InvestmentsFromMainWindow, ATaxTypeChangedInTheRetiredModeConvertsAtThePayBeforeTheMode)
+{
+    ASSERT_TRUE(window->dispatchMenuCommand(QStringLiteral("menContribPercent")));
+    qv::gClient->SetColumn("RetAge", Variant(qv::gAge[0]));
+    window->SetAlreadyRetiredItems();
+    ASSERT_EQ(qv::QVRec->JobIncome[0], Currency());
+    useInvestments([](frmAsset2& w) {
+        auto& g = *w.sGrid1();
+        const int contrib = w.column("contrib");
+        EXPECT_NEAR(g.CellValue(1, contrib).toDouble(), 2000.0 / 48123 * 100, 1e-9);
+        g.choosePopupOption(1, w.column("taxtype"), 0); // "Taxable"
+        EXPECT_NEAR(g.CellValue(1, contrib).toDouble(), 2000.0, 1e-9);
+        w.cmdCancel_Action();
+    });
+    EXPECT_EQ(qv::QVRec->JobIncome[0], Currency());
+    EXPECT_EQ(qv::gClient->GetColumn("JobIncome").toDouble(), 0.0);
+    EXPECT_EQ(window->txtJobIncome()->mUserEnteredValue, "0");
+}
+
 TEST_F(InvestmentsFromMainWindow, CancelLeavesRecordsAggregateAndChangedFlag)
 {
     const QStringList before = stored();

@@ -1,11 +1,16 @@
 #include "plan_window_fixture.h"
 #include "projection_trace.h"
 
+#include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/EntryModeSwitch.h"
+#include "calc/inputs/FieldEntries.h"
 #include "calc/plan/PlanSave.h"
 #include "support/ScalingFakes.h"
 
 #include <QMenu>
+
+#include <algorithm>
+#include <array>
 
 // The Settings menu's entry modes and distribution options on the real
 // window: marks, the plan's Setting, slots, columns and investment rows, the
@@ -17,6 +22,7 @@ namespace {
 namespace qv = qvGlobalFunctions;
 using calc::inputs::entryModeRow;
 using calc::inputs::EntryPair;
+using calc::inputs::personControl;
 using calc::inputs::personField;
 
 constexpr double kClientPay = 48123;
@@ -41,6 +47,33 @@ protected:
         return {
             { "Couple.kx8", plan_window::couple() }, { "Single.kx8", plan_window::single() }, { "Young.kx8", young }
         };
+    }
+
+    // The couple with every contribution and match a percent of pay, the
+    // investments' contributions too.
+    static testing_support::ClientFilePlan percentCouple()
+    {
+        testing_support::ClientFilePlan p = plan_window::couple();
+        const auto put = [](testing_support::Columns& row, const char* column, double value) {
+            for (auto& [name, v] : row)
+                if (qstrcmp(name, column) == 0)
+                    v = plan_window::num(value);
+        };
+        for (auto& [name, v] : p.settings)
+            if (QLatin1String(name).endsWith(QLatin1String("DP")))
+                v = plan_window::text("PER");
+        const char* const columns[]
+            = { "TaxDeferredQ_Contrib", "TaxDeferredNQ_Contrib", "TaxDeferredQ_Match", "Taxable_Contrib", "TaxFree_Contrib" };
+        const double client[] = { 5, 2, 3, 4, 6 };
+        const double spouse[] = { 4, 1.5, 2, 3, 2.5 };
+        for (std::size_t i = 0; i < std::size(columns); ++i) {
+            put(p.client, columns[i], client[i]);
+            put(p.spouse, columns[i], spouse[i]);
+        }
+        const double rowPercents[] = { 2, 1, 1.5, 0.5 };
+        for (std::size_t i = 0; i < p.investments.size(); ++i)
+            put(p.investments[i], "Contrib", rowPercents[i]);
+        return p;
     }
 
     bool choose(const char* item)
@@ -415,5 +448,203 @@ TEST_F(EntryModesTest, TheMenusCheckMarksFollowThePlanWhateverTheActionFlipped)
     chooseFromMenu("menEnableEarlyDist"); // in force
     EXPECT_TRUE(action("menEnableEarlyDist")->isChecked());
     EXPECT_EQ(projectionsRun(), 0);
+    expectNothingShown();
+}
+
+namespace {
+
+// A plan as a unit switch leaves it: the pair's amounts (per amount, the
+// client's then the spouse's record column and slot), the amounts its fields
+// stand for, the investments' contributions and the projection.
+struct SwitchedPlan
+{
+    std::vector<double> amounts;
+    std::vector<double> shown;
+    std::vector<double> rows;
+    std::vector<double> cells;
+};
+
+} // namespace
+
+// A unit switched while a person is in the already-retired mode (the
+// retirement age typed as the age, "N/A" shown): what the mode keeps for the
+// person converts at the pay the person had before the mode, and the mode
+// keeps it at 0 meanwhile. Leaving the mode gives back the converted amounts:
+// in the tab, in the investment rows and in the saved file, the figures by
+// hand, and the plan is the one the same switch gives outside the mode. A
+// person without pay before the mode gets the 0 the "No Job Income" box
+// promised, and nobody else is asked about.
+TEST_F(EntryModesTest, WhatTheRetiredModeKeepsFollowsTheSwitchAndComesBackConverted)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    // Typed into a field of the person's tab, then Tab.
+    const auto type = [this](const QString& name, const QString& text) {
+        window->tTabStrip()->setValue(name.endsWith(QLatin1Char('1')) ? 1 : 0);
+        EntryField* f = field(name);
+        f->setFocus();
+        f->selectAll();
+        typeText(f, text);
+        window->leaveFields();
+    };
+    const QString retAge[] = { QStringLiteral("txtRetAge"), QStringLiteral("txtRetAge1") };
+    const char* const ages[] = { "64", "60" }; // Ada's and Bo's today
+    const char* const retirementAges[] = { "67", "66" }; // as the files hold them
+    // The plan with no field being edited: each field shows its figure at rest.
+    const auto seen = [this](EntryPair pair) {
+        window->leaveFields();
+        SwitchedPlan plan;
+        for (std::size_t a = 0; a < entryModeRow(pair).amounts.size(); ++a) {
+            for (int p : { 0, 1 }) {
+                plan.amounts.push_back(column(pair, p, a));
+                plan.amounts.push_back(slot(pair, p, a));
+                const QString name = personField(entryModeRow(pair).amounts[a].field, p);
+                plan.shown.push_back(calc::inputs::amountShown(
+                    calc::inputs::fieldEntry(name), dual(name)->numericValue(), dual(name)->isDollars()));
+            }
+        }
+        plan.rows = rows();
+        plan.cells = projectionCells(*window);
+        return plan;
+    };
+    struct Outcome
+    {
+        SwitchedPlan inMemory;
+        SwitchedPlan reopened;
+        QStringList asked;
+    };
+    // The plan opened afresh; the client's job income typed 0 when asked;
+    // the persons given put in the mode; the switch, Yes to any box; the
+    // persons out of the mode again; then saved and opened again.
+    const auto run = [&](const testing_support::ClientFilePlan& base,
+                         const char* item,
+                         EntryPair pair,
+                         std::array<bool, 2> retire,
+                         bool clientWithoutPay) {
+        Outcome out;
+        writeFile("Run.kx8", base);
+        open("Run.kx8");
+        if (clientWithoutPay)
+            type(QStringLiteral("txtJobIncome"), QStringLiteral("0"));
+        for (int p : { 0, 1 })
+            if (retire[static_cast<std::size_t>(p)])
+                type(retAge[p], QLatin1String(ages[p]));
+        for (int p : { 0, 1 })
+            EXPECT_EQ(field(personControl(calc::inputs::retiredItems()[0].field, p))->isHidden(),
+                retire[static_cast<std::size_t>(p)])
+                << "person " << p << " in the mode";
+        expectNothingShown();
+
+        seams.presenter->setNextAnswer(platform::Answer::Yes);
+        EXPECT_TRUE(choose(item));
+        for (const auto& shown : seams.presenter->shown)
+            out.asked << shown.title;
+        seams.presenter->shown.clear();
+        // Meanwhile the mode holds the person's amounts at 0, fields and plan.
+        for (int p : { 0, 1 }) {
+            if (!retire[static_cast<std::size_t>(p)])
+                continue;
+            for (std::size_t a = 0; a < entryModeRow(pair).amounts.size(); ++a) {
+                EXPECT_EQ(column(pair, p, a), 0.0) << "person " << p;
+                EXPECT_EQ(slot(pair, p, a), 0.0) << "person " << p;
+                EXPECT_EQ(dual(personField(entryModeRow(pair).amounts[a].field, p))->mUserEnteredValue, "0");
+            }
+        }
+
+        for (int p : { 0, 1 })
+            if (retire[static_cast<std::size_t>(p)])
+                type(retAge[p], QLatin1String(retirementAges[p]));
+        expectNothingShown();
+        out.inMemory = seen(pair);
+        EXPECT_TRUE(calc::plan::SavePlanData(*window));
+        open("Run.kx8");
+        out.reopened = seen(pair);
+        return out;
+    };
+
+    const testing_support::ClientFilePlan dollars = plan_window::couple();
+    const testing_support::ClientFilePlan percents = percentCouple();
+    const double pay[] = { kClientPay, kSpousePay };
+    // The tax classes of the fixture's four holdings (qualified, the
+    // spouse's non-qualified, taxable, joint tax-free) and whose pay each
+    // converts with.
+    const std::int64_t rowTaxTypes[] = { 0, 3, 1, 2 };
+    const int rowOwners[] = { 0, 1, 0, 0 };
+    const char* const who[] = { "the client", "the spouse", "both" };
+    const std::array<bool, 2> retireWho[] = { { true, false }, { false, true }, { true, true } };
+    for (const auto& row : calc::inputs::entryModeRows()) {
+        for (const bool toDollars : { false, true }) {
+            const testing_support::ClientFilePlan& base = toDollars ? percents : dollars;
+            const char* item = toDollars ? row.dollarItem : row.percentItem;
+            for (std::size_t w = 0; w < std::size(who); ++w) {
+                for (const bool withoutPay : { false, true }) {
+                    if (withoutPay && !retireWho[w][0])
+                        continue;
+                    SCOPED_TRACE(std::string(item) + ", " + who[w] + " in the mode"
+                        + (withoutPay ? ", the client without pay" : ""));
+                    const Outcome outside = run(base, item, row.pair, { false, false }, withoutPay);
+                    const Outcome inMode = run(base, item, row.pair, retireWho[w], withoutPay);
+
+                    // The figures by hand, from the amounts the file holds.
+                    writeFile("Run.kx8", base);
+                    open("Run.kx8");
+                    const double pays[] = { withoutPay ? 0.0 : pay[0], pay[1] };
+                    // The tab's taxable percentage is cut to hundredths, the rows' never.
+                    const auto converted = [&](double old, double income, bool cut) {
+                        if (!(income > 0))
+                            return 0.0;
+                        if (toDollars)
+                            return old / 100 * income;
+                        return cut ? std::floor(old / income * 10000 + 1e-7) / 100 : old / income * 100;
+                    };
+                    std::vector<double> amounts;
+                    for (std::size_t a = 0; a < row.amounts.size(); ++a) {
+                        for (int p : { 0, 1 }) {
+                            const double expected = converted(slot(row.pair, p, a), pays[p], row.cutToHundredths);
+                            amounts.push_back(expected);
+                            amounts.push_back(expected);
+                        }
+                    }
+                    std::vector<double> rowsByHand = rows();
+                    for (std::size_t i = 0; i < rowsByHand.size(); ++i) {
+                        if (std::count(row.taxTypes.begin(), row.taxTypes.end(), rowTaxTypes[i]))
+                            rowsByHand[i] = converted(rowsByHand[i], pays[rowOwners[i]], false);
+                    }
+                    // In the plan, and in the saved file (to the four places it keeps) for
+                    // the persons in the mode, whose fields gave back the plan's amounts.
+                    const auto expectByHand = [&](const SwitchedPlan& plan, bool saved) {
+                        ASSERT_EQ(plan.amounts.size(), amounts.size());
+                        for (std::size_t i = 0; i < amounts.size(); ++i) {
+                            const std::size_t person = (i / 2) % 2;
+                            if (!saved || retireWho[w][person])
+                                EXPECT_NEAR(plan.amounts[i], amounts[i], saved ? 1e-4 : 1e-9) << "amount " << i;
+                        }
+                        ASSERT_EQ(plan.rows.size(), rowsByHand.size());
+                        for (std::size_t i = 0; i < rowsByHand.size(); ++i)
+                            EXPECT_NEAR(plan.rows[i], rowsByHand[i], 1e-4) << "holding " << i;
+                    };
+                    expectByHand(inMode.inMemory, false);
+                    expectByHand(inMode.reopened, true);
+
+                    // The plan the same switch gives outside the mode, cell for cell,
+                    // its fields standing for its amounts; the file the same for the
+                    // person who was not in the mode.
+                    EXPECT_EQ(inMode.asked, outside.asked);
+                    EXPECT_EQ(inMode.asked,
+                        withoutPay ? QStringList { QStringLiteral("No Job Income") } : QStringList());
+                    EXPECT_EQ(inMode.inMemory.shown, outside.inMemory.shown);
+                    for (std::size_t i = 0; i < inMode.inMemory.shown.size(); ++i)
+                        EXPECT_EQ(inMode.inMemory.shown[i], inMode.inMemory.amounts[2 * i + 1]) << "field " << i;
+                    EXPECT_EQ(inMode.inMemory.amounts, outside.inMemory.amounts);
+                    EXPECT_EQ(inMode.inMemory.rows, outside.inMemory.rows);
+                    EXPECT_EQ(inMode.inMemory.cells, outside.inMemory.cells);
+                    for (std::size_t i = 0; i < amounts.size(); ++i)
+                        if (!retireWho[w][(i / 2) % 2])
+                            EXPECT_EQ(inMode.reopened.amounts[i], outside.reopened.amounts[i]) << "amount " << i;
+                    EXPECT_EQ(inMode.reopened.rows, outside.reopened.rows);
+                }
+            }
+        }
+    }
     expectNothingShown();
 }
