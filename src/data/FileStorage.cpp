@@ -527,6 +527,8 @@ QString targetOfStem(const QString& stem, const QStringList& names)
 // user's.
 void settleLeftovers(const QString& folder)
 {
+    if (!platform::holdsTemporaryName(folder))
+        return;
     const QDir dir(folder);
     const QStringList names = namesIn(folder);
     for (const QString& name : names) {

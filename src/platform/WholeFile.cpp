@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <limits>
@@ -483,6 +485,25 @@ std::optional<QString> stemOfTemporary(const QString& fileName)
 {
     const std::optional<TemporaryParts> parts = partsOfTemporary(fileName);
     return parts ? std::optional<QString>(parts->stem) : std::nullopt;
+}
+
+bool holdsTemporaryName(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    constexpr size_t markSize = sizeof kTemporaryMark - 1;
+    bool found = false;
+    while (!found) {
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const size_t size = std::strlen(entry->d_name);
+        found = entry->d_name[0] == '.' && size > markSize
+            && std::memcmp(entry->d_name + size - markSize, kTemporaryMark, markSize) == 0;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 int flushToDisk(int fd)

@@ -91,6 +91,10 @@ QString temporaryName(const QString& targetName, const QString& letters);
 QString temporaryName(const QString& targetName, const QString& letters, const QString& writer);
 // The stem a temporary file's name carries, or nothing for any other name.
 std::optional<QString> stemOfTemporary(const QString& fileName);
+// Whether any name in the folder has the form of a temporary file's, as its
+// bytes tell: most folders hold none, and a look that decodes no name costs
+// little in a folder of thousands.
+bool holdsTemporaryName(const QString& folder);
 
 // What settles the leftovers of writes cut short in a folder (the data layer
 // installs it: it knows which leftovers are worth keeping); nullptr for none.
