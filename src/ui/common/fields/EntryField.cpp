@@ -288,12 +288,63 @@ void EntryField::giveUpFocus()
 {
     if (!m_focused)
         return;
+    const QPointer<EntryField> self(this);
     window()->setFocus(Qt::OtherFocusReason);
     // An inactive window sends no focus-out; the field leaves all the same.
-    if (m_focused) {
+    // A field whose leaving took the focus back (to have a refused entry
+    // corrected) has left already.
+    if (self && m_focused && window()->focusWidget() != this) {
         m_focused = false;
         Event_LostFocus();
     }
+}
+
+bool EntryField::commitEntry()
+{
+    const int before = s_refusals;
+    giveUpFocus();
+    return s_refusals == before;
+}
+
+bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
+{
+    if (!window)
+        return true;
+    QWidget* host = window->window();
+    // Every field that holds the focus of this window: an inactive window
+    // sends no focus-out, so a field may hold it while another has Qt's focus.
+    QList<QPointer<EntryField>> holding;
+    for (EntryField* field : host->findChildren<EntryField*>())
+        if (field->window() == host && field->isFocusedField())
+            holding << field;
+    bool taken = true;
+    for (const QPointer<EntryField>& field : holding) {
+        if (!field || !field->isFocusedField())
+            continue;
+        if (edited && !*edited)
+            *edited = field;
+        if (!field->commitEntry())
+            taken = false;
+    }
+    return taken;
+}
+
+bool runOnCommittedEntry(QWidget* window, const std::function<bool()>& command)
+{
+    const QPointer<QWidget> host = window ? window->window() : nullptr;
+    QPointer<EntryField> edited;
+    bool result = true;
+    if (commitFieldBeingEdited(window, &edited))
+        result = command();
+    // The keyboard goes back to the field, unless the command has put it
+    // elsewhere in the window or the field has gone from view.
+    if (edited && host && edited->window() == host && edited->isVisible() && edited->isEnabled()
+        && !edited->isFocusedField()) {
+        QWidget* now = host->focusWidget();
+        if (!now || now == host)
+            edited->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
 }
 
 void EntryField::focusedLook()
