@@ -127,9 +127,9 @@ private:
 // Marks the window's contents as changed (its window-modified state).
 void markContentsChanged(QWidget* window);
 
-// Stores what is typed in the window's field still being edited, as leaving
-// the field would, before a command of the window reads the plan; the window
-// takes the keyboard focus. False when the field refused what was typed: it
+// Stores what is typed in the window's field still being edited (one typed
+// into since it took the focus), as leaving the field would, before a command
+// of the window reads the plan; the window takes the keyboard focus. False when the field refused what was typed: it
 // has answered with its own message, and the command does not go on.
 // `edited`, when given, receives the field that was being edited, if any.
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
