@@ -1,6 +1,7 @@
 #include "ui/common/CustomButton.h"
 
 #include "platform/SystemInfo.h"
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/scaling/StretchPDS.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/ThemeResources.h"
@@ -11,10 +12,12 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -39,7 +42,9 @@ CustomButton::CustomButton(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click takes the focus in mousePressEvent, once the field being edited
+    // has stored its value; Qt must not move the focus before that.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 CustomButton::TitleLayout CustomButton::layoutTitle(const QPaintDevice* device) const
@@ -296,12 +301,30 @@ void CustomButton::paintEvent(QPaintEvent* event)
 
 void CustomButton::mousePressEvent(QMouseEvent* event)
 {
+    m_clickRefused = false;
+    if (isEnabled()) {
+        // A click is a command of the window: it works on what the window
+        // shows, so the field still being edited stores its value first. A
+        // field that refuses what was typed has answered; the click does nothing.
+        const QPointer<CustomButton> self(this);
+        const bool taken = commitFieldBeingEdited(window());
+        if (!self)
+            return;
+        if (!taken) {
+            m_clickRefused = true;
+            event->accept();
+            return;
+        }
+        setFocus(Qt::MouseFocusReason);
+    }
     const QPoint at = event->position().toPoint();
     event->setAccepted(Event_MouseDown(at.x(), at.y()));
 }
 
 void CustomButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (std::exchange(m_clickRefused, false))
+        return;
     const QPoint at = event->position().toPoint();
     Event_MouseUp(at.x(), at.y());
 }

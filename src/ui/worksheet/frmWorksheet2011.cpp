@@ -839,6 +839,15 @@ bool frmWorksheet2011::isMenuHandlerAvailable(const QString& item) const
 
 bool frmWorksheet2011::dispatchMenuCommand(const QString& item)
 {
+    // As from the menu bar: a field still being edited stores its value
+    // before a command that is not the field's own.
+    if (!menu::MenuRouter::answeredByFocus(item, menu::MenuContext::of(this)))
+        return runOnCommittedEntry(this, [this, &item] { return dispatchCommand(item); });
+    return dispatchCommand(item);
+}
+
+bool frmWorksheet2011::dispatchCommand(const QString& item)
+{
     // The focused control's handlers (the grids' Edit commands) and a text
     // field's standard editing, without the application's handlers.
     const menu::MenuRouter controlsOnly;

@@ -529,6 +529,8 @@ protected:
     void Open() override;
 
 private:
+    // dispatchMenuCommand once the field being edited has stored its value.
+    bool dispatchCommand(const QString& item);
     // The opening: the plan, the projection, the Social Security tables, the
     // theme, size and place; a failure ends the program with its step.
     void runOpeningSequence();

@@ -288,12 +288,70 @@ void EntryField::giveUpFocus()
 {
     if (!m_focused)
         return;
+    const QPointer<EntryField> self(this);
     window()->setFocus(Qt::OtherFocusReason);
     // An inactive window sends no focus-out; the field leaves all the same.
-    if (m_focused) {
+    // A field whose leaving took the focus back (to have a refused entry
+    // corrected) has left already.
+    if (self && m_focused && window()->focusWidget() != this) {
         m_focused = false;
         Event_LostFocus();
     }
+}
+
+bool EntryField::commitEntry()
+{
+    const int before = s_refusals;
+    giveUpFocus();
+    return s_refusals == before;
+}
+
+bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
+{
+    if (!window)
+        return true;
+    QWidget* host = window->window();
+    // Every field of this window that holds its focus and has been typed
+    // into since it took it (an inactive window sends no focus-out, so a
+    // field may hold it while another has Qt's focus). A field merely holding
+    // the focus has nothing to store; it stays as it is.
+    QList<QPointer<EntryField>> holding;
+    for (EntryField* field : host->findChildren<EntryField*>())
+        if (field->window() == host && field->isFocusedField() && field->isModified())
+            holding << field;
+    bool taken = true;
+    for (const QPointer<EntryField>& field : holding) {
+        if (!field || !field->isFocusedField())
+            continue;
+        if (edited && !*edited)
+            *edited = field;
+        if (!field->commitEntry())
+            taken = false;
+    }
+    return taken;
+}
+
+bool runOnCommittedEntry(QWidget* window, const std::function<bool()>& command)
+{
+    const QPointer<QWidget> host = window ? window->window() : nullptr;
+    QPointer<EntryField> edited;
+    const bool taken = commitFieldBeingEdited(window, &edited);
+    if (!edited)
+        return command();
+    // Where the field's leaving put the focus: the window, or the place a
+    // field sends it on to (the first field of the page, the field to correct).
+    const QPointer<QWidget> afterLeaving = host->focusWidget();
+    const bool result = taken ? command() : true;
+    // The keyboard goes back to the field, unless the command has put it
+    // elsewhere, a refusal has sent it to the field to correct, or the field
+    // has gone from view.
+    if (edited && host && edited->window() == host && edited->isVisible() && edited->isEnabled()
+        && !edited->isFocusedField()) {
+        QWidget* now = host->focusWidget();
+        if (!now || now == host || (taken && now == afterLeaving))
+            edited->setFocus(Qt::OtherFocusReason);
+    }
+    return result;
 }
 
 void EntryField::focusedLook()

@@ -54,6 +54,13 @@ public:
     // Gives the focus back to the window; a field being edited stores what was
     // typed and raises LostFocus first. Nothing happens to a field without the focus.
     void leaveField() { giveUpFocus(); }
+    // Leaves the field as leaveField does; false when the field refused what
+    // was typed (its leaving answered it with a message of its own).
+    bool commitEntry();
+    // Said while a field is leaving (by its LostFocus handling) when the
+    // leaving answers what was typed with a message instead of taking it; a
+    // check of several fields (the tax rates) says it for the field that left.
+    static void refuseEntry() { ++s_refusals; }
     bool focusRing() const { return m_focusRing; }
     // The font the field draws its text with: its own, except that at rest a
     // dollar figure too wide for the field is drawn smaller, down to the
@@ -112,9 +119,24 @@ private:
     bool pressDefaultButton();
     bool m_focused = false;
     bool m_focusRing = false;
+    static inline int s_refusals = 0;
     // The frame the field had when it took the focused look, which turns the frame on.
     std::optional<bool> m_restingFrame;
 };
 
 // Marks the window's contents as changed (its window-modified state).
 void markContentsChanged(QWidget* window);
+
+// Stores what is typed in the window's field still being edited (one typed
+// into since it took the focus), as leaving the field would, before a command
+// of the window reads the plan; the window takes the keyboard focus. False when the field refused what was typed: it
+// has answered with its own message, and the command does not go on.
+// `edited`, when given, receives the field that was being edited, if any.
+bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
+
+// Runs a command of the window on the plan the window shows: the field still
+// being edited stores its value first (commitFieldBeingEdited) and takes the
+// keyboard back once the command is done, so the keys typed next still go
+// into it. A field that refuses what was typed has answered: the command
+// does not run, and the result is true (the request was dealt with).
+bool runOnCommittedEntry(QWidget* window, const std::function<bool()>& command);

@@ -1,6 +1,7 @@
 #include "ui/common/menu/MenuBarView.h"
 
 #include "platform/Seams.h"
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/menu/MenuIcons.h"
 #include "ui/common/menu/MenuTable.h"
 #include "ui/common/utility/CommandWindow.h"
@@ -174,10 +175,21 @@ bool MenuBarView::choose(const MenuItemPtr& item)
 {
     if (!item || !reachable(*item))
         return false;
-    const MenuContext context = MenuContext::of(m_window);
     // The command's boxes stand on the window whose menu or key chose it.
     const utility::CommandWindowScope commandWindow(m_window);
-    const bool handled = runGuarded([&] { return item->Event_Action() || m_router.dispatch(item->Name(), context); });
+    const auto run = [&] {
+        const MenuContext context = MenuContext::of(m_window);
+        return item->Event_Action() || m_router.dispatch(item->Name(), context);
+    };
+    // Every command works on what the window shows: a field still being
+    // edited stores its value first (or answers a refused entry, and the
+    // command does not run). The field's own commands (copy, paste) act on
+    // the text being edited instead.
+    const bool handled = runGuarded([&] {
+        if (MenuRouter::answeredByFocus(item->Name(), MenuContext::of(m_window)))
+            return run();
+        return runOnCommittedEntry(m_window, run);
+    });
     // Qt flipped the action's check mark before the command ran; the model
     // holds the mark the command left.
     sync(*item);

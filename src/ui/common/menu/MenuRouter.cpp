@@ -233,6 +233,15 @@ bool MenuRouter::dispatch(const QString& name, const MenuContext& context) const
     return runStandardEdit(name, context.focus);
 }
 
+bool MenuRouter::answeredByFocus(const QString& name, const MenuContext& context)
+{
+    for (QWidget* control : focusChain(context)) {
+        if (hasOwnHandler(control, name))
+            return true;
+    }
+    return standardEditApplies(name, context.focus);
+}
+
 bool MenuRouter::canHandle(const QString& name, const MenuContext& context) const
 {
     for (QWidget* control : focusChain(context)) {

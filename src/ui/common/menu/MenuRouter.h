@@ -53,6 +53,9 @@ public:
     bool dispatch(const QString& name, const MenuContext& context) const;
     // Whether anything in the context answers the name.
     bool canHandle(const QString& name, const MenuContext& context) const;
+    // Whether the focused control (or one that contains it) answers the name
+    // itself: its own handlers, or a text control's standard editing.
+    static bool answeredByFocus(const QString& name, const MenuContext& context);
     // Whether an item can act now: its own action can act now, a handler answers
     // it, or it is a menu, heading or separator. Commands that nothing
     // answers yet (their windows come later) are not available.
