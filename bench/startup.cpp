@@ -16,6 +16,10 @@
 // TLS libraries it brings) are counted in the process's map: the text layer
 // loads them on the first PDF written, not at start.
 //
+// With AMB_STARTUP_PLATFORM naming a platform (xcb), the programs start
+// there instead of offscreen: on the X display DISPLAY names, say, where the
+// program's check of the display asks the display itself.
+//
 // With AMB_STARTUP_OTHER_PROGRAM naming another build of the program (an
 // earlier commit's, say), a second benchmark starts the two in turn on the
 // same home and gives both medians and their ratios.
@@ -83,7 +87,8 @@ int pdfLibrariesMapped(pid_t pid)
 }
 
 // The environment of both programs: the inherited one with a home, data,
-// settings and cache folders of their own, offscreen, the program's trace on.
+// settings and cache folders of their own, offscreen (or on the platform
+// AMB_STARTUP_PLATFORM names), the program's trace on.
 class Environment
 {
 public:
@@ -99,7 +104,7 @@ public:
             { "XDG_CACHE_HOME", inside(".cache") },
             { "XDG_RUNTIME_DIR", inside("run") },
             { "AMBERVALE_MASTER_FOLDER", inside("master") },
-            { "QT_QPA_PLATFORM", QStringLiteral("offscreen") },
+            { "QT_QPA_PLATFORM", qEnvironmentVariable("AMB_STARTUP_PLATFORM", QStringLiteral("offscreen")) },
             { "QT_LOGGING_RULES", QStringLiteral("ambervale.projection.trace.debug=true") },
         };
         for (char** e = environ; *e; ++e) {

@@ -62,6 +62,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -394,7 +395,7 @@ bool platformPluginInstalled(const std::string& plugin)
 
 // While the application object is made: what the start says should Qt fail
 // to start its platform there, and the message handler it replaces.
-std::string platformFailure;
+std::function<std::string()> platformFailure;
 QtMessageHandler handlerBefore = nullptr;
 
 // Qt's fatal message while the application object is made is its platform
@@ -404,7 +405,7 @@ QtMessageHandler handlerBefore = nullptr;
 void endOnPlatformFailure(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", platformFailure.c_str());
+        std::fprintf(stderr, "%s\n", platformFailure().c_str());
         std::fflush(stderr);
         std::_Exit(NoDisplayExitCode);
     }
@@ -412,12 +413,13 @@ void endOnPlatformFailure(QtMsgType type, const QMessageLogContext& context, con
         handlerBefore(type, context, message);
 }
 
-std::unique_ptr<GuardedApplication> applicationOrEnd(int& argc, char** argv, const std::string& failure)
+std::unique_ptr<GuardedApplication> applicationOrEnd(int& argc, char** argv, std::function<std::string()> failure)
 {
-    platformFailure = failure;
+    platformFailure = std::move(failure);
     handlerBefore = qInstallMessageHandler(&endOnPlatformFailure);
     auto application = std::make_unique<GuardedApplication>(argc, argv);
     qInstallMessageHandler(handlerBefore);
+    platformFailure = nullptr;
     return application;
 }
 
@@ -485,7 +487,12 @@ int run(int argc, char** argv)
     std::unique_ptr<GuardedApplication> qtApp;
     const auto makeApplication = [&]() -> GuardedApplication& {
         if (!qtApp) {
-            qtApp = applicationOrEnd(argc, argv, launch::noDisplayNotice(display, files));
+            // Should Qt fail on a display the check found, it may lack a
+            // plugin the check did not look for.
+            qtApp = applicationOrEnd(argc, argv, [&] {
+                launch::askPlugins(display, &platformPluginInstalled);
+                return launch::noDisplayNotice(display, files);
+            });
             // Qt has its own connection to the display now: the check's may go.
             display.connection.reset();
             // The program quits through its application object, never by a window closing.

@@ -134,14 +134,26 @@ bool readingMayNotEnd(const std::string& path)
         && (S_ISFIFO(item.st_mode) || S_ISCHR(item.st_mode) || S_ISBLK(item.st_mode));
 }
 
+// Notes NoPlugin where Qt has no plugin for the platform; gives whether it has not.
+bool lacksPlugin(Display::Platform& platform, const PluginInstalled& pluginInstalled)
+{
+    if (!pluginInstalled || pluginInstalled(platform.plugin))
+        return false;
+    platform.problem = Display::Platform::NoPlugin;
+    return true;
+}
+
 // Asks the X display `platform` names, as Qt's X platform asks it (the
 // display's name, this user's authority), and notes the problem found; a
 // display that answers keeps the connection in `held`. Without the X
-// library to ask, Qt's own start tells.
-void askX(Display::Platform& platform, std::shared_ptr<void>& held)
+// library to ask, Qt's own start tells. Qt's X plugin is looked for only
+// where the display fails: its lack is then the cause named, as it is the
+// first Qt meets.
+void askX(Display::Platform& platform, std::shared_ptr<void>& held, const PluginInstalled& pluginInstalled)
 {
     if (platform.xDisplay.empty()) {
-        platform.problem = Display::Platform::NoDisplayNamed;
+        if (!lacksPlugin(platform, pluginInstalled))
+            platform.problem = Display::Platform::NoDisplayNamed;
         return;
     }
     const XLibrary x = loadX();
@@ -171,6 +183,8 @@ void askX(Display::Platform& platform, std::shared_ptr<void>& held)
     if (!attempt->made.wait_for(
             lock, std::chrono::milliseconds(DisplayAnswerMs), [&attempt] { return attempt->done; })) {
         attempt->abandoned = true;
+        if (lacksPlugin(platform, pluginInstalled))
+            return;
         const std::string file = authorityFile();
         if (readingMayNotEnd(file)) {
             platform.problem = Display::Platform::AuthorityNotAFile;
@@ -186,7 +200,8 @@ void askX(Display::Platform& platform, std::shared_ptr<void>& held)
         // is disconnected like any other.
         x.disconnect(connection);
         ::dlclose(x.handle);
-        platform.problem = Display::Platform::NoConnection;
+        if (!lacksPlugin(platform, pluginInstalled))
+            platform.problem = Display::Platform::NoConnection;
         return;
     }
     held = std::shared_ptr<void>(connection, [x](void* made) {
@@ -274,16 +289,20 @@ Display namedDisplay(int argc, const char* const* argv)
     return result;
 }
 
-void askDisplay(Display& display, const std::function<bool(const std::string& plugin)>& pluginInstalled)
+void askDisplay(Display& display, const PluginInstalled& pluginInstalled)
 {
     if (display.state != Display::Found)
         return;
     bool displayProblem = false;
     for (Display::Platform& platform : display.platforms) {
-        if (pluginInstalled && !pluginInstalled(platform.plugin))
-            platform.problem = Display::Platform::NoPlugin;
-        else if (platform.plugin == "xcb")
-            askX(platform, display.connection);
+        if (platform.plugin == "xcb") {
+            askX(platform, display.connection, pluginInstalled);
+        } else if (&platform != &display.platforms.back() || displayProblem) {
+            // Qt tries the next platform where it has no plugin for this
+            // one; and after a display that failed, a last platform without
+            // its plugin makes the start one that cannot show its windows.
+            lacksPlugin(platform, pluginInstalled);
+        }
         if (platform.problem == Display::Platform::None)
             return;
         displayProblem = displayProblem || platform.problem != Display::Platform::NoPlugin;
@@ -292,6 +311,14 @@ void askDisplay(Display& display, const std::function<bool(const std::string& pl
     // one the check did not.
     if (displayProblem)
         display.state = Display::Unusable;
+}
+
+void askPlugins(Display& display, const PluginInstalled& pluginInstalled)
+{
+    for (Display::Platform& platform : display.platforms) {
+        if (platform.problem == Display::Platform::None && !lacksPlugin(platform, pluginInstalled))
+            return;
+    }
 }
 
 std::string noDisplayNotice(const Display& display, const std::vector<std::string>& files)

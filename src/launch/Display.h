@@ -58,14 +58,27 @@ struct Display
 // the -display option or DISPLAY names). Found, or Missing when neither a
 // platform nor a display is named.
 Display namedDisplay(int argc, const char* const* argv);
-// Asks the platforms in turn, as Qt would try them, until one can be used:
-// whether Qt has its plugin (`pluginInstalled`; unset: not asked), and of an
-// X display whether it takes a connection from this start and answers within
-// DisplayAnswerMs (it may not exist, refuse this user, or hang). Other
-// displays are not asked: Qt's own start tells. Unusable when none can be
-// and a display is among the causes; where only plugins were not found, Qt's
-// own start tells (it may find one the check did not).
-void askDisplay(Display& display, const std::function<bool(const std::string& plugin)>& pluginInstalled);
+// Whether Qt has a platform plugin of that name. Looking reads the metadata
+// of every plugin installed, a few milliseconds of a start.
+using PluginInstalled = std::function<bool(const std::string& plugin)>;
+
+// Asks the platforms in turn, as Qt would try them, until one can be used: of
+// an X display whether it takes a connection from this start and answers
+// within DisplayAnswerMs (it may not exist, refuse this user, or hang), and
+// whether Qt has the plugin (`pluginInstalled`; unset: not asked) of a
+// platform the check cannot use or does not ask. Other displays are not
+// asked: Qt's own start tells. Unusable when none can be and a display is
+// among the causes; where only plugins were not found, Qt's own start tells
+// (it may find one the check did not).
+// Plugins are looked for only where the answer changes what the start does
+// or says before Qt starts: not for an X display that answers, nor for the
+// last platform Qt tries where no display failed before it. Should Qt fail
+// there all the same, askPlugins names a plugin it lacks.
+void askDisplay(Display& display, const PluginInstalled& pluginInstalled);
+// Where Qt failed to start a platform the check found usable: looks for the
+// plugins askDisplay did not, up to the first platform whose plugin Qt has,
+// so that noDisplayNotice names those Qt lacks as the check would have.
+void askPlugins(Display& display, const PluginInstalled& pluginInstalled);
 
 // What a start that was to run as the program says when it cannot show its
 // windows (`display` as found, or Found when Qt failed there all the same):

@@ -2,6 +2,7 @@
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
 #include "data/AppFolders.h"
+#include "launch/Display.h"
 #include "real_dialogs.h"
 #include "support/ClientFileFixtures.h"
 #include "support/KilledChild.h"
@@ -40,6 +41,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -800,6 +802,17 @@ TEST_F(OneProgramPerHomeTest, AStartOnAnXServerWithoutOtherClientsRunsAndLeavesT
     ASSERT_TRUE(waitFor([&] { return listening() || !program.running(); }, ProcessBoundMs));
     EXPECT_TRUE(program.running()) << program.error().toStdString();
     EXPECT_EQ(server.state(), QProcess::Running) << "the X server ended";
+
+    // A start's check on a display that answers looks for no platform
+    // plugin: it holds the connection, and Qt's start tells the rest.
+    const std::string name = ':' + number.trimmed().toStdString();
+    const char* const argv[] = { "ambervale", "-platform", "xcb", "-display", name.c_str() };
+    launch::Display display = launch::namedDisplay(int(std::size(argv)), argv);
+    int looked = 0;
+    launch::askDisplay(display, [&looked](const std::string&) { return ++looked, true; });
+    EXPECT_EQ(display.state, launch::Display::Found);
+    EXPECT_TRUE(display.connection);
+    EXPECT_EQ(looked, 0);
 }
 
 // A later start that cannot reach what holds the home says so at once: what

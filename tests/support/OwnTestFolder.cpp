@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -57,6 +59,26 @@ bool isInside(const QString& path, const QString& folder)
     return !canonical.isEmpty() && canonical.startsWith(folder + QLatin1Char('/'));
 }
 
+// The folder the test programs' own folders are made in: TMPDIR as given;
+// else the system's shared-memory folder where it is a memory file system
+// with room to spare, else /tmp. The tests write, sync, rename and remove
+// many small files, each sync a wait on the disk (the larger part of some
+// programs' time, when other programs use the disk); in memory they are
+// all the same, and no wait.
+QString baseFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("TMPDIR"))
+        return QDir::tempPath();
+    const char* const memory = "/dev/shm";
+    constexpr unsigned long long RoomBytes = 2ULL << 30;
+    struct statfs system = {};
+    if (::statfs(memory, &system) == 0 && system.f_type == TMPFS_MAGIC
+        && static_cast<unsigned long long>(system.f_bavail) * system.f_bsize >= RoomBytes
+        && ::access(memory, W_OK | X_OK) == 0)
+        return QString::fromLatin1(memory);
+    return QDir::tempPath();
+}
+
 } // namespace
 
 OwnTestFolder::OwnTestFolder()
@@ -76,7 +98,7 @@ OwnTestFolder::OwnTestFolder()
             qPrintable(refusal));
     }
 
-    const QString base = QDir::tempPath(); // TMPDIR as given, else /tmp
+    const QString base = baseFolder();
     removeAbandoned(base);
     const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
     QByteArray pattern = QFile::encodeName(QDir(base).filePath(Prefix + program + QStringLiteral("-XXXXXX")));

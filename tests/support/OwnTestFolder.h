@@ -14,8 +14,8 @@ namespace testing_support {
 // runs and with its folders pointed into it (see whyNotLive); any other
 // inherited value is refused with a message, and the program makes its own.
 //
-// The folder ("ambervale-test-<program>-XXXXXX" in the system's temporary
-// folder) holds a lock for as long as its program runs, so one left by a
+// The folder ("ambervale-test-<program>-XXXXXX" in TMPDIR where it is set,
+// else in memory where the system has room, else in /tmp) holds a lock for as long as its program runs, so one left by a
 // program that was killed, or ended by a sanitizer, is told apart and
 // removed by the next test program that starts.
 class OwnTestFolder
