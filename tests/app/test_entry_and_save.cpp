@@ -182,6 +182,16 @@ protected:
             out << QString::fromLatin1(row.column) + "=" + number(QString::fromLatin1(row.field) + suffix);
         return out;
     }
+    // A person's Social Security and pension fields as the numbers they hold.
+    QStringList benefitTab(int person) const
+    {
+        const QString suffix = person == 1 ? QStringLiteral("1") : QString();
+        QStringList out;
+        for (const char* name :
+            { "txtSocSec", "txtSocSecAge", "txtSocSecStopAge", "txtPension", "txtPensionAge", "txtPensionStopAge" })
+            out << QString::fromLatin1(name) + "=" + number(QString::fromLatin1(name) + suffix);
+        return out;
+    }
     // The person's row of the saved file in the same form.
     QStringList storedPerson(int person) const
     {
@@ -754,6 +764,8 @@ struct SpouseRemoval
     // keyboard when Edit Current Open Client opens, or none.
     const char* typedRetAge = nullptr;
     std::int64_t aloneRetAge = 0; // hers in the plan typed by hand, when not 65
+    // Her Social Security and pension of $18,000 and $9,000 a year from 65.
+    bool benefits = false;
 };
 
 // The client (55, retiring at 65, her qualified match $1,000, her
@@ -789,6 +801,10 @@ testing_support::ClientFilePlan removalCouple(const SpouseRemoval& c)
         { "Taxable_Return", whole(9) },
         { "TaxFree_Contrib", whole(777) } };
     p.spouse.insert(p.spouse.end(), c.spouseTab.begin(), c.spouseTab.end());
+    if (c.benefits) {
+        p.socSec0 = { { "AnnualStart", whole(18000) }, { "StartAge", whole(65) }, { "StopAge", whole(100) } };
+        p.pension0 = { { "AnnualStart", whole(9000) }, { "StartAge", whole(65) }, { "StopAge", whole(100) } };
+    }
     p.investments = c.list;
     return p;
 }
@@ -934,6 +950,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
     SpouseRemoval olderThanTyped = olderBySave;
     olderThanTyped.file = "OlderThanTyped.kx8";
     olderThanTyped.typedRetAge = "60";
+    // The same with her Social Security and pension from 65: at 68 their
+    // start ages show her age, as the saved plan opened again shows them.
+    SpouseRemoval olderWithBenefits = olderBySave;
+    olderWithBenefits.file = "OlderWithBenefits.kx8";
+    olderWithBenefits.benefits = true;
+    // At 51 they keep 65.
+    SpouseRemoval youngerWithBenefits = youngerBySave;
+    youngerWithBenefits.file = "YoungerWithBenefits.kx8";
+    youngerWithBenefits.benefits = true;
     const SpouseRemoval cases[] = {
         oneGroup,
         retired,
@@ -1074,11 +1099,20 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         retiredByTyping,
         workingByTyping,
         olderThanTyped,
+        olderWithBenefits,
+        youngerWithBenefits,
     };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
     for (const auto& c : cases) {
         testing_support::writeClientFile(path(QLatin1String(c.file)), removalCouple(c));
         testing_support::writeClientFile(path(QStringLiteral("Alone") + QLatin1String(c.file)), removalAlone(c));
+        // The client alone as she was before a birth year typed in the Save.
+        if (c.typedBirthYear) {
+            testing_support::ClientFilePlan before = removalAlone(c);
+            put(before.client, "BirthYear", whole(1971));
+            put(before.client, "RetAge", whole(65));
+            testing_support::writeClientFile(path(QStringLiteral("Plain") + QLatin1String(c.file)), before);
+        }
     }
     // Add to Plan in the investments window, the list as it stands.
     const auto addToPlan = [this] {
@@ -1115,6 +1149,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         open();
         addToPlan();
         const QStringList aloneTab = personTab(0);
+        const QStringList aloneBenefits = benefitTab(0);
         const std::vector<double> aloneCells = projectionCells();
         saveAndClose();
         const std::string aloneList = storedInvestments();
@@ -1149,6 +1184,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         // At once the plan of the client alone typed by hand, and the saved
         // file opened again.
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileSave"));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
@@ -1160,6 +1196,31 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         EXPECT_EQ(storedInvestments(), aloneList);
         open();
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        ASSERT_TRUE(command("FileClose"));
+
+        if (!c.typedBirthYear)
+            continue;
+        // The same birth year typed in a Save of the client alone, as she
+        // was before it (55, retiring at 65): at once the plan typed by
+        // hand, and the saved file opened again.
+        clientFile = path(QStringLiteral("Plain") + QLatin1String(c.file));
+        open();
+        addToPlan();
+        inNextWindow<frmClientInfo>([&c](frmClientInfo& w) {
+            w.txtBirthYear(0)->setText(QString::fromLatin1(c.typedBirthYear));
+            w.cmdOK_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        saveAndClose();
+        open();
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileClose"));
     }
