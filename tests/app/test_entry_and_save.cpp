@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
@@ -1225,4 +1226,108 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         ASSERT_TRUE(command("FileClose"));
     }
     EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+// The boxes a Save of Client Information shows stand on Client Information,
+// the window the Save ran in, whether Save is clicked or Enter pressed in a
+// field: the "Remove Spouse?" question (answered No) and the refusal of a
+// birth date.
+TEST_F(EntryAndSaveTest, TheBoxesOfClientInformationsSaveStandOnClientInformation)
+{
+    startWith(couplePlan(), "Owner.kx8");
+    open();
+    told();
+    const auto questions = std::make_shared<testing_support::RealQuestions>();
+    questions->realMessages = true;
+    platform::setPresenter(questions);
+    struct Shown
+    {
+        QString title;
+        const QWidget* owner; // compared only, while the windows are open
+        const QWindow* standsOn;
+    };
+    std::vector<Shown> shown;
+    testing_support::ModalUser<QDialog> user([&shown](QDialog& box) {
+        shown.push_back({ box.windowTitle(),
+            box.parentWidget() ? box.parentWidget()->window() : nullptr,
+            box.windowHandle() ? box.windowHandle()->transientParent() : nullptr });
+        if (auto* question = qobject_cast<QMessageBox*>(&box); question && question->button(QMessageBox::No))
+            question->button(QMessageBox::No)->click();
+        else
+            box.reject();
+    });
+    const auto pressEnter = [](frmClientInfo& w, QLineEdit* field) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        (void)w;
+    };
+    const struct
+    {
+        const char* how;
+        const char* title;
+        std::function<void(frmClientInfo&)> save;
+        bool typedInMainWindow = false;
+    } cases[] = {
+        { "Save clicked, the spouse's birth year cleared",
+            "Remove Spouse?",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(1)->clear();
+                QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+            } },
+        // Keys typed in the main window before: the Save is still Client Information's.
+        { "Save clicked after her retirement age typed in the main window",
+            "Remove Spouse?",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(1)->clear();
+                QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+            },
+            true },
+        { "Enter in the client's birth year, the spouse's cleared",
+            "Remove Spouse?",
+            [&pressEnter](frmClientInfo& w) {
+                w.txtBirthYear(1)->clear();
+                pressEnter(w, w.txtBirthYear(0));
+            } },
+        { "Save clicked, the client's birth year 12",
+            "Invalid Birthdate",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(0)->setText(QStringLiteral("12"));
+                QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+            } },
+        { "Enter in the spouse's birth year, 12",
+            "Invalid Birthdate",
+            [&pressEnter](frmClientInfo& w) {
+                w.txtBirthYear(1)->setText(QStringLiteral("12"));
+                pressEnter(w, w.txtBirthYear(1));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        shown.clear();
+        if (c.typedInMainWindow) {
+            auto* field = window->control<EntryField>(QStringLiteral("txtRetAge"));
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("66"));
+        }
+        const QWidget* clientInfo = nullptr;
+        const QWindow* clientInfoHandle = nullptr;
+        inNextWindow<frmClientInfo>([&](frmClientInfo& w) {
+            clientInfo = &w;
+            clientInfoHandle = w.windowHandle();
+            c.save(w);
+            if (w.isVisible())
+                w.cmdCancel_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QLatin1String(c.title));
+        EXPECT_EQ(shown[0].owner, clientInfo);
+        EXPECT_NE(shown[0].standsOn, nullptr);
+        EXPECT_EQ(shown[0].standsOn, clientInfoHandle);
+        ASSERT_NE(qv::gSpouse, nullptr);
+    }
+    platform::setPresenter(seams.presenter);
+    for (const auto& s : questions->shown)
+        ADD_FAILURE() << s.title.toStdString() << ": " << s.text.toStdString();
 }
