@@ -1256,10 +1256,9 @@ TEST_F(EntryAndSaveTest, TheBoxesOfClientInformationsSaveStandOnClientInformatio
         else
             box.reject();
     });
-    const auto pressEnter = [](frmClientInfo& w, QLineEdit* field) {
+    const auto pressEnter = [](QLineEdit* field) {
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
-        (void)w;
     };
     const struct
     {
@@ -1286,7 +1285,7 @@ TEST_F(EntryAndSaveTest, TheBoxesOfClientInformationsSaveStandOnClientInformatio
             "Remove Spouse?",
             [&pressEnter](frmClientInfo& w) {
                 w.txtBirthYear(1)->clear();
-                pressEnter(w, w.txtBirthYear(0));
+                pressEnter(w.txtBirthYear(0));
             } },
         { "Save clicked, the client's birth year 12",
             "Invalid Birthdate",
@@ -1298,7 +1297,7 @@ TEST_F(EntryAndSaveTest, TheBoxesOfClientInformationsSaveStandOnClientInformatio
             "Invalid Birthdate",
             [&pressEnter](frmClientInfo& w) {
                 w.txtBirthYear(1)->setText(QStringLiteral("12"));
-                pressEnter(w, w.txtBirthYear(1));
+                pressEnter(w.txtBirthYear(1));
             } },
     };
     for (const auto& c : cases) {
