@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
@@ -180,6 +181,16 @@ protected:
         QStringList out { "RetAge=" + number("txtRetAge" + suffix) };
         for (const auto& row : calc::plan::personFields())
             out << QString::fromLatin1(row.column) + "=" + number(QString::fromLatin1(row.field) + suffix);
+        return out;
+    }
+    // A person's Social Security and pension fields as the numbers they hold.
+    QStringList benefitTab(int person) const
+    {
+        const QString suffix = person == 1 ? QStringLiteral("1") : QString();
+        QStringList out;
+        for (const char* name :
+            { "txtSocSec", "txtSocSecAge", "txtSocSecStopAge", "txtPension", "txtPensionAge", "txtPensionStopAge" })
+            out << QString::fromLatin1(name) + "=" + number(QString::fromLatin1(name) + suffix);
         return out;
     }
     // The person's row of the saved file in the same form.
@@ -754,6 +765,8 @@ struct SpouseRemoval
     // keyboard when Edit Current Open Client opens, or none.
     const char* typedRetAge = nullptr;
     std::int64_t aloneRetAge = 0; // hers in the plan typed by hand, when not 65
+    // Her Social Security and pension of $18,000 and $9,000 a year from 65.
+    bool benefits = false;
 };
 
 // The client (55, retiring at 65, her qualified match $1,000, her
@@ -789,6 +802,10 @@ testing_support::ClientFilePlan removalCouple(const SpouseRemoval& c)
         { "Taxable_Return", whole(9) },
         { "TaxFree_Contrib", whole(777) } };
     p.spouse.insert(p.spouse.end(), c.spouseTab.begin(), c.spouseTab.end());
+    if (c.benefits) {
+        p.socSec0 = { { "AnnualStart", whole(18000) }, { "StartAge", whole(65) }, { "StopAge", whole(100) } };
+        p.pension0 = { { "AnnualStart", whole(9000) }, { "StartAge", whole(65) }, { "StopAge", whole(100) } };
+    }
     p.investments = c.list;
     return p;
 }
@@ -934,6 +951,15 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
     SpouseRemoval olderThanTyped = olderBySave;
     olderThanTyped.file = "OlderThanTyped.kx8";
     olderThanTyped.typedRetAge = "60";
+    // The same with her Social Security and pension from 65: at 68 their
+    // start ages show her age, as the saved plan opened again shows them.
+    SpouseRemoval olderWithBenefits = olderBySave;
+    olderWithBenefits.file = "OlderWithBenefits.kx8";
+    olderWithBenefits.benefits = true;
+    // At 51 they keep 65.
+    SpouseRemoval youngerWithBenefits = youngerBySave;
+    youngerWithBenefits.file = "YoungerWithBenefits.kx8";
+    youngerWithBenefits.benefits = true;
     const SpouseRemoval cases[] = {
         oneGroup,
         retired,
@@ -1074,11 +1100,20 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         retiredByTyping,
         workingByTyping,
         olderThanTyped,
+        olderWithBenefits,
+        youngerWithBenefits,
     };
     const auto path = [this](const QString& file) { return seams.folders->root() + QLatin1Char('/') + file; };
     for (const auto& c : cases) {
         testing_support::writeClientFile(path(QLatin1String(c.file)), removalCouple(c));
         testing_support::writeClientFile(path(QStringLiteral("Alone") + QLatin1String(c.file)), removalAlone(c));
+        // The client alone as she was before a birth year typed in the Save.
+        if (c.typedBirthYear) {
+            testing_support::ClientFilePlan before = removalAlone(c);
+            put(before.client, "BirthYear", whole(1971));
+            put(before.client, "RetAge", whole(65));
+            testing_support::writeClientFile(path(QStringLiteral("Plain") + QLatin1String(c.file)), before);
+        }
     }
     // Add to Plan in the investments window, the list as it stands.
     const auto addToPlan = [this] {
@@ -1115,6 +1150,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         open();
         addToPlan();
         const QStringList aloneTab = personTab(0);
+        const QStringList aloneBenefits = benefitTab(0);
         const std::vector<double> aloneCells = projectionCells();
         saveAndClose();
         const std::string aloneList = storedInvestments();
@@ -1149,6 +1185,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         // At once the plan of the client alone typed by hand, and the saved
         // file opened again.
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileSave"));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
@@ -1160,8 +1197,136 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
         EXPECT_EQ(storedInvestments(), aloneList);
         open();
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        ASSERT_TRUE(command("FileClose"));
+
+        if (!c.typedBirthYear)
+            continue;
+        // The same birth year typed in a Save of the client alone, as she
+        // was before it (55, retiring at 65): at once the plan typed by
+        // hand, and the saved file opened again.
+        clientFile = path(QStringLiteral("Plain") + QLatin1String(c.file));
+        open();
+        addToPlan();
+        inNextWindow<frmClientInfo>([&c](frmClientInfo& w) {
+            w.txtBirthYear(0)->setText(QString::fromLatin1(c.typedBirthYear));
+            w.cmdOK_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        EXPECT_EQ(told(), QStringList());
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
+        EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
+        saveAndClose();
+        open();
+        EXPECT_EQ(text(personTab(0)), text(aloneTab));
+        EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);
         ASSERT_TRUE(command("FileClose"));
     }
     EXPECT_TRUE(seams.reporter->reports.empty());
+}
+
+// The boxes a Save of Client Information shows stand on Client Information,
+// the window the Save ran in, whether Save is clicked or Enter pressed in a
+// field: the "Remove Spouse?" question (answered No) and the refusal of a
+// birth date.
+TEST_F(EntryAndSaveTest, TheBoxesOfClientInformationsSaveStandOnClientInformation)
+{
+    startWith(couplePlan(), "Owner.kx8");
+    open();
+    told();
+    const auto questions = std::make_shared<testing_support::RealQuestions>();
+    questions->realMessages = true;
+    platform::setPresenter(questions);
+    struct Shown
+    {
+        QString title;
+        const QWidget* owner; // compared only, while the windows are open
+        const QWindow* standsOn;
+    };
+    std::vector<Shown> shown;
+    testing_support::ModalUser<QDialog> user([&shown](QDialog& box) {
+        shown.push_back({ box.windowTitle(),
+            box.parentWidget() ? box.parentWidget()->window() : nullptr,
+            box.windowHandle() ? box.windowHandle()->transientParent() : nullptr });
+        if (auto* question = qobject_cast<QMessageBox*>(&box); question && question->button(QMessageBox::No))
+            question->button(QMessageBox::No)->click();
+        else
+            box.reject();
+    });
+    const auto pressEnter = [](QLineEdit* field) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const struct
+    {
+        const char* how;
+        const char* title;
+        std::function<void(frmClientInfo&)> save;
+        bool typedInMainWindow = false;
+    } cases[] = {
+        { "Save clicked, the spouse's birth year cleared",
+            "Remove Spouse?",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(1)->clear();
+                QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+            } },
+        // Keys typed in the main window before: the Save is still Client Information's.
+        { "Save clicked after her retirement age typed in the main window",
+            "Remove Spouse?",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(1)->clear();
+                QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+            },
+            true },
+        { "Enter in the client's birth year, the spouse's cleared",
+            "Remove Spouse?",
+            [&pressEnter](frmClientInfo& w) {
+                w.txtBirthYear(1)->clear();
+                pressEnter(w.txtBirthYear(0));
+            } },
+        { "Save clicked, the client's birth year 12",
+            "Invalid Birthdate",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(0)->setText(QStringLiteral("12"));
+                QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+            } },
+        { "Enter in the spouse's birth year, 12",
+            "Invalid Birthdate",
+            [&pressEnter](frmClientInfo& w) {
+                w.txtBirthYear(1)->setText(QStringLiteral("12"));
+                pressEnter(w.txtBirthYear(1));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        shown.clear();
+        if (c.typedInMainWindow) {
+            auto* field = window->control<EntryField>(QStringLiteral("txtRetAge"));
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("66"));
+        }
+        const QWidget* clientInfo = nullptr;
+        const QWindow* clientInfoHandle = nullptr;
+        inNextWindow<frmClientInfo>([&](frmClientInfo& w) {
+            clientInfo = &w;
+            clientInfoHandle = w.windowHandle();
+            c.save(w);
+            if (w.isVisible())
+                w.cmdCancel_Action();
+        });
+        window->_mnuCurrentClient_Action();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QLatin1String(c.title));
+        EXPECT_EQ(shown[0].owner, clientInfo);
+        EXPECT_NE(shown[0].standsOn, nullptr);
+        EXPECT_EQ(shown[0].standsOn, clientInfoHandle);
+        ASSERT_NE(qv::gSpouse, nullptr);
+    }
+    platform::setPresenter(seams.presenter);
+    for (const auto& s : questions->shown)
+        ADD_FAILURE() << s.title.toStdString() << ": " << s.text.toStdString();
 }

@@ -315,6 +315,15 @@ void PlanLoader::fillAggregate(int person)
     }
 }
 
+void showStartAges(PlanWindow& window, int person)
+{
+    const std::int64_t age = qv::gAge[person];
+    if (const auto socSec = person == 0 ? qv::gSocSec0 : qv::gSocSec1)
+        window.setFieldValue(control("txtSocSecAge", person), startAgeText(*socSec, age));
+    if (const auto pension = person == 0 ? qv::gPension0 : qv::gPension1)
+        window.setFieldValue(control("txtPensionAge", person), startAgeText(*pension, age));
+}
+
 void PlanLoader::showBenefits(int person)
 {
     const std::int64_t age = qv::gAge[person];

@@ -2,6 +2,7 @@
 
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/inputs/InvestmentTotalsLoad.h"
+#include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanWindow.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
@@ -506,7 +507,11 @@ void frmClientInfo::updateAges(const ClientInfoEntries& e)
                 spouse.SetColumn(QStringLiteral("RetAge"), Variant(qv::gAge[1] + 1));
             main.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
             main.setFieldValue(QStringLiteral("txtRetAge1"), columnText(spouse, "RetAge"));
+            calc::plan::showStartAges(main, 1);
         }
+        // The start ages the new ages put in the past show as opening the
+        // saved plan shows them.
+        calc::plan::showStartAges(main, 0);
     } else if (raised) {
         main.setFieldValue(QStringLiteral("txtRetAge"), columnText(client, "RetAge"));
     }
