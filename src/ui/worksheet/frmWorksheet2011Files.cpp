@@ -840,7 +840,6 @@ void frmWorksheet2011::Event_Activate()
 {
     if (!m_onceOnLoad) {
         m_onceOnLoad = true;
-        keepOnScreen();
         if (!qv::gSpouse)
             HideSpouseItems();
     }
