@@ -107,16 +107,23 @@ QSize smallestSize(const QWidget& window)
     return smallest;
 }
 
-// How far below the window's top its lowest button reaches, frame and all; 0 without buttons.
-int lowestButton(const QWidget& window, const QMargins& frame)
+// How far below the window's top its lowest button reaches, frame and all (with the
+// width of the frame's bottom edge below it); 0 without buttons.
+int lowestButton(QWidget& window, const QMargins& frame)
 {
+    // Laid out first: a window not yet shown has not placed its buttons.
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    for (QWidget* part : window.findChildren<QWidget*>())
+        if (QLayout* layout = part->layout(); layout && part->window() == &window)
+            layout->activate();
     int lowest = 0;
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->window() != &window || !button->isVisibleTo(&window))
             continue;
         lowest = std::max(lowest, button->mapTo(&window, QPoint(0, button->height())).y());
     }
-    return lowest ? lowest + frame.top() : 0;
+    return lowest ? lowest + frame.top() + frame.bottom() : 0;
 }
 
 // The top-left corner of a window's frame kept within the room: the right
@@ -192,41 +199,31 @@ void resizeTo(QWidget& window, const QSize& size)
         window.resize(size);
 }
 
-enum class Fitting
-{
-    // As the program shows it: placed where it will stand once fitted, about
-    // its centre; made smaller only once the platform has shown it, as a
-    // window made smaller before it is first mapped may never show its content.
-    PlaceAsShown,
-    // Made smaller where it must be, its frame's top-left corner kept where it can.
-    Fit,
-};
-
-// Fits the window to the room and moves its frame into it.
-void fitWithin(QWidget& window, Fitting how)
+// Fits the window to the room and moves its frame into it: made smaller
+// about its centre, or keeping its frame's top-left corner where it can (a
+// window placed over another at the size it is given, or already shown).
+void fitWithin(QWidget& window, bool aboutCentre)
 {
     bool own = false;
     const QMargins frame = expectedFrame(window, own);
-    if (how == Fitting::Fit)
-        window.setProperty(PlaceWhenFramed, own ? QVariant() : QVariant(true));
+    window.setProperty(PlaceWhenFramed, own ? QVariant() : QVariant(true));
     const QRect room = workAreaOf(window);
     if (room.isEmpty())
         return;
     // The frame's top-left corner: the window manager puts a window not yet
     // framed with its content where the program placed it.
     const QPoint now = window.geometry().topLeft() - QPoint(frame.left(), frame.top());
+    const QPoint centre = window.geometry().center();
     const QSize size = sizeInRoom(window, frame, room);
     QPoint at = now;
-    // A window placed over another (placeOver) was placed at the size it is given here.
-    if (how == Fitting::PlaceAsShown && size != window.size() && !window.property(PlacedOver).toBool())
-        at = window.geometry().center() - QPoint(size.width() / 2, size.height() / 2)
-            - QPoint(frame.left(), frame.top());
+    if (aboutCentre && size != window.size())
+        at = centre - QPoint(size.width() / 2, size.height() / 2) - QPoint(frame.left(), frame.top());
     const QSize outer = size.grownBy(frame);
+    resizeTo(window, size);
     const QPoint placed = inside(room, at, outer, outer.height() > room.height() ? lowestButton(window, frame) : 0);
-    if (how == Fitting::Fit)
-        resizeTo(window, size);
+    // Placed by its content, whose place the window manager keeps as given.
     if (placed != now)
-        window.move(placed);
+        window.setGeometry(QRect(placed + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 // Fits the window once the platform has handled what it hands on now.
@@ -235,9 +232,9 @@ void fitLater(QWidget& window)
     QTimer::singleShot(0,
         &window,
         [w = QPointer<QWidget>(&window)] {
-            if (w && w->isVisible() && placeable(*w) && !placing) {
+            if (w && w->isVisible() && placeable(*w) && !placing && framed(*w)) {
                 placing = true;
-                fitWithin(*w, Fitting::Fit);
+                fitWithin(*w, false);
                 placing = false;
             }
         });
@@ -280,14 +277,15 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
 
     switch (event.type()) {
     case QEvent::Show:
-        // As the program shows it, before the window manager is asked to:
-        // placed, and fitted once the platform has shown it (a window made
-        // smaller before it is first mapped may never show its content).
+        // As the program shows it, before the window manager is asked to.
         if (event.spontaneous())
             return;
+        // Made smaller now: a window made smaller once mapped may not show
+        // its content again on every platform.
         placing = true;
-        fitWithin(window, Fitting::PlaceAsShown);
+        fitWithin(window, !window.property(PlacedOver).toBool());
         placing = false;
+        // Once shown, laid out as shown, and maybe with its own frame.
         fitLater(window);
         return;
     case QEvent::Move:
@@ -311,7 +309,7 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
         return;
     }
     placing = true;
-    fitWithin(window, Fitting::Fit);
+    fitWithin(window, false);
     placing = false;
 }
 

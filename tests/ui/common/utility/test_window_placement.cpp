@@ -5,6 +5,7 @@
 #include "ui/common/scaling/StretchWindow.h"
 #include "ui/common/utility/CommandWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -131,7 +132,9 @@ TEST(WindowPlacement, EveryWindowOpensWithinTheWorkAreaWithItsButtonsInReach)
     TallDialog tall(room.height() + 100);
     tall.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tall));
-    EXPECT_TRUE(within(room, *tall.buttons)) << tall.frameGeometry().y() << " " << tall.height();
+    QApplication::processEvents();
+    for (QAbstractButton* button : tall.buttons->buttons())
+        EXPECT_TRUE(within(room, *button)) << tall.frameGeometry().y() << " " << tall.height() << " " << tall.geometry().y() << " " << button->mapToGlobal(QPoint(0, 0)).y() << " " << button->height();
 
     // A dialog that grows while shown (showing more of itself) is fitted again.
     TallDialog growing(100);
@@ -142,7 +145,8 @@ TEST(WindowPlacement, EveryWindowOpensWithinTheWorkAreaWithItsButtonsInReach)
     growing.resize(growing.width(), room.height() - 80);
     QApplication::processEvents();
     EXPECT_TRUE(room.contains(growing.frameGeometry())) << growing.frameGeometry().y() << " " << growing.height();
-    EXPECT_TRUE(within(room, *growing.buttons));
+    for (QAbstractButton* button : growing.buttons->buttons())
+        EXPECT_TRUE(within(room, *button));
 }
 
 // A second window of a kind placed over the same window as the first (a
