@@ -143,9 +143,10 @@ QPoint inside(const QRect& room, QPoint at, const QSize& outer, int buttonsReach
 // A window that opens where another window of its kind already stands (a
 // second report window over the same main window), its title bar over the
 // other's, moves down and right by a title bar's height, and again past each
-// window it would cover the same way, back to the room's top-left corner
-// where it would leave the room.
-QPoint besideOthersOfItsKind(const QWidget& window, QPoint at, const QSize& outer, const QRect& room, int step)
+// window it would cover the same way; where that would take it out of the
+// room it is made smaller by as much (as far as it can be), so that the
+// other's title bar still shows. Gives its frame's place and size.
+QRect besideOthersOfItsKind(const QWidget& window, const QRect& placed, const QRect& room, const QSize& smallest, int step)
 {
     const auto taken = [&](const QPoint& corner) {
         for (const QWidget* other : QApplication::topLevelWidgets()) {
@@ -156,10 +157,13 @@ QPoint besideOthersOfItsKind(const QWidget& window, QPoint at, const QSize& oute
         }
         return false;
     };
-    for (int tries = 0; tries < 64 && taken(at); ++tries) {
-        at += QPoint(step, step);
-        if (at.x() + outer.width() > room.left() + room.width() || at.y() + outer.height() > room.top() + room.height())
-            at = room.topLeft() + QPoint(step * (tries % 8), 0);
+    QRect at = placed;
+    for (int tries = 0; tries < 16 && taken(at.topLeft()); ++tries) {
+        at.translate(step, step);
+        if (at.right() > room.right())
+            at.setRight(std::max(at.left() + smallest.width() - 1, room.right()));
+        if (at.bottom() > room.bottom())
+            at.setBottom(std::max(at.top() + smallest.height() - 1, room.bottom()));
     }
     return at;
 }
@@ -202,7 +206,7 @@ void resizeTo(QWidget& window, const QSize& size)
 // Fits the window to the room and moves its frame into it: made smaller
 // about its centre, or keeping its frame's top-left corner where it can (a
 // window placed over another at the size it is given, or already shown).
-void fitWithin(QWidget& window, bool aboutCentre)
+void fitWithin(QWidget& window, bool aboutCentre, bool showing = false)
 {
     bool own = false;
     const QMargins frame = expectedFrame(window, own);
@@ -218,9 +222,16 @@ void fitWithin(QWidget& window, bool aboutCentre)
     QPoint at = now;
     if (aboutCentre && size != window.size())
         at = centre - QPoint(size.width() / 2, size.height() / 2) - QPoint(frame.left(), frame.top());
-    const QSize outer = size.grownBy(frame);
-    resizeTo(window, size);
-    const QPoint placed = inside(room, at, outer, outer.height() > room.height() ? lowestButton(window, frame) : 0);
+    QSize outer = size.grownBy(frame);
+    QPoint placed = inside(room, at, outer, outer.height() > room.height() ? lowestButton(window, frame) : 0);
+    if (showing) {
+        // As it shows: beside the windows of its kind.
+        const QRect beside = besideOthersOfItsKind(
+            window, QRect(placed, outer), room, smallestSize(window).grownBy(frame), std::max(frame.top(), 24));
+        placed = beside.topLeft();
+        outer = beside.size();
+    }
+    resizeTo(window, outer.shrunkBy(frame));
     // Placed by its content, whose place the window manager keeps as given.
     if (placed != now)
         window.setGeometry(QRect(placed + QPoint(frame.left(), frame.top()), window.size()));
@@ -257,7 +268,7 @@ void placeOver(QWidget& window, const QWidget& under)
     QPoint at = over.center() - QPoint(shown.width() / 2, shown.height() / 2);
     if (!room.isEmpty()) {
         at = inside(room, at, shown, shown.height() > room.height() ? lowestButton(window, frame) : 0);
-        at = besideOthersOfItsKind(window, at, shown, room, std::max(frame.top(), 24));
+        at = besideOthersOfItsKind(window, QRect(at, shown), room, shown, std::max(frame.top(), 24)).topLeft();
     }
     // A window's position is its frame's; made smaller, it keeps it.
     window.move(at);
@@ -283,7 +294,7 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
         // Made smaller now: a window made smaller once mapped may not show
         // its content again on every platform.
         placing = true;
-        fitWithin(window, !window.property(PlacedOver).toBool());
+        fitWithin(window, !window.property(PlacedOver).toBool(), true);
         placing = false;
         // Once shown, laid out as shown, and maybe with its own frame.
         fitLater(window);
