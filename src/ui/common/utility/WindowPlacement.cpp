@@ -309,8 +309,10 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
         fitLater(window);
         return;
     case QEvent::Resize:
-        // Made larger by the program while shown; the user's own resizing is the user's.
-        if (event.spontaneous() || !window.isVisible())
+        // Made larger by its layout while shown (a dialog showing more of
+        // itself); the user's own resizing is the user's, and a window the
+        // program sizes itself keeps the size it is given.
+        if (event.spontaneous() || !window.isVisible() || !window.layout())
             return;
         if (const auto& resize = static_cast<const QResizeEvent&>(event);
             resize.size().width() <= resize.oldSize().width() && resize.size().height() <= resize.oldSize().height())

@@ -3,7 +3,6 @@
 #include "ui/common/utility/WindowPlacement.h"
 
 #include "ui/common/scaling/StretchWindow.h"
-#include "ui/common/utility/CommandWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,6 +97,24 @@ public:
     QDialogButtonBox* buttons;
 };
 
+// The program's rule for the windows of one test, as the command tracking
+// runs it for every window (utility::trackCommandWindows), and for no later test.
+class WorkAreaRule : public QObject
+{
+public:
+    WorkAreaRule() { qApp->installEventFilter(this); }
+    ~WorkAreaRule() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (receiver->isWidgetType() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+            utility::keepWithinWorkArea(*static_cast<QWidget*>(receiver), *event);
+        return false;
+    }
+};
+
 bool within(const QRect& room, const QWidget& widget)
 {
     return room.contains(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()));
@@ -107,7 +124,7 @@ bool within(const QRect& room, const QWidget& widget)
 
 TEST(WindowPlacement, EveryWindowOpensWithinTheWorkAreaWithItsButtonsInReach)
 {
-    utility::trackCommandWindows();
+    const WorkAreaRule rule;
     const QRect room = workArea();
 
     // A window the user can resize, asking for more than the screen: it fits, frame and all.
@@ -134,7 +151,7 @@ TEST(WindowPlacement, EveryWindowOpensWithinTheWorkAreaWithItsButtonsInReach)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tall));
     QApplication::processEvents();
     for (QAbstractButton* button : tall.buttons->buttons())
-        EXPECT_TRUE(within(room, *button)) << tall.frameGeometry().y() << " " << tall.height() << " " << tall.geometry().y() << " " << button->mapToGlobal(QPoint(0, 0)).y() << " " << button->height();
+        EXPECT_TRUE(within(room, *button)) << tall.frameGeometry().y() << " " << tall.height();
 
     // A dialog that grows while shown (showing more of itself) is fitted again.
     TallDialog growing(100);
