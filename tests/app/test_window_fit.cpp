@@ -204,9 +204,9 @@ TEST_P(WindowFitTest, ThePrintDialogShowingItsOptionsKeepsItsButtonsInReach)
     EXPECT_TRUE(findings.empty()) << findings.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkAreas,
-    WindowFitTest,
-    ::testing::ValuesIn(kWorkAreas),
-    [](const ::testing::TestParamInfo<WorkArea>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WorkAreas, WindowFitTest, ::testing::ValuesIn(kWorkAreas), [](const ::testing::TestParamInfo<WorkArea>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

@@ -161,21 +161,7 @@ public:
     // server apart from the program, with a title of its own. Shown at once.
     xcb_window_t otherProgramsWindow(const QByteArray& title, QRect place = QRect(40, 40, 300, 200))
     {
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        const uint32_t background = screen()->white_pixel;
-        xcb_create_window(m_connection,
-            XCB_COPY_FROM_PARENT,
-            window,
-            root(),
-            int16_t(place.x()),
-            int16_t(place.y()),
-            uint16_t(place.width()),
-            uint16_t(place.height()),
-            0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT,
-            screen()->root_visual,
-            XCB_CW_BACK_PIXEL,
-            &background);
+        const xcb_window_t window = newWindow(place, screen()->white_pixel);
         xcb_change_property(m_connection,
             XCB_PROP_MODE_REPLACE,
             window,
@@ -199,21 +185,7 @@ public:
         const QRect strip = struts.bottom() > 0
             ? QRect(0, whole.height() - struts.bottom(), whole.width(), struts.bottom())
             : QRect(0, 0, whole.width(), std::max(1, struts.top()));
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        const uint32_t background = screen()->black_pixel;
-        xcb_create_window(m_connection,
-            XCB_COPY_FROM_PARENT,
-            window,
-            root(),
-            int16_t(strip.x()),
-            int16_t(strip.y()),
-            uint16_t(strip.width()),
-            uint16_t(strip.height()),
-            0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT,
-            screen()->root_visual,
-            XCB_CW_BACK_PIXEL,
-            &background);
+        const xcb_window_t window = newWindow(strip, screen()->black_pixel);
         const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(
             m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
@@ -230,8 +202,14 @@ public:
             uint32_t(whole.width() - 1),
             0,
             uint32_t(whole.width() - 1) };
-        xcb_change_property(
-            m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_change_property(m_connection,
+            XCB_PROP_MODE_REPLACE,
+            window,
+            atom("_NET_WM_STRUT_PARTIAL"),
+            XCB_ATOM_CARDINAL,
+            32,
+            12,
+            strut);
         xcb_change_property(
             m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
         xcb_map_window(m_connection, window);
@@ -433,6 +411,26 @@ private:
             }
         }
         m_windowManager = m_server = -1;
+    }
+
+    // A window of the test's own connection, not yet shown.
+    xcb_window_t newWindow(const QRect& place, uint32_t background)
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection,
+            XCB_COPY_FROM_PARENT,
+            window,
+            root(),
+            int16_t(place.x()),
+            int16_t(place.y()),
+            uint16_t(place.width()),
+            uint16_t(place.height()),
+            0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            screen()->root_visual,
+            XCB_CW_BACK_PIXEL,
+            &background);
+        return window;
     }
 
     xcb_screen_t* screen() { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data; }

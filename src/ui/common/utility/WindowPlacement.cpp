@@ -5,11 +5,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QResizeEvent>
 #include <QLayout>
-#include <QTimer>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -146,7 +146,8 @@ QPoint inside(const QRect& room, QPoint at, const QSize& outer, int buttonsReach
 // window it would cover the same way; where that would take it out of the
 // room it is made smaller by as much (as far as it can be), so that the
 // other's title bar still shows. Gives its frame's place and size.
-QRect besideOthersOfItsKind(const QWidget& window, const QRect& placed, const QRect& room, const QSize& smallest, int step)
+QRect besideOthersOfItsKind(
+    const QWidget& window, const QRect& placed, const QRect& room, const QSize& smallest, int step)
 {
     const auto taken = [&](const QPoint& corner) {
         for (const QWidget* other : QApplication::topLevelWidgets()) {
@@ -240,15 +241,13 @@ void fitWithin(QWidget& window, bool aboutCentre, bool showing = false)
 // Fits the window once the platform has handled what it hands on now.
 void fitLater(QWidget& window)
 {
-    QTimer::singleShot(0,
-        &window,
-        [w = QPointer<QWidget>(&window)] {
-            if (w && w->isVisible() && placeable(*w) && !placing && framed(*w)) {
-                placing = true;
-                fitWithin(*w, false);
-                placing = false;
-            }
-        });
+    QTimer::singleShot(0, &window, [w = QPointer<QWidget>(&window)] {
+        if (w && w->isVisible() && placeable(*w) && !placing && framed(*w)) {
+            placing = true;
+            fitWithin(*w, false);
+            placing = false;
+        }
+    });
 }
 
 } // namespace
@@ -264,7 +263,8 @@ void placeOver(QWidget& window, const QWidget& under)
     const QSize outer = window.size().grownBy(frame);
     // Placed at the size it will show at, fitted to the room as it shows
     // (keepWithinWorkArea), which keeps its centre.
-    const QSize shown = room.isEmpty() ? outer : outer.boundedTo(room.size()).expandedTo(smallestSize(window).grownBy(frame));
+    const QSize shown
+        = room.isEmpty() ? outer : outer.boundedTo(room.size()).expandedTo(smallestSize(window).grownBy(frame));
     QPoint at = over.center() - QPoint(shown.width() / 2, shown.height() / 2);
     if (!room.isEmpty()) {
         at = inside(room, at, shown, shown.height() > room.height() ? lowestButton(window, frame) : 0);
@@ -327,4 +327,3 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
 }
 
 } // namespace utility
-

@@ -10,8 +10,8 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest/QTest>
 
