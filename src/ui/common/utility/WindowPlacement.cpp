@@ -234,7 +234,9 @@ void fitWithin(QWidget& window, bool aboutCentre, bool showing = false)
     }
     resizeTo(window, outer.shrunkBy(frame));
     // Placed by its content, whose place the window manager keeps as given.
-    if (placed != now)
+    // A window the program has not placed, not yet framed, is the window
+    // manager's to place (over the window it stands on, within the screen).
+    if (placed != now && (own || window.testAttribute(Qt::WA_Moved)))
         window.setGeometry(QRect(placed + QPoint(frame.left(), frame.top()), window.size()));
 }
 
