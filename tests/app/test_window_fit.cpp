@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -141,10 +142,6 @@ TEST_P(WindowFitTest, EveryWindowOpensWithinTheWorkAreaWithEveryButtonInReach)
 // title bar still shows.
 TEST_P(WindowFitTest, ASecondReportWindowLeavesTheFirstInSight)
 {
-    // Under openbox the second preview may end where the first stands though
-    // the program places it beside it (the window manager's own placement of
-    // a new window over its owner wins at times): not yet kept.
-    GTEST_SKIP() << "the window manager may still place the second report window over the first";
     std::vector<winReport*> previews;
     for (const auto print : { &PrintCommands::printIncomeGraphReport, &PrintCommands::printSavingsGraphReport }) {
         {
@@ -153,8 +150,13 @@ TEST_P(WindowFitTest, ASecondReportWindowLeavesTheFirstInSight)
         }
         const std::vector<winReport*> open = reportWindows();
         ASSERT_EQ(open.size(), previews.size() + 1);
-        previews.push_back(open.back());
-        ASSERT_TRUE(framedOnScreen(*open.back())) << desktop.describe();
+        // The one just opened: the application lists its windows in no set order.
+        const auto opened = std::find_if(open.begin(), open.end(), [&](winReport* report) {
+            return std::find(previews.begin(), previews.end(), report) == previews.end();
+        });
+        ASSERT_NE(opened, open.end());
+        previews.push_back(*opened);
+        ASSERT_TRUE(framedOnScreen(**opened)) << desktop.describe();
         QApplication::setActiveWindow(main);
     }
     const QRect first = previews[0]->frameGeometry();
