@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -160,21 +161,7 @@ public:
     // server apart from the program, with a title of its own. Shown at once.
     xcb_window_t otherProgramsWindow(const QByteArray& title, QRect place = QRect(40, 40, 300, 200))
     {
-        const xcb_window_t window = xcb_generate_id(m_connection);
-        const uint32_t background = screen()->white_pixel;
-        xcb_create_window(m_connection,
-            XCB_COPY_FROM_PARENT,
-            window,
-            root(),
-            int16_t(place.x()),
-            int16_t(place.y()),
-            uint16_t(place.width()),
-            uint16_t(place.height()),
-            0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT,
-            screen()->root_visual,
-            XCB_CW_BACK_PIXEL,
-            &background);
+        const xcb_window_t window = newWindow(place, screen()->white_pixel);
         xcb_change_property(m_connection,
             XCB_PROP_MODE_REPLACE,
             window,
@@ -186,6 +173,55 @@ public:
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
         return window;
+    }
+
+    // A panel along the screen's edges (a taskbar, a dock): a window of the
+    // dock kind whose struts keep the given margins of the screen from the
+    // other windows, which the window manager takes off the work area it
+    // announces. Closed as another program's window is.
+    xcb_window_t panel(const QMargins& struts)
+    {
+        const QRect whole(0, 0, screen()->width_in_pixels, screen()->height_in_pixels);
+        const QRect strip = struts.bottom() > 0
+            ? QRect(0, whole.height() - struts.bottom(), whole.width(), struts.bottom())
+            : QRect(0, 0, whole.width(), std::max(1, struts.top()));
+        const xcb_window_t window = newWindow(strip, screen()->black_pixel);
+        const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+        // left, right, top, bottom, then the start and end of each along its edge.
+        const uint32_t strut[12] = { uint32_t(struts.left()),
+            uint32_t(struts.right()),
+            uint32_t(struts.top()),
+            uint32_t(struts.bottom()),
+            0,
+            uint32_t(whole.height() - 1),
+            0,
+            uint32_t(whole.height() - 1),
+            0,
+            uint32_t(whole.width() - 1),
+            0,
+            uint32_t(whole.width() - 1) };
+        xcb_change_property(m_connection,
+            XCB_PROP_MODE_REPLACE,
+            window,
+            atom("_NET_WM_STRUT_PARTIAL"),
+            XCB_ATOM_CARDINAL,
+            32,
+            12,
+            strut);
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        return window;
+    }
+
+    // The work area the window manager announces: its _NET_WORKAREA of the first desktop.
+    QRect workArea()
+    {
+        const std::vector<xcb_window_t> area = windowList(atom("_NET_WORKAREA"), root(), XCB_ATOM_CARDINAL);
+        return area.size() < 4 ? QRect() : QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
     }
 
     void close(xcb_window_t window)
@@ -282,7 +318,7 @@ private:
             return false;
         }
         m_server = spawn(
-            { "Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0", "1280x1024x24" },
+            { "Xvfb", "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0", "1366x1024x24" },
             ready[1]);
         ::close(ready[1]);
         // Xvfb writes its display's number once it takes connections.
@@ -375,6 +411,26 @@ private:
             }
         }
         m_windowManager = m_server = -1;
+    }
+
+    // A window of the test's own connection, not yet shown.
+    xcb_window_t newWindow(const QRect& place, uint32_t background)
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection,
+            XCB_COPY_FROM_PARENT,
+            window,
+            root(),
+            int16_t(place.x()),
+            int16_t(place.y()),
+            uint16_t(place.width()),
+            uint16_t(place.height()),
+            0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            screen()->root_visual,
+            XCB_CW_BACK_PIXEL,
+            &background);
+        return window;
     }
 
     xcb_screen_t* screen() { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data; }

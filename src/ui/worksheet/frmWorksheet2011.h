@@ -282,9 +282,6 @@ public:
     void recordWindowState(bool zoomed);
     // Whether the window was in full screen when its state was last recorded.
     bool storedFullScreen() const;
-    // Once the window has its frame: a window whose stored size was cut to
-    // the screen fits the screen's free area, frame and all.
-    void keepOnScreen();
     void Event_Resized();
     bool Event_KeyDown(const QString& key);
     void Event_Activate();
@@ -595,8 +592,6 @@ private:
     std::weak_ptr<menu::MenuItem> m_markedView;
     bool m_controlsOpened = false;
     bool m_onceOnLoad = false;
-    // A stored size was cut to the screen before the window had its frame.
-    bool m_fitWhenFramed = false;
     bool m_initDone = false;
     // The opening sequence's first run, whose results nothing shows.
     bool m_openingRun = false;

@@ -850,7 +850,6 @@ void frmWorksheet2011::Event_Activate()
 {
     if (!m_onceOnLoad) {
         m_onceOnLoad = true;
-        keepOnScreen();
         if (!qv::gSpouse)
             HideSpouseItems();
     }

@@ -430,7 +430,6 @@ void frmWorksheet2011::applyStoredWindowSize()
     const QSize most(room.width() - frame.width(), room.height() - 40 - frame.height());
     const QSize wanted(static_cast<int>(std::trunc(Variant::leadingNumber(parts[0]))),
         static_cast<int>(std::trunc(Variant::leadingNumber(parts[1]))));
-    m_fitWhenFramed = wanted.width() > most.width() || wanted.height() > most.height();
     resize(std::max(width(), std::min(wanted.width(), most.width())),
         std::max(height(), std::min(wanted.height(), most.height())));
 }
@@ -475,31 +474,4 @@ void frmWorksheet2011::restoreZoomedState()
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-}
-
-// The opening sequence sizes the window before the window manager has given
-// it a frame. A window whose stored size the screen cut is made, once it has
-// its frame, to fit the screen's free area with that frame (never below its
-// design size), and is moved into that area (its top-left corner first).
-void frmWorksheet2011::keepOnScreen()
-{
-    if (!std::exchange(m_fitWhenFramed, false)
-        || windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    const QScreen* on = screen();
-    if (!on)
-        return;
-    const QRect room = on->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    const QSize design(DesignWidth, DesignHeight + height() - stretchHeight());
-    const QSize fitted(std::min(width(), std::max(design.width(), room.width() - frame.width())),
-        std::min(height(), std::max(design.height(), room.height() - frame.height())));
-    if (fitted != size())
-        resize(fitted);
-    const QSize outer = fitted + frame;
-    const QPoint at = frameGeometry().topLeft();
-    const QPoint inside(std::max(room.left(), std::min(at.x(), room.left() + room.width() - outer.width())),
-        std::max(room.top(), std::min(at.y(), room.top() + room.height() - outer.height())));
-    if (inside != at)
-        move(inside);
 }

@@ -1,5 +1,7 @@
 #include "ui/common/utility/CommandWindow.h"
 
+#include "ui/common/utility/WindowPlacement.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QThread>
@@ -213,8 +215,22 @@ protected:
         case QEvent::Show:
             // Sent as the program shows the window, before the window manager
             // is asked to: the window's own, not the platform's.
-            if (!event->spontaneous() && receiver->isWidgetType())
-                standOnOwner(*static_cast<QWidget*>(receiver));
+            if (receiver->isWidgetType()) {
+                auto& window = *static_cast<QWidget*>(receiver);
+                if (!event->spontaneous())
+                    standOnOwner(window);
+                keepWithinWorkArea(window, *event);
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
+                keepWithinWorkArea(*static_cast<QWidget*>(receiver), *event);
+            break;
+        case QEvent::Expose:
+            // Sent to the platform's window: the window manager has mapped it, framed.
+            if (QWidget* window = receiver->isWindowType() ? widgetOf(static_cast<QWindow*>(receiver)) : nullptr)
+                keepWithinWorkArea(*window, *event);
             break;
         case QEvent::Timer:
         case QEvent::MetaCall:

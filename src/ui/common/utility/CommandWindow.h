@@ -27,8 +27,9 @@ namespace utility {
 // whatever the user does to the windows meanwhile. A window of the plain kind
 // (the main window) stands on none.
 
-// Starts following commands and giving windows their owners (again: nothing
-// more). The application does so as it starts; the message presenter and
+// Starts following commands and giving windows their owners, and keeping
+// every window within the work area of its screen (utility::keepWithinWorkArea)
+// (again: nothing more). The application does so as it starts; the message presenter and
 // ownerWindow do so too.
 void trackCommandWindows();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class QEvent;
+class QRect;
 class QWidget;
 
 namespace utility {
@@ -7,8 +9,35 @@ namespace utility {
 // Places a window, not yet shown, centred over another window, its frame
 // kept within the work area of that window's screen: a window larger than
 // the window under it would otherwise reach past the screen's edge, its title
-// bar above the screen where it cannot be dragged. Where the window is larger
-// than the work area its top-left corner (the title bar) stays on screen.
+// bar above the screen where it cannot be dragged. A window larger than the
+// work area is first fitted to it as keepWithinWorkArea fits it; where it
+// cannot be made small enough its title bar stays on screen, or its buttons
+// where both do not fit. A second window of a kind placed where the first
+// stands moves on (see keepWithinWorkArea).
 void placeOver(QWidget& window, const QWidget& under);
+
+// Every window the program shows opens within the work area of its screen
+// (the screen less its panels and docks), with every button in reach:
+// - a window larger than the work area is made to fit it, frame and all,
+//   about its own centre: one the user can resize as far as its smallest
+//   size, one of fixed size as far as its controls scale with it (a scaling
+//   window); one that cannot become small enough keeps its buttons on the
+//   screen, its title bar too where both fit;
+// - a second window of a kind (a second report) placed over a window where
+//   the first stands (placeOver) is moved down and right by a title bar's
+//   height, so that the first still shows.
+// Before the window manager has framed a window its frame is taken to be
+// that of the program's other windows; once it has, the window is fitted
+// again with its own. A window its layout makes larger while it is shown
+// (a dialog that shows more of itself) is fitted again too. Maximized,
+// full-screen and minimized windows are the window manager's.
+// The program's windows follow this rule from the command tracking's start
+// (utility::trackCommandWindows): it is run as each window shows, moves and
+// is resized.
+void keepWithinWorkArea(QWidget& window, const QEvent& event);
+
+// The room a window has: the work area of the screen it stands on (or of
+// the screen under its owner, before it is placed).
+QRect workAreaOf(const QWidget& window);
 
 } // namespace utility
