@@ -120,6 +120,10 @@ TEST_P(WindowFitTest, EveryWindowOpensWithinTheWorkAreaWithEveryButtonInReach)
             findings << name + QStringLiteral(": never shown: ") + QString::fromStdString(desktop.describe());
             return;
         }
+        // The window manager answers the program's placing in its own
+        // time: the window is taken as it stands once it is within the work
+        // area, or once the bound for a window has passed.
+        desktop.waitUntil([&] { return outside(window).isEmpty(); });
         const QStringList out = outside(window);
         if (!out.isEmpty())
             findings << name + QStringLiteral(" (%1): outside the work area: ").arg(describe(window.frameGeometry()))

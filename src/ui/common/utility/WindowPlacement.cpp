@@ -240,13 +240,15 @@ void fitWithin(QWidget& window, bool aboutCentre, bool showing = false)
         window.setGeometry(QRect(placed + QPoint(frame.left(), frame.top()), window.size()));
 }
 
-// Fits the window once the platform has handled what it hands on now.
-void fitLater(QWidget& window)
+// Fits the window once the platform has handled what it hands on now; as
+// it opens (`showing`), beside the windows of its kind too: the window
+// manager may have placed it over one of them.
+void fitLater(QWidget& window, bool showing)
 {
-    QTimer::singleShot(0, &window, [w = QPointer<QWidget>(&window)] {
+    QTimer::singleShot(0, &window, [w = QPointer<QWidget>(&window), showing] {
         if (w && w->isVisible() && placeable(*w) && !placing && framed(*w)) {
             placing = true;
-            fitWithin(*w, false);
+            fitWithin(*w, false, showing);
             placing = false;
         }
     });
@@ -299,7 +301,7 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
         fitWithin(window, !window.property(PlacedOver).toBool(), true);
         placing = false;
         // Once shown, laid out as shown, and maybe with its own frame.
-        fitLater(window);
+        fitLater(window, true);
         return;
     case QEvent::Move:
     case QEvent::Expose:
@@ -308,7 +310,7 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event)
         if (!window.property(PlaceWhenFramed).toBool() || !framed(window))
             return;
         window.setProperty(PlaceWhenFramed, QVariant());
-        fitLater(window);
+        fitLater(window, true);
         return;
     case QEvent::Resize:
         // Made larger by its layout while shown (a dialog showing more of
