@@ -29,9 +29,14 @@ QMargins frameMargins(const QWidget& window)
         outer.bottom() - inner.bottom());
 }
 
+// Framed once the window stands inset in its frame. Just after the window
+// manager takes a window into its frame, the platform may know the frame's
+// size before the window's place, and tells the frame at the window's own
+// corner: a place that is not yet known is not placed from.
 bool framed(const QWidget& window)
 {
-    return window.isVisible() && window.frameGeometry() != window.geometry();
+    const QMargins frame = frameMargins(window);
+    return window.isVisible() && (frame.left() > 0 || frame.top() > 0);
 }
 
 // The window a window stands on: its parent's, or the one the window manager keeps it with.
