@@ -87,13 +87,15 @@ protected:
     QStringList outside(QWidget& window)
     {
         QStringList found;
-        const QRect frame = window.frameGeometry();
+        // As the X server has it: the toolkit's record of a frame may lag.
+        QPoint corner;
+        const QRect frame = desktop.frameOnScreen(OwnDesktop::of(window), &corner);
         if (!room.contains(frame))
             found << QStringLiteral("its frame (%1)").arg(describe(frame));
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
             if (button->window() != &window || !button->isVisibleTo(&window))
                 continue;
-            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            const QRect at(corner + button->mapTo(&window, QPoint(0, 0)), button->size());
             if (!room.contains(at))
                 found << QStringLiteral("button \"%1\" (%2)")
                              .arg(button->text().isEmpty() ? button->objectName() : button->text(), describe(at));
@@ -126,7 +128,7 @@ TEST_P(WindowFitTest, EveryWindowOpensWithinTheWorkAreaWithEveryButtonInReach)
         desktop.waitUntil([&] { return outside(window).isEmpty(); });
         const QStringList out = outside(window);
         if (!out.isEmpty())
-            findings << name + QStringLiteral(" (%1): outside the work area: ").arg(describe(window.frameGeometry()))
+            findings << name + QStringLiteral(" (%1): outside the work area: ").arg(describe(desktop.frameOnScreen(OwnDesktop::of(window))))
                     + out.join(QStringLiteral(", "));
     });
     for (const char* name : { "frmWorksheet2011",
@@ -163,8 +165,8 @@ TEST_P(WindowFitTest, ASecondReportWindowLeavesTheFirstInSight)
         ASSERT_TRUE(framedOnScreen(**opened)) << desktop.describe();
         QApplication::setActiveWindow(main);
     }
-    const QRect first = previews[0]->frameGeometry();
-    const QRect second = previews[1]->frameGeometry();
+    const QRect first = desktop.frameOnScreen(OwnDesktop::of(*previews[0]));
+    const QRect second = desktop.frameOnScreen(OwnDesktop::of(*previews[1]));
     EXPECT_NE(first.topLeft(), second.topLeft()) << describe(first).toStdString();
     EXPECT_TRUE(outside(*previews[0]).isEmpty()) << outside(*previews[0]).join(", ").toStdString();
     EXPECT_TRUE(outside(*previews[1]).isEmpty()) << outside(*previews[1]).join(", ").toStdString();

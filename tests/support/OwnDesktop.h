@@ -217,6 +217,34 @@ public:
         return window;
     }
 
+    // A window's frame on the screen as the X server and the window manager
+    // tell it, which the platform's own record of it may lag behind: the
+    // window's place and size grown by the frame extents the window manager
+    // gives it. `corner` takes the window's own top-left corner on the screen.
+    QRect frameOnScreen(xcb_window_t window, QPoint* corner = nullptr)
+    {
+        xcb_get_geometry_reply_t* geometry
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        if (!geometry)
+            return QRect();
+        const QSize size(geometry->width, geometry->height);
+        free(geometry);
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, window, root(), 0, 0), nullptr);
+        if (!at)
+            return QRect();
+        const QPoint origin(at->dst_x, at->dst_y);
+        free(at);
+        if (corner)
+            *corner = origin;
+        // Left, right, top and bottom.
+        const std::vector<xcb_window_t> extents = windowList(atom("_NET_FRAME_EXTENTS"), window, XCB_ATOM_CARDINAL);
+        const QMargins frame = extents.size() < 4
+            ? QMargins()
+            : QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+        return QRect(origin, size).marginsAdded(frame);
+    }
+
     // The work area the window manager announces: its _NET_WORKAREA of the first desktop.
     QRect workArea()
     {
