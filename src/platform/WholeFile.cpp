@@ -268,6 +268,20 @@ bool giveGroup(int fd, gid_t group)
     return fileCalls().fchown(fd, uid_t(-1), group) == 0 && fileCalls().fstat(fd, &st) == 0 && st.st_gid == group;
 }
 
+// Gives the new file the owner of the file it replaces where the program
+// may: the system's administrator (as with sudo) saving another user's file
+// gives it back to its owner, as the file was. A user who may not (a member
+// of a shared group saving another member's file) keeps it, with the group
+// the user could give it (giveGroup): no reason to fail.
+void giveOwner(int fd, uid_t owner)
+{
+    struct stat st
+    {
+    };
+    if (fileCalls().fstat(fd, &st) == 0 && st.st_uid != owner)
+        fileCalls().fchown(fd, owner, gid_t(-1));
+}
+
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -818,6 +832,7 @@ int FileBeside::create(NewFileAccess access)
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode);
     m_mode = replaces ? st.st_mode & 0777 : 0600;
     m_setMode = replaces || access == NewFileAccess::OwnerOnly;
+    m_owner = replaces ? std::optional<uid_t>(st.st_uid) : std::nullopt;
     // Made with no more than the bits it is to have: read and write only,
     // and for a new file of usual access those the umask leaves.
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
@@ -913,6 +928,10 @@ int FileBeside::finish(bool flush)
 {
     if (m_setMode)
         giveMode(m_fd, m_mode);
+    // Given away last, once nothing more needs the owner's rights, and
+    // before it has its name.
+    if (m_owner)
+        giveOwner(m_fd, *m_owner);
     int error = flush ? flushToDisk(m_fd) : 0;
     if (::close(m_fd) != 0 && error == 0)
         error = errno;

@@ -206,12 +206,14 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
-// gets the target's permission bits, access list (none where it has none)
-// and group where the target exists, else
-// those of `access` and the folder's group; where the file system keeps no
-// bits or refuses to change them, the file keeps those it was made with
-// (never more than asked), and where the user may not give it the target's
-// group, the group it has is given no more than others have. Where the
+// gets the target's permission bits, access list (none where it has none),
+// group and owner where the target exists, else those of `access`, the
+// folder's group and the user; where the file system keeps no bits or
+// refuses to change them, the file keeps those it was made with (never more
+// than asked). Where the user may not give it the target's owner (only the
+// system's administrator may give a file to another user), it stays the
+// user's; where the user may not give it the target's group, the group it
+// has is given no more than others have. Where the
 // file system refuses the target's access list, the file goes without one,
 // its group bits those the list gave the owning group (never its mask), so
 // that no one gets more access than before; lostAccess() then names the
@@ -236,7 +238,7 @@ public:
     int write(const char* bytes, qint64 size);
     // Sets the disk writing what was written, without waiting for it.
     void startFlush();
-    // Flushed to disk when asked, given its permission bits, closed.
+    // Given its permission bits and owner, flushed to disk when asked, closed.
     int finish(bool flush);
     // Renamed into place: over the target, or only where nothing has its name.
     int place(bool replace);
@@ -264,6 +266,8 @@ private:
     bool m_known = false;
     mode_t m_mode = 0;
     bool m_setMode = false;
+    // The owner of the file it replaces.
+    std::optional<uid_t> m_owner;
     bool m_placed = false;
     QString m_lostAccess;
 };
