@@ -2,6 +2,7 @@
 
 #include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
+#include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
 #include "support/LockFault.h"
@@ -626,16 +627,6 @@ TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
     busy.discard();
 }
 
-// The number of a process of this computer that has ended.
-qint64 endedProcess()
-{
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
-    const qint64 number = ended.waitForStarted(60000) ? ended.processId() : 0;
-    ended.waitForFinished(60000);
-    return number;
-}
-
 // A temporary file of the program's that another process is writing while
 // it holds no lock (a program on another computer through a share, or one
 // whose locks this computer does not see) is never taken for a leftover: not
@@ -717,7 +708,7 @@ TEST(Leftovers, ATemporaryFileAnotherProcessIsWritingStaysUntilItsWriterIsGone)
 TEST(Leftovers, AnEmptyFileBesideItsWholeCopyIsGivenBackWithOrWithoutLocks)
 {
     ManyPagesDb working;
-    const qint64 ended = endedProcess();
+    const qint64 ended = testing_support::endedProcess();
     ASSERT_GT(ended, 0);
     for (const bool locks : { true, false }) {
         for (const char* name : { "Lee.kx8", "Lee_kx8_2026-03-04_10_00_00" }) {
