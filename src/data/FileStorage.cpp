@@ -221,22 +221,18 @@ QString reservedDeviceIn(const QString& name)
 
 // Whether the folder takes a new file whose name begins with the device
 // name: the temporary file of a write begins with a dot, which such a disk
-// takes, so a probe of its own is made, and removed at once.
+// takes, so a probe of its own is made, and removed at once (a crash leaves
+// one the sweep knows: isDeviceProbe).
 bool takesDeviceName(const QString& folder, const QString& device)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray probe = QFile::encodeName(
-            QDir(folder).absoluteFilePath(device + u'.' + platform::temporaryLetters() + QStringLiteral(".ambervale")));
-        const int fd = platform::fileCalls().openNew(probe.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            platform::fileCalls().unlink(probe.constData());
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return true;
+    return platform::takesNameBeginning(folder, device);
+}
+
+// Whether the name is that of a probe takesDeviceName makes.
+bool isDeviceProbe(const QString& name)
+{
+    const std::optional<QString> start = platform::startOfProbe(name);
+    return start && reservedDeviceIn(*start) == *start;
 }
 
 bool refusedName(int error, const QFileInfo& info)
@@ -492,10 +488,10 @@ Settled placeLeftover(int fd, const QString& leftover, const QString& target)
 // (platform::claimAbandoned): a whole database takes its target's name
 // where placeLeftover lets it; anything else goes. An empty target name
 // stands for a target no longer known.
-void settleLeftover(const QDir& folder, const QString& name, const QString& targetName)
+void settleLeftover(const QDir& folder, const QString& name, const QString& targetName, platform::FolderClock& clock)
 {
     const QString path = folder.absoluteFilePath(name);
-    const platform::OpenFile file = platform::claimAbandoned(path);
+    const platform::OpenFile file = platform::claimAbandoned(path, clock);
     if (!file)
         return;
     Settled settled = Settled::Spare;
@@ -503,6 +499,17 @@ void settleLeftover(const QDir& folder, const QString& name, const QString& targ
         settled = placeLeftover(file.fd(), path, folder.absoluteFilePath(targetName));
     const QByteArray native = QFile::encodeName(path);
     if (settled == Settled::Spare && platform::stillNamed(file.fd(), native))
+        platform::fileCalls().unlink(native.constData());
+}
+
+// A probe a crash left (isDeviceProbe) goes as a temporary file does, only
+// while it is as a probe is made: empty.
+void settleProbe(const QDir& folder, const QString& name, platform::FolderClock& clock)
+{
+    const QString path = folder.absoluteFilePath(name);
+    const platform::OpenFile file = platform::claimAbandoned(path, clock);
+    const QByteArray native = QFile::encodeName(path);
+    if (file && heldIn(file.fd()) == Held::Nothing && platform::stillNamed(file.fd(), native))
         platform::fileCalls().unlink(native.constData());
 }
 
@@ -522,18 +529,22 @@ QString targetOfStem(const QString& stem, const QStringList& names)
 }
 
 // Settles every leftover in the folder: the temporary files of this
-// program's (platform::temporaryName), whatever their targets. Nothing else
-// is taken for one: a name merely like theirs is another program's or the
-// user's.
+// program's (platform::temporaryName), whatever their targets, and its
+// probes (isDeviceProbe). Nothing else is taken for one: a name merely like
+// theirs is another program's or the user's. Their age is judged by the
+// folder's own clock, asked only where an age decides.
 void settleLeftovers(const QString& folder)
 {
     if (!platform::holdsTemporaryName(folder))
         return;
     const QDir dir(folder);
     const QStringList names = namesIn(folder);
+    platform::FolderClock clock(folder);
     for (const QString& name : names) {
         if (const std::optional<QString> stem = platform::stemOfTemporary(name))
-            settleLeftover(dir, name, targetOfStem(*stem, names));
+            settleLeftover(dir, name, targetOfStem(*stem, names), clock);
+        else if (isDeviceProbe(name))
+            settleProbe(dir, name, clock);
     }
 }
 
@@ -554,7 +565,7 @@ void settleBackupLeftovers(const QString& folder)
 
 bool isLeftoverName(const QString& fileName)
 {
-    return platform::stemOfTemporary(fileName).has_value();
+    return platform::stemOfTemporary(fileName).has_value() || isDeviceProbe(fileName);
 }
 
 bool isCutShortDatabase(const QString& path)

@@ -119,11 +119,14 @@ bool isLocked(const QFileInfo& file);
 // such leftover in the target's folder, whatever its target: one that holds
 // a whole database takes its target's name where that name is free or holds
 // only what a crash left there (an empty file, a database cut short), and
-// otherwise, or where it is not whole, it is removed. A temporary file that
-// anyone may still be writing, on this computer or another, with or without
-// a lock (platform::claimAbandoned), is never touched, nor anything but a
+// otherwise, or where it is not whole, it is removed. The empty probe a
+// look at whether the folder takes a device name ("CON.XXXXXX....ambervale")
+// left is removed as well. A temporary file or probe that anyone may still
+// be writing, on this computer or another, with or without a lock
+// (platform::claimAbandoned: its writer running, and it changed within a
+// day by the folder's own clock), is never touched, nor anything but a
 // plain file of this user's, nor any file not marked as the program's
-// temporary file (another program's ".NAME.XXXXXX", ".NAME.backup", ...).
+// temporary file or probe (another program's ".NAME.XXXXXX", ".NAME.backup", ...).
 // Every folder the program writes into is settled so at its first write
 // there in a run (platform::settleFolderBeforeWrite).
 void removeStrayCopies(const QString& target);
@@ -131,8 +134,8 @@ void removeStrayCopies(const QString& target);
 // The same for a backups folder.
 void settleBackupLeftovers(const QString& folder);
 
-// Whether a name in a backups folder is that of a temporary file of this
-// program's (never a backup).
+// Whether a name in a backups folder is that of a temporary file or a probe
+// of this program's (never a backup).
 bool isLeftoverName(const QString& fileName);
 
 // Whether the file at the path is a database cut short: fewer pages than its

@@ -126,11 +126,17 @@ constexpr qsizetype kTemporaryExtra = 2 + kTemporaryLetters + qsizetype(sizeof k
 constexpr int kLongestLinkChain = 40;
 // Longer than any write of a temporary file takes, from one change of it to
 // the next or to its rename, on the slowest disk or share: a temporary file
-// of a writer not known that has not changed for longer is one left behind.
+// that has not changed for longer, by its folder's clock, is one left behind,
+// whoever wrote it.
 constexpr std::time_t kLongestWriteSeconds = 24 * 60 * 60;
-// The writer's mark: six letters or digits for the system, "-", a process number.
+// The writer's mark: six letters or digits for the system, "-", a process
+// number, and, where the system tells it, "-" and the time the process
+// started (a mark without it, as earlier runs wrote them, is read as well).
 constexpr qsizetype kSystemMarkLetters = 6;
 constexpr qsizetype kLongestProcessDigits = 10;
+constexpr qsizetype kLongestStartDigits = 20;
+// What a probe of the folder's clock carries in its name for a target.
+constexpr char kClockProbeStem[] = "clock";
 
 qsizetype utf8Bytes(char32_t c)
 {
@@ -171,44 +177,116 @@ QString systemMark()
     return mark;
 }
 
-// The parts of a temporary file's name.
-struct TemporaryParts
+// When the process of that number started, in the system's clock ticks
+// after its boot, as the system tells it: a process that takes the number of
+// one that has ended started later. Nothing where the system tells nothing
+// (no such process, or its facts hidden).
+std::optional<quint64> startOf(qint64 process)
+{
+    const OpenFile file(
+        ::open(QByteArray("/proc/" + QByteArray::number(process) + "/stat").constData(), O_RDONLY | O_CLOEXEC));
+    char text[1024];
+    const ssize_t size = file ? ::read(file.fd(), text, sizeof text - 1) : -1;
+    if (size <= 0)
+        return std::nullopt;
+    // The process's name, in brackets, may hold blanks and brackets of its
+    // own: the fields are counted after the last closing bracket, where the
+    // third field of the line begins; the start is its 22nd.
+    const QByteArray line(text, size);
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+    constexpr qsizetype kStartField = 22 - 3;
+    bool number = false;
+    const quint64 start = fields.value(kStartField).toULongLong(&number);
+    return number ? std::optional<quint64>(start) : std::nullopt;
+}
+
+// When this process started: asked of the system once.
+std::optional<quint64> startOfThisProcess()
+{
+    static const pid_t self = ::getpid();
+    static const std::optional<quint64> start = startOf(self);
+    return ::getpid() == self ? start : startOf(::getpid());
+}
+
+bool allAsciiDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The parts of a writer's mark.
+struct WriterParts
+{
+    QString system;
+    qint64 process = 0;
+    // Where the mark tells it: when the process started (startOf).
+    std::optional<quint64> start;
+};
+
+// The parts of the writer's mark the text is, as writerMark makes it, with
+// the start or without; nothing for any other text.
+std::optional<WriterParts> partsOfWriter(QStringView text)
+{
+    const qsizetype dash = kSystemMarkLetters;
+    if (text.size() <= dash + 1 || text.at(dash) != u'-' || !allAsciiLettersOrDigits(text.left(dash)))
+        return std::nullopt;
+    const QStringView rest = text.mid(dash + 1);
+    const qsizetype second = rest.indexOf(u'-');
+    const QStringView process = second < 0 ? rest : rest.left(second);
+    const QStringView start = second < 0 ? QStringView() : rest.mid(second + 1);
+    if (!allAsciiDigits(process) || process.size() > kLongestProcessDigits
+        || (second >= 0 && (!allAsciiDigits(start) || start.size() > kLongestStartDigits)))
+        return std::nullopt;
+    WriterParts parts;
+    parts.system = text.left(dash).toString();
+    parts.process = process.toLongLong();
+    if (second >= 0)
+        parts.start = start.toULongLong();
+    return parts;
+}
+
+// The parts of a name of the program's own form: a temporary file's, or a
+// probe's (the same without the leading dot).
+struct MarkedParts
 {
     QString stem;
     // The writer's mark, empty where the name carries none.
     QString writer;
 };
 
-// The writer's mark at the end of the text, as writerMark makes it; empty for anything else.
-bool isWriterMark(QStringView text)
-{
-    const qsizetype dash = kSystemMarkLetters;
-    const QStringView digits = text.mid(dash + 1);
-    return text.size() > dash + 1 && text.at(dash) == u'-' && allAsciiLettersOrDigits(text.left(dash))
-        && digits.size() <= kLongestProcessDigits
-        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-std::optional<TemporaryParts> partsOfTemporary(const QString& fileName)
+// The parts of the name, less the temporary file's leading dot: the stem,
+// "." and six letters or digits, perhaps "." and the writer's mark, and the
+// program's mark; nothing for any other name.
+std::optional<MarkedParts> partsOfMarked(QStringView name)
 {
     const QLatin1String mark(kTemporaryMark);
-    if (!fileName.startsWith(u'.') || !fileName.endsWith(mark))
+    if (!name.endsWith(mark))
         return std::nullopt;
-    QStringView rest = QStringView(fileName).chopped(mark.size());
-    TemporaryParts parts;
+    QStringView rest = name.chopped(mark.size());
+    MarkedParts parts;
     const qsizetype lastDot = rest.lastIndexOf(u'.');
-    if (lastDot > 0 && isWriterMark(rest.mid(lastDot + 1))) {
+    if (lastDot > 0 && partsOfWriter(rest.mid(lastDot + 1))) {
         parts.writer = rest.mid(lastDot + 1).toString();
         rest = rest.left(lastDot);
     }
     const qsizetype tail = 1 + kTemporaryLetters;
-    if (rest.size() <= tail + 1)
+    if (rest.size() <= tail)
         return std::nullopt;
     const qsizetype dot = rest.size() - tail;
     if (rest.at(dot) != u'.' || !allAsciiLettersOrDigits(rest.mid(dot + 1)))
         return std::nullopt;
-    parts.stem = rest.mid(1, dot - 1).toString();
+    parts.stem = rest.left(dot).toString();
     return parts;
+}
+
+std::optional<MarkedParts> partsOfTemporary(const QString& fileName)
+{
+    return fileName.startsWith(u'.') ? partsOfMarked(QStringView(fileName).mid(1)) : std::nullopt;
+}
+
+// The parts of a temporary file's or a probe's name.
+std::optional<MarkedParts> partsOfOwnName(const QString& fileName)
+{
+    return fileName.startsWith(u'.') ? partsOfTemporary(fileName) : partsOfMarked(fileName);
 }
 
 // The temporary files this process is writing now, by their device and
@@ -266,6 +344,20 @@ bool giveGroup(int fd, gid_t group)
     if (st.st_gid == group)
         return true;
     return fileCalls().fchown(fd, uid_t(-1), group) == 0 && fileCalls().fstat(fd, &st) == 0 && st.st_gid == group;
+}
+
+// Gives the new file the owner of the file it replaces where the program
+// may: the system's administrator (as with sudo) saving another user's file
+// gives it back to its owner, as the file was. A user who may not (a member
+// of a shared group saving another member's file) keeps it, with the group
+// the user could give it (giveGroup): no reason to fail.
+void giveOwner(int fd, uid_t owner)
+{
+    struct stat st
+    {
+    };
+    if (fileCalls().fstat(fd, &st) == 0 && st.st_uid != owner)
+        fileCalls().fchown(fd, owner, gid_t(-1));
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -455,7 +547,11 @@ QString temporaryStem(const QString& targetName)
 QString writerMark(qint64 process)
 {
     const QString system = systemMark();
-    return system.isEmpty() ? QString() : system + u'-' + QString::number(process);
+    if (system.isEmpty())
+        return QString();
+    const std::optional<quint64> start = process == ::getpid() ? startOfThisProcess() : startOf(process);
+    const QString mark = system + u'-' + QString::number(process);
+    return start ? mark + u'-' + QString::number(*start) : mark;
 }
 
 QString temporaryLetters()
@@ -483,8 +579,20 @@ QString temporaryName(const QString& targetName, const QString& letters, const Q
 
 std::optional<QString> stemOfTemporary(const QString& fileName)
 {
-    const std::optional<TemporaryParts> parts = partsOfTemporary(fileName);
+    const std::optional<MarkedParts> parts = partsOfTemporary(fileName);
     return parts ? std::optional<QString>(parts->stem) : std::nullopt;
+}
+
+QString probeName(const QString& start, const QString& letters, const QString& writer)
+{
+    return temporaryName(start, letters, writer).mid(1);
+}
+
+std::optional<QString> startOfProbe(const QString& fileName)
+{
+    const std::optional<MarkedParts> parts
+        = fileName.startsWith(u'.') ? std::nullopt : partsOfMarked(QStringView(fileName));
+    return parts && !parts->stem.contains(u'.') ? std::optional<QString>(parts->stem) : std::nullopt;
 }
 
 bool holdsTemporaryName(const QString& folder)
@@ -498,9 +606,9 @@ bool holdsTemporaryName(const QString& folder)
         const dirent* entry = ::readdir(dir);
         if (!entry)
             break;
+        // A probe's name too (probeName): it has no leading dot.
         const size_t size = std::strlen(entry->d_name);
-        found = entry->d_name[0] == '.' && size > markSize
-            && std::memcmp(entry->d_name + size - markSize, kTemporaryMark, markSize) == 0;
+        found = size > markSize && std::memcmp(entry->d_name + size - markSize, kTemporaryMark, markSize) == 0;
     }
     ::closedir(dir);
     return found;
@@ -542,7 +650,10 @@ namespace {
 
 enum class Writer
 {
-    Writing,
+    // This process, which writes the file now.
+    WritingHere,
+    // A process of this computer, running now, of the number the name tells.
+    Running,
     Gone,
     NotKnown,
 };
@@ -555,21 +666,25 @@ Writer writerOf(const QString& fileName, const struct stat& st)
         BeingWritten& known = beingWritten();
         const QMutexLocker lock(&known.guard);
         if (known.files.count({ st.st_dev, st.st_ino }) != 0)
-            return Writer::Writing;
+            return Writer::WritingHere;
     }
-    const std::optional<TemporaryParts> parts = partsOfTemporary(fileName);
-    if (!parts || parts->writer.isEmpty() || systemMark().isEmpty() || !parts->writer.startsWith(systemMark() + u'-'))
+    const std::optional<MarkedParts> parts = partsOfOwnName(fileName);
+    const std::optional<WriterParts> writer = parts ? partsOfWriter(parts->writer) : std::nullopt;
+    if (!writer || systemMark().isEmpty() || writer->system != systemMark())
         return Writer::NotKnown;
-    bool number = false;
-    const qint64 process = parts->writer.mid(kSystemMarkLetters + 1).toLongLong(&number);
-    if (!number || process <= 0 || process > std::numeric_limits<pid_t>::max())
+    const qint64 process = writer->process;
+    if (process <= 0 || process > std::numeric_limits<pid_t>::max())
         return Writer::NotKnown;
     // This process writes no file it does not know of (above).
     if (process == ::getpid())
         return Writer::Gone;
-    // A process of that number may be another that took the number since:
-    // it is taken for the writer, and the file waits until it is old.
-    return ::kill(pid_t(process), 0) == 0 || errno == EPERM ? Writer::Writing : Writer::Gone;
+    if (::kill(pid_t(process), 0) != 0 && errno != EPERM)
+        return Writer::Gone;
+    // A process that started at another time than the writer took its
+    // number after it ended. A mark that tells no start leaves the process
+    // of that number taken for the writer, until the file is old.
+    const std::optional<quint64> started = writer->start ? startOf(process) : std::nullopt;
+    return started && *started != *writer->start ? Writer::Gone : Writer::Running;
 }
 
 // The plain file of this user at the path, opened for writing (where locks
@@ -580,7 +695,7 @@ OpenFile openUnheld(const QByteArray& native, struct stat* st)
 {
     OpenFile file(::open(native.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file
-        && (::fstat(file.fd(), st) != 0 || !S_ISREG(st->st_mode) || st->st_uid != ::getuid()
+        && (fileCalls().fstat(file.fd(), st) != 0 || !S_ISREG(st->st_mode) || st->st_uid != ::getuid()
             || (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)))
         file.close();
     return file;
@@ -600,7 +715,7 @@ OpenFile claimUnheld(const QString& path)
     return file;
 }
 
-OpenFile claimAbandoned(const QString& path)
+OpenFile claimAbandoned(const QString& path, FolderClock& clock)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st
@@ -610,10 +725,12 @@ OpenFile claimAbandoned(const QString& path)
     if (!file)
         return file;
     // A lock granted tells nothing of a writer on another computer, nor of
-    // one that took no lock: the writer itself is asked after.
+    // one that took no lock: the writer itself is asked after, and where it
+    // may still be writing, the file's age tells.
     const Writer writer = writerOf(QFileInfo(path).fileName(), st);
-    const bool old = std::time(nullptr) - st.st_mtime > kLongestWriteSeconds;
-    if (writer == Writer::Writing || (writer == Writer::NotKnown && !old) || !stillNamed(file.fd(), native))
+    const bool abandoned
+        = writer == Writer::Gone || (writer != Writer::WritingHere && clock.longUnchanged(st.st_mtime));
+    if (!abandoned || !stillNamed(file.fd(), native))
         file.close();
     return file;
 }
@@ -768,6 +885,152 @@ int moveWithoutReplacing(const QString& from, const QString& to)
     return renameOverReservation(source, target);
 }
 
+namespace {
+
+void forgetFile(dev_t device, ino_t inode)
+{
+    BeingWritten& known = beingWritten();
+    const QMutexLocker lock(&known.guard);
+    known.files.erase({ device, inode });
+}
+
+// A file the program has made under a name of its own form.
+struct OwnFile
+{
+    OpenFile file;
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    // Known to this process as being written (it was not before).
+    bool known = false;
+    // 0, or the system's error number of the making.
+    int error = 0;
+};
+
+// The name of a file of the program's own form from six letters or digits
+// and the writer's mark (empty for none).
+using OwnName = std::function<QString(const QString& letters, const QString& writer)>;
+
+// Makes a new file in the folder, with those permission bits, under a free
+// name that `named` gives: known to this process as being written from the
+// moment it is made (a look in this process sees it either not yet made or
+// known), and locked, so that no look elsewhere takes it for a leftover
+// (claimAbandoned). A folder whose names are shorter than the rest takes the
+// name without the writer's mark.
+OwnFile makeOwnFile(const QString& folder, const OwnName& named, mode_t mode)
+{
+    const QString start = folder.endsWith(u'/') ? folder : folder + u'/';
+    QString writer = writerMark(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        OwnFile made;
+        made.path = QFile::encodeName(start + named(temporaryLetters(), writer));
+        {
+            BeingWritten& known = beingWritten();
+            const QMutexLocker lock(&known.guard);
+            made.file.reset(openNew(made.path, mode));
+            made.error = made.file ? 0 : errno;
+            struct stat st
+            {
+            };
+            if (made.file && ::fstat(made.file.fd(), &st) == 0) {
+                made.device = st.st_dev;
+                made.inode = st.st_ino;
+                made.known = known.files.insert({ made.device, made.inode }).second;
+            }
+        }
+        if (made.error == ENAMETOOLONG && !writer.isEmpty()) {
+            writer.clear();
+            continue;
+        }
+        if (made.error != 0 && made.error != EEXIST)
+            return made;
+        if (made.error != 0)
+            continue;
+        // Another took the file first: a sweep that found it as it was made.
+        if (!lockNewFile(made.file.fd(), made.path)) {
+            if (made.known)
+                forgetFile(made.device, made.inode);
+            continue;
+        }
+        return made;
+    }
+    OwnFile none;
+    none.error = EEXIST;
+    return none;
+}
+
+// An empty file of the program's made in a folder to learn what the folder
+// does with a new file, and removed once it has told it. Its name is one a
+// sweep knows: one a crash leaves, or an exception that passed (a test's
+// stand-in for one), stays as a crash would leave it, and is settled there.
+class Probe
+{
+public:
+    Probe(const QString& folder, const OwnName& named)
+        : m_made(makeOwnFile(folder, named, 0600))
+    {
+    }
+    ~Probe() { forget(); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    int error() const { return m_made.error; }
+    int fd() const { return m_made.file.fd(); }
+    void remove()
+    {
+        // Only the file made here: never one that took its name since.
+        if (m_made.file && stillNamed(m_made.file.fd(), m_made.path))
+            fileCalls().unlink(m_made.path.constData());
+        forget();
+        m_made.file.close();
+    }
+
+private:
+    void forget()
+    {
+        if (m_made.known)
+            forgetFile(m_made.device, m_made.inode);
+        m_made.known = false;
+    }
+
+    OwnFile m_made;
+};
+
+} // namespace
+
+FolderClock::FolderClock(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+bool FolderClock::longUnchanged(std::time_t changed)
+{
+    if (!m_asked) {
+        m_asked = true;
+        // The time the file system gives a file made there now: a share's
+        // server stamps it by its own clock, as it stamped the file asked about.
+        Probe probe(m_folder, [](const QString& letters, const QString& writer) {
+            return temporaryName(QLatin1String(kClockProbeStem), letters, writer);
+        });
+        struct stat st
+        {
+        };
+        if (probe.error() == 0 && fileCalls().fstat(probe.fd(), &st) == 0)
+            m_now = st.st_mtime;
+        probe.remove();
+    }
+    return m_now && *m_now - changed > kLongestWriteSeconds;
+}
+
+bool takesNameBeginning(const QString& folder, const QString& start)
+{
+    Probe probe(
+        folder, [&start](const QString& letters, const QString& writer) { return probeName(start, letters, writer); });
+    probe.remove();
+    // Every name tried was taken: the folder took each of them.
+    return probe.error() == 0 || probe.error() == EEXIST;
+}
+
 FileBeside::FileBeside(QString target)
     : m_target(std::move(target))
 {
@@ -790,9 +1053,7 @@ void FileBeside::forget()
 {
     if (!m_known)
         return;
-    BeingWritten& known = beingWritten();
-    const QMutexLocker lock(&known.guard);
-    known.files.erase({ m_device, m_inode });
+    forgetFile(m_device, m_inode);
     m_known = false;
 }
 
@@ -818,83 +1079,56 @@ int FileBeside::create(NewFileAccess access)
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode);
     m_mode = replaces ? st.st_mode & 0777 : 0600;
     m_setMode = replaces || access == NewFileAccess::OwnerOnly;
+    m_owner = replaces ? std::optional<uid_t>(st.st_uid) : std::nullopt;
     // Made with no more than the bits it is to have: read and write only,
     // and for a new file of usual access those the umask leaves.
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     const QFileInfo info(m_target);
     settleFolderBeforeWrite(info.absolutePath());
-    const QString folder = info.absolutePath() + u'/';
-    // A folder whose names are shorter than the rest takes the name without the writer's mark.
-    QString writer = writerMark(::getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = QFile::encodeName(folder + temporaryName(info.fileName(), temporaryLetters(), writer));
-        OpenFile file;
-        int openError = 0;
-        {
-            // Known as being written here from the moment it is made: a look
-            // in this process sees it either not yet made or known.
-            BeingWritten& known = beingWritten();
-            const QMutexLocker lock(&known.guard);
-            file.reset(openNew(name, made));
-            openError = file ? 0 : errno;
-            struct stat madeSt
-            {
-            };
-            if (file && ::fstat(file.fd(), &madeSt) == 0) {
-                m_device = madeSt.st_dev;
-                m_inode = madeSt.st_ino;
-                m_known = known.files.insert({ m_device, m_inode }).second;
-            }
-        }
-        if (openError == ENAMETOOLONG && !writer.isEmpty()) {
-            writer.clear();
-            continue;
-        }
-        if (!file && openError != EEXIST)
-            return openError;
-        if (!file)
-            continue;
-        if (!lockNewFile(file.fd(), name)) {
-            forget();
-            continue;
-        }
-        // A second handle keeps the lock once the file is closed after writing.
-        m_lockFd = ::fcntl(file.fd(), F_DUPFD_CLOEXEC, 0);
-        if (m_lockFd < 0) {
-            const int error = errno;
-            forget();
-            fileCalls().unlink(name.constData());
-            return error;
-        }
-        m_fd = file.release();
-        m_path = QFile::decodeName(name);
-        // The access list of the file it replaces, before anything is
-        // written; and none where that file has none (a folder's default
-        // list gives a new file one).
-        if (replaces) {
-            const QByteArray list = accessListOf(QFile::encodeName(m_target));
-            if (list.isEmpty()) {
-                if (hasAccessList(m_fd))
-                    fileCalls().setAccessList(m_fd, nullptr, 0);
-            } else if (fileCalls().setAccessList(m_fd, list.constData(), size_t(list.size())) != 0) {
-                // Without the list, the group bits stand for the owning
-                // group alone: they get what its entry gave, not the mask.
-                m_mode = (m_mode & ~mode_t(070)) | (owningGroupAccess(list) << 3);
-                giveMode(m_fd, m_mode & made);
-                m_lostAccess = namedInAccessList(list);
-            }
-        }
-        // The group of the file it replaces, before anything is written:
-        // where the user may not give it that group, the group it has gets
-        // no more than everyone else.
-        if (replaces && !giveGroup(m_fd, st.st_gid)) {
-            const mode_t group = (m_mode >> 3) & m_mode & 07;
-            m_mode = (m_mode & ~mode_t(070)) | (group << 3);
-            giveMode(m_fd, m_mode & made);
-        }
-        return 0;
+    const OwnName named = [&info](const QString& letters, const QString& writer) {
+        return temporaryName(info.fileName(), letters, writer);
+    };
+    OwnFile own = makeOwnFile(info.absolutePath(), named, made);
+    if (own.error != 0)
+        return own.error;
+    m_device = own.device;
+    m_inode = own.inode;
+    m_known = own.known;
+    // A second handle keeps the lock once the file is closed after writing.
+    m_lockFd = ::fcntl(own.file.fd(), F_DUPFD_CLOEXEC, 0);
+    if (m_lockFd < 0) {
+        const int error = errno;
+        forget();
+        fileCalls().unlink(own.path.constData());
+        return error;
     }
-    return EEXIST;
+    m_fd = own.file.release();
+    m_path = QFile::decodeName(own.path);
+    // The access list of the file it replaces, before anything is
+    // written; and none where that file has none (a folder's default
+    // list gives a new file one).
+    if (replaces) {
+        const QByteArray list = accessListOf(QFile::encodeName(m_target));
+        if (list.isEmpty()) {
+            if (hasAccessList(m_fd))
+                fileCalls().setAccessList(m_fd, nullptr, 0);
+        } else if (fileCalls().setAccessList(m_fd, list.constData(), size_t(list.size())) != 0) {
+            // Without the list, the group bits stand for the owning
+            // group alone: they get what its entry gave, not the mask.
+            m_mode = (m_mode & ~mode_t(070)) | (owningGroupAccess(list) << 3);
+            giveMode(m_fd, m_mode & made);
+            m_lostAccess = namedInAccessList(list);
+        }
+    }
+    // The group of the file it replaces, before anything is written:
+    // where the user may not give it that group, the group it has gets
+    // no more than everyone else.
+    if (replaces && !giveGroup(m_fd, st.st_gid)) {
+        const mode_t group = (m_mode >> 3) & m_mode & 07;
+        m_mode = (m_mode & ~mode_t(070)) | (group << 3);
+        giveMode(m_fd, m_mode & made);
+    }
+    return 0;
 }
 
 int FileBeside::write(const char* bytes, qint64 size)
@@ -913,6 +1147,10 @@ int FileBeside::finish(bool flush)
 {
     if (m_setMode)
         giveMode(m_fd, m_mode);
+    // Given away last, once nothing more needs the owner's rights, and
+    // before it has its name.
+    if (m_owner)
+        giveOwner(m_fd, *m_owner);
     int error = flush ? flushToDisk(m_fd) : 0;
     if (::close(m_fd) != 0 && error == 0)
         error = errno;

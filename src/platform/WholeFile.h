@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,8 +75,10 @@ QString temporaryStem(const QString& targetName);
 
 // What a temporary file's name tells of the process writing it: this
 // computer's running system and its process space as six letters or digits,
-// "-" and the process number, so that a later look on this computer knows
-// whether its writer is gone. Empty where the system tells no such mark.
+// "-" and the process number, and "-" and the time the process started where
+// the system tells it, so that a later look on this computer knows whether
+// its writer is gone, even where another process has taken its number since.
+// Empty where the system tells no such mark.
 QString writerMark(qint64 process);
 
 // Six letters or digits at random, as a temporary file's name carries them.
@@ -91,10 +94,43 @@ QString temporaryName(const QString& targetName, const QString& letters);
 QString temporaryName(const QString& targetName, const QString& letters, const QString& writer);
 // The stem a temporary file's name carries, or nothing for any other name.
 std::optional<QString> stemOfTemporary(const QString& fileName);
-// Whether any name in the folder has the form of a temporary file's, as its
-// bytes tell: most folders hold none, and a look that decodes no name costs
-// little in a folder of thousands.
+// Whether any name in the folder ends as the names of temporary files and
+// probes (probeName) do, as its bytes tell: most folders hold none, and a
+// look that decodes no name costs little in a folder of thousands.
 bool holdsTemporaryName(const QString& folder);
+
+// The name of a probe, an empty file the program makes in a folder and
+// removes at once to learn whether the folder takes a name that begins with
+// `start` and a dot (a disk that keeps device names refuses "CON." whatever
+// follows): a temporary file's name (temporaryName) for a target named
+// `start`, without its leading dot, so that it tells its writer as one does.
+QString probeName(const QString& start, const QString& letters, const QString& writer);
+// The start a probe's name carries (one without a dot), or nothing for any other name.
+std::optional<QString> startOfProbe(const QString& fileName);
+// Whether the folder takes a new file whose name begins with `start` and a
+// dot, as a probe made there (probeName), locked and known as being written
+// while it lives, and removed at once, tells.
+bool takesNameBeginning(const QString& folder, const QString& start);
+
+// The time by the clock of the file system holding a folder, which need not
+// be this computer's (a share's server stamps files by its own): the time the
+// file system gives an empty file the program makes there, asked once, when
+// first needed, and the file removed at once.
+class FolderClock
+{
+public:
+    explicit FolderClock(QString folder);
+
+    // Whether a file of the folder last changed at that time, as its file
+    // system tells it, has not changed for longer than any write takes, by
+    // the folder's clock; false where the folder takes no file to tell its time.
+    bool longUnchanged(std::time_t changed);
+
+private:
+    QString m_folder;
+    bool m_asked = false;
+    std::optional<std::time_t> m_now;
+};
 
 // What settles the leftovers of writes cut short in a folder (the data layer
 // installs it: it knows which leftovers are worth keeping); nullptr for none.
@@ -142,15 +178,18 @@ private:
 // where the file system grants no lock at all, since nothing tells a file
 // being written from one left behind there.
 OpenFile claimLeftover(const QString& path);
-// The temporary file of this program's at the path (temporaryName), opened
-// for this caller, where no one can still be writing it, whether the file
-// system shares its locks with other computers or grants none: a plain file
-// of this user that no one holds locked, whose writer is known to be gone
-// (a process of this computer that has ended, or a write of this process
-// that is over) or, where its writer is not known (another computer, or a
-// name without the writer's mark), that has not changed for longer than any
-// write takes. None otherwise.
-OpenFile claimAbandoned(const QString& path);
+// The temporary file or probe of this program's at the path (temporaryName,
+// probeName), opened for this caller, where no one can still be writing it,
+// whether the file system shares its locks with other computers or grants
+// none: a plain file of this user that no one holds locked, and not one this
+// process writes now, whose writer is known to be gone (a process of this
+// computer that has ended, or that started after the writer the name tells,
+// or a write of this process that is over) or that has not changed for
+// longer than any write takes, by its folder's clock, whoever wrote it (a
+// writer not known, on another computer or of a name without the writer's
+// mark, or a process of the number the name tells that may have taken it
+// since). None otherwise.
+OpenFile claimAbandoned(const QString& path, FolderClock& clock);
 // The file at the path, opened, where it is a plain file of this user that
 // no one holds locked; also where the file system grants no lock at all.
 OpenFile claimUnheld(const QString& path);
@@ -206,12 +245,14 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
-// gets the target's permission bits, access list (none where it has none)
-// and group where the target exists, else
-// those of `access` and the folder's group; where the file system keeps no
-// bits or refuses to change them, the file keeps those it was made with
-// (never more than asked), and where the user may not give it the target's
-// group, the group it has is given no more than others have. Where the
+// gets the target's permission bits, access list (none where it has none),
+// group and owner where the target exists, else those of `access`, the
+// folder's group and the user; where the file system keeps no bits or
+// refuses to change them, the file keeps those it was made with (never more
+// than asked). Where the user may not give it the target's owner (only the
+// system's administrator may give a file to another user), it stays the
+// user's; where the user may not give it the target's group, the group it
+// has is given no more than others have. Where the
 // file system refuses the target's access list, the file goes without one,
 // its group bits those the list gave the owning group (never its mask), so
 // that no one gets more access than before; lostAccess() then names the
@@ -236,7 +277,7 @@ public:
     int write(const char* bytes, qint64 size);
     // Sets the disk writing what was written, without waiting for it.
     void startFlush();
-    // Flushed to disk when asked, given its permission bits, closed.
+    // Given its permission bits and owner, flushed to disk when asked, closed.
     int finish(bool flush);
     // Renamed into place: over the target, or only where nothing has its name.
     int place(bool replace);
@@ -264,6 +305,8 @@ private:
     bool m_known = false;
     mode_t m_mode = 0;
     bool m_setMode = false;
+    // The owner of the file it replaces.
+    std::optional<uid_t> m_owner;
     bool m_placed = false;
     QString m_lostAccess;
 };

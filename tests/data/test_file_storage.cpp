@@ -2,6 +2,7 @@
 
 #include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
+#include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
 #include "support/LockFault.h"
@@ -24,6 +25,8 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <array>
@@ -624,16 +627,6 @@ TEST(Leftovers, ASaveSettlesTheLeftoversOfEveryNameInItsFolder)
     busy.discard();
 }
 
-// The number of a process of this computer that has ended.
-qint64 endedProcess()
-{
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
-    const qint64 number = ended.waitForStarted(60000) ? ended.processId() : 0;
-    ended.waitForFinished(60000);
-    return number;
-}
-
 // A temporary file of the program's that another process is writing while
 // it holds no lock (a program on another computer through a share, or one
 // whose locks this computer does not see) is never taken for a leftover: not
@@ -715,7 +708,7 @@ TEST(Leftovers, ATemporaryFileAnotherProcessIsWritingStaysUntilItsWriterIsGone)
 TEST(Leftovers, AnEmptyFileBesideItsWholeCopyIsGivenBackWithOrWithoutLocks)
 {
     ManyPagesDb working;
-    const qint64 ended = endedProcess();
+    const qint64 ended = testing_support::endedProcess();
     ASSERT_GT(ended, 0);
     for (const bool locks : { true, false }) {
         for (const char* name : { "Lee.kx8", "Lee_kx8_2026-03-04_10_00_00" }) {
@@ -741,6 +734,16 @@ TEST(Leftovers, AnEmptyFileBesideItsWholeCopyIsGivenBackWithOrWithoutLocks)
             EXPECT_EQ(bytesOf(dir.filePath(other)), working.image);
         }
     }
+}
+
+// The facts of the file at the path, a link followed.
+struct stat factsOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
 }
 
 // A group of the user's own other than the one the user's new files get;
@@ -770,13 +773,7 @@ TEST(CheckedCopy, AFileSavedOverKeepsItsGroup)
     QTemporaryDir dir;
     MemoryDb working;
     const QString file = dir.filePath("Shared.kx8");
-    const auto statOf = [&file] {
-        struct stat st
-        {
-        };
-        ::stat(QFile::encodeName(file).constData(), &st);
-        return st;
-    };
+    const auto statOf = [&file] { return factsOf(file); };
     const struct
     {
         const char* what;
@@ -805,6 +802,131 @@ TEST(CheckedCopy, AFileSavedOverKeepsItsGroup)
             ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
         EXPECT_EQ(statOf().st_gid == *shared, !c.refused);
         EXPECT_EQ(statOf().st_mode & 0777, c.modeAfter);
+    }
+}
+
+// A disk as the program sees it when it runs as another user than the
+// owner of the file it saves over: as the system's administrator (sudo),
+// who may give a file to another user, or as a member of a shared group,
+// who may not. Every file the program makes in the folder shows that user
+// as its owner until it is given away; `given` holds the files given to
+// another while they had a temporary name.
+class RunAsAnotherUser : public testing_support::RefusingFileCalls
+{
+public:
+    QString folder;
+    QString file;
+    uid_t runner = 0;
+    bool mayGiveAway = false;
+    std::set<std::pair<dev_t, ino_t>> given;
+
+    int fstat(int fd, struct stat* st) override
+    {
+        const int result = RefusingFileCalls::fstat(fd, st);
+        const QString path = pathOf(fd);
+        if (result == 0 && QFileInfo(path).absolutePath() == folder && path != file
+            && given.count({ st->st_dev, st->st_ino }) == 0)
+            st->st_uid = runner;
+        return result;
+    }
+    int fchown(int fd, uid_t user, gid_t group) override
+    {
+        if (user == uid_t(-1))
+            return RefusingFileCalls::fchown(fd, user, group);
+        // Only ever given to the owner of the file saved over.
+        struct stat owned
+        {
+        };
+        struct stat st
+        {
+        };
+        if (!mayGiveAway || ::stat(QFile::encodeName(file).constData(), &owned) != 0 || owned.st_uid != user
+            || ::fstat(fd, &st) != 0)
+            return fail(EPERM);
+        if (pathOf(fd) != file)
+            given.insert({ st.st_dev, st.st_ino });
+        return group == gid_t(-1) ? 0 : RefusingFileCalls::fchown(fd, uid_t(-1), group);
+    }
+};
+
+// A file saved over keeps its owner where the program may give it away, as
+// it keeps its mode and group: the administrator's save of another user's
+// client file or document leaves it that user's. A group member saving
+// another member's file may not: the file becomes the member's, and keeps
+// the group and the group's access, with nothing to tell.
+TEST(CheckedCopy, AFileSavedOverKeepsItsOwnerWhereTheProgramMayGiveIt)
+{
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString file = dir.filePath("Lee.kx8");
+    const gid_t group = anotherGroupOfTheUser().value_or(::getegid());
+    const struct
+    {
+        const char* what;
+        bool document;
+        bool administrator;
+        mode_t mode;
+    } cases[] = {
+        { "the administrator, a client file", false, true, 0600 },
+        { "the administrator, a document", true, true, 0644 },
+        { "a group member, a client file", false, false, 0660 },
+        { "a group member, a document", true, false, 0664 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::SeamGuard seams;
+        writeFile(file, "earlier");
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), uid_t(-1), group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        auto disk = std::make_shared<RunAsAnotherUser>();
+        disk->folder = QFileInfo(dir.path()).canonicalFilePath();
+        disk->file = QFileInfo(file).canonicalFilePath();
+        disk->runner = ::geteuid() + 1000;
+        disk->mayGiveAway = c.administrator;
+        const testing_support::FileCallsInPlace calls(disk);
+        QString why;
+        if (c.document)
+            ASSERT_EQ(writeWhole(file, "a document", &why), 0) << why.toStdString();
+        else
+            ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
+        const struct stat after = factsOf(file);
+        EXPECT_EQ(disk->given.count({ after.st_dev, after.st_ino }), c.administrator ? 1u : 0u);
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_mode & 0777, c.mode);
+        EXPECT_EQ(bytesOf(file).startsWith("SQLite format 3"), !c.document);
+        EXPECT_TRUE(seams.presenter->shown.empty());
+    }
+}
+
+// Run by the system's administrator, a save over another user's file gives
+// it back to its owner, with its group and mode: a client file and a document.
+TEST(CheckedCopy, TheAdministratorsSaveOfAnotherUsersFileLeavesItTheirs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the system's administrator can give a file to another user";
+    QTemporaryDir dir;
+    MemoryDb working;
+    const QString file = dir.filePath("Lee.kx8");
+    const uid_t owner = 4242;
+    const gid_t group = 4343;
+    for (const bool document : { false, true }) {
+        SCOPED_TRACE(document ? "a document" : "a client file");
+        writeFile(file, "earlier");
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        QString why;
+        if (document)
+            ASSERT_EQ(writeWhole(file, "a document", &why), 0) << why.toStdString();
+        else
+            ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(bytesOf(file).startsWith("SQLite format 3"), !document);
     }
 }
 
@@ -1521,8 +1643,9 @@ TEST(CheckedCopy, EachCauseOfARefusedWriteIsToldAsWhatItIs)
         }
         EXPECT_EQ(why.toStdString(), told.toStdString());
         EXPECT_EQ(filesIn(dir.path()), before);
-        if (replaces)
+        if (replaces) {
             EXPECT_EQ(bytesOf(file), "earlier");
+        }
     }
 }
 
