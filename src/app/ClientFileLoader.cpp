@@ -33,11 +33,11 @@ WorksheetClientFileLoader::WorksheetClientFileLoader(std::function<QWidget*()> m
 {
 }
 
-bool WorksheetClientFileLoader::hasUnsavedChanges() const
+std::optional<bool> WorksheetClientFileLoader::unsavedChanges()
 {
     // A save with no client file open would write the defaults file.
-    const frmWorksheet2011* window = currentWindow();
-    return window && !qv::ClientFile.isEmpty() && window->ContentsChanged();
+    frmWorksheet2011* window = currentWindow();
+    return window ? window->unsavedClientChanges() : false;
 }
 
 bool WorksheetClientFileLoader::saveChanges()

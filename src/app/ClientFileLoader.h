@@ -20,7 +20,7 @@ public:
     // none or it is hidden; a program without the worksheet window opens no file.
     explicit WorksheetClientFileLoader(std::function<QWidget*()> mainWindow);
 
-    bool hasUnsavedChanges() const override;
+    std::optional<bool> unsavedChanges() override;
     bool saveChanges() override;
     QString clientFileName() const override;
     bool openClientFile(const QString& path, QString* why) override;

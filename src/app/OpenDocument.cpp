@@ -112,7 +112,12 @@ bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files)
 bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files)
 {
     try {
-        if (files.files().isEmpty() || !loader.hasUnsavedChanges())
+        if (files.files().isEmpty())
+            return true;
+        const std::optional<bool> unsaved = loader.unsavedChanges();
+        if (!unsaved)
+            return false;
+        if (!*unsaved)
             return true;
         const QString plan = loader.clientFileName();
         platform::Question question;

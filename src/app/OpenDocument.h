@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QWidget;
@@ -15,11 +16,15 @@ class ClientFileLoader
 {
 public:
     virtual ~ClientFileLoader() = default;
-    // Whether an open client file has changes not yet saved. Changes to the
-    // defaults data on screen while no client file is open never count: an
-    // open drops them, as File > Open does, and they reach the defaults file
-    // only through the command made for it.
-    virtual bool hasUnsavedChanges() const = 0;
+    // Whether an open client file has changes not yet saved, asked as every
+    // command that replaces the plan asks it: once the figure still being
+    // typed in the main window has been stored, as leaving its field would.
+    // Empty when the field refused that figure: it has answered the user,
+    // and nothing replaces the plan. Changes to the defaults data on screen
+    // while no client file is open never count: an open drops them, as File
+    // > Open does, and they reach the defaults file only through the command
+    // made for it.
+    virtual std::optional<bool> unsavedChanges() = 0;
     // Saves the open client file; false when it was not saved (cancelled or failed, the user told).
     virtual bool saveChanges() = 0;
     // The open client file's name (no folder); empty when none is open.
@@ -71,8 +76,8 @@ private:
 // Asked once before `files` open one after another: when the open client
 // file has unsaved changes, asks whether to save them, naming that file and
 // `files`, and the files that join them while the question is on screen.
-// False when none of them is to open: Cancel, or a save that did not
-// complete (the user told).
+// False when none of them is to open: a figure typed that its field refused,
+// Cancel, or a save that did not complete (the user told).
 bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files);
 bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files);
 

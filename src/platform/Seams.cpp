@@ -68,6 +68,60 @@ public:
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
+// What presenter() hands out: the installed presenter, with a count of the
+// boxes and dialogs asked of it. The installed one is held for the length of
+// each call, which may install another meanwhile.
+class CountingPresenter : public Presenter
+{
+public:
+    void install(std::shared_ptr<Presenter> presenter)
+    {
+        m_installed = presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>();
+    }
+    quint64 shown() const { return m_shown; }
+
+    void newMsgBox(const QString& title, const QString& text) override { next()->newMsgBox(title, text); }
+    void alert(const QString& text, const QString& title = QString()) override { next()->alert(text, title); }
+    Answer ask(const QString& title, const QString& text, const QList<Answer>& buttons, Answer defaultAnswer) override
+    {
+        return next()->ask(title, text, buttons, defaultAnswer);
+    }
+    Answer ask(const Question& question) override { return next()->ask(question); }
+    bool askText(const QString& title, const QString& prompt, bool secret, QString* text) override
+    {
+        return next()->askText(title, prompt, secret, text);
+    }
+    QString chooseFolder(const QString& title, const QString& startIn) override
+    {
+        return next()->chooseFolder(title, startIn);
+    }
+    QString chooseOpenFile(const QString& title, const QString& startIn, const QString& filter) override
+    {
+        return next()->chooseOpenFile(title, startIn, filter);
+    }
+    QString chooseSaveFile(const QString& title, const QString& suggested, const QString& filter) override
+    {
+        return next()->chooseSaveFile(title, suggested, filter);
+    }
+
+private:
+    // Counts the box about to be shown and gives the presenter that shows it.
+    std::shared_ptr<Presenter> next()
+    {
+        ++m_shown;
+        return m_installed;
+    }
+
+    std::shared_ptr<Presenter> m_installed = std::make_shared<HeadlessPresenter>();
+    quint64 m_shown = 0;
+};
+
+CountingPresenter& countingPresenter()
+{
+    static CountingPresenter presenter;
+    return presenter;
+}
+
 class StandardFolders : public Folders
 {
 public:
@@ -157,7 +211,11 @@ Clock& clock()
 }
 Presenter& presenter()
 {
-    return *slot<Presenter, HeadlessPresenter>();
+    return countingPresenter();
+}
+quint64 boxesShown()
+{
+    return countingPresenter().shown();
 }
 Folders& folders()
 {
@@ -182,7 +240,7 @@ void setClock(std::shared_ptr<Clock> v)
 }
 void setPresenter(std::shared_ptr<Presenter> v)
 {
-    install<Presenter, HeadlessPresenter>(std::move(v));
+    countingPresenter().install(std::move(v));
 }
 void setFolders(std::shared_ptr<Folders> v)
 {

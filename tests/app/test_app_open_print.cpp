@@ -24,7 +24,7 @@ namespace {
 class FakeLoader : public ClientFileLoader
 {
 public:
-    bool hasUnsavedChanges() const override { return unsaved; }
+    std::optional<bool> unsavedChanges() override { return unsaved; }
     bool saveChanges() override
     {
         ++saves;

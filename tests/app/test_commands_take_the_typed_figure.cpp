@@ -11,26 +11,39 @@
 #include "real_dialogs.h"
 
 #include "app/AppCommands.h"
+#include "app/AppErrorReporter.h"
 #include "app/PrintCommands.h"
 #include "reports/frmPrint.h"
 #include "support/WaitFor.h"
 #include "ui/common/CustomButton.h"
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/menu/MenuBarView.h"
+#include "ui/common/menu/MenuTable.h"
+#include "ui/common/menu/OpenRecentMenuItem.h"
+#include "ui/common/scaling/FSNavButton.h"
+#include "ui/common/scaling/FullScreenButton.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
+#include "ui/worksheet/controls/WorksheetControls.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFileOpenEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <sqlite3.h>
+
+#include <map>
 
 using namespace print_testing;
 using testing_support::ModalUser;
@@ -40,6 +53,22 @@ namespace {
 
 const QString kAgeAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
 const QString kMaxAgeAnswer = QStringLiteral("Sorry the max age is capped at the age of the oldest living person");
+
+// The user reads the field's box (its texts go to `read`) and answers it
+// with OK, or with Escape. A question that should not have come is
+// answered No, and the test goes on to tell what followed.
+void answerTheBox(QWidget& box, bool byOk, QStringList& read)
+{
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        read << label->text();
+    auto* message = qobject_cast<QMessageBox*>(&box);
+    if (QAbstractButton* no = message ? message->button(QMessageBox::No) : nullptr)
+        no->click();
+    else if (QAbstractButton* ok = message ? message->button(QMessageBox::Ok) : nullptr; ok && byOk)
+        ok->click();
+    else
+        QTest::keyClick(&box, Qt::Key_Escape);
+}
 
 // How a command is started.
 enum class Start
@@ -145,9 +174,10 @@ protected:
     }
 
     // A command ran: what the plan held for the client's Annual Job Income then.
-    bool record(const char* command)
+    bool record(const char* command) { return record(QString::fromLatin1(command)); }
+    bool record(const QString& command)
     {
-        ran.push_back({ QString::fromLatin1(command), qv::gClient->GetColumn(QStringLiteral("JobIncome")).toDouble() });
+        ran.push_back({ command, qv::gClient->GetColumn(QStringLiteral("JobIncome")).toDouble() });
         return true;
     }
 
@@ -213,9 +243,13 @@ protected:
         if (qstrcmp(command, "Save Client") == 0)
             return stored("JobIncome") == savedBefore ? std::vector<double> {}
                                                       : std::vector<double> { stored("JobIncome") };
+        return runsOf(QString::fromLatin1(command));
+    }
+    std::vector<double> runsOf(const QString& command) const
+    {
         std::vector<double> figures;
         for (const auto& [name, figure] : ran)
-            if (name == QLatin1String(command))
+            if (name == command)
                 figures.push_back(figure);
         return figures;
     }
@@ -343,12 +377,7 @@ TEST_F(TypedFigureTest, ARefusedFigureIsAnsweredAndTheCommandDoesNotRun)
             bool ranBeforeTheAnswer = false;
             ModalUser<QWidget> user([&](QWidget& box) {
                 ranBeforeTheAnswer = !ran.empty();
-                for (const QLabel* label : box.findChildren<QLabel*>())
-                    answers << label->text();
-                if (auto* message = qobject_cast<QMessageBox*>(&box); message && byOk)
-                    message->button(QMessageBox::Ok)->click();
-                else
-                    QTest::keyClick(&box, Qt::Key_Escape);
+                answerTheBox(box, byOk, answers);
             });
             start(c);
             EXPECT_TRUE(answers.join(QLatin1Char('\n')).contains(refusal.answer)) << answers.join('|').toStdString();
@@ -361,5 +390,445 @@ TEST_F(TypedFigureTest, ARefusedFigureIsAnsweredAndTheCommandDoesNotRun)
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// Every entry into a command the program has, found from the code rather
+// than listed: each item of the main window's menu bar (from its menu, and
+// by the key it shows), each button of the window and its panels, the
+// window's close request, a client file handed over and the step a timer
+// runs. With a figure typed, the command runs on the plan that holds it;
+// with a figure the field refuses, nothing runs, nothing opens and the
+// program stays.
+
+// A way into a command as a person takes it; `command` names what runs.
+struct Entry
+{
+    QString name;
+    QString command;
+    std::function<void()> start;
+};
+
+const QString kSaveQuestion = QStringLiteral("Would you like to save the data you changed in the open file?");
+const QString kSaveBeforeOpening
+    = QStringLiteral("Do you want to save the changes to the current plan before opening another file?");
+const QString kSaveRecent = QStringLiteral("Do you want to save changes to this file before closing?");
+
+// Ada is 55 and retires at 65 on $50,000 of job income; Bo as in couplePlan.
+testing_support::ClientFilePlan fiftyFiveYearOld()
+{
+    testing_support::ClientFilePlan p = couplePlan();
+    p.client.push_back({ "BirthYear", whole(1970) });
+    p.client.push_back({ "RetAge", whole(65) });
+    p.client.push_back({ "JobIncome", whole(50000) });
+    return p;
+}
+
+class EveryEntryTest : public TypedFigureTest
+{
+protected:
+    testing_support::ClientFilePlan plan() const override { return fiftyFiveYearOld(); }
+
+    menu::MenuBarView* view() const { return menu::viewOf(mainWindow()->findChild<QMenuBar*>()); }
+
+    // Whether the user can choose the item now: it and its menus are shown and enabled.
+    bool choosable(const menu::MenuItem& item) const
+    {
+        for (const menu::MenuItem* p = &item; p && p != view()->model().get(); p = p->parent())
+            if (!p->Visible() || !p->Enabled())
+                return false;
+        return true;
+    }
+
+    // Every item of the menu bar that runs a command, each chosen from its
+    // menu and, where the menu shows a key, by the key. The commands the
+    // window and the application answer become stand-ins that note the plan
+    // as they run; an item that acts by itself (a recent file, Quit) keeps
+    // its own action and is named in `ownActions`. The field's own editing
+    // (copy, paste) and items that cannot be chosen now are left out.
+    std::vector<Entry> menuEntries(EntryField* field, bool withOwnActions)
+    {
+        std::vector<Entry> entries;
+        const std::vector<menu::MenuItemPtr> items = menu::allItems(*view()->model());
+        const auto commandOf = [field](const menu::MenuItemPtr& item) {
+            return !item->isSeparator() && !item->holdsEntries() && !item->Name().isEmpty()
+                && !menu::standardEditApplies(item->Name(), field);
+        };
+        for (const menu::MenuItemPtr& item : items) {
+            const QString name = item->Name();
+            if (commandOf(item) && !item->hasOwnAction())
+                menu::MenuRouter::addMenuHandler(mainWindow(), name, [this, name] { return record(name); });
+        }
+        view()->refresh();
+        for (const menu::MenuItemPtr& item : items) {
+            if (!commandOf(item) || !choosable(*item))
+                continue;
+            if (item->hasOwnAction()) {
+                ownActions << item->Name();
+                if (!withOwnActions)
+                    continue;
+            }
+            const std::weak_ptr<menu::MenuItem> chosen = item;
+            entries.push_back({ item->Name() + QStringLiteral(" (menu)"), item->Name(), [this, chosen] {
+                                   view()->refresh();
+                                   const menu::MenuItemPtr now = chosen.lock();
+                                   ASSERT_NE(now, nullptr);
+                                   QAction* action = view()->actionFor(now.get());
+                                   ASSERT_NE(action, nullptr) << now->Name().toStdString();
+                                   action->trigger();
+                               } });
+            if (const QKeySequence keys = menu::keySequenceFor(item->Shortcut()); !keys.isEmpty())
+                entries.push_back(
+                    { item->Name() + QStringLiteral(" (") + keys.toString() + QLatin1Char(')'), item->Name(), [keys] {
+                         QTest::keyClick(QApplication::focusWidget(), keys[0].key(), keys[0].keyboardModifiers());
+                     } });
+        }
+        return entries;
+    }
+
+    // Shows the pages that hold the widget, as their tabs would; whether it
+    // can then be seen beside the field.
+    bool showBeside(QWidget* widget, const QWidget* field) const
+    {
+        for (QWidget* page = widget; page && page != mainWindow(); page = page->parentWidget()) {
+            auto* panel = qobject_cast<worksheet::PagePanel*>(page->parentWidget());
+            for (int k = 0; panel && k < panel->PanelCount(); ++k)
+                if (panel->pageHolder(k) == page)
+                    panel->setValue(k);
+        }
+        return widget->isVisible() && field->isVisible();
+    }
+
+    // Every button of the main window and its panels that can be clicked
+    // while the field is being edited, its command a stand-in that notes the
+    // plan (full screen is left again after each click). Those never seen
+    // beside the field are left out: the notes page's, and the arrows shown
+    // in full screen only.
+    std::vector<Entry> buttonEntries(EntryField* field)
+    {
+        std::vector<Entry> entries;
+        std::map<worksheet::PagePanel*, int> pages;
+        for (auto* panel : mainWindow()->findChildren<worksheet::PagePanel*>())
+            pages[panel] = panel->value();
+        for (QWidget* w : mainWindow()->findChildren<QWidget*>()) {
+            auto* custom = qobject_cast<CustomButton*>(w);
+            auto* fullScreen = qobject_cast<FullScreenButton*>(w);
+            auto* arrow = qobject_cast<FSNavButton*>(w);
+            auto* plain = qobject_cast<QAbstractButton*>(w);
+            if (!custom && !fullScreen && !arrow && !plain)
+                continue;
+            const QString name = w->objectName();
+            const bool beside = showBeside(w, field) && w->isEnabled();
+            for (auto [panel, page] : pages)
+                panel->setValue(page);
+            if (!beside)
+                continue;
+            if (custom)
+                custom->onAction = [this, name](CustomButton&) { record(name); };
+            if (arrow)
+                arrow->onAction = [this, name](FSNavButton&) { record(name); };
+            if (plain)
+                QObject::connect(plain, &QAbstractButton::clicked, mainWindow(), [this, name] { record(name); });
+            if (fullScreen)
+                fullScreen->onWillEnterFullscreen
+                    = [this, name, before = fullScreen->onWillEnterFullscreen](FullScreenButton& b) {
+                          record(name);
+                          if (before)
+                              before(b);
+                      };
+            const QPointer<QWidget> button = w;
+            entries.push_back(
+                { name, name, [this, button, field, pages] {
+                     ASSERT_TRUE(button && showBeside(button, field));
+                     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+                     if (auto* b = qobject_cast<FullScreenButton*>(button); b && FullScreenButton::isFullscreen)
+                         b->doExitFullScreen();
+                     for (auto [panel, page] : pages)
+                         panel->setValue(page);
+                 } });
+        }
+        return entries;
+    }
+
+    // The main window's close box, as the window manager asks the window to close.
+    void closeBox() { mainWindow()->windowHandle()->close(); }
+
+    QStringList ownActions;
+};
+
+// With a figure typed (no Tab), every command the main window's menus, keys
+// and buttons run works on the plan holding it.
+TEST_F(EveryEntryTest, EveryMenuItemKeyAndButtonRunsOnTheTypedFigure)
+{
+    EntryField* income = mainWindow()->txtJobIncome();
+    std::vector<Entry> entries = menuEntries(income, false);
+    const std::vector<Entry> buttons = buttonEntries(income);
+    entries.insert(entries.end(), buttons.begin(), buttons.end());
+    QStringList names;
+    for (const Entry& entry : entries)
+        names << entry.name;
+    for (const char* some : { "FileSave (menu)",
+             "FileSave (Ctrl+S)",
+             "FileClose (Ctrl+W)",
+             "cmdInvest",
+             "cmdHelp",
+             "FullScreenButton1",
+             "sGrid1ZoomIn" })
+        ASSERT_TRUE(names.contains(QLatin1String(some)))
+            << some << " not found among " << names.join(", ").toStdString();
+    ModalUser<QWidget> unexpected([](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    int n = 0;
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name.toStdString());
+        const double figure = 52000 + n++;
+        ran.clear();
+        typeInto(income, QString::number(figure));
+        entry.start();
+        testing_support::settle();
+        EXPECT_EQ(runsOf(entry.command), std::vector<double> { figure });
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("JobIncome")).toDouble(), figure);
+        EXPECT_TRUE(unexpected.seen.isEmpty()) << unexpected.seen.join('|').toStdString();
+        unexpected.seen.clear();
+    }
+    // What acts by itself is run for real below (ReplacedPlanTest): a recent
+    // file and Quit.
+    EXPECT_TRUE(ownActions.contains(QStringLiteral("Quit"))) << ownActions.join(' ').toStdString();
+    EXPECT_FALSE(FullScreenButton::isFullscreen);
+}
+
+// With a figure the field refuses (a retirement age of 50 for a client of
+// 55), no command runs, whatever item, key or button starts it: the field
+// answers with its box, nothing is saved, opened or quit.
+TEST_F(EveryEntryTest, ARefusedFigureStopsEveryMenuItemKeyAndButton)
+{
+    EntryField* retAge = mainWindow()->txtRetAge();
+    std::vector<Entry> entries = menuEntries(retAge, true);
+    const std::vector<Entry> buttons = buttonEntries(retAge);
+    entries.insert(entries.end(), buttons.begin(), buttons.end());
+    ModalUser<QWidget> unexpected([](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); });
+    const double storedRetAge = stored("RetAge");
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name.toStdString());
+        ran.clear();
+        typeInto(retAge, QStringLiteral("50"));
+        dialogs->shown.clear();
+        entry.start();
+        testing_support::settle();
+        EXPECT_TRUE(ran.empty());
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].text, kAgeAnswer);
+        EXPECT_TRUE(unexpected.seen.isEmpty()) << unexpected.seen.join('|').toStdString();
+        unexpected.seen.clear();
+        EXPECT_TRUE(mainWindow()->isVisible());
+        EXPECT_FALSE(harness->application->closing());
+        EXPECT_TRUE(harness->loopExits.empty());
+        EXPECT_EQ(qv::ClientFile, clientFile);
+        EXPECT_EQ(stored("RetAge"), storedRetAge) << "the plan was saved";
+        EXPECT_FALSE(FullScreenButton::isFullscreen);
+    }
+    EXPECT_TRUE(ownActions.contains(QStringLiteral("Quit"))) << ownActions.join(' ').toStdString();
+}
+
+// The entries that come from outside the window's menus and buttons: its
+// close box, as the window manager asks, a client file handed over, as the
+// system or a later start hands it (through the queue of handed-over files
+// and its timer), and the deferred quit's timer. With a figure the field
+// refuses, its own box comes first, and answered with OK or with Escape
+// nothing follows: the window stays open, the program does not quit, the
+// file handed over does not open, nothing is saved.
+TEST_F(EveryEntryTest, ARefusedFigureStopsTheCloseBoxAFileHandedOverAndTheQuitTimer)
+{
+    OpenDocument::FileOpenEventFilter queue(harness->application->handedOverFileSteps());
+    qApp->installEventFilter(&queue);
+    const auto uninstalled = qScopeGuard([&queue] { qApp->removeEventFilter(&queue); });
+    const QString other = QDir(harness->seams.folders->documents()).absoluteFilePath(QStringLiteral("Kim.kx8"));
+    ASSERT_TRUE(QFile::copy(clientFile, other));
+    QTimer* quitTimer = harness->application->quitTimer();
+    ASSERT_NE(quitTimer, nullptr);
+    const Entry outside[] = {
+        { QStringLiteral("the close box"), {}, [this] { closeBox(); } },
+        { QStringLiteral("a file handed over"),
+            {},
+            [&other] { QCoreApplication::postEvent(qApp, new QFileOpenEvent(other)); } },
+        { QStringLiteral("the quit timer"), {}, [quitTimer] { quitTimer->start(); } },
+    };
+    EntryField* retAge = mainWindow()->txtRetAge();
+    const double storedRetAge = stored("RetAge");
+    dialogs->realMessages = true;
+    for (const Entry& entry : outside) {
+        for (const bool byOk : { true, false }) {
+            SCOPED_TRACE((entry.name + (byOk ? QStringLiteral(", OK") : QStringLiteral(", Escape"))).toStdString());
+            QStringList answers;
+            ModalUser<QWidget> user([&](QWidget& box) { answerTheBox(box, byOk, answers); });
+            typeInto(retAge, QStringLiteral("50"));
+            entry.start();
+            ASSERT_TRUE(testing_support::waitFor(
+                [&] { return !user.seen.isEmpty() && !QApplication::activeModalWidget() && !quitTimer->isActive(); }));
+            testing_support::settle();
+            EXPECT_TRUE(answers.join(QLatin1Char('\n')).contains(kAgeAnswer)) << answers.join('|').toStdString();
+            EXPECT_EQ(user.seen.size(), 1) << user.seen.join('|').toStdString();
+            EXPECT_TRUE(mainWindow()->isVisible());
+            EXPECT_FALSE(harness->application->closing());
+            EXPECT_TRUE(harness->loopExits.empty());
+            EXPECT_EQ(qv::ClientFile, clientFile);
+            EXPECT_EQ(stored("RetAge"), storedRetAge) << "the plan was saved";
+        }
+    }
+}
+
+// What a command that replaces the plan does with a figure typed: the
+// question to save comes for it, whether the plan was unchanged before
+// (61005 typed) or held a change already (64040 stored, then 65050 typed),
+// the plan holding the figure while the question is on screen, and Yes
+// writes the figure typed.
+class ReplacedPlanTest : public EveryEntryTest
+{
+protected:
+    struct State
+    {
+        const char* what;
+        const char* stored; // typed and left with Tab first, or nothing
+        const char* typed;
+    };
+    static constexpr State kStates[] = {
+        { "61005 typed onto an unchanged plan", nullptr, "61005" },
+        { "64040 stored, then 65050 typed", "64040", "65050" },
+    };
+
+    void typeState(const State& state)
+    {
+        EntryField* income = mainWindow()->txtJobIncome();
+        if (state.stored) {
+            typeInto(income, QLatin1String(state.stored));
+            QTest::keyClick(income, Qt::Key_Tab);
+        }
+        typeInto(income, QLatin1String(state.typed));
+    }
+    // The user at the question: notes it and what the plan held then, and says Yes.
+    std::function<void(QWidget&)> answerYes(QStringList& questions, std::vector<double>& held)
+    {
+        return [&questions, &held](QWidget& window) {
+            auto* box = qobject_cast<QMessageBox*>(&window);
+            if (!box) {
+                // The client window that an opened file shows.
+                QTest::keyClick(&window, Qt::Key_Escape);
+                return;
+            }
+            questions << box->text();
+            held.push_back(qv::gClient->GetColumn(QStringLiteral("JobIncome")).toDouble());
+            box->button(QMessageBox::Yes)->click();
+        };
+    }
+};
+
+// A file handed over, File > Open Recent and Close Client (Ctrl+W).
+TEST_F(ReplacedPlanTest, AFileHandedOverOpenRecentAndCloseClientSaveTheTypedFigure)
+{
+    OpenDocument::FileOpenEventFilter queue(harness->application->handedOverFileSteps());
+    qApp->installEventFilter(&queue);
+    const auto uninstalled = qScopeGuard([&queue] { qApp->removeEventFilter(&queue); });
+    const QDir documents(harness->seams.folders->documents());
+    const QString pristine = documents.absoluteFilePath(QStringLiteral("Pristine.kx8"));
+    const QString kim = documents.absoluteFilePath(QStringLiteral("Kim.kx8"));
+    ASSERT_TRUE(QFile::copy(clientFile, pristine));
+    ASSERT_TRUE(QFile::copy(clientFile, kim));
+    const auto recentEntryOf = [this](const QString& path) -> QAction* {
+        for (const menu::MenuItemPtr& item : menu::allItems(*view()->model()))
+            if (auto recent = std::dynamic_pointer_cast<menu::OpenRecentMenuItem>(item);
+                recent && recent->path() == path)
+                return view()->actionFor(recent.get());
+        return nullptr;
+    };
+    const struct
+    {
+        const char* what;
+        QString question;
+        std::function<void()> start;
+        QString after; // the client file open afterwards
+    } entries[] = {
+        { "a file handed over",
+            kSaveBeforeOpening,
+            [&kim] { QCoreApplication::postEvent(qApp, new QFileOpenEvent(kim)); },
+            kim },
+        { "Open Recent",
+            kSaveRecent,
+            [&] {
+                view()->refresh();
+                QAction* action = recentEntryOf(kim);
+                ASSERT_NE(action, nullptr);
+                action->trigger();
+            },
+            kim },
+        { "Close Client (Ctrl+W)",
+            kSaveQuestion,
+            [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier); },
+            QString() },
+    };
+    int n = 0;
+    for (const auto& entry : entries) {
+        for (const State& state : kStates) {
+            SCOPED_TRACE(std::string(entry.what) + ", " + state.what);
+            // A copy of the plan as it was written, opened as the plan to replace.
+            clientFile = documents.absoluteFilePath(QStringLiteral("Plan%1.kx8").arg(++n));
+            ASSERT_TRUE(QFile::copy(pristine, clientFile));
+            ASSERT_TRUE(harness->application->OpenDocument(clientFile));
+            ASSERT_EQ(qv::ClientFile, clientFile);
+            ASSERT_FALSE(mainWindow()->ContentsChanged());
+            typeState(state);
+            QStringList questions;
+            std::vector<double> held;
+            ModalUser<QWidget> user(answerYes(questions, held));
+            entry.start();
+            ASSERT_TRUE(testing_support::waitFor(
+                [&] { return qv::ClientFile == entry.after && !QApplication::activeModalWidget(); }));
+            testing_support::settle();
+            const double typed = QString::fromLatin1(state.typed).toDouble();
+            EXPECT_EQ(questions, QStringList { entry.question });
+            EXPECT_EQ(held, std::vector<double> { typed });
+            EXPECT_EQ(stored("JobIncome"), typed);
+        }
+    }
+}
+
+// The close box, Quit (Ctrl+Q) and the deferred quit's timer end the
+// program: with a figure typed, the question to save comes for it and Yes
+// writes it.
+class EndingTest : public ReplacedPlanTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EndingTest, TheProgramEndsHavingSavedTheTypedFigure)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> start;
+        State state;
+    } entries[] = {
+        { "the close box", [this] { closeBox(); }, kStates[1] },
+        { "Quit (Ctrl+Q)",
+            [] {
+                // Quit goes to the application as in the program.
+                platform::setErrorReporter(std::make_shared<AppErrorReporter>());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            },
+            kStates[0] },
+        { "the quit timer", [this] { harness->application->quitTimer()->start(); }, kStates[0] },
+    };
+    const auto& entry = entries[GetParam()];
+    SCOPED_TRACE(entry.what);
+    typeState(entry.state);
+    QStringList questions;
+    std::vector<double> held;
+    ModalUser<QWidget> user(answerYes(questions, held));
+    const auto reporterBack = qScopeGuard([this] { platform::setErrorReporter(harness->seams.reporter); });
+    entry.start();
+    ASSERT_TRUE(testing_support::waitFor([this] { return !harness->loopExits.empty(); }));
+    const double typed = QString::fromLatin1(entry.state.typed).toDouble();
+    EXPECT_EQ(questions, QStringList { kSaveQuestion });
+    EXPECT_EQ(held, std::vector<double> { typed });
+    EXPECT_EQ(stored("JobIncome"), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EndingTest, ::testing::Range(0, 3));
 
 } // namespace

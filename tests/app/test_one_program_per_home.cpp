@@ -2,6 +2,7 @@
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
 #include "data/AppFolders.h"
+#include "data/storm/DBConnection.h"
 #include "launch/Display.h"
 #include "real_dialogs.h"
 #include "support/ClientFileFixtures.h"
@@ -32,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <QUrl>
 
@@ -1058,6 +1061,101 @@ TEST_F(OneProgramPerHomeTest, FilesOpenedTogetherOntoAChangedPlanAreAskedAboutOn
         EXPECT_EQ(qv::ClientFile, couple);
         EXPECT_TRUE(window->ContentsChanged());
     }
+}
+
+// A figure typed into a field of the main window and not left (no Tab) is
+// part of the plan that a file handed over by a later start replaces. The
+// question to save comes for it, naming the plan: with 61005 typed onto an
+// unchanged plan, and with 65050 typed after 64040 was stored; Yes writes
+// the figure typed, and the file handed over opens. A figure the field
+// refuses (a retirement age of 50 for a client of 55) gets the field's box,
+// and the file handed over does not open.
+TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndOneRefusedOpensNothing)
+{
+    // Ada is 55 on the test's day, and retires at 65 on $50,000 of job income.
+    testing_support::ClientFilePlan plan = plan_window::couple();
+    plan.client.push_back({ "BirthYear", Variant(std::int64_t(1970)) });
+    plan.client.push_back({ "RetAge", Variant(std::int64_t(65)) });
+    plan.client.push_back({ "JobIncome", Variant(std::int64_t(50000)) });
+    QDir().mkpath(h.seams.folders->documents());
+    const QString kim = document(QStringLiteral("Kim.kx8"));
+    testing_support::writeClientFile(kim, plan_window::couple());
+    QStringList lee;
+    for (int n = 1; n <= 3; ++n) {
+        lee << document(QStringLiteral("Lee%1.kx8").arg(n));
+        testing_support::writeClientFile(lee.back(), plan);
+    }
+    prepare();
+    startUp();
+    const auto onDisk = [](const QString& file, const char* column) {
+        sqlite3* db = nullptr;
+        double value = -1;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            value = Storm::queryScalar(
+                db, QStringLiteral("SELECT %1 FROM Client ORDER BY ID LIMIT 1").arg(QLatin1String(column)))
+                        .toDouble();
+        sqlite3_close(db);
+        return value;
+    };
+    // Typed as the user types, without leaving the field.
+    const auto typeWithoutLeaving = [this](const char* field, const QString& text) {
+        auto* target = window->control<::EntryField>(QLatin1String(field));
+        QApplication::setActiveWindow(window);
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, text);
+        ASSERT_EQ(target->text(), text);
+    };
+    const auto handOver = [this](const QString& file) {
+        LaterStart later(h);
+        later.start({ file });
+        ASSERT_TRUE(later.ended()) << "the later start ran on";
+        EXPECT_EQ(later.exitCode(), 0) << later.error().toStdString();
+    };
+
+    const struct
+    {
+        const char* what;
+        const char* stored; // left with Tab first
+        const char* typed;
+    } cases[] = {
+        { "61005 typed onto an unchanged plan", nullptr, "61005" },
+        { "64040 stored, then 65050 typed", "64040", "65050" },
+    };
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(cases[n].what);
+        ASSERT_TRUE(h.application->OpenDocument(lee[n]));
+        if (cases[n].stored)
+            typeInto("txtJobIncome", QLatin1String(cases[n].stored));
+        typeWithoutLeaving("txtJobIncome", QLatin1String(cases[n].typed));
+        h.seams.presenter->shown.clear();
+        h.seams.presenter->setNextAnswer(Answer::Yes);
+        handOver(kim);
+        ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString();
+        std::vector<std::string> asked;
+        for (const auto& shown : h.seams.presenter->shown)
+            if (shown.title == QLatin1String("Unsaved Changes"))
+                asked.push_back((shown.text + QLatin1Char('\n') + shown.explanation).toStdString());
+        EXPECT_EQ(asked,
+            std::vector<std::string> { (SaveFirst
+                + QStringLiteral("\nCurrent plan: %1\nFile to open: Kim.kx8").arg(QFileInfo(lee[n]).fileName()))
+                                           .toStdString() });
+        EXPECT_EQ(onDisk(lee[n], "JobIncome"), QString::fromLatin1(cases[n].typed).toDouble());
+    }
+
+    SCOPED_TRACE("a retirement age of 50 typed for a client of 55");
+    ASSERT_TRUE(h.application->OpenDocument(lee[2]));
+    typeWithoutLeaving("txtRetAge", QStringLiteral("50"));
+    h.seams.presenter->shown.clear();
+    handOver(kim);
+    ASSERT_TRUE(waitFor([&] { return !shownTitled(QStringLiteral("Retirement Age")).isEmpty(); }));
+    testing_support::settle();
+    EXPECT_EQ(shownTitled(QStringLiteral("Retirement Age")),
+        QStringList { QStringLiteral("Age cannot be greater than Retirement Age.") });
+    EXPECT_TRUE(shownTitled(QStringLiteral("Unsaved Changes")).isEmpty());
+    EXPECT_EQ(qv::ClientFile, lee[2]);
+    EXPECT_EQ(onDisk(lee[2], "RetAge"), 65);
+    EXPECT_EQ(onDisk(lee[2], "JobIncome"), 50000);
 }
 
 // A local file URL, as a desktop's %u or a script passes one, names its file.

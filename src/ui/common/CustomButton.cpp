@@ -1,7 +1,6 @@
 #include "ui/common/CustomButton.h"
 
 #include "platform/SystemInfo.h"
-#include "ui/common/fields/EntryField.h"
 #include "ui/common/scaling/StretchPDS.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/theme/ThemeResources.h"
@@ -12,7 +11,6 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -301,29 +299,21 @@ void CustomButton::paintEvent(QPaintEvent* event)
 
 void CustomButton::mousePressEvent(QMouseEvent* event)
 {
-    m_clickRefused = false;
-    if (isEnabled()) {
-        // A click is a command of the window: it works on what the window
-        // shows, so the field still being edited stores its value first. A
-        // field that refuses what was typed has answered; the click does nothing.
-        const QPointer<CustomButton> self(this);
-        const bool taken = commitFieldBeingEdited(window());
-        if (!self)
-            return;
-        if (!taken) {
-            m_clickRefused = true;
-            event->accept();
-            return;
-        }
-        setFocus(Qt::MouseFocusReason);
+    // A click is a command of the window: it works on what the window
+    // shows, so the field still being edited stores its value first.
+    if (!m_click.press(*this)) {
+        event->accept();
+        return;
     }
+    if (isEnabled())
+        setFocus(Qt::MouseFocusReason);
     const QPoint at = event->position().toPoint();
     event->setAccepted(Event_MouseDown(at.x(), at.y()));
 }
 
 void CustomButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (std::exchange(m_clickRefused, false))
+    if (!m_click.release())
         return;
     const QPoint at = event->position().toPoint();
     Event_MouseUp(at.x(), at.y());

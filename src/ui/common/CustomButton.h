@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/fields/CommandClick.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -109,8 +111,7 @@ private:
     void paintFace(QPainter& g, const QSizeF& size, bool dark, bool enabled, qint64 state);
     FaceKey faceKey(bool dark, bool enabled, qint64 state) const;
     bool m_opened = false;
-    // The press of this click met a refused entry: its release does nothing.
-    bool m_clickRefused = false;
+    CommandClick m_click;
     FaceKey m_faceKey;
     QImage m_face;
 };

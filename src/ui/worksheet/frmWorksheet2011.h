@@ -272,10 +272,17 @@ public:
     void removeFromMRU(const QString& title, const QString& path);
     // The File commands' enabling, at every menu refresh.
     void Event_EnableMenuItems(menu::MenuBar& bar);
+    // The question every command that replaces or drops the plan asks (a
+    // file opened over it, the window closed, the program quitting): whether
+    // the open client file has changes not yet saved, once the figure still
+    // being typed has been stored as leaving its field would. Empty when the
+    // field refused that figure: it has answered the user, and the command
+    // does not go on. Changes to the defaults data never count.
+    std::optional<bool> unsavedClientChanges();
     // The close check: offers to save a changed client file, records the
     // window state, hides the window and, unless quitting, starts the
-    // deferred quit. True refuses the close (a save the user asked for did
-    // not complete).
+    // deferred quit. True refuses the close (a figure typed that its field
+    // refuses, or a save the user asked for that did not complete).
     bool Event_CancelClose(bool quitting);
     // Window events: the zoom state and size into "Plan.ini", Escape leaving
     // full screen (never consumed), the read-outs lined up with their captions.

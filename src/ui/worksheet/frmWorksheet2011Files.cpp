@@ -795,8 +795,20 @@ void frmWorksheet2011::Event_EnableMenuItems(menu::MenuBar&)
 
 // --- Closing and the window's events ---------------------------------------------------
 
+std::optional<bool> frmWorksheet2011::unsavedClientChanges()
+{
+    if (!commitFieldBeingEdited(this))
+        return std::nullopt;
+    return !qv::ClientFile.isEmpty() && ContentsChanged();
+}
+
 bool frmWorksheet2011::Event_CancelClose(bool quitting)
 {
+    // The figure still being typed is part of the plan the close keeps or
+    // drops; one its field refuses keeps the window open, and the program
+    // with it, for the figure to be corrected.
+    if (!unsavedClientChanges())
+        return true;
     clearControlFocus();
     if (!qv::ClientFile.isEmpty() && ContentsChanged()) {
         // A save that did not complete stops the close (and the quit): the

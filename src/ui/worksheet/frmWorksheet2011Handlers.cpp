@@ -341,7 +341,6 @@ void frmWorksheet2011::txtEffTaxRate_TextChange(::perTextField* field)
 {
     QString text = field->text();
     if (text.remove(QLatin1Char('%')).trimmed().toDouble() > 99) {
-        ::EntryField::refuseEntry();
         platform::presenter().alert(
             QStringLiteral("Invalid Pre-Retirement Tax Rates detected. Please review the entered values."));
         txtFedTaxRate()->setFocus();
@@ -352,7 +351,6 @@ void frmWorksheet2011::txtEffTaxRateRet_TextChange(::perTextField* field)
 {
     QString text = field->text();
     if (text.remove(QLatin1Char('%')).trimmed().toDouble() > 99) {
-        ::EntryField::refuseEntry();
         platform::presenter().alert(
             QStringLiteral("Invalid Post-Retirement Tax Rates detected. Please review the entered values."));
         txtFedTaxRateRet()->setFocus();

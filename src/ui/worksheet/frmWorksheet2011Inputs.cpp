@@ -150,7 +150,6 @@ void frmWorksheet2011::enterRetirementAge(int person)
         // The client's field takes the focus back to be corrected.
         if (person == 0)
             retField->setFocus();
-        ::EntryField::refuseEntry();
         platform::presenter().alert(
             QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Retirement Age"));
         retField->setSelection(0, 10);
@@ -179,7 +178,6 @@ void frmWorksheet2011::enterCurrentAge(int person)
             retField->SetValue(shown);
             retField->setText(shown);
             record->SetColumn(kRetAge, Variant(age));
-            ::EntryField::refuseEntry();
             platform::presenter().alert(
                 QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Age"));
             ageField->setSelection(0, 10);
@@ -213,7 +211,6 @@ void frmWorksheet2011::enterStopAge(::ageTextField* field, Storm::DBObject* reco
     if (record) {
         const CappedAge age = cappedAge(field->numericValue());
         if (age.capped) {
-            ::EntryField::refuseEntry();
             platform::presenter().newMsgBox(title, maxAgeMessage());
             record->SetColumn(kStopAge, Variant(kMaxAge));
             field->SetValue(QString::number(kMaxAge));
@@ -394,7 +391,6 @@ void frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* field)
         return;
     const CappedAge age = cappedAge(field->numericValue());
     if (age.capped) {
-        ::EntryField::refuseEntry();
         platform::presenter().alert(maxAgeMessage());
         enterPlanValue(QStringLiteral("EndIllustrationAge"), Variant(kMaxAge));
         field->SetValue(QString::number(kMaxAge));

@@ -2,6 +2,7 @@
 
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
+#include "platform/Seams.h"
 #include "platform/widgets/ControlUtils.h"
 #include "ui/common/utility/DialogKeys.h"
 
@@ -195,11 +196,13 @@ bool EntryField::pressDefaultButton()
     QPushButton* button = utility::DialogKeys::defaultButton(*window);
     if (!button)
         return false;
-    // As a click on the button would: the field stores what was typed first.
+    // As a click on the button would: the field stores what was typed first,
+    // and a figure it refuses (answered now) presses nothing.
     const QPointer<EntryField> self(this);
-    giveUpFocus();
-    button->click();
-    // A button that leaves the window open (a refused entry) gives the keyboard back.
+    if (commitEntry())
+        button->click();
+    // A refused figure, or a button that leaves the window open (a refused
+    // entry of its own), gives the keyboard back.
     if (self && window->isVisible() && QApplication::focusWidget() == window)
         setFocus(Qt::OtherFocusReason);
     return true;
@@ -301,9 +304,10 @@ void EntryField::giveUpFocus()
 
 bool EntryField::commitEntry()
 {
-    const int before = s_refusals;
+    const quint64 boxes = platform::boxesShown();
+    const QPointer<EntryField> self(this);
     giveUpFocus();
-    return s_refusals == before;
+    return platform::boxesShown() == boxes && !(self && m_focused);
 }
 
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)

@@ -55,12 +55,12 @@ public:
     // typed and raises LostFocus first. Nothing happens to a field without the focus.
     void leaveField() { giveUpFocus(); }
     // Leaves the field as leaveField does; false when the field refused what
-    // was typed (its leaving answered it with a message of its own).
+    // was typed. A leaving refuses when it answers the user instead of taking
+    // the figure silently: it shows a box (through the presenter, as every
+    // message of the program does: the field's own, or one of a check that
+    // the figure set off), or it gives the field the focus back to have the
+    // figure corrected. So no handler has to say it refused.
     bool commitEntry();
-    // Said while a field is leaving (by its LostFocus handling) when the
-    // leaving answers what was typed with a message instead of taking it; a
-    // check of several fields (the tax rates) says it for the field that left.
-    static void refuseEntry() { ++s_refusals; }
     bool focusRing() const { return m_focusRing; }
     // The font the field draws its text with: its own, except that at rest a
     // dollar figure too wide for the field is drawn smaller, down to the
@@ -119,7 +119,6 @@ private:
     bool pressDefaultButton();
     bool m_focused = false;
     bool m_focusRing = false;
-    static inline int s_refusals = 0;
     // The frame the field had when it took the focused look, which turns the frame on.
     std::optional<bool> m_restingFrame;
 };

@@ -25,7 +25,7 @@ void FSNavButton::mousePressEvent(QMouseEvent* event)
 {
     // The press raises Action at once; the release and any drag do nothing more.
     event->accept();
-    if (onAction)
+    if (m_click.press(*this) && onAction)
         onAction(*this);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/fields/CommandClick.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -32,4 +34,5 @@ protected:
 private:
     void paintArrow(QPainter& g);
     bool mHovered = false;
+    CommandClick m_click;
 };

@@ -188,12 +188,18 @@ void FullScreenButton::showEvent(QShowEvent* event)
 
 void FullScreenButton::mousePressEvent(QMouseEvent* event)
 {
+    if (!m_click.press(*this)) {
+        event->accept();
+        return;
+    }
     const QPoint at = event->position().toPoint();
     event->setAccepted(Event_MouseDown(at.x(), at.y()));
 }
 
 void FullScreenButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (!m_click.release())
+        return;
     const QPoint at = event->position().toPoint();
     Event_MouseUp(at.x(), at.y());
 }

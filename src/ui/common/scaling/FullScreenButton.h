@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/fields/CommandClick.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -56,4 +58,5 @@ private:
     StretchPDS::StretchWindow& scalingWindow();
     void raise(const std::function<void(FullScreenButton&)>& handler);
     bool m_opened = false;
+    CommandClick m_click;
 };

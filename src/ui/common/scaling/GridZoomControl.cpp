@@ -1,5 +1,6 @@
 #include "ui/common/scaling/GridZoomControl.h"
 
+#include "ui/common/fields/CommandClick.h"
 #include "ui/common/layout/TextFit.h"
 #include "ui/common/theme/ThemeResources.h"
 
@@ -39,6 +40,7 @@ QToolButton* makeZoomButton(QWidget* parent, const char* name, const QString& te
     QFont font = theme::designFont(QFont(QStringLiteral("Arial")), 10, button);
     font.setBold(true);
     button->setFont(font);
+    takeClicksAsCommands(*button);
     return button;
 }
 
