@@ -85,17 +85,19 @@ public:
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }
-    QString BackupFile(const QString& savedFile, QString* notKept) override
+    FileStorage::Backup BackupFile(const QString& savedFile) override
     {
-        lastBackup = FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
+        const FileStorage::Backup backup {
             QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
             savedFile,
-            platform::clock().now(),
-            nullptr,
-            notKept,
-            nullptr,
-            savedFile);
-        return lastBackup;
+            platform::clock().now()
+        };
+        // Each save's backup is taken away before the next, so that it has
+        // its time-stamped name.
+        lastBackup
+            = QDir(backup.folder)
+                  .absoluteFilePath(FileStorage::backupName(FileStorage::backupBaseName(savedFile), backup.when));
+        return backup;
     }
     // Takes away the backup the last save made.
     void removeLastBackup()
