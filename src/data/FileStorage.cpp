@@ -952,10 +952,14 @@ struct Replaced
     struct stat st
     {
     };
+    // Why a file that is there could not be opened: 0 where none is there.
+    int unread = 0;
 
     explicit Replaced(const QString& path)
         : file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
     {
+        if (!file && errno != ENOENT)
+            unread = errno;
         if (file && platform::fileCalls().fstat(file.fd(), &st) != 0)
             file.close();
     }
@@ -1020,16 +1024,20 @@ int readAll(int fd, qint64 expected, QByteArray* bytes)
     return 0;
 }
 
+// Why the file a save replaces could not be read for its backup.
+QString unreadable(int error)
+{
+    return QStringLiteral("the file replaced could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 // Keeps a copy of the replaced file's bytes as its backup, checked as the
 // file was: the copy of a whole database is one.
 void keepCopyOf(const Replaced& replaced, Backup& backup)
 {
     QByteArray bytes;
     if (const int error = readAll(replaced.file.fd(), replaced.st.st_size, &bytes); error != 0 || bytes.isEmpty()) {
-        backup.refusedWith = error;
-        backup.why = error != 0
-            ? QStringLiteral("the file replaced could not be read: ") + QString::fromLocal8Bit(std::strerror(error))
-            : QStringLiteral("the file replaced holds nothing");
+        backup.refusedWith = error != 0 ? error : EIO;
+        backup.why = unreadable(backup.refusedWith);
         return;
     }
     const Source source { reinterpret_cast<const unsigned char*>(bytes.constData()),
@@ -1106,6 +1114,11 @@ int keepReplacedFile(platform::FileBeside& copy, const QString& target, Backup& 
     backup.why.clear();
     backup.refusedWith = 0;
     const Replaced replaced(target);
+    // A file the user may replace but not read is replaced without a backup, and said so.
+    if (replaced.unread != 0) {
+        backup.refusedWith = replaced.unread;
+        backup.why = unreadable(replaced.unread);
+    }
     if (!replaced.holdsAnything())
         return copy.place(true);
     if (const int refusal = backupRefusal(backup, &backup.why)) {
