@@ -1,12 +1,14 @@
 // Opening and saving a client file without the window: connect and load the
-// plan, then back up, save the records and write the file checked; beside it
-// the floor, SQLite's own online backup of the file into memory and of the
-// working copy into a new file, in the same folder; and the two in turn, with
-// the ratio of their times. The open and save runs with no backups of the
-// file present and with 5,000 of earlier saves, and with the client file
-// alone in its folder and beside 10,000 other files; the backup each save
-// makes is taken away again outside the timing, so that every save meets the
-// same folders and the figures are those of a steady state.
+// plan, then save the records, write the file checked and keep the file it
+// replaces as the backup; beside it the floor, SQLite's own online backup of
+// the file into memory and of the working copy into a new file, in the same
+// folder; and the two in turn, with the ratio of their times. The open and
+// save runs for a client file of the user's of each mode a user has (0600,
+// 0644, and 0664 in a group folder), each with no backups of the file
+// present and with 5,000 of earlier saves, and for the 0600 file beside
+// 10,000 other files; the backup each save makes is taken away again
+// outside the timing, so that every save meets the same folders and the
+// figures are those of a steady state.
 #include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
@@ -18,6 +20,7 @@
 #include "data/storm/DBConnection.h"
 #include "data/storm/DBObject.h"
 #include "platform/Seams.h"
+#include "support/SharedGroup.h" // tests/support
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -124,6 +129,8 @@ struct Setup
 {
     std::shared_ptr<BenchFolders> folders = std::make_shared<BenchFolders>();
     QString file;
+    // The same plan in a group's folder.
+    QString groupFile;
 
     Setup()
     {
@@ -155,6 +162,15 @@ struct Setup
         Storm::DBObject::Factory.reset();
         Storm::DBObject::ClearCache();
         qv::resetGlobals();
+        // The same file in a folder a group shares: new files there take the
+        // folder's group.
+        const QString group = folders->path(QStringLiteral("group"));
+        QDir().mkpath(group);
+        ::chown(QFile::encodeName(group).constData(), uid_t(-1), testing_support::sharedGroup());
+        ::chmod(QFile::encodeName(group).constData(), 02775);
+        groupFile = QDir(group).absoluteFilePath(QStringLiteral("Lee.kx8"));
+        QFile::copy(file, groupFile);
+        ::chown(QFile::encodeName(groupFile).constData(), uid_t(-1), testing_support::sharedGroup());
     }
     ~Setup()
     {
@@ -170,6 +186,24 @@ Setup& setup()
 {
     static Setup s;
     return s;
+}
+
+// The client file a run opens and saves: a file of the user's of each mode
+// a user has.
+enum class ClientFile
+{
+    Own0600,
+    Own0644,
+    Group0664,
+};
+
+// The client file of that kind, given its mode; empty where it cannot be.
+QString clientFile(ClientFile kind)
+{
+    const Setup& s = setup();
+    const QString path = kind == ClientFile::Group0664 ? s.groupFile : s.file;
+    const mode_t mode = kind == ClientFile::Own0600 ? 0600 : kind == ClientFile::Own0644 ? 0644 : 0664;
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0 ? path : QString();
 }
 
 // The backups folder holding that many backups of the file, of earlier
@@ -192,9 +226,9 @@ bool keepBackups(int count)
 
 // The client file's folder holding that many other files beside it and what
 // the setup made there. Their content does not count: only their names are met.
-bool keepOtherFiles(int count)
+bool keepOtherFiles(const QString& file, int count)
 {
-    QDir folder(QFileInfo(setup().file).absolutePath());
+    QDir folder(QFileInfo(file).absolutePath());
     const QString others = QStringLiteral("Other %1.kx8");
     for (int i = 0; QFile::exists(folder.absoluteFilePath(others.arg(i))); ++i)
         QFile::remove(folder.absoluteFilePath(others.arg(i)));
@@ -208,18 +242,19 @@ bool keepOtherFiles(int count)
 
 // The folders as the arguments ask: the backups of the file, then the other
 // files beside it.
-bool keepFolders(const benchmark::State& state)
+bool keepFolders(const benchmark::State& state, const QString& file)
 {
-    return keepBackups(static_cast<int>(state.range(0))) && keepOtherFiles(static_cast<int>(state.range(1)));
+    return !file.isEmpty() && keepBackups(static_cast<int>(state.range(0)))
+        && keepOtherFiles(file, static_cast<int>(state.range(1)));
 }
 
 // One open (connect, load the plan) and one save; false when the save failed.
-bool openAndSaveOnce(const Setup& s, HeadlessWindow& window)
+bool openAndSaveOnce(const QString& file, HeadlessWindow& window)
 {
-    AppDb::ConnectToDatabaseFile(s.file);
+    AppDb::ConnectToDatabaseFile(file);
     AppDb::AddDBObjectsToFactory();
     qv::QVRec = std::make_shared<mainRec>();
-    qv::ClientFile = s.file;
+    qv::ClientFile = file;
     calc::plan::PlanLoader(window, window).LoadPlans();
     return calc::plan::SavePlanData(window);
 }
@@ -230,14 +265,14 @@ bool loadedWhole()
 }
 
 // The arguments: the backups of the file present, the other files beside it.
-void openAndSave(benchmark::State& state)
+void openAndSave(benchmark::State& state, ClientFile kind)
 {
-    Setup& s = setup();
+    const QString file = clientFile(kind);
     HeadlessWindow window;
-    if (!keepFolders(state))
-        state.SkipWithError("the backups or the other files could not be made");
+    if (!keepFolders(state, file))
+        state.SkipWithError("the client file, the backups or the other files could not be made");
     for (auto _ : state) {
-        if (!openAndSaveOnce(s, window))
+        if (!openAndSaveOnce(file, window))
             state.SkipWithError("the save failed");
         state.PauseTiming();
         window.removeLastBackup();
@@ -246,7 +281,19 @@ void openAndSave(benchmark::State& state)
     if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
 }
-BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond)->Args({ 0, 0 })->Args({ 5000, 0 })->Args({ 0, 10000 });
+BENCHMARK_CAPTURE(openAndSave, own0600, ClientFile::Own0600)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 })
+    ->Args({ 0, 10000 });
+BENCHMARK_CAPTURE(openAndSave, own0644, ClientFile::Own0644)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSave, group0664, ClientFile::Group0664)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
 
 int copyInto(sqlite3* from, sqlite3* to)
 {
@@ -257,12 +304,12 @@ int copyInto(sqlite3* from, sqlite3* to)
 }
 
 // SQLite's own: the file into memory, then the working copy into a new file.
-bool floorOnce(const Setup& s, const QByteArray& target)
+bool floorOnce(const QString& file, const QByteArray& target)
 {
     sqlite3* source = nullptr;
     sqlite3* memory = nullptr;
     sqlite3* copy = nullptr;
-    sqlite3_open_v2(QFile::encodeName(s.file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open(":memory:", &memory);
     copyInto(source, memory);
     sqlite3_close(source);
@@ -274,17 +321,18 @@ bool floorOnce(const Setup& s, const QByteArray& target)
     return copied;
 }
 
-QByteArray floorTarget(const Setup& s)
+// The floor's new file, beside the client file.
+QByteArray floorTarget(const QString& file)
 {
-    return QFile::encodeName(s.folders->path(QStringLiteral("floor.kx8")));
+    return QFile::encodeName(QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("floor.kx8")));
 }
 
 void sqliteBackupFloor(benchmark::State& state)
 {
-    Setup& s = setup();
-    const QByteArray target = floorTarget(s);
+    const QString file = clientFile(ClientFile::Own0600);
+    const QByteArray target = floorTarget(file);
     for (auto _ : state) {
-        if (!floorOnce(s, target))
+        if (!floorOnce(file, target))
             state.SkipWithError("the floor's copy failed");
     }
 }
@@ -295,21 +343,21 @@ BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
 // arguments are the backups of the file present and the other files beside
 // it. It runs for some seconds, as a short run's ratio swings with the
 // machine's load.
-void openAndSaveOverFloor(benchmark::State& state)
+void openAndSaveOverFloor(benchmark::State& state, ClientFile kind)
 {
     using Clock = std::chrono::steady_clock;
-    Setup& s = setup();
+    const QString file = clientFile(kind);
     HeadlessWindow window;
-    if (!keepFolders(state))
-        state.SkipWithError("the backups or the other files could not be made");
-    const QByteArray target = floorTarget(s);
+    if (!keepFolders(state, file))
+        state.SkipWithError("the client file, the backups or the other files could not be made");
+    const QByteArray target = floorTarget(file);
     Clock::duration ours {};
     Clock::duration theirs {};
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool saved = openAndSaveOnce(s, window);
+        const bool saved = openAndSaveOnce(file, window);
         const auto between = Clock::now();
-        const bool copied = floorOnce(s, target);
+        const bool copied = floorOnce(file, target);
         ours += between - start;
         theirs += Clock::now() - between;
         window.removeLastBackup();
@@ -326,12 +374,22 @@ void openAndSaveOverFloor(benchmark::State& state)
     state.counters["ratio"]
         = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
 }
-BENCHMARK(openAndSaveOverFloor)
+BENCHMARK_CAPTURE(openAndSaveOverFloor, own0600, ClientFile::Own0600)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 })
     ->Args({ 0, 10000 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, own0644, ClientFile::Own0644)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, group0664, ClientFile::Group0664)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
 
 } // namespace
 

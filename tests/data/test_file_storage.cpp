@@ -8,6 +8,7 @@
 #include "support/LongNames.h"
 #include "support/OldFile.h"
 #include "support/OwnDisk.h"
+#include "support/SharedGroup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -1380,20 +1381,6 @@ FileFacts factsOf(const QString& path)
     };
 }
 
-// A group the user may give a file: another than the user's own where the
-// user has one (any, for the system's administrator).
-gid_t sharedGroup()
-{
-    if (::geteuid() == 0)
-        return 4242;
-    std::array<gid_t, 64> groups {};
-    const int count = ::getgroups(int(groups.size()), groups.data());
-    for (int i = 0; i < count; ++i)
-        if (groups[size_t(i)] != ::getegid())
-            return groups[size_t(i)];
-    return ::getegid();
-}
-
 // The inodes of every file in the folders, by name.
 QMap<ino_t, QStringList> filesByInode(const QStringList& folders)
 {
@@ -1452,7 +1439,7 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         const QString backups = dir.filePath("data/Backups");
         ASSERT_TRUE(QDir().mkpath(clients));
         if (c.groupFolder) {
-            ASSERT_EQ(::chown(QFile::encodeName(clients).constData(), uid_t(-1), sharedGroup()), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(clients).constData(), uid_t(-1), testing_support::sharedGroup()), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(clients).constData(), 02775), 0);
         }
         const QString target = QDir(clients).filePath(c.target);
