@@ -4,11 +4,12 @@
 // the file into memory and of the working copy into a new file, in the same
 // folder; and the two in turn, with the ratio of their times. The open and
 // save runs for a client file of the user's of each mode a user has (0600,
-// 0644, and 0664 in a group folder), each with no backups of the file
-// present and with 5,000 of earlier saves, and for the 0600 file beside
-// 10,000 other files; the backup each save makes is taken away again
-// outside the timing, so that every save meets the same folders and the
-// figures are those of a steady state.
+// 0644, and 0664 in a group folder), which itself becomes the backup, and
+// for one with a second name, which is copied into it, each with no backups
+// of the file present and with 5,000 of earlier saves, and for the 0600
+// file beside 10,000 other files; the backup each save makes is taken away
+// again outside the timing, so that every save meets the same folders and
+// the figures are those of a steady state.
 #include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
@@ -129,8 +130,10 @@ struct Setup
 {
     std::shared_ptr<BenchFolders> folders = std::make_shared<BenchFolders>();
     QString file;
-    // The same plan in a group's folder.
+    // The same plan in a group's folder, and in a folder of its own where
+    // it has a second name.
     QString groupFile;
+    QString linkedFile;
 
     Setup()
     {
@@ -171,6 +174,9 @@ struct Setup
         groupFile = QDir(group).absoluteFilePath(QStringLiteral("Lee.kx8"));
         QFile::copy(file, groupFile);
         ::chown(QFile::encodeName(groupFile).constData(), uid_t(-1), testing_support::sharedGroup());
+        QDir().mkpath(folders->path(QStringLiteral("linked")));
+        linkedFile = folders->path(QStringLiteral("linked/Lee.kx8"));
+        QFile::copy(file, linkedFile);
     }
     ~Setup()
     {
@@ -189,21 +195,36 @@ Setup& setup()
 }
 
 // The client file a run opens and saves: a file of the user's of each mode
-// a user has.
+// a user has, which itself becomes the backup as the save replaces it; and
+// one with a second name, which is copied into its backup.
 enum class ClientFile
 {
     Own0600,
     Own0644,
     Group0664,
+    SecondName0600,
 };
+
+// Gives the file of that kind what it has before each save: a second name,
+// where it has one (the save before left that name with the earlier file).
+bool readyToSave(ClientFile kind, const QString& file)
+{
+    if (kind != ClientFile::SecondName0600)
+        return true;
+    const QByteArray second = QFile::encodeName(QFileInfo(file).absoluteDir().absoluteFilePath("Lee-copy.kx8"));
+    ::unlink(second.constData());
+    return ::link(QFile::encodeName(file).constData(), second.constData()) == 0;
+}
 
 // The client file of that kind, given its mode; empty where it cannot be.
 QString clientFile(ClientFile kind)
 {
     const Setup& s = setup();
-    const QString path = kind == ClientFile::Group0664 ? s.groupFile : s.file;
-    const mode_t mode = kind == ClientFile::Own0600 ? 0600 : kind == ClientFile::Own0644 ? 0644 : 0664;
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0 ? path : QString();
+    const QString path = kind == ClientFile::Group0664 ? s.groupFile
+        : kind == ClientFile::SecondName0600           ? s.linkedFile
+                                                       : s.file;
+    const mode_t mode = kind == ClientFile::Own0644 ? 0644 : kind == ClientFile::Group0664 ? 0664 : 0600;
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0 && readyToSave(kind, path) ? path : QString();
 }
 
 // The backups folder holding that many backups of the file, of earlier
@@ -276,6 +297,8 @@ void openAndSave(benchmark::State& state, ClientFile kind)
             state.SkipWithError("the save failed");
         state.PauseTiming();
         window.removeLastBackup();
+        if (!readyToSave(kind, file))
+            state.SkipWithError("the file could not be given its second name");
         state.ResumeTiming();
     }
     if (!loadedWhole())
@@ -291,6 +314,10 @@ BENCHMARK_CAPTURE(openAndSave, own0644, ClientFile::Own0644)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 });
 BENCHMARK_CAPTURE(openAndSave, group0664, ClientFile::Group0664)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSave, secondName0600, ClientFile::SecondName0600)
     ->Unit(benchmark::kMillisecond)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 });
@@ -361,8 +388,8 @@ void openAndSaveOverFloor(benchmark::State& state, ClientFile kind)
         ours += between - start;
         theirs += Clock::now() - between;
         window.removeLastBackup();
-        if (!saved || !copied)
-            state.SkipWithError("a save or the floor's copy failed");
+        if (!saved || !copied || !readyToSave(kind, file))
+            state.SkipWithError("a save, the floor's copy or the second name failed");
     }
     if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
@@ -386,6 +413,11 @@ BENCHMARK_CAPTURE(openAndSaveOverFloor, own0644, ClientFile::Own0644)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 });
 BENCHMARK_CAPTURE(openAndSaveOverFloor, group0664, ClientFile::Group0664)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, secondName0600, ClientFile::SecondName0600)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->Args({ 0, 0 })
