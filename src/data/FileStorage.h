@@ -208,8 +208,9 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // why it is not. A backup is a file of its own, readable by its owner alone
 // (mode 0600, no access list), that no other name reaches, now or after a
 // crash at any step; it never replaces another file, and nothing here
-// deletes one, so the folder grows by one file per save and the state before
-// any save can be gone back to.
+// deletes one but a backup made for a save that then failed, so the folder
+// grows by one file per save and the state before any save can be gone back
+// to.
 struct Backup
 {
     Backup() = default;

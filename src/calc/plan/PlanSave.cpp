@@ -251,8 +251,8 @@ bool Saver::run()
         return false;
     }
     // A backup is kept only for a save that writes its file. One not kept is
-    // told at once, but at a start only once the file is written: a save
-    // that writes nothing keeps no backup anyway.
+    // told as soon as that is known, but at a start only once the file is
+    // written: a save that writes nothing keeps no backup anyway.
     FileStorage::Backup backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
     QString notKept;
     // The file the save replaces is kept by the write, as the write is about
