@@ -1,12 +1,15 @@
 // Opening and saving a client file without the window: connect and load the
-// plan, then back up, save the records and write the file checked; beside it
-// the floor, SQLite's own online backup of the file into memory and of the
-// working copy into a new file, in the same folder; and the two in turn, with
-// the ratio of their times. The open and save runs with no backups of the
-// file present and with 5,000 of earlier saves, and with the client file
-// alone in its folder and beside 10,000 other files; the backup each save
-// makes is taken away again outside the timing, so that every save meets the
-// same folders and the figures are those of a steady state.
+// plan, then save the records, write the file checked and keep the file it
+// replaces as the backup; beside it the floor, SQLite's own online backup of
+// the file into memory and of the working copy into a new file, in the same
+// folder; and the two in turn, with the ratio of their times. The open and
+// save runs for a client file of the user's of each mode a user has (0600,
+// 0644, and 0664 in a group folder), which itself becomes the backup, and
+// for one with a second name, which is copied into it, each with no backups
+// of the file present and with 5,000 of earlier saves, and for the 0600
+// file beside 10,000 other files; the backup each save makes is taken away
+// again outside the timing, so that every save meets the same folders and
+// the figures are those of a steady state.
 #include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
@@ -18,6 +21,7 @@
 #include "data/storm/DBConnection.h"
 #include "data/storm/DBObject.h"
 #include "platform/Seams.h"
+#include "support/SharedGroup.h" // tests/support
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +31,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -85,17 +91,19 @@ public:
 
     QString userEnteredValue(const QString& field) const override { return fieldUserEnteredValue(field); }
     bool ContentsChanged() const override { return m_changed; }
-    QString BackupFile(const QString& savedFile, QString* notKept) override
+    FileStorage::Backup BackupFile(const QString& savedFile) override
     {
-        lastBackup = FileStorage::writeBackup(Storm::DBConnection::Default->Database(),
+        const FileStorage::Backup backup {
             QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")),
             savedFile,
-            platform::clock().now(),
-            nullptr,
-            notKept,
-            nullptr,
-            savedFile);
-        return lastBackup;
+            platform::clock().now()
+        };
+        // Each save's backup is taken away before the next, so that it has
+        // its time-stamped name.
+        lastBackup
+            = QDir(backup.folder)
+                  .absoluteFilePath(FileStorage::backupName(FileStorage::backupBaseName(savedFile), backup.when));
+        return backup;
     }
     // Takes away the backup the last save made.
     void removeLastBackup()
@@ -122,6 +130,10 @@ struct Setup
 {
     std::shared_ptr<BenchFolders> folders = std::make_shared<BenchFolders>();
     QString file;
+    // The same plan in a group's folder, and in a folder of its own where
+    // it has a second name.
+    QString groupFile;
+    QString linkedFile;
 
     Setup()
     {
@@ -153,6 +165,18 @@ struct Setup
         Storm::DBObject::Factory.reset();
         Storm::DBObject::ClearCache();
         qv::resetGlobals();
+        // The same file in a folder a group shares: new files there take the
+        // folder's group.
+        const QString group = folders->path(QStringLiteral("group"));
+        QDir().mkpath(group);
+        ::chown(QFile::encodeName(group).constData(), uid_t(-1), testing_support::sharedGroup());
+        ::chmod(QFile::encodeName(group).constData(), 02775);
+        groupFile = QDir(group).absoluteFilePath(QStringLiteral("Lee.kx8"));
+        QFile::copy(file, groupFile);
+        ::chown(QFile::encodeName(groupFile).constData(), uid_t(-1), testing_support::sharedGroup());
+        QDir().mkpath(folders->path(QStringLiteral("linked")));
+        linkedFile = folders->path(QStringLiteral("linked/Lee.kx8"));
+        QFile::copy(file, linkedFile);
     }
     ~Setup()
     {
@@ -168,6 +192,39 @@ Setup& setup()
 {
     static Setup s;
     return s;
+}
+
+// The client file a run opens and saves: a file of the user's of each mode
+// a user has, which itself becomes the backup as the save replaces it; and
+// one with a second name, which is copied into its backup.
+enum class ClientFile
+{
+    Own0600,
+    Own0644,
+    Group0664,
+    SecondName0600,
+};
+
+// Gives the file of that kind what it has before each save: a second name,
+// where it has one (the save before left that name with the earlier file).
+bool readyToSave(ClientFile kind, const QString& file)
+{
+    if (kind != ClientFile::SecondName0600)
+        return true;
+    const QByteArray second = QFile::encodeName(QFileInfo(file).absoluteDir().absoluteFilePath("Lee-copy.kx8"));
+    ::unlink(second.constData());
+    return ::link(QFile::encodeName(file).constData(), second.constData()) == 0;
+}
+
+// The client file of that kind, given its mode; empty where it cannot be.
+QString clientFile(ClientFile kind)
+{
+    const Setup& s = setup();
+    const QString path = kind == ClientFile::Group0664 ? s.groupFile
+        : kind == ClientFile::SecondName0600           ? s.linkedFile
+                                                       : s.file;
+    const mode_t mode = kind == ClientFile::Own0644 ? 0644 : kind == ClientFile::Group0664 ? 0664 : 0600;
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0 && readyToSave(kind, path) ? path : QString();
 }
 
 // The backups folder holding that many backups of the file, of earlier
@@ -190,9 +247,9 @@ bool keepBackups(int count)
 
 // The client file's folder holding that many other files beside it and what
 // the setup made there. Their content does not count: only their names are met.
-bool keepOtherFiles(int count)
+bool keepOtherFiles(const QString& file, int count)
 {
-    QDir folder(QFileInfo(setup().file).absolutePath());
+    QDir folder(QFileInfo(file).absolutePath());
     const QString others = QStringLiteral("Other %1.kx8");
     for (int i = 0; QFile::exists(folder.absoluteFilePath(others.arg(i))); ++i)
         QFile::remove(folder.absoluteFilePath(others.arg(i)));
@@ -206,18 +263,19 @@ bool keepOtherFiles(int count)
 
 // The folders as the arguments ask: the backups of the file, then the other
 // files beside it.
-bool keepFolders(const benchmark::State& state)
+bool keepFolders(const benchmark::State& state, const QString& file)
 {
-    return keepBackups(static_cast<int>(state.range(0))) && keepOtherFiles(static_cast<int>(state.range(1)));
+    return !file.isEmpty() && keepBackups(static_cast<int>(state.range(0)))
+        && keepOtherFiles(file, static_cast<int>(state.range(1)));
 }
 
 // One open (connect, load the plan) and one save; false when the save failed.
-bool openAndSaveOnce(const Setup& s, HeadlessWindow& window)
+bool openAndSaveOnce(const QString& file, HeadlessWindow& window)
 {
-    AppDb::ConnectToDatabaseFile(s.file);
+    AppDb::ConnectToDatabaseFile(file);
     AppDb::AddDBObjectsToFactory();
     qv::QVRec = std::make_shared<mainRec>();
-    qv::ClientFile = s.file;
+    qv::ClientFile = file;
     calc::plan::PlanLoader(window, window).LoadPlans();
     return calc::plan::SavePlanData(window);
 }
@@ -228,23 +286,41 @@ bool loadedWhole()
 }
 
 // The arguments: the backups of the file present, the other files beside it.
-void openAndSave(benchmark::State& state)
+void openAndSave(benchmark::State& state, ClientFile kind)
 {
-    Setup& s = setup();
+    const QString file = clientFile(kind);
     HeadlessWindow window;
-    if (!keepFolders(state))
-        state.SkipWithError("the backups or the other files could not be made");
+    if (!keepFolders(state, file))
+        state.SkipWithError("the client file, the backups or the other files could not be made");
     for (auto _ : state) {
-        if (!openAndSaveOnce(s, window))
+        if (!openAndSaveOnce(file, window))
             state.SkipWithError("the save failed");
         state.PauseTiming();
         window.removeLastBackup();
+        if (!readyToSave(kind, file))
+            state.SkipWithError("the file could not be given its second name");
         state.ResumeTiming();
     }
     if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
 }
-BENCHMARK(openAndSave)->Unit(benchmark::kMillisecond)->Args({ 0, 0 })->Args({ 5000, 0 })->Args({ 0, 10000 });
+BENCHMARK_CAPTURE(openAndSave, own0600, ClientFile::Own0600)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 })
+    ->Args({ 0, 10000 });
+BENCHMARK_CAPTURE(openAndSave, own0644, ClientFile::Own0644)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSave, group0664, ClientFile::Group0664)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSave, secondName0600, ClientFile::SecondName0600)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
 
 int copyInto(sqlite3* from, sqlite3* to)
 {
@@ -255,12 +331,12 @@ int copyInto(sqlite3* from, sqlite3* to)
 }
 
 // SQLite's own: the file into memory, then the working copy into a new file.
-bool floorOnce(const Setup& s, const QByteArray& target)
+bool floorOnce(const QString& file, const QByteArray& target)
 {
     sqlite3* source = nullptr;
     sqlite3* memory = nullptr;
     sqlite3* copy = nullptr;
-    sqlite3_open_v2(QFile::encodeName(s.file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_open(":memory:", &memory);
     copyInto(source, memory);
     sqlite3_close(source);
@@ -272,17 +348,18 @@ bool floorOnce(const Setup& s, const QByteArray& target)
     return copied;
 }
 
-QByteArray floorTarget(const Setup& s)
+// The floor's new file, beside the client file.
+QByteArray floorTarget(const QString& file)
 {
-    return QFile::encodeName(s.folders->path(QStringLiteral("floor.kx8")));
+    return QFile::encodeName(QFileInfo(file).absoluteDir().absoluteFilePath(QStringLiteral("floor.kx8")));
 }
 
 void sqliteBackupFloor(benchmark::State& state)
 {
-    Setup& s = setup();
-    const QByteArray target = floorTarget(s);
+    const QString file = clientFile(ClientFile::Own0600);
+    const QByteArray target = floorTarget(file);
     for (auto _ : state) {
-        if (!floorOnce(s, target))
+        if (!floorOnce(file, target))
             state.SkipWithError("the floor's copy failed");
     }
 }
@@ -293,26 +370,26 @@ BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
 // arguments are the backups of the file present and the other files beside
 // it. It runs for some seconds, as a short run's ratio swings with the
 // machine's load.
-void openAndSaveOverFloor(benchmark::State& state)
+void openAndSaveOverFloor(benchmark::State& state, ClientFile kind)
 {
     using Clock = std::chrono::steady_clock;
-    Setup& s = setup();
+    const QString file = clientFile(kind);
     HeadlessWindow window;
-    if (!keepFolders(state))
-        state.SkipWithError("the backups or the other files could not be made");
-    const QByteArray target = floorTarget(s);
+    if (!keepFolders(state, file))
+        state.SkipWithError("the client file, the backups or the other files could not be made");
+    const QByteArray target = floorTarget(file);
     Clock::duration ours {};
     Clock::duration theirs {};
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool saved = openAndSaveOnce(s, window);
+        const bool saved = openAndSaveOnce(file, window);
         const auto between = Clock::now();
-        const bool copied = floorOnce(s, target);
+        const bool copied = floorOnce(file, target);
         ours += between - start;
         theirs += Clock::now() - between;
         window.removeLastBackup();
-        if (!saved || !copied)
-            state.SkipWithError("a save or the floor's copy failed");
+        if (!saved || !copied || !readyToSave(kind, file))
+            state.SkipWithError("a save, the floor's copy or the second name failed");
     }
     if (!loadedWhole())
         state.SkipWithError("the plan did not load whole");
@@ -324,12 +401,27 @@ void openAndSaveOverFloor(benchmark::State& state)
     state.counters["ratio"]
         = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
 }
-BENCHMARK(openAndSaveOverFloor)
+BENCHMARK_CAPTURE(openAndSaveOverFloor, own0600, ClientFile::Own0600)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 })
     ->Args({ 0, 10000 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, own0644, ClientFile::Own0644)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, group0664, ClientFile::Group0664)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, secondName0600, ClientFile::SecondName0600)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -620,31 +621,46 @@ quint32 bigEndian32(const unsigned char* p)
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-// Why an image is not a whole database ("" when it is).
-QString imageProblem(const Image& image)
+// Why the bytes are not a whole database image ("" when they are).
+QString imageProblem(const unsigned char* bytes, qint64 size)
 {
-    if (!hasDatabaseHeader(image.bytes, image.size))
+    if (!hasDatabaseHeader(bytes, size))
         return QStringLiteral("the database could not be read whole");
-    const quint32 stored = (quint32(image.bytes[16]) << 8) | image.bytes[17];
+    const quint32 stored = (quint32(bytes[16]) << 8) | bytes[17];
     const sqlite3_int64 pageSize = stored == 1 ? 65536 : stored;
-    if (pageSize < 512 || image.size % pageSize != 0)
+    if (pageSize < 512 || size % pageSize != 0)
         return QStringLiteral("the copy has pages of the wrong size");
     // The page count in the header counts only while its two change counters agree.
-    if (bigEndian32(image.bytes + 24) == bigEndian32(image.bytes + 92)
-        && bigEndian32(image.bytes + 28) != image.size / pageSize)
+    if (bigEndian32(bytes + 24) == bigEndian32(bytes + 92) && bigEndian32(bytes + 28) != size / pageSize)
         return QStringLiteral("the copy has the wrong number of pages");
     return QString();
 }
 
-} // namespace
+// What a checked copy writes: the pages of a database as one block, or the
+// bytes of a file a save replaces.
+struct Source
+{
+    const unsigned char* bytes = nullptr;
+    qint64 size = 0;
+    // The database the pages are of, whose integrity is checked before they
+    // replace a file; none for a file's bytes.
+    sqlite3* db = nullptr;
+    // Whether the bytes must form a whole database image: a database's
+    // pages do, and so do the bytes of a file that held a whole database.
+    bool wholeDatabase = true;
+};
 
-bool checkedCopy(sqlite3* from,
+// Puts the copy in place, keeping the file it replaces as a backup (below, with the backups).
+int keepReplacedFile(platform::FileBeside& copy, const QString& target, Backup& backup);
+
+bool copyChecked(const Source& source,
     const QString& named,
     Replace replace,
     const CopyHook& hook,
     QString* why,
     CopyStep* failedAt,
-    int* refusedWith)
+    int* refusedWith,
+    Backup* keepReplaced)
 {
     // A copy that may replace a file writes the file a link leads to, and
     // the link stays; one that may not takes the link for a file of the name.
@@ -657,9 +673,7 @@ bool checkedCopy(sqlite3* from,
         error = number;
         problem = whyNotWritten(number, target);
     };
-    if (!from) {
-        problem = QStringLiteral("there is no database to copy");
-    } else if (const int refusal = writeRefusal(target)) {
+    if (const int refusal = writeRefusal(target)) {
         refused(refusal);
     } else {
         if (replace == Replace::Existing)
@@ -677,12 +691,11 @@ bool checkedCopy(sqlite3* from,
             // needs no journal: it is checked and flushed once before it
             // replaces anything.
             step = CopyStep::Backup;
-            const Image image(from);
             struct stat written
             {
             };
             const auto writeCopy = [&] {
-                const int failed = copy.write(reinterpret_cast<const char*>(image.bytes), image.size);
+                const int failed = copy.write(reinterpret_cast<const char*>(source.bytes), source.size);
                 // The disk starts writing the copy while it is checked, so
                 // that the flush before the rename has less to wait for.
                 if (failed == 0)
@@ -691,22 +704,24 @@ bool checkedCopy(sqlite3* from,
             };
             if (!allowed(hook, CopyStep::Backup))
                 problem = QStringLiteral("the copy was interrupted");
-            else if (!image.bytes)
+            else if (!source.bytes)
                 problem = QStringLiteral("the database could not be read whole");
             else if (const int failed = writeCopy())
                 refused(failed);
             else if (step = CopyStep::Check; !allowed(hook, CopyStep::Check))
                 problem = QStringLiteral("the copy could not be checked");
-            else if (const QString wrong = imageProblem(image); !wrong.isEmpty())
+            else if (const QString wrong = source.wholeDatabase ? imageProblem(source.bytes, source.size) : QString();
+                     !wrong.isEmpty())
                 problem = wrong;
-            else if (::fstat(copy.handle(), &written) != 0 || written.st_size != image.size)
+            else if (::fstat(copy.handle(), &written) != 0 || written.st_size != source.size)
                 problem = QStringLiteral("the copy is not complete");
             // The copy holds the source's pages as they are, so the source
             // is checked: in memory, and with its schema read already. A
             // copy that may replace a file needs the check; a backup takes a
             // free name and replaces nothing.
-            else if (replace == Replace::Existing
-                && Storm::queryScalar(from, QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+            else if (replace == Replace::Existing && source.db
+                && Storm::queryScalar(source.db, QStringLiteral("PRAGMA quick_check")).toString()
+                    != QLatin1String("ok"))
                 problem = QStringLiteral("the copy failed its integrity check");
             // A copy is flushed before it has its name: the rename then puts
             // either the old file or the whole new one in place. A copy that
@@ -721,7 +736,10 @@ bool checkedCopy(sqlite3* from,
             if (problem.isEmpty() && !allowed(hook, CopyStep::Rename))
                 problem = QStringLiteral("the copy could not replace the file");
             if (problem.isEmpty()) {
-                if (const int moved = copy.place(replace == Replace::Existing))
+                const int moved = keepReplaced && replace == Replace::Existing
+                    ? keepReplacedFile(copy, target, *keepReplaced)
+                    : copy.place(replace == Replace::Existing);
+                if (moved)
                     refused(moved);
                 else
                     platform::tellAccessLost(target, copy.lostAccess());
@@ -737,6 +755,31 @@ bool checkedCopy(sqlite3* from,
     if (refusedWith)
         *refusedWith = error;
     return problem.isEmpty();
+}
+
+} // namespace
+
+bool checkedCopy(sqlite3* from,
+    const QString& named,
+    Replace replace,
+    const CopyHook& hook,
+    QString* why,
+    CopyStep* failedAt,
+    int* refusedWith,
+    Backup* keepReplaced)
+{
+    if (!from) {
+        if (why)
+            *why = QStringLiteral("there is no database to copy");
+        if (failedAt)
+            *failedAt = CopyStep::CreateTemporary;
+        if (refusedWith)
+            *refusedWith = 0;
+        return false;
+    }
+    const Image image(from);
+    return copyChecked(
+        { image.bytes, image.size, from, true }, named, replace, hook, why, failedAt, refusedWith, keepReplaced);
 }
 
 bool checkedCopyOfFile(
@@ -869,32 +912,14 @@ QString freeBackupPath(const QString& folder, const QString& name)
 
 namespace {
 
-// Whether the file a save is about to replace may serve as its own backup,
-// under a second name: a whole database of the user's that no one else may
-// read (a backup is the owner's alone), and no link to another file.
-bool servesAsBackup(const QString& replaced)
-{
-    if (replaced.isEmpty())
-        return false;
-    const platform::OpenFile file(
-        ::open(QFile::encodeName(replaced).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st
-    {
-    };
-    return file && ::fstat(file.fd(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-        && (st.st_mode & 077) == 0 && heldIn(file.fd()) == Held::Database;
-}
+// Makes a backup in the folder under a name no file has: the time-stamped
+// name where no entry has it, else the next free one (freeBackupPath). `take`
+// makes the backup under the path it is given, or says why not: EEXIST where
+// another file took the name first, and the next free one is tried. The path,
+// or empty with `why` and `refusedWith` set.
+using TakeName = std::function<bool(const QString& path, QString* problem, int* error)>;
 
-} // namespace
-
-QString writeBackup(sqlite3* working,
-    const QString& folder,
-    const QString& clientFile,
-    const QDateTime& when,
-    const CopyHook& hook,
-    QString* why,
-    int* refusedWith,
-    const QString& replaced)
+QString underFreeName(const Backup& backup, const TakeName& take, QString* why, int* refusedWith)
 {
     if (refusedWith)
         *refusedWith = 0;
@@ -907,45 +932,241 @@ QString writeBackup(sqlite3* working,
     };
     // The folder that cannot be made is told by the folder that refused it.
     QString refusedAt;
-    if (const int error = makeFolder(folder, &refusedAt))
+    if (const int error = makeFolder(backup.folder, &refusedAt))
         return refused(error, whyNotWritten(error, refusedAt));
-    const QString base = backupBaseName(clientFile);
-    const QString name = backupName(base, when);
+    const QString name = backupName(backupBaseName(backup.clientFile), backup.when);
     // Settled before its names are looked at, as the file writer settles
     // every folder at its first write there in a run.
-    platform::settleFolderBeforeWrite(folder);
-    const QString stamped = QDir(folder).absoluteFilePath(name);
-    // The file the save replaces is whole and was flushed when it took its
-    // name, and a save by rename never writes it again: a second name for it
-    // keeps it as durably as a copy would, without reading, writing and
-    // flushing it once more. A copy of the working database serves where a
-    // link cannot (another disk, a file system without links).
-    const QString linked = platform::linkedTarget(replaced);
-    bool linkServes = !replaced.isEmpty() && allowed(hook, CopyStep::CreateTemporary) && servesAsBackup(linked);
-    // A name taken between the look and the copy is looked for again: a
+    platform::settleFolderBeforeWrite(backup.folder);
+    const QString stamped = QDir(backup.folder).absoluteFilePath(name);
+    // A name taken between the look and the backup is looked for again: a
     // backup never replaces another.
     for (int attempt = 0; attempt < 100; ++attempt) {
         // The time-stamped name is looked up alone; only a second backup of
         // the same second reads the folder, for a number above the others.
-        const QString path = taken(stamped) ? freeBackupPath(folder, name) : stamped;
-        // A place that takes no file, as cheap facts tell, is told by the copy.
-        if (linkServes && writeRefusal(path) == 0) {
-            if (platform::fileCalls().link(QFile::encodeName(linked).constData(), QFile::encodeName(path).constData())
-                == 0)
-                return path;
-            if (errno == EEXIST)
-                continue;
-            linkServes = false;
-        }
+        const QString path = taken(stamped) ? freeBackupPath(backup.folder, name) : stamped;
         QString problem;
-        int copyRefused = 0;
-        if (checkedCopy(working, path, Replace::Never, hook, &problem, nullptr, &copyRefused))
+        int error = 0;
+        if (take(path, &problem, &error))
             return path;
-        if (copyRefused == EEXIST)
-            continue;
-        return refused(copyRefused, problem);
+        if (error != EEXIST)
+            return refused(error, problem);
     }
     return refused(0, QStringLiteral("no free name was found"));
+}
+
+// The file a save replaces, opened before it is replaced: what it holds then
+// is what its backup holds.
+struct Replaced
+{
+    platform::OpenFile file;
+    struct stat st
+    {
+    };
+    // Why a file that is there could not be opened: 0 where none is there.
+    int unread = 0;
+
+    explicit Replaced(const QString& path)
+        : file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (!file && errno != ENOENT)
+            unread = errno;
+        if (file && platform::fileCalls().fstat(file.fd(), &st) != 0)
+            file.close();
+    }
+    // A plain file holding anything: an empty one holds no plan to keep.
+    bool holdsAnything() const { return file && S_ISREG(st.st_mode) && st.st_size > 0; }
+};
+
+// Whether the replaced file may itself become its backup: the user's own, no
+// other name reaches it, and it lies on the backups folder's disk; and no one
+// holds it. It is locked from here on, so that no look at its folder takes it
+// for a leftover while it has a temporary name.
+bool mayBecomeBackup(const Replaced& replaced, const QString& folder)
+{
+    struct stat there
+    {
+    };
+    const platform::OpenFile dir(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir || platform::fileCalls().fstat(dir.fd(), &there) != 0)
+        return false;
+    const struct stat& st = replaced.st;
+    if (st.st_uid != ::geteuid() || st.st_nlink != 1 || st.st_dev != there.st_dev)
+        return false;
+    // Where the file system grants no lock, no look can take it either.
+    return ::flock(replaced.file.fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Makes the open file readable by its owner alone: mode 0600 and no access
+// list. False where the file system refuses either.
+bool makeOwnerOnly(int fd)
+{
+    platform::FileCalls& calls = platform::fileCalls();
+    struct stat st
+    {
+    };
+    if (calls.fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 07777) != 0600
+        && (calls.fchmod(fd, 0600) != 0 || calls.fstat(fd, &st) != 0 || (st.st_mode & 07777) != 0600))
+        return false;
+    return calls.setAccessList(fd, nullptr, 0) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+}
+
+// The bytes of the open file from its start to its end; 0, or the system's
+// error number of a read that failed.
+int readAll(int fd, qint64 expected, QByteArray* bytes)
+{
+    bytes->resize(expected + 1);
+    qint64 at = 0;
+    for (;;) {
+        if (at == bytes->size())
+            bytes->resize(bytes->size() * 2);
+        const ssize_t got = ::pread(fd, bytes->data() + at, size_t(bytes->size() - at), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        at += got;
+    }
+    bytes->resize(at);
+    return 0;
+}
+
+// Why the file a save replaces could not be read for its backup.
+QString unreadable(int error)
+{
+    return QStringLiteral("the file replaced could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Keeps a copy of the replaced file's bytes as its backup, checked as the
+// file was: the copy of a whole database is one.
+void keepCopyOf(const Replaced& replaced, Backup& backup)
+{
+    QByteArray bytes;
+    if (const int error = readAll(replaced.file.fd(), replaced.st.st_size, &bytes); error != 0 || bytes.isEmpty()) {
+        backup.refusedWith = error != 0 ? error : EIO;
+        backup.why = unreadable(backup.refusedWith);
+        return;
+    }
+    const Source source { reinterpret_cast<const unsigned char*>(bytes.constData()),
+        bytes.size(),
+        nullptr,
+        heldIn(replaced.file.fd()) == Held::Database };
+    backup.kept = underFreeName(
+        backup,
+        [&](const QString& path, QString* problem, int* error) {
+            return copyChecked(source, path, Replace::Never, nullptr, problem, nullptr, error, nullptr);
+        },
+        &backup.why,
+        &backup.refusedWith);
+}
+
+// The replaced file, which an exchange has put under the new file's
+// temporary name `at`, becomes the backup: made owner-only and moved into
+// the backups folder. Where it has gained another name since it was looked
+// at, or the file system refuses either step (the backups folder on another
+// mount of the same disk), a copy of it is kept instead, and it goes.
+void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
+{
+    const int fd = replaced.file.fd();
+    const QByteArray native = QFile::encodeName(at);
+    struct stat now
+    {
+    };
+    if (platform::fileCalls().fstat(fd, &now) == 0 && now.st_nlink == 1 && platform::stillNamed(fd, native)
+        && makeOwnerOnly(fd)) {
+        // The file was flushed when it took the client file's name, and
+        // only names change here: a file system that keeps its changes in
+        // order keeps the mode and the move together.
+        backup.kept = underFreeName(
+            backup,
+            [&](const QString& path, QString* problem, int* error) {
+                if (platform::fileCalls().renameNoReplace(native.constData(), QFile::encodeName(path).constData()) == 0)
+                    return true;
+                *error = errno;
+                *problem = whyNotWritten(*error, path);
+                return false;
+            },
+            &backup.why,
+            &backup.refusedWith);
+        if (!backup.kept.isEmpty())
+            return;
+    }
+    keepCopyOf(replaced, backup);
+    if (platform::stillNamed(fd, native))
+        platform::fileCalls().unlink(native.constData());
+}
+
+// Why the backups folder takes no file, as cheap facts tell, the folder
+// made where it is missing: 0, or the system's error number with `why` set.
+int backupRefusal(const Backup& backup, QString* why)
+{
+    QString refusedAt;
+    int error = makeFolder(backup.folder, &refusedAt);
+    if (error == 0) {
+        refusedAt = QDir(backup.folder).absoluteFilePath(backupName(backupBaseName(backup.clientFile), backup.when));
+        error = platform::folders().writeRefusal(backup.folder);
+    }
+    if (error != 0)
+        *why = whyNotWritten(error, refusedAt);
+    return error;
+}
+
+// Puts the checked copy in place over the file it replaces, keeping that
+// file as a backup (checkedCopy): the file itself where it may become one,
+// its name taken by the new file at once, else a copy made before it is
+// replaced. 0, or the system's error number of the placing.
+int keepReplacedFile(platform::FileBeside& copy, const QString& target, Backup& backup)
+{
+    backup.kept.clear();
+    backup.why.clear();
+    backup.refusedWith = 0;
+    const Replaced replaced(target);
+    // A file the user may replace but not read is replaced without a backup, and said so.
+    if (replaced.unread != 0) {
+        backup.refusedWith = replaced.unread;
+        backup.why = unreadable(replaced.unread);
+    }
+    if (!replaced.holdsAnything())
+        return copy.place(true);
+    if (const int refusal = backupRefusal(backup, &backup.why)) {
+        backup.refusedWith = refusal;
+        return copy.place(true);
+    }
+    if (mayBecomeBackup(replaced, backup.folder) && copy.exchange() == 0) {
+        keepExchanged(replaced, copy.path(), backup);
+        return 0;
+    }
+    keepCopyOf(replaced, backup);
+    const int placed = copy.place(true);
+    // A backup stands for a save that happened.
+    if (placed != 0 && !backup.kept.isEmpty()) {
+        platform::fileCalls().unlink(QFile::encodeName(backup.kept).constData());
+        backup.kept.clear();
+    }
+    return placed;
+}
+
+} // namespace
+
+QString writeBackup(sqlite3* working,
+    const QString& folder,
+    const QString& clientFile,
+    const QDateTime& when,
+    const CopyHook& hook,
+    QString* why,
+    int* refusedWith)
+{
+    return underFreeName(
+        { folder, clientFile, when },
+        [&](const QString& path, QString* problem, int* error) {
+            return checkedCopy(working, path, Replace::Never, hook, problem, nullptr, error);
+        },
+        why,
+        refusedWith);
 }
 
 // --- Recent-file list -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -79,6 +80,8 @@ QString whyNotWritten(int error, const QString& path);
 // An account of why, as a sentence of its own: a capital first and a stop.
 QString asSentence(const QString& why);
 
+struct Backup;
+
 // Copies a whole database into `target` (for a copy that may replace a file,
 // the file a link of that name leads to): its pages are written as they are
 // into a temporary file beside it (owner-only), checked (a whole database
@@ -91,14 +94,22 @@ QString asSentence(const QString& why);
 // anything is written, and a locked target is never replaced. On false `why`
 // says what went wrong, `failedAt` at which step and `refusedWith` the
 // system's error number when the file system refused a step (0 for a failed
-// check or a stop); no temporary file is left behind.
+// check or a stop); no temporary file is left behind. With `keepReplaced`,
+// a copy that replaces a file keeps that file, as it is before it is
+// replaced, as a backup (Backup) where it holds anything, under a free
+// backup name as writeBackup chooses it, whatever the file's mode, owner,
+// names or disk; a backup that cannot be made does not stop the copy, and
+// `keepReplaced` says why. A file of the user's own with no other name, on
+// the backups folder's disk, becomes the backup itself, without being read;
+// any other is copied.
 bool checkedCopy(sqlite3* from,
     const QString& target,
     Replace replace,
     const CopyHook& hook,
     QString* why,
     CopyStep* failedAt = nullptr,
-    int* refusedWith = nullptr);
+    int* refusedWith = nullptr,
+    Backup* keepReplaced = nullptr);
 
 // Whether the bytes begin as a database file does (at least its 100-byte
 // header, with the engine's mark).
@@ -195,28 +206,54 @@ QString backupName(const QString& base, const QDateTime& when);
 // backups of one second sort in the order they were made.
 QString freeBackupPath(const QString& folder, const QString& name);
 
+// A backup a save keeps: the folder it goes in, the file it is named after
+// (backupName of backupBaseName, at `when`) and, once made, where it is or
+// why it is not. A backup is a file of its own, readable by its owner alone
+// (mode 0600, no access list), that no other name reaches, now or after a
+// crash at any step; it never replaces another file, and nothing here
+// deletes one but a backup made for a save that then failed, so the folder
+// grows by one file per save and the state before any save can be gone back
+// to.
+struct Backup
+{
+    Backup() = default;
+    Backup(QString folder_, QString clientFile_, QDateTime when_)
+        : folder(std::move(folder_))
+        , clientFile(std::move(clientFile_))
+        , when(std::move(when_))
+    {
+    }
+
+    QString folder;
+    QString clientFile;
+    QDateTime when;
+
+    // The backup's path; empty when none was made.
+    QString kept;
+    // Why a backup due was not made, and the system's error number where
+    // the file system refused it (0 for a failed check).
+    QString why;
+    int refusedWith = 0;
+};
+
 // Copies the working database into the folder under a new backup name, never
 // over an existing file: the time-stamped name when no entry has it, else
-// the free path above (only then is the folder read). Every backup is kept:
-// nothing here deletes one, so the folder grows by one file per save and the
-// state before any save can be gone back to. At the first backup in a run in
+// the free path above (only then is the folder read). It is the backup of a
+// save that replaces no file; one that does keeps the file it replaces
+// (checkedCopy). At the first backup in a run in
 // the folder, what backups cut short left there is settled first
 // (platform::settleFolderBeforeWrite): a backup written whole keeps its copy,
 // and nothing partial stays. The path written, or empty with `why` set, and
 // `refusedWith` the system's error number when the file system refused the
 // folder or the copy (0 for a failed check or a stop); nothing is left
-// behind then. `replaced`, where given, is the file the save is about to
-// replace: a whole database of the user's alone, on the backups folder's
-// disk, becomes the backup under a second name (a hard link) rather than
-// being copied; a copy of the working database serves wherever it cannot.
+// behind then.
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
     const QDateTime& when,
     const CopyHook& hook,
     QString* why,
-    int* refusedWith = nullptr,
-    const QString& replaced = QString());
+    int* refusedWith = nullptr);
 
 // --- Recent-file list -----------------------------------------------------------------
 

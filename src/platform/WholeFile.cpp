@@ -71,6 +71,11 @@ int FileCalls::renameNoReplace(const char* from, const char* to)
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 
+int FileCalls::exchange(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
+
 int FileCalls::link(const char* from, const char* to)
 {
     return ::link(from, to);
@@ -1162,11 +1167,20 @@ int FileBeside::place(bool replace)
 {
     const QByteArray from = QFile::encodeName(m_path);
     const QByteArray to = QFile::encodeName(m_target);
-    int error = 0;
     if (replace)
-        error = fileCalls().rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-    else
-        error = moveWithoutReplacing(m_path, m_target);
+        return placed(fileCalls().rename(from.constData(), to.constData()) == 0 ? 0 : errno);
+    return placed(moveWithoutReplacing(m_path, m_target));
+}
+
+int FileBeside::exchange()
+{
+    const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray to = QFile::encodeName(m_target);
+    return placed(fileCalls().exchange(from.constData(), to.constData()) == 0 ? 0 : errno);
+}
+
+int FileBeside::placed(int error)
+{
     m_placed = error == 0;
     if (m_placed) {
         forget();

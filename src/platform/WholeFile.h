@@ -39,6 +39,9 @@ public:
     virtual int fchown(int fd, uid_t owner, gid_t group);
     // A rename that fails (EEXIST) where the new name is taken.
     virtual int renameNoReplace(const char* from, const char* to);
+    // The two names exchange their files at once (EINVAL where the file
+    // system cannot: FAT through FUSE, some network shares).
+    virtual int exchange(const char* from, const char* to);
     virtual int link(const char* from, const char* to);
     // A new file made, always with O_CREAT | O_EXCL. The names a new file
     // may take differ: FAT refuses some characters.
@@ -281,6 +284,12 @@ public:
     int finish(bool flush);
     // Renamed into place: over the target, or only where nothing has its name.
     int place(bool replace);
+    // Put in place by exchanging names with the target, where the file
+    // system can: the target's name holds this file at once, and path()
+    // the file it replaced, for the caller to keep or remove. 0, or the
+    // system's error number (EINVAL where the file system cannot; nothing
+    // has changed then).
+    int exchange();
     // Closed and removed, unless it was put in place.
     void discard();
 
@@ -293,6 +302,8 @@ public:
 private:
     // No longer known as being written here.
     void forget();
+    // Known as in place where the step that was to put it there gave 0; the error.
+    int placed(int error);
 
     QString m_target;
     QString m_path;

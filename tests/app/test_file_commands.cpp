@@ -205,12 +205,15 @@ TEST_F(FileCommandsTest, AClientFileIsCreatedSavedClosedOpenedAndSavedUnderAnoth
     EXPECT_FALSE(window->ContentsChanged());
     EXPECT_EQ(qv::GetRegistryValue(kPrefs + "DEFAULTSAVEPATH", QString()), clients);
 
-    // Save: a backup named after the file at the fixed time, then the plan stamped with the version.
+    // Save: a backup named after the file at the fixed time, holding the file
+    // as it was before the save, then the plan stamped with the version.
+    const QByteArray created = bytesOf(lee);
     edit("first");
     EXPECT_TRUE(command("FileSave"));
     const QString backups = QDir(qv::GetAppDataLocalFolder()).absoluteFilePath("Backups");
     EXPECT_TRUE(QFileInfo::exists(backups + "/Lee_kx8_2026-03-05_14_07_09"));
     EXPECT_EQ(scalar(backups + "/Lee_kx8_2026-03-05_14_07_09", "PRAGMA user_version"), "5");
+    EXPECT_EQ(bytesOf(backups + "/Lee_kx8_2026-03-05_14_07_09"), created);
     EXPECT_EQ(scalar(lee, "SELECT PlanDatVersionNumber FROM Plan"), "2026.1");
     EXPECT_EQ(notesOf(lee), "first");
     EXPECT_FALSE(window->ContentsChanged());
@@ -250,8 +253,8 @@ TEST_F(FileCommandsTest, AClientFileIsCreatedSavedClosedOpenedAndSavedUnderAnoth
     EXPECT_FALSE(window->ContentsChanged());
     EXPECT_TRUE(window->windowTitle().endsWith("] - Other.kx8"));
     EXPECT_EQ(window->m_FileTitles, (std::vector<QString> { "Other.kx8", "Lee.kx8" }));
-    // Its backup is named after the new file.
-    EXPECT_TRUE(QFileInfo::exists(backups + "/Other_kx8_2026-03-05_14_07_09"));
+    // Its backup is named after the file replaced, and holds what that file held.
+    EXPECT_EQ(bytesOf(backups + "/Other_kx8_2026-03-05_14_07_09"), "an older file");
 
     // The defaults are saved only while no client file is open.
     EXPECT_TRUE(command("FileSaveDefaults"));

@@ -9,7 +9,9 @@
 #include "support/LongNames.h"
 #include "support/OldFile.h"
 #include "support/OwnDisk.h"
+#include "support/SharedGroup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include <array>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -1296,71 +1299,6 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
     }
 }
 
-// A backup of a save over the file the working copy came from is that file
-// itself under a second name, where it is the user's alone and the backups
-// folder is on its disk: the save replaces the name, and the backup keeps
-// what the file held. Where a link cannot serve (another disk, no links, a
-// file others may read, a file that is no whole database), the working
-// database is copied as before, owner-only.
-TEST(BackupNames, ASaveOverItsFileKeepsThatFileAsTheBackupWhereALinkServes)
-{
-    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
-    const struct
-    {
-        const char* what;
-        int linkRefusal;
-        mode_t mode;
-        bool database;
-        bool linked;
-    } cases[] = {
-        { "the user's own file", 0, 0600, true, true },
-        { "another disk", EXDEV, 0600, true, false },
-        { "no links", EPERM, 0600, true, false },
-        { "too many links", EMLINK, 0600, true, false },
-        { "a file the group may read", 0, 0640, true, false },
-        { "no whole database", 0, 0600, false, false },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        MemoryDb earlier;
-        Storm::execDirect(earlier.db, QStringLiteral("UPDATE Plan SET Name = 'earlier'"));
-        const QString target = dir.filePath("Lee.kx8");
-        QString why;
-        if (c.database)
-            ASSERT_TRUE(checkedCopy(earlier.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
-        else
-            writeFile(target, QByteArray(8192, 'x'));
-        const QByteArray before = bytesOf(target);
-        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
-        auto calls = std::make_shared<testing_support::RefusingFileCalls>();
-        calls->linkRefusal = c.linkRefusal;
-        const testing_support::FileCallsInPlace inPlace(calls);
-        MemoryDb working;
-        const QString backups = dir.filePath("Backups");
-        const QString backup = writeBackup(working.db, backups, target, when, nullptr, &why, nullptr, target);
-        ASSERT_FALSE(backup.isEmpty()) << why.toStdString();
-        EXPECT_EQ(QFileInfo(backup).fileName(), "Lee_kx8_2026-03-05_09_00_00");
-        struct stat file
-        {
-        };
-        struct stat kept
-        {
-        };
-        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
-        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
-        EXPECT_EQ(file.st_ino == kept.st_ino, c.linked);
-        EXPECT_EQ(kept.st_mode & 0777, c.linked ? c.mode : 0600);
-        ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
-        EXPECT_EQ(nameIn(target), "new");
-        if (c.linked)
-            EXPECT_EQ(bytesOf(backup), before);
-        else
-            EXPECT_EQ(nameIn(backup), "new");
-        EXPECT_EQ(filesIn(backups), QStringList { "Lee_kx8_2026-03-05_09_00_00" });
-    }
-}
-
 // A POSIX access list in the system's encoding: version 2, then each entry's
 // tag, permissions and id (tags in order, as the system keeps them).
 QByteArray accessList(const std::vector<std::array<quint32, 3>>& entries)
@@ -1481,6 +1419,319 @@ TEST(CheckedCopy, AFileSavedOverKeepsItsAccessList)
     ASSERT_TRUE(checkedCopy(working.db, file, Replace::Existing, nullptr, &why)) << why.toStdString();
     EXPECT_EQ(accessListOf(file), QByteArray());
     EXPECT_EQ(modeOf(), 0640u);
+}
+
+namespace {
+
+// A plan as a client file holds it: the client's name and job income.
+QByteArray planImage(const char* name, int jobIncome)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    Storm::execDirect(db, QStringLiteral("PRAGMA user_version = 5"));
+    Storm::execDirect(
+        db, QStringLiteral("CREATE TABLE Client (ID INTEGER PRIMARY KEY, FirstName TEXT, JobIncome TEXT)"));
+    Storm::execDirect(
+        db, QStringLiteral("INSERT INTO Client (FirstName, JobIncome) VALUES ('%1', '%2')").arg(name).arg(jobIncome));
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    const QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    return image;
+}
+
+// The working copy of a plan: the image read into memory, as an open does.
+struct WorkingPlan
+{
+    WorkingPlan(const char* name, int jobIncome)
+    {
+        const QByteArray image = planImage(name, jobIncome);
+        sqlite3_open(":memory:", &db);
+        auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size())));
+        std::memcpy(bytes, image.constData(), size_t(image.size()));
+        sqlite3_deserialize(db,
+            "main",
+            bytes,
+            image.size(),
+            image.size(),
+            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    }
+    ~WorkingPlan() { sqlite3_close(db); }
+    sqlite3* db = nullptr;
+};
+
+// The plan's figures in the file: "Kim 22222"; empty for a file that holds none.
+QString figuresIn(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QString figures
+        = Storm::queryScalar(db, QStringLiteral("SELECT FirstName || ' ' || JobIncome FROM Client")).toString();
+    sqlite3_close(db);
+    return figures;
+}
+
+QByteArray sha256Of(const QString& path)
+{
+    return QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256).toHex();
+}
+
+// What a file is as its folder shows it: its file, owner, group, mode and access list.
+struct FileFacts
+{
+    ino_t inode = 0;
+    nlink_t names = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    QByteArray accessList;
+};
+
+FileFacts factsOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    QByteArray list(1024, '\0');
+    const ssize_t size
+        = ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.data(), size_t(list.size()));
+    return {
+        st.st_ino, st.st_nlink, st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), size > 0 ? list.left(size) : ""
+    };
+}
+
+// The inodes of every file in the folders, by name.
+QMap<ino_t, QStringList> filesByInode(const QStringList& folders)
+{
+    QMap<ino_t, QStringList> files;
+    for (const QString& folder : folders)
+        for (const QString& name : filesIn(folder))
+            files[factsOf(QDir(folder).filePath(name)).inode] << name;
+    return files;
+}
+
+} // namespace
+
+// A save over a file keeps, as its backup, the plan that file holds before
+// the save replaces it (its figures, and its bytes by their sha256), on
+// every path: a file of the user's of any mode, shared in a group folder
+// with an access list, on another disk than the backups, on FAT through
+// FUSE, one that holds no plan, Save As over another client's file, and a
+// file with a second name the user made. The backup is a file of its own
+// (no other name reaches it, and a change made through the second name
+// reaches it not), owner-only; the file saved keeps its owner, group, mode
+// and access list. A file of the user's with no other name on the backups'
+// disk is itself the backup, without a copy.
+TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryPath)
+{
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    enum class Disk
+    {
+        Same,
+        Other,
+        Fat,
+    };
+    const struct
+    {
+        const char* what;
+        mode_t mode;
+        bool groupFolder;
+        Disk disk;
+        const char* target; // the file saved over
+        QByteArray before; // what it holds
+        bool secondName;
+        bool taken; // the file itself became the backup
+    } cases[] = {
+        { "a 0600 file", 0600, false, Disk::Same, "Lee.kx8", planImage("Lee", 50000), false, true },
+        { "a 0644 file", 0644, false, Disk::Same, "Lee.kx8", planImage("Lee", 50000), false, true },
+        { "a shared 0664 file", 0664, true, Disk::Same, "Lee.kx8", planImage("Lee", 50000), false, true },
+        { "another disk", 0644, false, Disk::Other, "Lee.kx8", planImage("Lee", 50000), false, false },
+        { "FAT through FUSE", 0600, false, Disk::Fat, "Lee.kx8", planImage("Lee", 50000), false, false },
+        { "no plan in it", 0600, false, Disk::Same, "Lee.kx8", QByteArray(8192, 'x'), false, true },
+        { "Save As over Kim.kx8", 0600, false, Disk::Same, "Kim.kx8", planImage("Kim", 22222), false, true },
+        { "a second name", 0600, false, Disk::Same, "Lee.kx8", planImage("Lee", 50000), true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString clients = dir.filePath("clients");
+        const QString backups = dir.filePath("data/Backups");
+        ASSERT_TRUE(QDir().mkpath(clients));
+        if (c.groupFolder) {
+            ASSERT_EQ(::chown(QFile::encodeName(clients).constData(), uid_t(-1), testing_support::sharedGroup()), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(clients).constData(), 02775), 0);
+        }
+        const QString target = QDir(clients).filePath(c.target);
+        writeFile(target, c.before);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+        // user::rw-, user:colleague:rw-, group::rw-, mask::rw-, other::r--
+        const QByteArray list = accessList({ { 0x01, 6, quint32(-1) },
+            { 0x02, 6, ::geteuid() + 1000 },
+            { 0x04, 6, quint32(-1) },
+            { 0x10, 6, quint32(-1) },
+            { 0x20, 4, quint32(-1) } });
+        if (c.groupFolder)
+            ::setxattr(QFile::encodeName(target).constData(),
+                "system.posix_acl_access",
+                list.constData(),
+                size_t(list.size()),
+                0);
+        const QString secondName = QDir(clients).filePath("Lee-copy.kx8");
+        if (c.secondName)
+            ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(secondName).constData()), 0);
+        const FileFacts before = factsOf(target);
+        const QByteArray sha = sha256Of(target);
+        const QString figures = figuresIn(target);
+
+        WorkingPlan working("Lee", 60000);
+        Backup backup(backups, target, when);
+        QString why;
+        {
+            const testing_support::FileCallsInPlace calls(c.disk == Disk::Fat
+                    ? testing_support::RefusingFileCalls::fatThroughFuse()
+                    : c.disk == Disk::Other ? testing_support::RefusingFileCalls::otherDiskAt(clients)
+                                            : nullptr);
+            ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                << why.toStdString();
+        }
+        EXPECT_EQ(backup.why, QString());
+        const QString name = QString(c.target).replace('.', '_') + "_2026-03-05_09_00_00";
+        EXPECT_EQ(backup.kept, QDir(backups).filePath(name));
+        EXPECT_EQ(filesIn(backups), QStringList { name });
+        EXPECT_EQ(sha256Of(backup.kept), sha);
+        EXPECT_EQ(figuresIn(backup.kept), figures);
+        const FileFacts kept = factsOf(backup.kept);
+        EXPECT_EQ(kept.inode == before.inode, c.taken);
+        EXPECT_EQ(kept.names, 1u);
+        EXPECT_EQ(kept.owner, ::geteuid());
+        EXPECT_EQ(kept.mode, 0600u);
+        EXPECT_EQ(kept.accessList, QByteArray());
+        EXPECT_FALSE(filesByInode({ clients }).contains(kept.inode));
+
+        EXPECT_EQ(figuresIn(target), "Lee 60000");
+        const FileFacts after = factsOf(target);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.accessList, before.accessList);
+        EXPECT_EQ(after.names, 1u);
+        if (c.groupFolder && !before.accessList.isEmpty())
+            EXPECT_EQ(after.accessList, list);
+
+        const QStringList names = c.secondName ? QStringList { "Lee-copy.kx8", c.target } : QStringList { c.target };
+        EXPECT_EQ(filesIn(clients), names);
+        if (c.secondName) {
+            EXPECT_EQ(sha256Of(secondName), sha);
+            ASSERT_EQ(::chmod(QFile::encodeName(secondName).constData(), 0644), 0);
+            writeFile(secondName, planImage("Lee", 1));
+            EXPECT_EQ(sha256Of(backup.kept), sha);
+            EXPECT_EQ(factsOf(backup.kept).mode, 0600u);
+        }
+    }
+}
+
+// A save killed at each of its file calls in turn, over a file of the
+// user's, one with a second name and one on FAT through FUSE: the client
+// file holds the plan before or the plan saved, whole; a backup holds the
+// plan before, whole and owner-only; and no backup shares its file with a
+// name in the client's folder. The next run settles what the crash left,
+// and its save keeps as its backup what the client file held just before.
+TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheNextSaveKeepsWhatItReplaces)
+{
+    const QByteArray first = planImage("Lee", 50000);
+    const QByteArray second = planImage("Lee", 60000);
+    const QByteArray third = planImage("Lee", 70000);
+    const QByteArray hashes[] = { QCryptographicHash::hash(first, QCryptographicHash::Sha256).toHex(),
+        QCryptographicHash::hash(second, QCryptographicHash::Sha256).toHex() };
+    const struct
+    {
+        const char* what;
+        std::shared_ptr<testing_support::RefusingFileCalls> disk;
+        bool secondName;
+    } cases[] = {
+        { "a file of the user's", std::make_shared<testing_support::RefusingFileCalls>(), false },
+        { "a file with a second name", std::make_shared<testing_support::RefusingFileCalls>(), true },
+        { "FAT through FUSE", testing_support::RefusingFileCalls::fatThroughFuse(), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool finished = false;
+        for (int step = 0; !finished && step < 200; ++step) {
+            SCOPED_TRACE(step);
+            QTemporaryDir dir;
+            const QString clients = dir.filePath("clients");
+            const QString backups = dir.filePath("Backups");
+            ASSERT_TRUE(QDir().mkpath(clients));
+            const QString target = QDir(clients).filePath("Lee.kx8");
+            writeFile(target, first);
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+            if (c.secondName)
+                ASSERT_EQ(::link(QFile::encodeName(target).constData(),
+                              QFile::encodeName(QDir(clients).filePath("Lee-copy.kx8")).constData()),
+                    0);
+            const auto noBackupShares = [&] {
+                const QMap<ino_t, QStringList> inClients = filesByInode({ clients });
+                for (const QString& name : filesIn(backups)) {
+                    const FileFacts facts = factsOf(QDir(backups).filePath(name));
+                    EXPECT_FALSE(inClients.contains(facts.inode)) << name.toStdString();
+                    EXPECT_EQ(facts.names, 1u) << name.toStdString();
+                }
+            };
+            {
+                WorkingPlan working("Lee", 60000);
+                Backup backup(backups, target, QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+                QString why;
+                try {
+                    const testing_support::FileCallsInPlace calls(
+                        testing_support::CrashingFileCalls::on(*c.disk, step));
+                    finished
+                        = checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup);
+                    ASSERT_TRUE(finished) << why.toStdString();
+                } catch (const testing_support::Crash&) {
+                }
+            }
+            const QByteArray held = sha256Of(target);
+            ASSERT_TRUE(held == hashes[0] || held == hashes[1]) << "the client file is not whole";
+            // Under a backup's name: the plan before, whole, or on FAT the
+            // empty reservation of the name.
+            const auto backupsWhole = [&](bool reservations) {
+                for (const QString& name : filesIn(backups)) {
+                    const QString path = QDir(backups).filePath(name);
+                    if (platform::stemOfTemporary(name) || (reservations && bytesOf(path).isEmpty()))
+                        continue;
+                    EXPECT_EQ(sha256Of(path), hashes[0]) << name.toStdString();
+                    EXPECT_EQ(factsOf(path).mode, 0600u) << name.toStdString();
+                }
+            };
+            backupsWhole(true);
+            noBackupShares();
+
+            // The next run: its first look at each folder, then a save.
+            const testing_support::FileCallsInPlace calls(
+                std::make_shared<testing_support::RefusingFileCalls>(*c.disk));
+            removeStrayCopies(target);
+            settleBackupLeftovers(backups);
+            const QStringList earlier = filesIn(backups);
+            WorkingPlan working("Lee", 70000);
+            Backup backup(backups, target, QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+            QString why;
+            ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                << why.toStdString();
+            EXPECT_EQ(sha256Of(backup.kept), held);
+            EXPECT_EQ(factsOf(backup.kept).mode, 0600u);
+            EXPECT_EQ(bytesOf(target), third);
+            EXPECT_EQ(filesIn(backups), QStringList(earlier) << "Lee_kx8_2026-03-05_10_00_00");
+            for (const QString& name : earlier)
+                EXPECT_EQ(sha256Of(QDir(backups).filePath(name)), hashes[0]) << name.toStdString();
+            EXPECT_EQ(filesIn(clients),
+                (c.secondName ? QStringList { "Lee-copy.kx8", "Lee.kx8" } : QStringList { "Lee.kx8" }));
+            noBackupShares();
+        }
+        EXPECT_TRUE(finished);
+    }
 }
 
 // The facts a file system shows where the causes of a refused write are met:

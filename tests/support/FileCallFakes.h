@@ -27,7 +27,12 @@ public:
     int chmodRefusal = 0;
     int chownRefusal = 0;
     int renameNoReplaceRefusal = 0;
+    int exchangeRefusal = 0;
     int linkRefusal = 0;
+    // A folder (an absolute path) that stands for a disk of its own: fstat
+    // shows another device for what lies in it, and a rename, exchange or
+    // link between it and any other place fails with EXDEV.
+    QString otherDisk;
     // Every write to a file in this folder (an absolute path) fails.
     QString writeRefusedIn;
     int writeRefusal = 0;
@@ -87,6 +92,8 @@ public:
         const int result = FileCalls::fstat(fd, st);
         if (result == 0 && shownMode != 0)
             st->st_mode = (st->st_mode & ~mode_t(07777)) | shownMode;
+        if (result == 0 && !otherDisk.isEmpty() && onOtherDisk(pathOf(fd)))
+            st->st_dev = ~st->st_dev;
         return result;
     }
     int fchmod(int fd, mode_t mode) override
@@ -99,16 +106,31 @@ public:
     }
     int renameNoReplace(const char* from, const char* to) override
     {
+        if (acrossDisks(from, to))
+            return fail(EXDEV);
         return renameNoReplaceRefusal != 0 ? fail(renameNoReplaceRefusal) : FileCalls::renameNoReplace(from, to);
+    }
+    int exchange(const char* from, const char* to) override
+    {
+        if (acrossDisks(from, to))
+            return fail(EXDEV);
+        return exchangeRefusal != 0 ? fail(exchangeRefusal) : FileCalls::exchange(from, to);
+    }
+    int rename(const char* from, const char* to) override
+    {
+        return acrossDisks(from, to) ? fail(EXDEV) : FileCalls::rename(from, to);
     }
     int link(const char* from, const char* to) override
     {
+        if (acrossDisks(from, to))
+            return fail(EXDEV);
         return linkRefusal != 0 && inRefusedFolder(QFile::decodeName(to)) ? fail(linkRefusal)
                                                                           : FileCalls::link(from, to);
     }
 
     // FAT through FUSE (fusefat): every file shown as 0700, chmod and chown
-    // not implemented, no hard links, no rename that may not replace.
+    // not implemented, no hard links, no rename that may not replace or
+    // exchange.
     static std::shared_ptr<RefusingFileCalls> fatThroughFuse()
     {
         auto calls = std::make_shared<RefusingFileCalls>();
@@ -117,6 +139,14 @@ public:
         calls->chownRefusal = ENOSYS;
         calls->linkRefusal = EPERM;
         calls->renameNoReplaceRefusal = EINVAL;
+        calls->exchangeRefusal = EINVAL;
+        return calls;
+    }
+    // The folder on a disk of its own, another than the rest (a USB stick).
+    static std::shared_ptr<RefusingFileCalls> otherDiskAt(const QString& folder)
+    {
+        auto calls = std::make_shared<RefusingFileCalls>();
+        calls->otherDisk = folder;
         return calls;
     }
     // bindfs --chmod-deny: the bits are kept, but no chmod is allowed.
@@ -127,10 +157,11 @@ public:
         return calls;
     }
     // A disk holding the folder that has no room left, not even for another
-    // name of a file there (a hard link).
+    // name of a file there (a hard link): a disk of its own, unless it holds
+    // everything the test writes.
     static std::shared_ptr<RefusingFileCalls> fullDiskAt(const QString& folder)
     {
-        auto calls = std::make_shared<RefusingFileCalls>();
+        auto calls = otherDiskAt(folder);
         calls->writeRefusedIn = folder;
         calls->writeRefusal = ENOSPC;
         calls->linkRefusal = ENOSPC;
@@ -198,6 +229,23 @@ protected:
         }
         return used;
     }
+    // Whether the path (of a file or a folder) lies on the disk of its own.
+    bool onOtherDisk(const QString& path) const
+    {
+        if (otherDisk.isEmpty() || path.isEmpty())
+            return false;
+        const QString disk = QFileInfo(otherDisk).canonicalFilePath();
+        const QFileInfo info(path);
+        // A name that is gone or not yet there is judged by its folder.
+        const QString canonical = info.exists()
+            ? info.canonicalFilePath()
+            : QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+        return !disk.isEmpty() && (canonical + QLatin1Char('/')).startsWith(disk + QLatin1Char('/'));
+    }
+    bool acrossDisks(const char* from, const char* to) const
+    {
+        return onOtherDisk(QFile::decodeName(from)) != onOtherDisk(QFile::decodeName(to));
+    }
     bool inRefusedFolder(const QString& path) const
     {
         if (writeRefusedIn.isEmpty())
@@ -252,6 +300,11 @@ public:
     {
         step();
         return RefusingFileCalls::renameNoReplace(from, to);
+    }
+    int exchange(const char* from, const char* to) override
+    {
+        step();
+        return RefusingFileCalls::exchange(from, to);
     }
     int link(const char* from, const char* to) override
     {

@@ -6,9 +6,11 @@
 #include "platform/Exceptions.h"
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <utility>
@@ -89,6 +91,18 @@ const FieldColumn kPensionColumns[] = {
     { "StopAge", "txtPensionStopAge", Written::Number },
 };
 
+// What the user is told of a backup that could not be kept: the file
+// system's refusal as it is, any other failure as a fault.
+QString notKeptText(const FileStorage::Backup& backup, const QString& why, int refused)
+{
+    if (refused != 0)
+        return QStringLiteral(
+            "The backup copy \"%1\" could not be written: %2.\n\nThe save goes on without a backup copy.")
+            .arg(FileStorage::backupName(FileStorage::backupBaseName(backup.clientFile), backup.when), why);
+    platform::log(QStringLiteral("BackupFile: ") + why);
+    return QStringLiteral("Sorry!...an Error occurred in Routine:<BackupFile>. Contact support for assistance.");
+}
+
 template <typename Rec> Rec& deref(const std::shared_ptr<Rec>& record, const char* what)
 {
     if (!record)
@@ -157,7 +171,7 @@ private:
         for (std::size_t i = list.size(); i-- > 0;)
             save(deref(list[i], "A record of the plan's lists is missing."));
     }
-    bool writeFile(QString* refusedWhy);
+    bool writeFile(QString* refusedWhy, FileStorage::Backup* backup);
     // What follows a file the file system refused: Save As where the user
     // asked for the save, else one box saying what could not be written and why.
     void notWritten(const QString& refusedWhy);
@@ -183,16 +197,16 @@ void Saver::savePerson(int person)
     }
 }
 
-bool Saver::writeFile(QString* refusedWhy)
+bool Saver::writeFile(QString* refusedWhy, FileStorage::Backup* backup)
 {
     const auto connection = Storm::DBConnection::Default;
     if (!connection)
         throw NilObjectException(QStringLiteral("There is no database connection."));
     if (m_target.isEmpty())
-        return connection->WriteDBtoFile(qv::ClientFile, refusedWhy);
+        return connection->WriteDBtoFile(qv::ClientFile, refusedWhy, backup);
     // A write to another file leaves the connection's own file as it was.
     const QString own = connection->DataBaseFile;
-    const bool written = connection->WriteDBtoFile(m_target, refusedWhy);
+    const bool written = connection->WriteDBtoFile(m_target, refusedWhy, backup);
     connection->DataBaseFile = own;
     return written;
 }
@@ -237,10 +251,23 @@ bool Saver::run()
         return false;
     }
     // A backup is kept only for a save that writes its file. One not kept is
-    // told at once, but at a start only once the file is written: a save
-    // that writes nothing keeps no backup anyway.
+    // told as soon as that is known, but at a start only once the file is
+    // written: a save that writes nothing keeps no backup anyway.
+    FileStorage::Backup backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target);
     QString notKept;
-    QString backup = m_window.BackupFile(m_target.isEmpty() ? qv::ClientFile : m_target, &notKept);
+    // The file the save replaces is kept by the write, as the write is about
+    // to replace it; where there is none, the working database before this
+    // save changes it is kept now.
+    QString before;
+    const QFileInfo replaced(platform::linkedTarget(writtenFile()));
+    if (!(replaced.isFile() && replaced.size() > 0) && connection && connection->Database()) {
+        QString why;
+        int refused = 0;
+        before = FileStorage::writeBackup(
+            connection->Database(), backup.folder, backup.clientFile, backup.when, nullptr, &why, &refused);
+        if (before.isEmpty())
+            notKept = notKeptText(backup, why, refused);
+    }
     const auto tellNotKept = [&] {
         if (!notKept.isEmpty() && !std::exchange(backupNotKeptTold, true))
             platform::presenter().alert(notKept);
@@ -249,9 +276,9 @@ bool Saver::run()
         tellNotKept();
     bool written = false;
     const auto dropBackup = [&] {
-        if (!written && !backup.isEmpty())
-            QFile::remove(backup);
-        backup.clear();
+        if (!written && !before.isEmpty())
+            QFile::remove(before);
+        before.clear();
     };
     const auto dropUnlessWritten = qScopeGuard(dropBackup);
 
@@ -279,7 +306,7 @@ bool Saver::run()
     saveAll(qv::gExpenses);
     saveAllBottomUp(qv::gNotes);
 
-    written = writeFile(tellsItself);
+    written = writeFile(tellsItself, &backup);
     if (!written) {
         // The changed flag stays set: the work is not in the file. The
         // backup goes before a Save As makes its own.
@@ -287,6 +314,8 @@ bool Saver::run()
         notWritten(refusedWhy);
         return false;
     }
+    if (notKept.isEmpty() && backup.kept.isEmpty() && !backup.why.isEmpty())
+        notKept = notKeptText(backup, backup.why, backup.refusedWith);
     tellNotKept();
     if (m_allSaved)
         m_window.setContentsChanged(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FileStorage.h"
+
 #include <QString>
 
 // Saving the plan shown on the main window: the window's fields into the open
@@ -23,22 +25,23 @@ public:
     virtual bool ContentsChanged() const = 0;
     virtual void setContentsChanged(bool changed) = 0;
 
-    // `frmWorksheet2011.BackupFile`: a time-stamped copy of the working
-    // database before it changes, named after `savedFile`, the file the save
-    // writes (a Save As names the new file). The path of the copy, or empty
-    // when none was made; then `notKept` says so, for the user, unless there
-    // was nothing to copy. The save tells it and goes on.
-    virtual QString BackupFile(const QString& savedFile, QString* notKept) = 0;
+    // `frmWorksheet2011.BackupFile`: the time-stamped backup the save keeps,
+    // named after `savedFile`, the file the save writes (a Save As names the
+    // new file): the folder it goes in and the time it is stamped with. The
+    // save makes it.
+    virtual FileStorage::Backup BackupFile(const QString& savedFile) = 0;
     // `frmWorksheet2011.HandleSaveAs`: asks for another file and, when one is
     // chosen, makes it the client file and runs the save again there. False
     // when cancelled or not saved.
     virtual bool HandleSaveAs() = 0;
 };
 
-// `frmWorksheet2011.SavePlanData`. Backs up the working database (the backup
-// is taken away again when the file is not written: it would stand for a
-// save that never happened; a backup that could not be kept is told once
-// per save, a Save As run within it included), writes every
+// `frmWorksheet2011.SavePlanData`. Keeps a backup of the plan the save
+// replaces, as the file holds it before the save (FileStorage::checkedCopy),
+// or, where no file is replaced, of the working database before the save
+// changes it (taken away again when the file is not written: it would stand
+// for a save that never happened; a backup that could not be kept is told
+// once per save, a Save As run within it included), writes every
 // plan figure of the window into the `Plan` row, the client's and spouse's
 // `Client`, `SocSec` and `Pension` rows, saves them with the `Setting` row and
 // every investment, infusion, expense and note, and writes the working

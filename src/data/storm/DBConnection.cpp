@@ -548,7 +548,7 @@ void DBConnection::CloseDBConnection()
 
 // ---- Writing back -------------------------------------------------------------
 
-bool DBConnection::WriteDBtoFile(const QString& file, QString* refusedWhy)
+bool DBConnection::WriteDBtoFile(const QString& file, QString* refusedWhy, FileStorage::Backup* keepReplaced)
 {
     if (refusedWhy)
         refusedWhy->clear();
@@ -563,7 +563,7 @@ bool DBConnection::WriteDBtoFile(const QString& file, QString* refusedWhy)
         return false;
     }
     try {
-        return writeChecked(platform::linkedTarget(DataBaseFile), refusedWhy);
+        return writeChecked(platform::linkedTarget(DataBaseFile), refusedWhy, keepReplaced);
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& e) {
@@ -594,7 +594,7 @@ bool DBConnection::Answers()
 // The working copy goes into a temporary file beside the target, which is
 // checked and then renamed over the target: the old file stays whole until
 // the new one is complete.
-bool DBConnection::writeChecked(const QString& target, QString* refusedWhy)
+bool DBConnection::writeChecked(const QString& target, QString* refusedWhy, FileStorage::Backup* keepReplaced)
 {
     const QFileInfo info(target);
     // The file is written only where its place, its name and its lock let it be.
@@ -605,7 +605,7 @@ bool DBConnection::writeChecked(const QString& target, QString* refusedWhy)
     int refused = 0;
     const auto hook = [this](FileStorage::CopyStep step) { return stepAllowed(static_cast<WriteStep>(step)); };
     if (FileStorage::checkedCopy(
-            mDatabase, target, FileStorage::Replace::Existing, hook, &problem, &failedAt, &refused))
+            mDatabase, target, FileStorage::Replace::Existing, hook, &problem, &failedAt, &refused, keepReplaced))
         return true;
     // The file system refused the file, at whichever step: the user chooses
     // another place, told why. A copy that failed its checks is a fault.

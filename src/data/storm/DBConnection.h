@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace FileStorage {
+struct Backup;
+}
+
 struct sqlite3;
 
 // The data layer's trace: the SQL log of the program's connections and the
@@ -127,8 +131,11 @@ public:
     virtual bool StartTransaction();
     virtual void Vacuum();
     // A file the file system refuses is told in a save's box, unless
-    // `refusedWhy` is given: it then says why, and nothing is shown.
-    virtual bool WriteDBtoFile(const QString& file, QString* refusedWhy = nullptr);
+    // `refusedWhy` is given: it then says why, and nothing is shown. With
+    // `keepReplaced`, the file the write replaces is kept as that backup
+    // (FileStorage::checkedCopy).
+    virtual bool WriteDBtoFile(
+        const QString& file, QString* refusedWhy = nullptr, FileStorage::Backup* keepReplaced = nullptr);
     // Whether the file WriteDBtoFile would write (the connection's own for
     // an empty one) cannot be written, as cheap facts tell before anything
     // is: its name too long, its folder read-only or not the user's, the
@@ -163,7 +170,7 @@ private:
     QString refusal(sqlite3* db, const QString& name) const;
     bool refuse(const QString& why, int code = 0);
     void reportOpenFailure(const QString& file, sqlite3* db, int rc, int refusal);
-    bool writeChecked(const QString& target, QString* refusedWhy);
+    bool writeChecked(const QString& target, QString* refusedWhy, FileStorage::Backup* keepReplaced);
     bool stepAllowed(WriteStep step) const { return !writeFailureHook || writeFailureHook(step); }
     void LogSQL(const QString& statement);
     void LogTables();

@@ -430,7 +430,7 @@ public:
         return fieldUserEnteredValue(field);
     }
     bool ContentsChanged() const override;
-    QString BackupFile(const QString& savedFile, QString* notKept) override;
+    FileStorage::Backup BackupFile(const QString& savedFile) override;
     bool HandleSaveAs() override;
     // Save As that also tells whether the plan went into a new file.
     bool saveAs(bool* saved);

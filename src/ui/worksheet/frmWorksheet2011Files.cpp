@@ -547,47 +547,9 @@ bool frmWorksheet2011::SaveDefaults(QString* why)
     return calc::plan::SavePlanDataTo(*this, qv::GetDefaultsFileSave());
 }
 
-QString frmWorksheet2011::BackupFile(const QString& savedFile, QString* notKept)
+FileStorage::Backup frmWorksheet2011::BackupFile(const QString& savedFile)
 {
-    const auto connection = Storm::DBConnection::Default;
-    if (!connection || !connection->Database())
-        return {};
-    try {
-        const QDateTime now = platform::clock().now();
-        QString why;
-        int refused = 0;
-        // A save over the file the working copy was read from keeps that file,
-        // as it is before the save replaces it, as the backup.
-        const bool overOwnFile = !connection->DataBaseFile.isEmpty()
-            && platform::linkedTarget(savedFile) == platform::linkedTarget(connection->DataBaseFile);
-        const QString written = FileStorage::writeBackup(connection->Database(),
-            backupsFolder(),
-            savedFile,
-            now,
-            nullptr,
-            &why,
-            &refused,
-            overOwnFile ? savedFile : QString());
-        if (!written.isEmpty())
-            return written;
-        // A place that takes no file (a full disk, a read-only data folder,
-        // no permission) is told as it is; the save goes on.
-        if (refused != 0) {
-            *notKept = QStringLiteral("The backup copy \"%1\" could not be written: %2.\n\nThe save goes on without a "
-                                      "backup copy.")
-                           .arg(FileStorage::backupName(FileStorage::backupBaseName(savedFile), now), why);
-            return {};
-        }
-        throw IOException(why);
-    } catch (const EndException&) {
-        throw;
-    } catch (const RuntimeException& e) {
-        platform::log(QStringLiteral("BackupFile: ") + e.message());
-        // A failed backup never stops the save.
-        *notKept
-            = QStringLiteral("Sorry!...an Error occurred in Routine:<BackupFile>. Contact support for assistance.");
-    }
-    return {};
+    return { backupsFolder(), savedFile, platform::clock().now() };
 }
 
 // --- Recent files ------------------------------------------------------------------------

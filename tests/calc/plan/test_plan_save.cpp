@@ -30,7 +30,7 @@ public:
     bool changed = true;
     std::vector<QString> calls;
     std::function<bool()> saveAs = [] { return false; }; // cancelled
-    QString backupNotKept; // what BackupFile says of a backup it could not keep
+    QString backupsFolder; // where BackupFile keeps the backups
 
     QString userEnteredValue(const QString& field) const override
     {
@@ -45,11 +45,10 @@ public:
         changed = value;
         calls.push_back(value ? "changed" : "unchanged");
     }
-    QString BackupFile(const QString&, QString* notKept) override
+    FileStorage::Backup BackupFile(const QString& savedFile) override
     {
         calls.push_back("BackupFile");
-        *notKept = backupNotKept;
-        return {};
+        return { backupsFolder, savedFile, QDateTime(QDate(2026, 3, 5), QTime(9, 0)) };
     }
     bool HandleSaveAs() override
     {
@@ -129,6 +128,7 @@ protected:
         PlanTest::SetUp();
         file = Storm::DBConnection::Default->DataBaseFile;
         qv::ClientFile = file;
+        window.backupsFolder = QFileInfo(file).absolutePath() + "/Backups";
         qv::gSocSec0 = SocSec::New();
         qv::gPension0 = Pension::New();
         // Every field a distinct value; amounts with cents, percentages with fractions.
@@ -275,7 +275,11 @@ TEST_F(PlanSaveTest, TheStartsSaveSaysOnceWhyItsFileWasNotWrittenAndAsksForNoOth
     ASSERT_TRUE(SavePlanData(window));
     const QByteArray before = bytesOf(file);
     const QString folder = QFileInfo(file).absolutePath();
-    const QString notKept = "The backup copy \"plan_kx8\" could not be written.";
+    const QString backups = window.backupsFolder;
+    const QString backupName = "plan_kx8_2026-03-05_09_00_00";
+    const QString notKept = "The backup copy \"" + backupName
+        + "\" could not be written: " + FileStorage::whyNotWritten(EACCES, backups + "/" + backupName)
+        + ".\n\nThe save goes on without a backup copy.";
     const QString told = "The plan could not be saved in \"" + file
         + "\" at this start: %1.\n\nThe file stays as it "
           "was, and no backup copy was kept.";
@@ -284,26 +288,29 @@ TEST_F(PlanSaveTest, TheStartsSaveSaysOnceWhyItsFileWasNotWrittenAndAsksForNoOth
         const char* what;
         int folderRefusal; // as cheap facts tell
         bool fullDisk;
+        int backupsRefusal; // the backups folder's, as cheap facts tell
         std::vector<QString> calls;
         QStringList alerts;
     } cases[] = {
-        { "a read-only folder", EROFS, false, {}, { told.arg(FileStorage::whyNotWritten(EROFS, file)) } },
-        { "a full disk", 0, true, { "BackupFile" }, { told.arg(FileStorage::whyNotWritten(ENOSPC, file)) } },
-        { "room for the file but not its backup", 0, false, { "BackupFile", "unchanged" }, { notKept } },
+        { "a read-only folder", EROFS, false, 0, {}, { told.arg(FileStorage::whyNotWritten(EROFS, file)) } },
+        { "a full disk", 0, true, 0, { "BackupFile" }, { told.arg(FileStorage::whyNotWritten(ENOSPC, file)) } },
+        { "room for the file but not its backup", 0, false, EACCES, { "BackupFile", "unchanged" }, { notKept } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         window.changed = true;
         window.calls.clear();
-        window.backupNotKept = notKept;
         seams.presenter->shown.clear();
         if (c.folderRefusal != 0)
             seams.folders->refusing.insert(folder, c.folderRefusal);
+        if (c.backupsRefusal != 0)
+            seams.folders->refusing.insert(backups, c.backupsRefusal);
         {
             const testing_support::FileCallsInPlace calls(
                 c.fullDisk ? testing_support::RefusingFileCalls::fullDiskAt(folder) : nullptr);
             EXPECT_EQ(SaveLoadedPlan(window), c.alerts.front() == notKept);
         }
+        seams.folders->refusing.remove(backups);
         seams.folders->refusing.remove(folder);
         QStringList alerts;
         for (const auto& shown : seams.presenter->shown)
