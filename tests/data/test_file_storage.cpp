@@ -1488,7 +1488,7 @@ struct FileFacts
     QByteArray accessList;
 };
 
-FileFacts factsOf(const QString& path)
+FileFacts fileFactsOf(const QString& path)
 {
     struct stat st
     {
@@ -1509,7 +1509,7 @@ QMap<ino_t, QStringList> filesByInode(const QStringList& folders)
     QMap<ino_t, QStringList> files;
     for (const QString& folder : folders)
         for (const QString& name : filesIn(folder))
-            files[factsOf(QDir(folder).filePath(name)).inode] << name;
+            files[fileFactsOf(QDir(folder).filePath(name)).inode] << name;
     return files;
 }
 
@@ -1580,9 +1580,10 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
                 size_t(list.size()),
                 0);
         const QString secondName = QDir(clients).filePath("Lee-copy.kx8");
-        if (c.secondName)
+        if (c.secondName) {
             ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(secondName).constData()), 0);
-        const FileFacts before = factsOf(target);
+        }
+        const FileFacts before = fileFactsOf(target);
         const QByteArray sha = sha256Of(target);
         const QString figures = figuresIn(target);
 
@@ -1603,7 +1604,7 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         EXPECT_EQ(filesIn(backups), QStringList { name });
         EXPECT_EQ(sha256Of(backup.kept), sha);
         EXPECT_EQ(figuresIn(backup.kept), figures);
-        const FileFacts kept = factsOf(backup.kept);
+        const FileFacts kept = fileFactsOf(backup.kept);
         EXPECT_EQ(kept.inode == before.inode, c.taken);
         EXPECT_EQ(kept.names, 1u);
         EXPECT_EQ(kept.owner, ::geteuid());
@@ -1612,14 +1613,15 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         EXPECT_FALSE(filesByInode({ clients }).contains(kept.inode));
 
         EXPECT_EQ(figuresIn(target), "Lee 60000");
-        const FileFacts after = factsOf(target);
+        const FileFacts after = fileFactsOf(target);
         EXPECT_EQ(after.owner, before.owner);
         EXPECT_EQ(after.group, before.group);
         EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.accessList, before.accessList);
         EXPECT_EQ(after.names, 1u);
-        if (c.groupFolder && !before.accessList.isEmpty())
+        if (c.groupFolder && !before.accessList.isEmpty()) {
             EXPECT_EQ(after.accessList, list);
+        }
 
         const QStringList names = c.secondName ? QStringList { "Lee-copy.kx8", c.target } : QStringList { c.target };
         EXPECT_EQ(filesIn(clients), names);
@@ -1628,7 +1630,7 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
             ASSERT_EQ(::chmod(QFile::encodeName(secondName).constData(), 0644), 0);
             writeFile(secondName, planImage("Lee", 1));
             EXPECT_EQ(sha256Of(backup.kept), sha);
-            EXPECT_EQ(factsOf(backup.kept).mode, 0600u);
+            EXPECT_EQ(fileFactsOf(backup.kept).mode, 0600u);
         }
     }
 }
@@ -1668,14 +1670,15 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
             const QString target = QDir(clients).filePath("Lee.kx8");
             writeFile(target, first);
             ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
-            if (c.secondName)
+            if (c.secondName) {
                 ASSERT_EQ(::link(QFile::encodeName(target).constData(),
                               QFile::encodeName(QDir(clients).filePath("Lee-copy.kx8")).constData()),
                     0);
+            }
             const auto noBackupShares = [&] {
                 const QMap<ino_t, QStringList> inClients = filesByInode({ clients });
                 for (const QString& name : filesIn(backups)) {
-                    const FileFacts facts = factsOf(QDir(backups).filePath(name));
+                    const FileFacts facts = fileFactsOf(QDir(backups).filePath(name));
                     EXPECT_FALSE(inClients.contains(facts.inode)) << name.toStdString();
                     EXPECT_EQ(facts.names, 1u) << name.toStdString();
                 }
@@ -1703,7 +1706,7 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
                     if (platform::stemOfTemporary(name) || (reservations && bytesOf(path).isEmpty()))
                         continue;
                     EXPECT_EQ(sha256Of(path), hashes[0]) << name.toStdString();
-                    EXPECT_EQ(factsOf(path).mode, 0600u) << name.toStdString();
+                    EXPECT_EQ(fileFactsOf(path).mode, 0600u) << name.toStdString();
                 }
             };
             backupsWhole(true);
@@ -1721,7 +1724,7 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
             ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
                 << why.toStdString();
             EXPECT_EQ(sha256Of(backup.kept), held);
-            EXPECT_EQ(factsOf(backup.kept).mode, 0600u);
+            EXPECT_EQ(fileFactsOf(backup.kept).mode, 0600u);
             EXPECT_EQ(bytesOf(target), third);
             EXPECT_EQ(filesIn(backups), QStringList(earlier) << "Lee_kx8_2026-03-05_10_00_00");
             for (const QString& name : earlier)
