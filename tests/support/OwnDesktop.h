@@ -10,6 +10,12 @@
 // others. Another program's window is a window of a connection of the test's
 // own, a client of the X server apart from the program.
 //
+// Every wait ends on the event it waits for: the test's connection asks the
+// server to tell it of each change to the windows it reads (their
+// properties, places and sizes, and the root window's lists), and a wait
+// looks again only when the server or the program's event loop has told of
+// something, never after a fixed time.
+//
 // Only the test programs that start the desktop include this header; they
 // link libxcb.
 
@@ -19,7 +25,9 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
+#include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -223,6 +231,7 @@ public:
     // gives it. `corner` takes the window's own top-left corner on the screen.
     QRect frameOnScreen(xcb_window_t window, QPoint* corner = nullptr)
     {
+        hear(window);
         xcb_get_geometry_reply_t* geometry
             = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
         if (!geometry)
@@ -278,15 +287,26 @@ public:
     }
 
     // Runs the event loop until the condition holds (the window manager
-    // acts in its own time); gives whether it came true.
+    // acts in its own time); gives whether it came true. The condition is
+    // looked at again whenever the server tells the test of a change to a
+    // window it has read, or the program's event loop has events: what the
+    // window manager does reaches the test's connection, what the program
+    // does in answer its event loop.
     template <typename Condition> bool waitUntil(Condition&& condition)
     {
         QDeadlineTimer deadline(WindowBoundMs);
+        QSocketNotifier serverTold(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QTimer bound;
+        bound.setSingleShot(true);
+        bound.start(WindowBoundMs);
         while (!condition()) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            ::usleep(2000);
+            // The condition's own requests may have brought changes along,
+            // which the socket no longer shows.
+            if (takeEvents())
+                continue;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return true;
     }
@@ -373,6 +393,11 @@ private:
             m_problem = QStringLiteral("no connection to Xvfb on %1").arg(QString::fromLatin1(m_display));
             return false;
         }
+        // The root window's lists (the stacking, the work area, the window
+        // manager's check window) and the frames, its children, as they come and move.
+        const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, root(), XCB_CW_EVENT_MASK, &rootEvents);
+        xcb_flush(m_connection);
         return true;
     }
 
@@ -380,14 +405,16 @@ private:
     {
         ::setenv("DISPLAY", m_display.constData(), 1);
         m_windowManager = spawn({ "openbox", "--sm-disable" });
-        // The window manager is there once it names its check window on the root.
+        // The window manager is there once it names its check window on the
+        // root. One that ends instead tells nothing: the wait looks whether it
+        // still runs every so often.
         QDeadlineTimer deadline(StartBoundMs);
         while (windowList(atom("_NET_SUPPORTING_WM_CHECK"), root(), XCB_ATOM_WINDOW).empty()) {
             if (deadline.hasExpired() || ::waitpid(m_windowManager, nullptr, WNOHANG) != 0) {
                 m_problem = QStringLiteral("openbox did not start on %1").arg(QString::fromLatin1(m_display));
                 return false;
             }
-            ::usleep(10000);
+            awaitServer(QDeadlineTimer(100));
         }
         // A window of the test's own, for nothing but telling when the window
         // manager has handled what came before it (settle). It names its check
@@ -402,7 +429,7 @@ private:
             }
             QDeadlineTimer again(100);
             while (!managed(m_marker) && !again.hasExpired())
-                ::usleep(10000);
+                awaitServer(again);
             if (!managed(m_marker)) {
                 xcb_unmap_window(m_connection, m_marker);
                 xcb_map_window(m_connection, m_marker);
@@ -413,7 +440,7 @@ private:
     }
 
     // Asks the window manager to change a state of the marker window that
-    // changes nothing else, and waits until it has.
+    // changes nothing else, and waits until the server tells it has.
     bool answered()
     {
         const bool skips = !hasState(m_marker, "_NET_WM_STATE_SKIP_PAGER");
@@ -422,9 +449,44 @@ private:
         while (hasState(m_marker, "_NET_WM_STATE_SKIP_PAGER") != skips) {
             if (deadline.hasExpired())
                 return false;
-            ::usleep(1000);
+            awaitServer(deadline);
         }
         return true;
+    }
+
+    // Takes what the server has told the test's connection; gives whether
+    // it told of a change. The errors of asking to hear of a window that has
+    // gone meanwhile tell of none.
+    bool takeEvents()
+    {
+        bool changed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            changed = changed || event->response_type != 0;
+            free(event);
+        }
+        return changed;
+    }
+
+    // Returns once the server has told the test's connection of a change
+    // (at once when it already has), or at the deadline.
+    void awaitServer(const QDeadlineTimer& deadline)
+    {
+        if (takeEvents())
+            return;
+        pollfd told { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+        ::poll(&told, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+        takeEvents();
+    }
+
+    // Asks the server to tell the test's connection of each change to the
+    // window's properties, place and size from now on; asked again at each
+    // look, as a window the program makes anew may take the number of one gone.
+    void hear(xcb_window_t window)
+    {
+        if (window == root())
+            return;
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &events);
     }
 
     void stop()
@@ -475,6 +537,7 @@ private:
 
     QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
     {
+        hear(window);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 4096), nullptr);
         QByteArray value;
@@ -488,6 +551,7 @@ private:
     // A property of 32-bit values (windows, atoms, states).
     std::vector<xcb_window_t> windowList(xcb_atom_t name, xcb_window_t window, xcb_atom_t type = XCB_ATOM_WINDOW)
     {
+        hear(window);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, 4096), nullptr);
         std::vector<xcb_window_t> values;
