@@ -106,11 +106,9 @@ protected:
     }
 
     // The report of the kind as the report window builds it, from a snapshot
-    // taken with fresh graph pictures.
+    // taken with the graph pictures of the plan (see checkEveryReport).
     static DocumentPtr build(ReportKind kind)
     {
-        PrintCommands::UpdateIncomeGraphCopy();
-        PrintCommands::UpdateSavingsGraphCopy();
         const ReportSnapshot snapshot = takeReportSnapshot(kind, 55, 95);
         const ReportBuilder* builder = findReportBuilder(kind);
         EXPECT_NE(builder, nullptr);
@@ -118,9 +116,12 @@ protected:
     }
 
     // Checks the detailed report in the three designs, the life-insurance
-    // report and both graph reports.
+    // report and both graph reports. The graph pictures are made afresh once:
+    // they show the plan, which is the same for every report and design.
     static void checkEveryReport()
     {
+        PrintCommands::UpdateIncomeGraphCopy();
+        PrintCommands::UpdateSavingsGraphCopy();
         everySection();
         for (const qint64 design : { 0, 1, 2 }) {
             app().prtPrintClassic = design;
