@@ -585,9 +585,11 @@ TEST_F(ServiceAtStartTest, QuittingDuringTheRequestIsSafeAndQuick)
 {
     if (!qEnvironmentVariableIsEmpty(QuitChildHost))
         GTEST_SKIP();
-    // Twenty runs, a few at a time: a child spends most of its time loading.
+    // Twenty runs, two at a time: one child loads while the other waits on
+    // its request. More at once only compete for the cores the other test
+    // programs use, and each child's start then costs the more.
     constexpr int runs = 20;
-    constexpr int together = 5;
+    constexpr int together = 2;
     QTemporaryDir arrivals;
     ASSERT_TRUE(arrivals.isValid());
     for (int first = 0; first < runs; first += together) {
