@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 // The Settings menu's entry modes and distribution options on the real
 // window: marks, the plan's Setting, slots, columns and investment rows, the
@@ -576,18 +577,30 @@ TEST_F(EntryModesTest, WhatTheRetiredModeKeepsFollowsTheSwitchAndComesBackConver
         for (const bool toDollars : { false, true }) {
             const testing_support::ClientFilePlan& base = toDollars ? percents : dollars;
             const char* item = toDollars ? row.dollarItem : row.percentItem;
+            // The amounts the file holds, for the figures by hand.
+            writeFile("Run.kx8", base);
+            open("Run.kx8");
+            std::vector<double> held;
+            for (std::size_t a = 0; a < row.amounts.size(); ++a)
+                for (int p : { 0, 1 })
+                    held.push_back(slot(row.pair, p, a));
+            const std::vector<double> heldRows = rows();
+            // The same switch outside the mode, with and without the
+            // client's pay: the same run whoever is put in the mode after.
+            std::optional<Outcome> outsideRuns[2];
             for (std::size_t w = 0; w < std::size(who); ++w) {
                 for (const bool withoutPay : { false, true }) {
                     if (withoutPay && !retireWho[w][0])
                         continue;
                     SCOPED_TRACE(std::string(item) + ", " + who[w] + " in the mode"
                         + (withoutPay ? ", the client without pay" : ""));
-                    const Outcome outside = run(base, item, row.pair, { false, false }, withoutPay);
+                    std::optional<Outcome>& outsideRun = outsideRuns[withoutPay ? 1 : 0];
+                    if (!outsideRun)
+                        outsideRun = run(base, item, row.pair, { false, false }, withoutPay);
+                    const Outcome& outside = *outsideRun;
                     const Outcome inMode = run(base, item, row.pair, retireWho[w], withoutPay);
 
                     // The figures by hand, from the amounts the file holds.
-                    writeFile("Run.kx8", base);
-                    open("Run.kx8");
                     const double pays[] = { withoutPay ? 0.0 : pay[0], pay[1] };
                     // The tab's taxable percentage is cut to hundredths, the rows' never.
                     const auto converted = [&](double old, double income, bool cut) {
@@ -600,12 +613,13 @@ TEST_F(EntryModesTest, WhatTheRetiredModeKeepsFollowsTheSwitchAndComesBackConver
                     std::vector<double> amounts;
                     for (std::size_t a = 0; a < row.amounts.size(); ++a) {
                         for (int p : { 0, 1 }) {
-                            const double expected = converted(slot(row.pair, p, a), pays[p], row.cutToHundredths);
+                            const double expected
+                                = converted(held[2 * a + std::size_t(p)], pays[p], row.cutToHundredths);
                             amounts.push_back(expected);
                             amounts.push_back(expected);
                         }
                     }
-                    std::vector<double> rowsByHand = rows();
+                    std::vector<double> rowsByHand = heldRows;
                     for (std::size_t i = 0; i < rowsByHand.size(); ++i) {
                         if (std::count(row.taxTypes.begin(), row.taxTypes.end(), rowTaxTypes[i]))
                             rowsByHand[i] = converted(rowsByHand[i], pays[rowOwners[i]], false);
@@ -616,8 +630,9 @@ TEST_F(EntryModesTest, WhatTheRetiredModeKeepsFollowsTheSwitchAndComesBackConver
                         ASSERT_EQ(plan.amounts.size(), amounts.size());
                         for (std::size_t i = 0; i < amounts.size(); ++i) {
                             const std::size_t person = (i / 2) % 2;
-                            if (!saved || retireWho[w][person])
+                            if (!saved || retireWho[w][person]) {
                                 EXPECT_NEAR(plan.amounts[i], amounts[i], saved ? 1e-4 : 1e-9) << "amount " << i;
+                            }
                         }
                         ASSERT_EQ(plan.rows.size(), rowsByHand.size());
                         for (std::size_t i = 0; i < rowsByHand.size(); ++i)
@@ -638,9 +653,11 @@ TEST_F(EntryModesTest, WhatTheRetiredModeKeepsFollowsTheSwitchAndComesBackConver
                     EXPECT_EQ(inMode.inMemory.amounts, outside.inMemory.amounts);
                     EXPECT_EQ(inMode.inMemory.rows, outside.inMemory.rows);
                     EXPECT_EQ(inMode.inMemory.cells, outside.inMemory.cells);
-                    for (std::size_t i = 0; i < amounts.size(); ++i)
-                        if (!retireWho[w][(i / 2) % 2])
+                    for (std::size_t i = 0; i < amounts.size(); ++i) {
+                        if (!retireWho[w][(i / 2) % 2]) {
                             EXPECT_EQ(inMode.reopened.amounts[i], outside.reopened.amounts[i]) << "amount " << i;
+                        }
+                    }
                     EXPECT_EQ(inMode.reopened.rows, outside.reopened.rows);
                 }
             }
