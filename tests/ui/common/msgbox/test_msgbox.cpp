@@ -1,4 +1,5 @@
 #include "support/Fakes.h"
+#include "support/ModalUser.h"
 #include "ui/common/msgbox/MsgBoxWrapper.h"
 #include "ui/common/msgbox/UiPresenter.h"
 #include "ui/common/msgbox/customMsgBox.h"
@@ -7,9 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -19,41 +18,26 @@
 
 namespace {
 
-// Answers the modal boxes that come up while a test's call waits in them: a
-// zero-interval timer runs inside the modal loop and hands each new box to the
-// answer function once. The timer stops after the expected number of boxes.
+// Answers the modal boxes that come up while a test's call waits in them:
+// each new box is handed to the answer function once, up to the number of
+// boxes expected.
 class ModalAnswerer
 {
 public:
     ModalAnswerer(int expected, std::function<void(QWidget*)> answer)
-        : m_expected(expected)
-        , m_answer(std::move(answer))
+        : m_user([this, expected, answer = std::move(answer)](QWidget& box) {
+            if (m_count >= expected)
+                return;
+            ++m_count;
+            answer(&box);
+        })
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
     }
     int answered() const { return m_count; }
 
 private:
-    void poll()
-    {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || box == m_last || !box->isVisible())
-            return;
-        m_last = box;
-        ++m_count;
-        if (m_count >= m_expected)
-            m_timer.stop();
-        m_answer(box);
-    }
-
-    int m_expected;
     int m_count = 0;
-    // A guarded pointer: the next box may be built at the address of the last one.
-    QPointer<QWidget> m_last;
-    std::function<void(QWidget*)> m_answer;
-    QTimer m_timer;
+    testing_support::ModalUser<QWidget> m_user;
 };
 
 void pressKey(QWidget* widget, int key)
