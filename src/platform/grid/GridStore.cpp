@@ -1115,13 +1115,15 @@ int GridStore::headingHeight(int column, int width) const
         headingTextFlags(column) & ~Qt::AlignVertical_Mask,
         width,
         m_columns[static_cast<std::size_t>(column)].Heading };
-    if (const auto found = m_headingHeights.constFind(key); found != m_headingHeights.cend())
+    // Grids are built and measured on the thread that shows or prints them.
+    thread_local QHash<HeadingKey, int> measured;
+    if (const auto found = measured.constFind(key); found != measured.cend())
         return *found;
     const int height = QFontMetrics(key.font).boundingRect(QRect(0, 0, width, 100000), key.flags, key.text).height();
     // Grids whose headings keep changing would only fill it.
-    if (m_headingHeights.size() >= 4096)
-        m_headingHeights.clear();
-    m_headingHeights.insert(std::move(key), height);
+    if (measured.size() >= 4096)
+        measured.clear();
+    measured.insert(std::move(key), height);
     return height;
 }
 

@@ -229,8 +229,10 @@ private:
     std::set<int> m_selectedRows;
     mutable std::vector<int> m_rowTops; // row tops plus the total; empty when stale
     mutable int m_headerHeight = -1; // the tallest heading's height; -1 when stale
-    // Heights of headings already measured, by font, flags, width and text: a
-    // layout rebuilt with the same headings measures none of them again.
+    // A heading as it is measured: its height follows from these alone, so
+    // the heights measured are shared by every grid of the thread (see
+    // headingHeight): a layout rebuilt, or a window of the same grid opened
+    // again, measures none of its headings again.
     struct HeadingKey
     {
         QFont font;
@@ -243,7 +245,6 @@ private:
     {
         return qHashMulti(seed, key.font, key.flags, key.width, key.text);
     }
-    mutable QHash<HeadingKey, int> m_headingHeights;
     int tallestHeading() const;
     int headingHeight(int column, int width) const;
 };
