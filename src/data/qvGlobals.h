@@ -30,6 +30,8 @@ public:
     auto end() { return m_items.end(); }
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
+    // Every element, index 0 to UBound, for code that reads the whole array.
+    const std::array<T, UB + 1>& items() const { return m_items; }
 
 private:
     static std::size_t checked(std::int64_t index)

@@ -5,6 +5,7 @@
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace calc::plan {
@@ -22,14 +23,12 @@ template <class T> T& need(const std::shared_ptr<T>& record, const char* what)
 
 template <class Global, class Table> void copyInto(Table& table, const Global& global)
 {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = global[static_cast<std::int64_t>(i)];
+    table = global.items();
 }
 
 template <class Global, class Table> void copyBack(Global& global, const Table& table)
 {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        global[static_cast<std::int64_t>(i)] = table[i];
+    std::copy(table.begin(), table.end(), global.begin());
 }
 
 socsec::BenefitPerson personInputs(int person)
@@ -78,26 +77,25 @@ void Calculate_Social_Security(std::int64_t person, PlanWindow& window)
     in.spouseStartAge = qv::gSocSec1 ? qv::gSocSec1->GetColumn(QStringLiteral("StartAge")).toInt64() : 0;
     in.ssMaxYear = qv::ssMaxYear();
 
-    // The national tables and the per-age tables live in the module globals;
-    // the estimate works on copies of them.
-    auto national = std::make_unique<socsec::NationalTables>();
-    copyInto(national->MaxEarnings, qv::MaxEarnings);
-    copyInto(national->NationalAverage, qv::NationalAverage);
-    copyInto(national->AWISeries, qv::AWISeries);
-    copyInto(national->Bendpts1_Hist, qv::Bendpts1_Hist);
-    copyInto(national->Bendpts2_Hist, qv::Bendpts2_Hist);
+    // The national tables and the per-age tables live in the module globals:
+    // the estimate reads the national ones where they are and works on copies
+    // of the per-age ones.
+    const socsec::NationalTablesView national { qv::MaxEarnings.items(),
+        qv::NationalAverage.items(),
+        qv::AWISeries.items(),
+        qv::Bendpts1_Hist.items(),
+        qv::Bendpts2_Hist.items() };
     socsec::BenefitTables tables;
     copyInto(tables.ssn0, qv::ssn0);
     copyInto(tables.ssn1, qv::ssn1);
     copyInto(tables.ssn2, qv::ssn2);
 
-    const socsec::BenefitEstimate result
-        = tables.Calculate_Social_Security(in, socsec::NationalTablesView::of(*national));
+    const socsec::BenefitEstimate result = tables.Calculate_Social_Security(in, national);
     copyBack(qv::ssn0, tables.ssn0);
     copyBack(qv::ssn1, tables.ssn1);
     copyBack(qv::ssn2, tables.ssn2);
-    for (std::size_t year = 0; year < result.earnings.size() && year <= 2500; ++year)
-        qv::earnings[static_cast<std::int64_t>(year)] = result.earnings[year];
+    std::copy_n(
+        result.earnings.begin(), std::min(result.earnings.size(), qv::earnings.items().size()), qv::earnings.begin());
 
     if (result.AnnualStart)
         need(p == 0 ? qv::gSocSec0 : qv::gSocSec1, "Social Security record")

@@ -1,6 +1,7 @@
 #include "data/settings/App.h"
 #include "data/settings/RegistryStore.h"
 #include "support/Fakes.h"
+#include "support/PasswordWorkFactor.h"
 #include "ui/dialogs/PasswordPrompt.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ protected:
         prompt.cmdOK()->click();
     }
 
+    // A stored digest is checked the same way at any work factor.
+    testing_support::PasswordWorkFactorGuard workFactor;
     testing_support::SeamGuard seams;
     frmAppPasswordGet prompt;
 };
