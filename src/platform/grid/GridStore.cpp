@@ -102,6 +102,10 @@ void GridStore::setListCount(int count)
 void GridStore::AddRow(const std::vector<Variant>& values)
 {
     RowData row;
+    if (!m_spareCells.empty()) {
+        row.cells = std::move(m_spareCells.back());
+        m_spareCells.pop_back();
+    }
     const std::size_t n = std::min(values.size(), m_columns.empty() ? values.size() : m_columns.size());
     row.cells.resize(n);
     for (std::size_t c = 0; c < n; ++c) {
@@ -192,6 +196,14 @@ void GridStore::moveRow(int from, int to)
 
 void GridStore::DeleteAllRows()
 {
+    // A grid of many rows keeps no more than a refill's worth.
+    constexpr std::size_t kept = 128;
+    for (RowData& row : m_rows) {
+        if (m_spareCells.size() >= kept)
+            break;
+        row.cells.clear();
+        m_spareCells.push_back(std::move(row.cells));
+    }
     m_rows.clear();
     m_selectedRows.clear();
     m_selectedCells.clear();

@@ -220,6 +220,10 @@ private:
     int widthFromExpression(const QString& expression, double available, int fallback) const;
 
     std::vector<RowData> m_rows;
+    // The emptied cell storage of the rows DeleteAllRows took away, for the
+    // rows added next: a grid refilled after every projection allocates its
+    // rows' cells once.
+    std::vector<std::vector<CellData>> m_spareCells;
     std::vector<ListColumn> m_columns;
     ListColumn m_columnDefaults;
     GridSettings m_settings;
