@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace calc {
 
@@ -21,13 +25,11 @@ QString abbreviatedDollars(const QString& text)
     return text;
 }
 
-QString dollarText(double amount)
+namespace {
+
+// The text of a whole-dollar amount under the money mask.
+QString wholeDollarText(std::int64_t whole)
 {
-    // Whole dollars beyond 15 digits, and values that are no numbers, go
-    // the general way.
-    if (!std::isfinite(amount) || std::abs(amount) >= 1e15)
-        return NumberFormat::format(amount, DollarMask);
-    const auto whole = static_cast<std::int64_t>(roundHalfAwayFromZero(amount, 0));
     std::uint64_t magnitude = whole < 0 ? static_cast<std::uint64_t>(-whole) : static_cast<std::uint64_t>(whole);
     // Digits with their commas, from the right.
     char16_t buffer[32];
@@ -44,6 +46,60 @@ QString dollarText(double amount)
     if (whole < 0)
         buffer[--at] = u'-';
     return QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
+}
+
+// The texts of the amounts shown lately. Every projection shows the same
+// amounts again in thousands of cells ("$0" above all), so a cell takes a
+// shared copy of a text made before instead of a text of its own to make and,
+// with its row, to free. An amount has two slots it may stand in; a new one
+// takes the place of the one of the two asked for less lately, so the memory
+// stays bounded and an amount pushed out is made afresh when it comes again.
+// Reports are built on threads of their own, so each thread keeps its own.
+class ShownAmounts
+{
+public:
+    const QString& text(std::int64_t whole)
+    {
+        if (m_slots.empty())
+            m_slots.resize(2 * SetCount);
+        // Fibonacci hashing spreads neighbouring amounts over the sets.
+        const auto set
+            = static_cast<std::size_t>((static_cast<std::uint64_t>(whole) * 0x9E3779B97F4A7C15u) >> (64 - SetBits));
+        Slot* const pair = &m_slots[2 * set];
+        if (pair[0].whole == whole)
+            return pair[0].text;
+        if (pair[1].whole == whole) {
+            std::swap(pair[0], pair[1]);
+            return pair[0].text;
+        }
+        pair[1] = std::move(pair[0]);
+        pair[0] = { whole, wholeDollarText(whole) };
+        return pair[0].text;
+    }
+
+private:
+    static constexpr int SetBits = 12;
+    static constexpr std::size_t SetCount = std::size_t(1) << SetBits;
+    // No amount the fast path shows (under 1e15 dollars) is this.
+    static constexpr std::int64_t Unused = std::numeric_limits<std::int64_t>::min();
+    struct Slot
+    {
+        std::int64_t whole = Unused;
+        QString text;
+    };
+    std::vector<Slot> m_slots;
+};
+
+} // namespace
+
+QString dollarText(double amount)
+{
+    // Whole dollars beyond 15 digits, and values that are no numbers, go
+    // the general way.
+    if (!std::isfinite(amount) || std::abs(amount) >= 1e15)
+        return NumberFormat::format(amount, DollarMask);
+    thread_local ShownAmounts shown;
+    return shown.text(static_cast<std::int64_t>(roundHalfAwayFromZero(amount, 0)));
 }
 
 QString plainNumberText(double value)

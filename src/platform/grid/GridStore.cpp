@@ -102,6 +102,10 @@ void GridStore::setListCount(int count)
 void GridStore::AddRow(const std::vector<Variant>& values)
 {
     RowData row;
+    if (!m_spareCells.empty()) {
+        row.cells = std::move(m_spareCells.back());
+        m_spareCells.pop_back();
+    }
     const std::size_t n = std::min(values.size(), m_columns.empty() ? values.size() : m_columns.size());
     row.cells.resize(n);
     for (std::size_t c = 0; c < n; ++c) {
@@ -192,6 +196,14 @@ void GridStore::moveRow(int from, int to)
 
 void GridStore::DeleteAllRows()
 {
+    // A grid of many rows keeps no more than a refill's worth.
+    constexpr std::size_t kept = 128;
+    for (RowData& row : m_rows) {
+        if (m_spareCells.size() >= kept)
+            break;
+        row.cells.clear();
+        m_spareCells.push_back(std::move(row.cells));
+    }
     m_rows.clear();
     m_selectedRows.clear();
     m_selectedCells.clear();
@@ -1039,14 +1051,31 @@ QFont GridStore::gridFont() const
     return font;
 }
 
-QFont GridStore::headingFont(int column) const
+QString GridStore::headingFamily() const
 {
-    QFont font(installedFontFamily(m_settings.HeadingFont.isEmpty() ? m_settings.TextFont : m_settings.HeadingFont));
+    return installedFontFamily(m_settings.HeadingFont.isEmpty() ? m_settings.TextFont : m_settings.HeadingFont);
+}
+
+GridStore::HeadingFontParts GridStore::headingFontParts(const QString& family, int column) const
+{
     const ListColumn* col = Column(column);
     const int size = col && col->HeadingTextSize > 0 ? col->HeadingTextSize : m_settings.HeadingTextSize;
-    font.setPixelSize(size > 0 ? size : 12);
-    font.setBold(col && col->HeadingTextBold >= 0 ? col->HeadingTextBold == 1 : m_settings.HeadingTextBold);
+    return { family,
+        size > 0 ? size : 12,
+        col && col->HeadingTextBold >= 0 ? col->HeadingTextBold == 1 : m_settings.HeadingTextBold };
+}
+
+QFont GridStore::fontOf(const HeadingFontParts& parts)
+{
+    QFont font(parts.family);
+    font.setPixelSize(parts.pixelSize);
+    font.setBold(parts.bold);
     return font;
+}
+
+QFont GridStore::headingFont(int column) const
+{
+    return fontOf(headingFontParts(headingFamily(), column));
 }
 
 Color GridStore::headingBackground(int column) const
@@ -1097,21 +1126,22 @@ bool GridStore::columnShown(int column) const
 int GridStore::tallestHeading() const
 {
     const int padding = m_settings.HeadingTextPadding >= 0 ? m_settings.HeadingTextPadding : m_settings.CellPadding;
-    int tallest = QFontMetrics(headingFont(-1)).height();
+    const QString family = headingFamily();
+    int tallest = QFontMetrics(fontOf(headingFontParts(family, -1))).height();
     for (int c = 0; c < ColumnCount(); ++c) {
         const ListColumn& col = m_columns[static_cast<std::size_t>(c)];
         if (col.Hidden || col.Heading.isEmpty())
             continue;
         // Before the widths are worked out a heading counts its own lines only.
         const int inner = col.WidthActual > 0 ? std::max(1, col.WidthActual - 2 * padding) : 100000;
-        tallest = std::max(tallest, headingHeight(c, inner));
+        tallest = std::max(tallest, headingHeight(family, c, inner));
     }
     return tallest + 2 * m_settings.CellPadding;
 }
 
-int GridStore::headingHeight(int column, int width) const
+int GridStore::headingHeight(const QString& family, int column, int width) const
 {
-    HeadingKey key { headingFont(column),
+    HeadingKey key { headingFontParts(family, column),
         headingTextFlags(column) & ~Qt::AlignVertical_Mask,
         width,
         m_columns[static_cast<std::size_t>(column)].Heading };
@@ -1119,7 +1149,8 @@ int GridStore::headingHeight(int column, int width) const
     thread_local QHash<HeadingKey, int> measured;
     if (const auto found = measured.constFind(key); found != measured.cend())
         return *found;
-    const int height = QFontMetrics(key.font).boundingRect(QRect(0, 0, width, 100000), key.flags, key.text).height();
+    const int height
+        = QFontMetrics(fontOf(key.font)).boundingRect(QRect(0, 0, width, 100000), key.flags, key.text).height();
     // Grids whose headings keep changing would only fill it.
     if (measured.size() >= 4096)
         measured.clear();

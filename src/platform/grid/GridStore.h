@@ -220,6 +220,10 @@ private:
     int widthFromExpression(const QString& expression, double available, int fallback) const;
 
     std::vector<RowData> m_rows;
+    // The emptied cell storage of the rows DeleteAllRows took away, for the
+    // rows added next: a grid refilled after every projection allocates its
+    // rows' cells once.
+    std::vector<std::vector<CellData>> m_spareCells;
     std::vector<ListColumn> m_columns;
     ListColumn m_columnDefaults;
     GridSettings m_settings;
@@ -229,13 +233,27 @@ private:
     std::set<int> m_selectedRows;
     mutable std::vector<int> m_rowTops; // row tops plus the total; empty when stale
     mutable int m_headerHeight = -1; // the tallest heading's height; -1 when stale
+    // What a heading's font is made of: headingFont builds the font from
+    // these alone.
+    struct HeadingFontParts
+    {
+        QString family;
+        int pixelSize;
+        bool bold;
+        bool operator==(const HeadingFontParts&) const = default;
+    };
+    HeadingFontParts headingFontParts(const QString& family, int column) const;
+    QString headingFamily() const;
+    static QFont fontOf(const HeadingFontParts& parts);
     // A heading as it is measured: its height follows from these alone, so
     // the heights measured are shared by every grid of the thread (see
     // headingHeight): a layout rebuilt, or a window of the same grid opened
-    // again, measures none of its headings again.
+    // again, measures none of its headings again. The key holds the font's
+    // parts, not the font, so that a heading measured before is found
+    // without making a font.
     struct HeadingKey
     {
-        QFont font;
+        HeadingFontParts font;
         int flags;
         int width;
         QString text;
@@ -243,10 +261,10 @@ private:
     };
     friend size_t qHash(const HeadingKey& key, size_t seed) noexcept
     {
-        return qHashMulti(seed, key.font, key.flags, key.width, key.text);
+        return qHashMulti(seed, key.font.family, key.font.pixelSize, key.font.bold, key.flags, key.width, key.text);
     }
     int tallestHeading() const;
-    int headingHeight(int column, int width) const;
+    int headingHeight(const QString& family, int column, int width) const;
 };
 
 } // namespace piDogDataView

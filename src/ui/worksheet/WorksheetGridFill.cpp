@@ -312,15 +312,15 @@ void frmWorksheet2011::LoadColumnTotals2()
 
 namespace {
 
+// A year, an age and an amount in the first three cells of each row. The
+// texts go straight into the grid's rows: the cells are those a row object
+// would push, without a cell handle made for each of the standard layout's
+// columns (the layout, built just before, has far more than three).
 void appendPlaceholderRows(StyleGrid& grid)
 {
-    for (int i = 1; i <= 40; ++i) {
-        auto row = std::make_shared<StyleGridRow>(&grid);
-        row->WritableCell(1)->setText(QString::number(2010 + i));
-        row->WritableCell(2)->setText(QString::number(42 + i));
-        row->WritableCell(3)->setText(QStringLiteral("$12,345"));
-        grid.AppendRow(row);
-    }
+    const QString amount = QStringLiteral("$12,345");
+    for (int i = 1; i <= 40; ++i)
+        grid.AddRow(std::vector<Variant> { QString::number(2010 + i), QString::number(42 + i), amount });
 }
 
 } // namespace

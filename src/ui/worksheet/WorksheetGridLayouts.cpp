@@ -11,6 +11,7 @@
 #include "ui/worksheet/layout/GridDesign.h"
 #include "ui/worksheet/layout/WorksheetColumns.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -36,13 +37,49 @@ void emptyLayoutGrid(StyleGrid& grid)
     grid.setRowHidden(0, true);
 }
 
+// Appends a column from the grid's column defaults.
+ListColumn& appendColumn(StyleGrid& grid, Col col, const QString& heading, const QString& width)
+{
+    grid.AddColumn(width, heading, keyOf(col));
+    return *grid.Column(grid.ColumnCount() - 1);
+}
+
 // Appends a column from the grid's column defaults and registers its 1-based number.
 ListColumn& addColumn(StyleGrid& grid, ColumnNumbers& numbers, Col col, const QString& heading, const char* width)
 {
-    const QString key = keyOf(col);
-    grid.AddColumn(QString::fromLatin1(width), heading, key);
-    numbers.insert(key, grid.ColumnCount());
-    return *grid.Column(grid.ColumnCount() - 1);
+    ListColumn& added = appendColumn(grid, col, heading, QString::fromLatin1(width));
+    numbers.insert(keyOf(col), grid.ColumnCount());
+    return added;
+}
+
+// The headings and widths of the standard columns, made once: the layout is
+// rebuilt on every projection.
+struct ColumnTexts
+{
+    QString heading;
+    QString width;
+};
+const std::array<ColumnTexts, calc::StandardColumnKeyCount>& standardColumnTexts()
+{
+    static const auto texts = [] {
+        std::array<ColumnTexts, calc::StandardColumnKeyCount> made;
+        for (const StandardColumn& column : standardColumns())
+            made[static_cast<std::size_t>(column.col)]
+                = { headingText(column.heading), QString::fromLatin1(column.width) };
+        return made;
+    }();
+    return texts;
+}
+
+// The standard layout's column numbers, made once for a single plan and once
+// for a couple. The layout adds the standard columns in the key list's order,
+// the spouse's only for a couple, so its numbers are the key list's; each
+// layout takes a copy of its own.
+const calc::ColumnDictionary& standardColumnNumbers(bool couple)
+{
+    static const calc::ColumnDictionary single = *calc::buildStandardColumnDictionary(false);
+    static const calc::ColumnDictionary pair = *calc::buildStandardColumnDictionary(true);
+    return couple ? pair : single;
 }
 
 // The column registered under the key, found afresh.
@@ -192,15 +229,17 @@ bool frmWorksheet2011::SetupGridCols()
 
 void frmWorksheet2011::SetupGridColsORIG()
 {
-    sCol = std::make_shared<calc::ColumnDictionary>();
+    const bool couple = qv::gSpouse != nullptr;
+    sCol = std::make_shared<calc::ColumnDictionary>(standardColumnNumbers(couple));
     StyleGrid& grid = *sGrid1();
     emptyLayoutGrid(grid);
-    const bool couple = qv::gSpouse != nullptr;
     const auto& keys = calc::standardColumnKeys();
+    const auto& texts = standardColumnTexts();
     for (const StandardColumn& column : standardColumns()) {
         if (keys[static_cast<std::size_t>(column.col)].spouseOnly && !couple)
             continue;
-        ListColumn& added = addColumn(grid, *sCol, column.col, headingText(column.heading), column.width);
+        const ColumnTexts& text = texts[static_cast<std::size_t>(column.col)];
+        ListColumn& added = appendColumn(grid, column.col, text.heading, text.width);
         setIfGiven(added.BGColor, column.bgColor);
         setIfGiven(added.HeadingBGColor, column.headingBGColor);
         setIfGiven(added.TextColor, column.textColor);

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -17,9 +18,17 @@ namespace worksheet::grids {
 // Column key to 1-based column number of a grid.
 using ColumnNumbers = CIDictionary<std::int64_t>;
 
-inline QString keyOf(calc::Col col)
+// The column's key, made once: every layout and every fill names its columns
+// by these keys on every projection.
+inline const QString& keyOf(calc::Col col)
 {
-    return QString::fromLatin1(calc::columnKey(col));
+    static const std::array<QString, calc::StandardColumnKeyCount> keys = [] {
+        std::array<QString, calc::StandardColumnKeyCount> made;
+        for (const calc::StandardColumnKey& entry : calc::standardColumnKeys())
+            made[static_cast<std::size_t>(entry.col)] = QString::fromLatin1(entry.key);
+        return made;
+    }();
+    return keys[static_cast<std::size_t>(col)];
 }
 
 // A plan record the grids read; nil raises NilObjectException.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 // The worksheet's cell texts and the totals both grids and the report show.
 
@@ -50,6 +51,28 @@ TEST(WorksheetFigures, DollarTextIsTheMoneyMask)
         const double v = i * 137.25 + i * i * 0.013;
         ASSERT_EQ(dollarText(v), NumberFormat::format(v, DollarMask)) << v;
     }
+}
+
+// The texts are kept for the amounts shown again: an amount shown before, one
+// whose text was pushed out by later amounts, and the same amounts on two
+// threads at once all read as the general formatter writes them.
+TEST(WorksheetFigures, DollarTextShownAgainIsTheMoneyMask)
+{
+    const auto checkAll = [] {
+        int wrong = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = -12000; i <= 12000; ++i) {
+                const double v = i * 61.5 + (i % 7) * 0.25;
+                wrong += dollarText(v) == NumberFormat::format(v, DollarMask) ? 0 : 1;
+                wrong += dollarText(0.0) == QLatin1String("$0") ? 0 : 1;
+            }
+        return wrong;
+    };
+    int other = -1;
+    std::thread worker([&] { other = checkAll(); });
+    EXPECT_EQ(checkAll(), 0);
+    worker.join();
+    EXPECT_EQ(other, 0);
 }
 
 TEST(WorksheetFigures, PlainTextAndTheNetOrGrossColumns)
