@@ -342,10 +342,11 @@ void frmWorksheet2011::createControl(const ControlRow& row)
 {
     if (constructionFault())
         constructionFault()(row);
+    const RowDesign& design = rowDesign(row);
     QWidget* parent = qtParentFor(row);
     QWidget* w = makeControl(row, parent);
-    const QString name = QString::fromLatin1(row.name);
-    const QString key = keyOf(name, row.index);
+    const QString& name = design.name;
+    const QString& key = design.key;
     if (m_byName.contains(key))
         throw InvalidArgumentException(QStringLiteral("A control named %1 exists already.").arg(key));
     w->setObjectName(name);
@@ -354,12 +355,12 @@ void frmWorksheet2011::createControl(const ControlRow& row)
         hooks->controlIndex = row.index;
         hooks->tabPanelIndex = row.page;
         hooks->designTabIndex = row.tabIndex;
-        hooks->designParent = QString::fromLatin1(row.parent);
+        hooks->designParent = design.parent;
     }
     m_byName.insert(key, w);
     m_order.push_back(w);
     m_designOrigin.insert(name, QPoint(row.left, row.top));
-    if (!matchesKind(lookUp(name, row.index), row.kind))
+    if (!matchesKind(w, row.kind))
         throw TypeMismatchException(QStringLiteral("The control %1 is not a %2.").arg(name, kindName(row.kind)));
     setButtonPictures(row);
     applyDesign(w, row);
@@ -375,7 +376,7 @@ void frmWorksheet2011::applyKeyboardOrder()
 {
     QHash<QString, std::vector<const ControlRow*>> children;
     for (const ControlRow& row : controlTable())
-        children[QString::fromLatin1(row.parent)].push_back(&row);
+        children[rowDesign(row).parent].push_back(&row);
     for (auto& rows : children) {
         std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
             return std::tie(a->page, a->tabIndex) < std::tie(b->page, b->tabIndex);
@@ -386,7 +387,7 @@ void frmWorksheet2011::applyKeyboardOrder()
     const std::function<void(const QString&)> visit = [&](const QString& parent) {
         visited.insert(parent);
         for (const ControlRow* row : children.value(parent)) {
-            const QString name = QString::fromLatin1(row->name);
+            const QString& name = rowDesign(*row).name;
             QWidget* w = lookUp(name, row->index);
             if (w->focusPolicy() & Qt::TabFocus) {
                 if (previous)
@@ -402,7 +403,7 @@ void frmWorksheet2011::applyKeyboardOrder()
 
 QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const
 {
-    const QString parent = QString::fromLatin1(row.parent);
+    const QString& parent = rowDesign(row).parent;
     if (parent.isEmpty())
         return const_cast<frmWorksheet2011*>(this);
     QWidget* container = lookUp(parent, NoIndex);
@@ -420,13 +421,13 @@ QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const
 
 QPoint frmWorksheet2011::parentOrigin(const ControlRow& row) const
 {
-    const QString parent = QString::fromLatin1(row.parent);
+    const QString& parent = rowDesign(row).parent;
     return parent.isEmpty() ? QPoint(0, 0) : m_designOrigin.value(parent);
 }
 
 QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
 {
-    const Extras extras = parseExtras(row.extras);
+    const Extras& extras = rowDesign(row).extras;
     switch (row.kind) {
     case Kind::Label:
         return new Label(parent);
@@ -487,7 +488,8 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
 
 void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
 {
-    const Extras extras = rowExtras(row);
+    const RowDesign& design = rowDesign(row);
+    const Extras& extras = design.extras;
     const QPoint origin = parentOrigin(row);
     // The window's own controls sit below its menu bar.
     const int barHeight
@@ -496,7 +498,7 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
     if (auto* panel = dynamic_cast<PagePanel*>(w))
         panel->layoutPages();
     const LookStyle style = styleOf(row.look);
-    const QString text = QString::fromUtf8(row.text);
+    const QString& text = design.text;
     const QFont font = designFont(
         QString::fromLatin1(style.family), style.size, style.bold || extras.bold, style.italic || extras.italic);
     w->setFont(font);
@@ -579,9 +581,10 @@ void frmWorksheet2011::bindEvents(QWidget* w, const ControlRow& row)
 {
     ControlHooks* hooks = hooksFor(w);
     connectComponentEvents(w, hooks);
-    const QStringList names = eventNames(row);
-    for (const QString& handlerName : names) {
-        const QString event = handlerName.mid(handlerName.lastIndexOf(QLatin1Char('_')) + 1);
+    const RowDesign& design = rowDesign(row);
+    for (qsizetype i = 0; i < design.handlers.size(); ++i) {
+        const QString& handlerName = design.handlers.at(i);
+        const QString& event = design.events.at(i);
         const HandlerRegistry::Entry* entry = m_handlers.find(handlerName);
         if (!entry)
             throw KeyNotFoundException(QStringLiteral("The window has no handler %1.").arg(handlerName));

@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace worksheet::layout {
 
@@ -390,6 +393,44 @@ QStringList eventNames(const ControlRow& row)
 bool bindsEditMenu(const ControlRow& row)
 {
     return ui::layout::bindsEditMenu(row.events);
+}
+
+namespace {
+
+RowDesign readRow(const ControlRow& row)
+{
+    RowDesign design;
+    design.name = QString::fromLatin1(row.name);
+    design.key = row.index == NoIndex ? design.name : design.name + QLatin1Char('#') + QString::number(row.index);
+    design.parent = QString::fromLatin1(row.parent);
+    design.text = QString::fromUtf8(row.text);
+    design.extras = rowExtras(row);
+    design.handlers = eventNames(row);
+    for (const QString& handler : design.handlers)
+        design.events << handler.mid(handler.lastIndexOf(QLatin1Char('_')) + 1);
+    return design;
+}
+
+} // namespace
+
+const RowDesign& rowDesign(const ControlRow& row)
+{
+    // Made on first use; the initialisation of a function's static is safe
+    // for threads that ask at the same time.
+    static const std::vector<RowDesign> designs = [] {
+        std::vector<RowDesign> all;
+        all.reserve(std::size(kRows));
+        for (const ControlRow& r : kRows)
+            all.push_back(readRow(r));
+        return all;
+    }();
+    const std::less<const ControlRow*> before;
+    if (!before(&row, std::begin(kRows)) && before(&row, std::end(kRows)))
+        return designs[static_cast<std::size_t>(&row - std::begin(kRows))];
+    // A row from elsewhere is read each time it is asked for.
+    thread_local RowDesign other;
+    other = readRow(row);
+    return other;
 }
 
 } // namespace worksheet::layout

@@ -108,4 +108,19 @@ Extras rowExtras(const ControlRow& row);
 QStringList eventNames(const ControlRow& row);
 bool bindsEditMenu(const ControlRow& row);
 
+// What building a row's control reads from the row's texts: the same values
+// as the functions above give, read once per process for the rows of
+// controlTable(), which are constant, rather than again for every window.
+struct RowDesign
+{
+    QString name;
+    QString key; // name, and "#" and the member number for a member of a control array
+    QString parent;
+    QString text;
+    Extras extras; // rowExtras(row)
+    QStringList handlers; // eventNames(row)
+    QStringList events; // the event of each handler: the part after its last "_"
+};
+const RowDesign& rowDesign(const ControlRow& row);
+
 } // namespace worksheet::layout
