@@ -9,12 +9,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
-#include <QSet>
 #include <QShowEvent>
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 
 using namespace worksheet;
 using namespace worksheet::layout;
@@ -326,6 +324,11 @@ void frmWorksheet2011::Layout()
 
 void frmWorksheet2011::CreateControls()
 {
+    // Room for every row at once: the controls are only ever looked up by name.
+    const auto rows = static_cast<qsizetype>(controlTable().size());
+    m_byName.reserve(rows);
+    m_designOrigin.reserve(rows);
+    m_order.reserve(controlTable().size());
     for (int group = 0; group <= 10; ++group)
         createGroup(group);
 }
@@ -369,36 +372,19 @@ void frmWorksheet2011::createControl(const ControlRow& row)
     bindEvents(w, row);
 }
 
-// Tab follows the design's focus numbers: within each parent and page by
-// number, each container's own controls in the container's place. Creation
-// order, which Qt would follow otherwise, groups controls by kind.
+// Tab follows the design's focus numbers (keyboardOrder): creation order,
+// which Qt would follow otherwise, groups controls by kind.
 void frmWorksheet2011::applyKeyboardOrder()
 {
-    QHash<QString, std::vector<const ControlRow*>> children;
-    for (const ControlRow& row : controlTable())
-        children[rowDesign(row).parent].push_back(&row);
-    for (auto& rows : children) {
-        std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
-            return std::tie(a->page, a->tabIndex) < std::tie(b->page, b->tabIndex);
-        });
-    }
     QWidget* previous = nullptr;
-    QSet<QString> visited;
-    const std::function<void(const QString&)> visit = [&](const QString& parent) {
-        visited.insert(parent);
-        for (const ControlRow* row : children.value(parent)) {
-            const QString& name = rowDesign(*row).name;
-            QWidget* w = lookUp(name, row->index);
-            if (w->focusPolicy() & Qt::TabFocus) {
-                if (previous)
-                    QWidget::setTabOrder(previous, w);
-                previous = w;
-            }
-            if (!visited.contains(name))
-                visit(name);
+    for (const ControlRow* row : keyboardOrder()) {
+        QWidget* w = lookUp(rowDesign(*row).name, row->index);
+        if (w->focusPolicy() & Qt::TabFocus) {
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
         }
-    };
-    visit(QString());
+    }
 }
 
 QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const
@@ -537,9 +523,10 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         overlay->setPalette(p);
         overlay->setAutoFillBackground(true);
     } else if (auto* box = dynamic_cast<::roTextFieldCanvas*>(w)) {
-        box->setText(text);
+        // The text last: it is fitted once, in its font at its size.
         box->setTextFont(QString::fromLatin1(style.family));
         box->setTextSize(static_cast<float>(style.size));
+        box->setText(text);
         box->TextUnit = 2;
         box->Bold = style.bold;
         box->setTextColor(extras.hasFore ? extras.fore : style.fore);

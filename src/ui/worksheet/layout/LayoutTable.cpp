@@ -1,10 +1,14 @@
 #include "ui/worksheet/layout/LayoutTable.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace worksheet::layout {
@@ -431,6 +435,34 @@ const RowDesign& rowDesign(const ControlRow& row)
     thread_local RowDesign other;
     other = readRow(row);
     return other;
+}
+
+std::span<const ControlRow* const> keyboardOrder()
+{
+    static const std::vector<const ControlRow*> order = [] {
+        QHash<QString, std::vector<const ControlRow*>> children;
+        for (const ControlRow& row : kRows)
+            children[rowDesign(row).parent].push_back(&row);
+        for (auto& rows : children) {
+            std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
+                return std::tie(a->page, a->tabIndex) < std::tie(b->page, b->tabIndex);
+            });
+        }
+        std::vector<const ControlRow*> visits;
+        QSet<QString> visited;
+        const std::function<void(const QString&)> visit = [&](const QString& parent) {
+            visited.insert(parent);
+            for (const ControlRow* row : children.value(parent)) {
+                visits.push_back(row);
+                const QString& name = rowDesign(*row).name;
+                if (!visited.contains(name))
+                    visit(name);
+            }
+        };
+        visit(QString());
+        return visits;
+    }();
+    return order;
 }
 
 } // namespace worksheet::layout

@@ -123,4 +123,10 @@ struct RowDesign
 };
 const RowDesign& rowDesign(const ControlRow& row);
 
+// The rows in the order the Tab key visits their controls, where they take the
+// focus: within each parent and page by focus number, each container's own
+// controls right after it (a control array's members share one name, whose
+// controls come after its first member). Made once per process.
+std::span<const ControlRow* const> keyboardOrder();
+
 } // namespace worksheet::layout
