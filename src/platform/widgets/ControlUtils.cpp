@@ -12,17 +12,30 @@
 
 namespace qvGlobalFunctions {
 
+namespace {
+
+// The first label of that name among the object's descendants, in the order
+// findChildren lists them (each child before its own children), without
+// listing them all.
+QLabel* findLabelAmong(const QObject* parent, const QString& name)
+{
+    for (QObject* child : parent->children()) {
+        auto* label = qobject_cast<QLabel*>(child);
+        if (label && label->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return label;
+        if (QLabel* found = findLabelAmong(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QLabel* FindLabelControl(QWidget* window, const QString& name)
 {
     if (!window)
         throw NilObjectException(QStringLiteral("FindLabelControl: no window."));
-    const QList<QWidget*> controls = window->findChildren<QWidget*>();
-    for (QWidget* control : controls) {
-        auto* label = qobject_cast<QLabel*>(control);
-        if (label && label->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return label;
-    }
-    return nullptr;
+    return findLabelAmong(window, name);
 }
 
 QImage ProportionalScaled(const QImage& picture, qint64 width, qint64 height)

@@ -9,12 +9,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
-#include <QSet>
 #include <QShowEvent>
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 
 using namespace worksheet;
 using namespace worksheet::layout;
@@ -326,6 +324,11 @@ void frmWorksheet2011::Layout()
 
 void frmWorksheet2011::CreateControls()
 {
+    // Room for every row at once: the controls are only ever looked up by name.
+    const auto rows = static_cast<qsizetype>(controlTable().size());
+    m_byName.reserve(rows);
+    m_designOrigin.reserve(rows);
+    m_order.reserve(controlTable().size());
     for (int group = 0; group <= 10; ++group)
         createGroup(group);
 }
@@ -342,10 +345,11 @@ void frmWorksheet2011::createControl(const ControlRow& row)
 {
     if (constructionFault())
         constructionFault()(row);
+    const RowDesign& design = rowDesign(row);
     QWidget* parent = qtParentFor(row);
     QWidget* w = makeControl(row, parent);
-    const QString name = QString::fromLatin1(row.name);
-    const QString key = keyOf(name, row.index);
+    const QString& name = design.name;
+    const QString& key = design.key;
     if (m_byName.contains(key))
         throw InvalidArgumentException(QStringLiteral("A control named %1 exists already.").arg(key));
     w->setObjectName(name);
@@ -354,12 +358,12 @@ void frmWorksheet2011::createControl(const ControlRow& row)
         hooks->controlIndex = row.index;
         hooks->tabPanelIndex = row.page;
         hooks->designTabIndex = row.tabIndex;
-        hooks->designParent = QString::fromLatin1(row.parent);
+        hooks->designParent = design.parent;
     }
     m_byName.insert(key, w);
     m_order.push_back(w);
     m_designOrigin.insert(name, QPoint(row.left, row.top));
-    if (!matchesKind(lookUp(name, row.index), row.kind))
+    if (!matchesKind(w, row.kind))
         throw TypeMismatchException(QStringLiteral("The control %1 is not a %2.").arg(name, kindName(row.kind)));
     setButtonPictures(row);
     applyDesign(w, row);
@@ -368,41 +372,24 @@ void frmWorksheet2011::createControl(const ControlRow& row)
     bindEvents(w, row);
 }
 
-// Tab follows the design's focus numbers: within each parent and page by
-// number, each container's own controls in the container's place. Creation
-// order, which Qt would follow otherwise, groups controls by kind.
+// Tab follows the design's focus numbers (keyboardOrder): creation order,
+// which Qt would follow otherwise, groups controls by kind.
 void frmWorksheet2011::applyKeyboardOrder()
 {
-    QHash<QString, std::vector<const ControlRow*>> children;
-    for (const ControlRow& row : controlTable())
-        children[QString::fromLatin1(row.parent)].push_back(&row);
-    for (auto& rows : children) {
-        std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
-            return std::tie(a->page, a->tabIndex) < std::tie(b->page, b->tabIndex);
-        });
-    }
     QWidget* previous = nullptr;
-    QSet<QString> visited;
-    const std::function<void(const QString&)> visit = [&](const QString& parent) {
-        visited.insert(parent);
-        for (const ControlRow* row : children.value(parent)) {
-            const QString name = QString::fromLatin1(row->name);
-            QWidget* w = lookUp(name, row->index);
-            if (w->focusPolicy() & Qt::TabFocus) {
-                if (previous)
-                    QWidget::setTabOrder(previous, w);
-                previous = w;
-            }
-            if (!visited.contains(name))
-                visit(name);
+    for (const ControlRow* row : keyboardOrder()) {
+        QWidget* w = lookUp(rowDesign(*row).name, row->index);
+        if (w->focusPolicy() & Qt::TabFocus) {
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
         }
-    };
-    visit(QString());
+    }
 }
 
 QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const
 {
-    const QString parent = QString::fromLatin1(row.parent);
+    const QString& parent = rowDesign(row).parent;
     if (parent.isEmpty())
         return const_cast<frmWorksheet2011*>(this);
     QWidget* container = lookUp(parent, NoIndex);
@@ -420,13 +407,13 @@ QWidget* frmWorksheet2011::qtParentFor(const ControlRow& row) const
 
 QPoint frmWorksheet2011::parentOrigin(const ControlRow& row) const
 {
-    const QString parent = QString::fromLatin1(row.parent);
+    const QString& parent = rowDesign(row).parent;
     return parent.isEmpty() ? QPoint(0, 0) : m_designOrigin.value(parent);
 }
 
 QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
 {
-    const Extras extras = parseExtras(row.extras);
+    const Extras& extras = rowDesign(row).extras;
     switch (row.kind) {
     case Kind::Label:
         return new Label(parent);
@@ -487,7 +474,8 @@ QWidget* frmWorksheet2011::makeControl(const ControlRow& row, QWidget* parent)
 
 void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
 {
-    const Extras extras = rowExtras(row);
+    const RowDesign& design = rowDesign(row);
+    const Extras& extras = design.extras;
     const QPoint origin = parentOrigin(row);
     // The window's own controls sit below its menu bar.
     const int barHeight
@@ -496,7 +484,7 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
     if (auto* panel = dynamic_cast<PagePanel*>(w))
         panel->layoutPages();
     const LookStyle style = styleOf(row.look);
-    const QString text = QString::fromUtf8(row.text);
+    const QString& text = design.text;
     const QFont font = designFont(
         QString::fromLatin1(style.family), style.size, style.bold || extras.bold, style.italic || extras.italic);
     w->setFont(font);
@@ -535,9 +523,10 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         overlay->setPalette(p);
         overlay->setAutoFillBackground(true);
     } else if (auto* box = dynamic_cast<::roTextFieldCanvas*>(w)) {
-        box->setText(text);
+        // The text last: it is fitted once, in its font at its size.
         box->setTextFont(QString::fromLatin1(style.family));
         box->setTextSize(static_cast<float>(style.size));
+        box->setText(text);
         box->TextUnit = 2;
         box->Bold = style.bold;
         box->setTextColor(extras.hasFore ? extras.fore : style.fore);
@@ -579,9 +568,10 @@ void frmWorksheet2011::bindEvents(QWidget* w, const ControlRow& row)
 {
     ControlHooks* hooks = hooksFor(w);
     connectComponentEvents(w, hooks);
-    const QStringList names = eventNames(row);
-    for (const QString& handlerName : names) {
-        const QString event = handlerName.mid(handlerName.lastIndexOf(QLatin1Char('_')) + 1);
+    const RowDesign& design = rowDesign(row);
+    for (qsizetype i = 0; i < design.handlers.size(); ++i) {
+        const QString& handlerName = design.handlers.at(i);
+        const QString& event = design.events.at(i);
         const HandlerRegistry::Entry* entry = m_handlers.find(handlerName);
         if (!entry)
             throw KeyNotFoundException(QStringLiteral("The window has no handler %1.").arg(handlerName));

@@ -14,8 +14,9 @@ void frmWorksheet2011::setButtonPictures(const ControlRow& row)
 {
     if (row.kind != Kind::CustomButton)
         return;
-    const Extras extras = parseExtras(row.extras);
-    const QString name = QString::fromLatin1(row.name);
+    const RowDesign& design = rowDesign(row);
+    const Extras& extras = design.extras;
+    const QString& name = design.name;
     // The backdrop first, then the icon, each on the control found again by
     // name. A picture missing from the artwork leaves the button without it.
     if (!extras.backdrop.isEmpty())

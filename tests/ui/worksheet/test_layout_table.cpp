@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <map>
+#include <tuple>
 
 using namespace worksheet;
 using namespace worksheet::layout;
@@ -138,4 +139,40 @@ TEST(LayoutTable, ExtrasParse)
     EXPECT_EQ(e.back, 0xFFFFFFFFu);
     EXPECT_EQ(e.fore, 0x0000FFu);
     EXPECT_EQ(e.icon, "i2020help");
+}
+
+// What the construction reads once per process from each row is what the
+// row's own texts give, for every row of the table and for a copy of a row
+// that lies outside it.
+TEST(LayoutTable, EachRowsDesignIsWhatItsTextsGive)
+{
+    const auto expectDesignOf = [](const ControlRow& row, const RowDesign& design) {
+        const QString name = QString::fromLatin1(row.name);
+        EXPECT_EQ(design.name, name);
+        EXPECT_EQ(design.key, row.index == NoIndex ? name : name + '#' + QString::number(row.index));
+        EXPECT_EQ(design.parent, QString::fromLatin1(row.parent));
+        EXPECT_EQ(design.text, QString::fromUtf8(row.text));
+        EXPECT_EQ(design.handlers, eventNames(row));
+        ASSERT_EQ(design.events.size(), design.handlers.size());
+        for (qsizetype i = 0; i < design.events.size(); ++i)
+            EXPECT_EQ(name + '_' + design.events[i], design.handlers[i]);
+        const Extras e = rowExtras(row);
+        const Extras& d = design.extras;
+        EXPECT_EQ(std::tie(d.hidden, d.disabled, d.readOnly, d.bold, d.italic, d.align, d.maxChars, d.panels),
+            std::tie(e.hidden, e.disabled, e.readOnly, e.bold, e.italic, e.align, e.maxChars, e.panels));
+        EXPECT_EQ(std::tie(d.back, d.hasBack, d.fore, d.hasFore, d.leftFacing),
+            std::tie(e.back, e.hasBack, e.fore, e.hasFore, e.leftFacing));
+        EXPECT_EQ(
+            std::tie(d.tooltip, d.userValue, d.icon, d.backdrop), std::tie(e.tooltip, e.userValue, e.icon, e.backdrop));
+    };
+    for (const ControlRow& row : controlTable()) {
+        SCOPED_TRACE(row.position);
+        expectDesignOf(row, rowDesign(row));
+    }
+    ControlRow copy = controlTable()[44];
+    copy.index = 7;
+    copy.extras = "tip=Elsewhere;max=2";
+    copy.events = "LostFocus";
+    expectDesignOf(copy, rowDesign(copy));
+    EXPECT_EQ(rowDesign(copy).key, "txtAge#7");
 }

@@ -1,5 +1,9 @@
 #include "ui/common/layout/LayoutRow.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+
 #include <functional>
 #include <utility>
 
@@ -59,7 +63,9 @@ quint32 parseColour(const QString& text)
     return ok ? value : 0;
 }
 
-Extras parseExtras(const char* extras)
+namespace {
+
+Extras readExtras(const char* extras)
 {
     Extras out;
     const QStringList parts = QString::fromUtf8(extras).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -74,6 +80,43 @@ Extras parseExtras(const char* extras)
             }
         }
     }
+    return out;
+}
+
+// Texts of extras read so far, each with its values. The design tables are
+// constant and every window built from one reads the same texts again; a
+// text beyond the first few thousand distinct ones is read without being kept.
+constexpr qsizetype kExtrasKept = 4096;
+
+QMutex& extrasMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QByteArray, Extras>& extrasRead()
+{
+    static QHash<QByteArray, Extras> read;
+    return read;
+}
+
+} // namespace
+
+Extras parseExtras(const char* extras)
+{
+    if (!extras || !*extras)
+        return Extras();
+    const QByteArray text = QByteArray::fromRawData(extras, static_cast<qsizetype>(qstrlen(extras)));
+    {
+        const QMutexLocker lock(&extrasMutex());
+        const auto found = extrasRead().constFind(text);
+        if (found != extrasRead().constEnd())
+            return *found;
+    }
+    Extras out = readExtras(extras);
+    const QMutexLocker lock(&extrasMutex());
+    if (extrasRead().size() < kExtrasKept)
+        extrasRead().insert(QByteArray(extras), out);
     return out;
 }
 

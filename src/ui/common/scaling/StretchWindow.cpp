@@ -182,6 +182,7 @@ void StretchWindow::Stretch_Init()
 {
     Stretch_OriginalOrigins.clear();
     Stretch_OriginalFontSizes.clear();
+    m_zeroFontSizeLeft = false;
     Stretch_OriginalRowheights.clear();
     QSize reference(stretchWidth(), stretchHeight());
     if (Stretch_WidthBase > -1)
@@ -212,21 +213,29 @@ void StretchWindow::Stretch_LoadControl(QWidget* control, bool loadFontSizes)
 {
     const qint64 key = controlHandle(control);
     Stretch_OriginalOrigins.insert(key, boundsOf(control));
+    bool zeroSize = m_zeroFontSizeLeft;
     if (loadFontSizes) {
         for (Kind kind : kindsOf(control)) {
-            if (kind == Kind::Scalable)
-                Stretch_OriginalFontSizes.insert(key, dynamic_cast<Stretch_Scalable*>(control)->get_scale());
-            else
-                Stretch_OriginalFontSizes.insert(key, static_cast<float>(textSize(control)));
+            const double size = kind == Kind::Scalable ? dynamic_cast<Stretch_Scalable*>(control)->get_scale()
+                                                       : static_cast<float>(textSize(control));
+            Stretch_OriginalFontSizes.insert(key, size);
+            zeroSize = zeroSize || size == 0.0;
             if (kind == Kind::Listbox)
                 Stretch_OriginalRowheights.insert(key, rowHeight(control));
         }
     }
     // A size of 0 stands for the system's standard size. Only an exact 0 is
-    // replaced: a scalable control recorded at a scale below 1 keeps it.
+    // replaced: a scalable control recorded at a scale below 1 keeps it. Only
+    // the sizes recorded since the last pass can be 0, unless the system's
+    // size was 0 itself then; without either every size is known already.
+    if (!zeroSize)
+        return;
+    m_zeroFontSizeLeft = false;
     for (auto it = Stretch_OriginalFontSizes.begin(); it != Stretch_OriginalFontSizes.end(); ++it) {
-        if (it.value() == 0.0)
+        if (it.value() == 0.0) {
             it.value() = SystemFontSize();
+            m_zeroFontSizeLeft = m_zeroFontSizeLeft || it.value() == 0.0;
+        }
     }
 }
 
@@ -294,7 +303,8 @@ void StretchWindow::Stretch_ResizeControls()
 
 void StretchWindow::resizeOne(QWidget* control, double gx, double gy, double m)
 {
-    const auto found = Stretch_OriginalOrigins.constFind(controlHandle(control));
+    const qint64 key = controlHandle(control);
+    const auto found = Stretch_OriginalOrigins.constFind(key);
     if (found == Stretch_OriginalOrigins.constEnd())
         return;
     const QRect d = found.value();
@@ -317,14 +327,13 @@ void StretchWindow::resizeOne(QWidget* control, double gx, double gy, double m)
         k = std::min(m, double(height - 6) / double(d.height() - 6));
     k = std::max(0.3, k);
 
-    applyText(control, k, m);
+    applyText(control, key, k, m);
     setBoundsOf(control, QRect(left, top, width, height));
     control->update();
 }
 
-void StretchWindow::applyText(QWidget* control, double k, double m)
+void StretchWindow::applyText(QWidget* control, qint64 key, double k, double m)
 {
-    const qint64 key = controlHandle(control);
     const auto recorded = Stretch_OriginalFontSizes.constFind(key);
     // A control recorded without its text size keeps its text; its bounds
     // and the controls after it are still rescaled.

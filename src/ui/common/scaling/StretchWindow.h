@@ -127,7 +127,7 @@ private:
     void Stretch_LoadControl(QWidget* control, bool loadFontSizes);
     void Stretch_doMaximize();
     void resizeOne(QWidget* control, double gx, double gy, double m);
-    void applyText(QWidget* control, double k, double m);
+    void applyText(QWidget* control, qint64 key, double k, double m);
     QRect boundsOf(QWidget* control) const;
     void setBoundsOf(QWidget* control, const QRect& bounds);
     int contentTop() const;
@@ -136,6 +136,8 @@ private:
     qint64 Stretch_WidthBase = -1;
     qint64 Stretch_HeightBase = -1;
     QHash<qint64, double> Stretch_OriginalFontSizes;
+    // Whether a recorded size may still be 0: the system's size was 0 when it was replaced.
+    bool m_zeroFontSizeLeft = false;
     QHash<qint64, int> Stretch_OriginalRowheights;
     qint64 mDrawingMode = StretchIndependent;
     qint64 mBackdropMode = StretchIndependent;

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <utility>
+
 // The resource file lives in a static library, so it is registered by hand.
 static void initControlResources()
 {
@@ -27,6 +29,19 @@ QHash<QString, QImage>& cache()
     return pictures;
 }
 
+// What is made from the pictures, by the names it is made from.
+QHash<QString, QImage>& alphaCache()
+{
+    static QHash<QString, QImage> alphas;
+    return alphas;
+}
+
+QHash<std::pair<QString, QString>, QImage>& maskedCache()
+{
+    static QHash<std::pair<QString, QString>, QImage> masked;
+    return masked;
+}
+
 } // namespace
 
 const QImage& picture(const QString& fileName)
@@ -47,6 +62,8 @@ void setSearchPrefix(const QString& newPrefix)
 {
     prefix() = newPrefix.isEmpty() ? QStringLiteral(":/controls/") : newPrefix;
     cache().clear();
+    alphaCache().clear();
+    maskedCache().clear();
 }
 
 QImage alphaFromMask(const QImage& mask)
@@ -68,6 +85,30 @@ QImage withMask(const QImage& colour, const QImage& mask)
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(0, 0, alphaFromMask(mask.convertToFormat(QImage::Format_ARGB32)));
     return result;
+}
+
+const QImage& maskAlpha(const QString& maskName)
+{
+    auto& alphas = alphaCache();
+    const auto found = alphas.constFind(maskName);
+    if (found != alphas.constEnd())
+        return *found;
+    const QImage alpha = alphaFromMask(picture(maskName).convertToFormat(QImage::Format_ARGB32));
+    return *alphas.insert(maskName, alpha);
+}
+
+const QImage& maskedPicture(const QString& colourName, const QString& maskName)
+{
+    auto& masked = maskedCache();
+    const std::pair<QString, QString> key(colourName, maskName);
+    const auto found = masked.constFind(key);
+    if (found != masked.constEnd())
+        return *found;
+    // Copies: a picture loaded after another may move the first in the cache.
+    const QImage colour = picture(colourName);
+    const QImage mask = picture(maskName);
+    const QImage composed = withMask(colour, mask.scaled(colour.size()));
+    return *masked.insert(key, composed);
 }
 
 QImage newPicture(int width, int height)

@@ -25,6 +25,14 @@ QImage alphaFromMask(const QImage& mask);
 // A copy of colour whose transparency comes from the mask picture.
 QImage withMask(const QImage& colour, const QImage& mask);
 
+// Made once from the pictures of those file names and kept with them until the
+// pictures are looked up elsewhere: the alpha layer of a mask picture
+// (alphaFromMask of it as ARGB32), and a colour picture with the transparency
+// of a mask picture scaled to its size (withMask). A picture that cannot be
+// loaded raises NilObjectException, as picture() does.
+const QImage& maskAlpha(const QString& maskName);
+const QImage& maskedPicture(const QString& colourName, const QString& maskName);
+
 // A new transparent ARGB picture of the given size.
 QImage newPicture(int width, int height);
 

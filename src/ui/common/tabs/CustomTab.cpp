@@ -3,7 +3,10 @@
 #include "ui/common/tabs/ControlArt.h"
 #include "ui/common/tabs/CustomTabGlobals.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QTransform>
 
@@ -40,19 +43,53 @@ QFont captionFont()
     return font;
 }
 
+// The caption font's advance of a text. Every tab measures in that one font,
+// and the same few captions come back for every strip built, so a text is
+// measured once; the font the caption font resolves to is part of what is
+// kept, so that fonts installed or replaced since are measured in afresh.
+double captionAdvance(const QString& text)
+{
+    struct Measured
+    {
+        QMutex mutex;
+        QString family;
+        QString style;
+        int pixels = 0;
+        QHash<QString, double> advances;
+    };
+    static Measured measured;
+    constexpr qsizetype kKept = 512;
+    const QFont font = captionFont();
+    const QFontInfo resolved(font);
+    const QMutexLocker lock(&measured.mutex);
+    if (resolved.family() != measured.family || resolved.styleName() != measured.style
+        || resolved.pixelSize() != measured.pixels || measured.advances.size() >= kKept) {
+        measured.advances.clear();
+        measured.family = resolved.family();
+        measured.style = resolved.styleName();
+        measured.pixels = resolved.pixelSize();
+    }
+    const auto found = measured.advances.constFind(text);
+    if (found != measured.advances.constEnd())
+        return *found;
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    measured.advances.insert(text, advance);
+    return advance;
+}
+
 int captionWidth(const QString& caption)
 {
     if (caption.isEmpty())
         return 0;
-    return static_cast<int>(std::trunc(QFontMetricsF(captionFont()).horizontalAdvance(caption)));
+    return static_cast<int>(std::trunc(captionAdvance(caption)));
 }
 
 // Draws an end mask into the shape's alpha layer (the mask replaces what was there).
-void drawMaskInto(QImage& shape, const QImage& mask, int left, int top)
+void drawMaskInto(QImage& shape, const char* maskName, int left, int top)
 {
     QPainter painter(&shape);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(left, top, ControlArt::alphaFromMask(mask.convertToFormat(QImage::Format_ARGB32)));
+    painter.drawImage(left, top, ControlArt::maskAlpha(QLatin1String(maskName)));
 }
 
 QImage opaqueShape(int width, int height)
@@ -220,7 +257,7 @@ double CustomTab::badgeIndent() const
     qsizetype lead = 0;
     while (lead < captionStr.size() && captionStr.at(lead).isSpace())
         ++lead;
-    const double blanks = QFontMetricsF(captionFont()).horizontalAdvance(captionStr.left(lead));
+    const double blanks = captionAdvance(captionStr.left(lead));
     return std::max(0.0, BadgeClearance - 1 - blanks);
 }
 
@@ -281,9 +318,10 @@ void CustomTab::buildTabHorizontal(int requested, bool force)
     const bool south = m_facing == 1;
 
     QImage shape = opaqueShape(length, thick);
-    const QImage& rightMask = art(south ? "rightTabMaskS.png" : "rightTabMask.png");
-    drawMaskInto(shape, art(south ? "leftTabMaskS.png" : "leftTabMask.png"), 0, 0);
-    drawMaskInto(shape, rightMask, length - rightMask.width(), 0);
+    const char* rightMask = south ? "rightTabMaskS.png" : "rightTabMask.png";
+    const int rightMaskWidth = art(rightMask).width();
+    drawMaskInto(shape, south ? "leftTabMaskS.png" : "leftTabMask.png", 0, 0);
+    drawMaskInto(shape, rightMask, length - rightMaskWidth, 0);
     QImage overlay = filledOverlay(length, thick);
     QImage face = horizontalFace(length, thick, backPattern(), m_facing);
     const int closeX = length - art("rightTabOutline.png").width() - art("closeBoxData.png").width();
@@ -310,13 +348,13 @@ void CustomTab::buildTabVertical(int requested, bool force)
 
     QImage shape = opaqueShape(thick, length);
     if (east) {
-        drawMaskInto(shape, art("leftTabMaskE.png"), 0, 0);
-        const QImage& bottom = art("rightTabMaskE.png");
-        drawMaskInto(shape, bottom, 0, length - bottom.height());
+        drawMaskInto(shape, "leftTabMaskE.png", 0, 0);
+        const int bottom = art("rightTabMaskE.png").height();
+        drawMaskInto(shape, "rightTabMaskE.png", 0, length - bottom);
     } else {
-        drawMaskInto(shape, art("rightTabMaskW.png"), 0, 0);
-        const QImage& bottom = art("leftTabMaskW.png");
-        drawMaskInto(shape, bottom, 0, length - bottom.height());
+        drawMaskInto(shape, "rightTabMaskW.png", 0, 0);
+        const int bottom = art("leftTabMaskW.png").height();
+        drawMaskInto(shape, "leftTabMaskW.png", 0, length - bottom);
     }
     QImage overlay = filledOverlay(thick, length);
 

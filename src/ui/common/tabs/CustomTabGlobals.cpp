@@ -26,10 +26,9 @@ const QImage* edgeImg(std::array<QImage, 2>& pictures, const EdgeSet& set, int f
         slot = 1;
     else if (facing != 0 && facing != 2 && facing != 3)
         return nullptr;
-    const QImage& colour = ControlArt::picture(QLatin1String(slot ? set.sColour : set.plainColour));
-    const QImage& mask = ControlArt::picture(QLatin1String(slot ? set.sMask : set.plainMask));
-    // Composed afresh from the two resources, into the one shared picture of the slot.
-    pictures[slot] = ControlArt::withMask(colour, mask.scaled(colour.size()));
+    // Composed from the two resources once, into the one shared picture of the slot.
+    pictures[slot] = ControlArt::maskedPicture(
+        QLatin1String(slot ? set.sColour : set.plainColour), QLatin1String(slot ? set.sMask : set.plainMask));
     return &pictures[slot];
 }
 

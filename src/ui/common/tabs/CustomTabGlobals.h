@@ -8,9 +8,9 @@
 namespace CustomTabGlobals {
 
 // The left edge picture for a facing: one picture for facings 0, 2 and 3 and
-// another for facing 1, made once and recomposed from its colour and mask
-// pictures on every call; nullptr for any other facing. A missing resource
-// picture raises NilObjectException.
+// another for facing 1, made once and taken on every call from its colour and
+// mask pictures as composed for the pictures in use (ControlArt::maskedPicture);
+// nullptr for any other facing. A missing resource picture raises NilObjectException.
 const QImage* leftTabImg(int facing);
 const QImage* rightTabImg(int facing);
 

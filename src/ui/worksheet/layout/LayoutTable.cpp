@@ -1,8 +1,15 @@
 #include "ui/worksheet/layout/LayoutTable.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
+#include <tuple>
+#include <vector>
 
 namespace worksheet::layout {
 
@@ -390,6 +397,72 @@ QStringList eventNames(const ControlRow& row)
 bool bindsEditMenu(const ControlRow& row)
 {
     return ui::layout::bindsEditMenu(row.events);
+}
+
+namespace {
+
+RowDesign readRow(const ControlRow& row)
+{
+    RowDesign design;
+    design.name = QString::fromLatin1(row.name);
+    design.key = row.index == NoIndex ? design.name : design.name + QLatin1Char('#') + QString::number(row.index);
+    design.parent = QString::fromLatin1(row.parent);
+    design.text = QString::fromUtf8(row.text);
+    design.extras = rowExtras(row);
+    design.handlers = eventNames(row);
+    for (const QString& handler : design.handlers)
+        design.events << handler.mid(handler.lastIndexOf(QLatin1Char('_')) + 1);
+    return design;
+}
+
+} // namespace
+
+const RowDesign& rowDesign(const ControlRow& row)
+{
+    // Made on first use; the initialisation of a function's static is safe
+    // for threads that ask at the same time.
+    static const std::vector<RowDesign> designs = [] {
+        std::vector<RowDesign> all;
+        all.reserve(std::size(kRows));
+        for (const ControlRow& r : kRows)
+            all.push_back(readRow(r));
+        return all;
+    }();
+    const std::less<const ControlRow*> before;
+    if (!before(&row, std::begin(kRows)) && before(&row, std::end(kRows)))
+        return designs[static_cast<std::size_t>(&row - std::begin(kRows))];
+    // A row from elsewhere is read each time it is asked for.
+    thread_local RowDesign other;
+    other = readRow(row);
+    return other;
+}
+
+std::span<const ControlRow* const> keyboardOrder()
+{
+    static const std::vector<const ControlRow*> order = [] {
+        QHash<QString, std::vector<const ControlRow*>> children;
+        for (const ControlRow& row : kRows)
+            children[rowDesign(row).parent].push_back(&row);
+        for (auto& rows : children) {
+            std::stable_sort(rows.begin(), rows.end(), [](const ControlRow* a, const ControlRow* b) {
+                return std::tie(a->page, a->tabIndex) < std::tie(b->page, b->tabIndex);
+            });
+        }
+        std::vector<const ControlRow*> visits;
+        QSet<QString> visited;
+        const std::function<void(const QString&)> visit = [&](const QString& parent) {
+            visited.insert(parent);
+            for (const ControlRow* row : children.value(parent)) {
+                visits.push_back(row);
+                const QString& name = rowDesign(*row).name;
+                if (!visited.contains(name))
+                    visit(name);
+            }
+        };
+        visit(QString());
+        return visits;
+    }();
+    return order;
 }
 
 } // namespace worksheet::layout

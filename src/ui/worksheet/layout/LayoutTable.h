@@ -108,4 +108,25 @@ Extras rowExtras(const ControlRow& row);
 QStringList eventNames(const ControlRow& row);
 bool bindsEditMenu(const ControlRow& row);
 
+// What building a row's control reads from the row's texts: the same values
+// as the functions above give, read once per process for the rows of
+// controlTable(), which are constant, rather than again for every window.
+struct RowDesign
+{
+    QString name;
+    QString key; // name, and "#" and the member number for a member of a control array
+    QString parent;
+    QString text;
+    Extras extras; // rowExtras(row)
+    QStringList handlers; // eventNames(row)
+    QStringList events; // the event of each handler: the part after its last "_"
+};
+const RowDesign& rowDesign(const ControlRow& row);
+
+// The rows in the order the Tab key visits their controls, where they take the
+// focus: within each parent and page by focus number, each container's own
+// controls right after it (a control array's members share one name, whose
+// controls come after its first member). Made once per process.
+std::span<const ControlRow* const> keyboardOrder();
+
 } // namespace worksheet::layout

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace ui::layout;
 
 namespace {
@@ -42,6 +44,30 @@ TEST(LayoutRow, ExtrasOfTheSharedParser)
     EXPECT_EQ(parseColour("#CC000000"), 0xCC000000u);
     EXPECT_EQ(eventNames("sGrid1", "Edit,Open,CellAction"), QStringList({ "sGrid1_Open", "sGrid1_CellAction" }));
     EXPECT_TRUE(bindsEditMenu("Edit,Open"));
+}
+
+// The values of a text of extras follow the text, wherever it is held: a
+// buffer given other text reads as that text, and the same text read again
+// from elsewhere gives the same values.
+TEST(LayoutRow, ExtrasReadAgainFollowTheirText)
+{
+    char text[] = "bold;max=3;tip=First";
+    const Extras first = parseExtras(text);
+    EXPECT_TRUE(first.bold);
+    EXPECT_EQ(first.maxChars, 3);
+    EXPECT_EQ(first.tooltip, "First");
+    qstrcpy(text, "ro;max=9;tip=Other");
+    const Extras other = parseExtras(text);
+    EXPECT_FALSE(other.bold);
+    EXPECT_TRUE(other.readOnly);
+    EXPECT_EQ(other.maxChars, 9);
+    EXPECT_EQ(other.tooltip, "Other");
+    const QByteArray again("bold;max=3;tip=First");
+    const Extras second = parseExtras(again.constData());
+    EXPECT_EQ(std::tie(second.bold, second.readOnly, second.maxChars, second.tooltip),
+        std::tie(first.bold, first.readOnly, first.maxChars, first.tooltip));
+    EXPECT_FALSE(parseExtras("").bold);
+    EXPECT_EQ(parseExtras(nullptr).align, -1);
 }
 
 TEST(LayoutForm, BuildsPlacesAndBindsTheRows)

@@ -227,6 +227,27 @@ TEST(StretchWindowRescaleKinds, ZeroTextSizeRecordsTheSystemFontSize)
     StretchWindow::setSystemFontSize(0);
 }
 
+// A 0 recorded while the system's size is not known yet is replaced once it
+// is, when the next control is recorded.
+TEST(StretchWindowRescaleKinds, ZeroTextSizeRecordedBeforeTheSystemSizeIsKnownIsReplacedLater)
+{
+    testing_support::SystemInfoGuard system;
+    StretchWindow::setSystemFontSize(0);
+    system.info->fontSize = 0;
+    StretchWindow window(400, 200);
+    auto* early = new ScalableProbe(&window);
+    early->setScale(0);
+    window.Event_Open();
+    EXPECT_DOUBLE_EQ(*window.recordedTextSize(early), 0.0);
+    system.info->fontSize = 12.2;
+    auto* later = new ScalableProbe(&window);
+    later->setScale(2);
+    window.Stretch_ReloadControls(false, false);
+    EXPECT_DOUBLE_EQ(*window.recordedTextSize(early), 12.0);
+    EXPECT_DOUBLE_EQ(*window.recordedTextSize(later), 2.0);
+    StretchWindow::setSystemFontSize(0);
+}
+
 // The design fonts are given in pixels: a rescale at the design size gives
 // them back unchanged, and a larger window grows them.
 TEST(StretchWindowRescaleKinds, PixelFontsKeepTheirDesignSize)

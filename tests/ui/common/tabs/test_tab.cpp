@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 int art(const char* name, bool wantWidth = true)
@@ -124,6 +126,39 @@ TEST(CustomTabGlobals, EdgePicturesAreSharedPerLook)
     EXPECT_EQ(plain->size(), ControlArt::picture(QStringLiteral("leftTabOutline.png")).size());
     EXPECT_EQ(CustomTabGlobals::leftTabImg(4), nullptr);
     EXPECT_EQ(CustomTabGlobals::rightTabImg(-1), nullptr);
+}
+
+// The masked pictures kept with the artwork are what composing them afresh
+// gives, from the pictures in use: artwork looked up elsewhere is composed
+// from that artwork.
+TEST(ControlArt, KeptMaskedPicturesFollowTheArtworkInUse)
+{
+    const QString colour = QStringLiteral("leftTabOutline.png");
+    const QString mask = QStringLiteral("leftTabOutlineMask.png");
+    const auto fresh = [&] {
+        const QImage c = ControlArt::picture(colour);
+        const QImage m = ControlArt::picture(mask);
+        return std::pair(ControlArt::withMask(c, m.scaled(c.size())),
+            ControlArt::alphaFromMask(m.convertToFormat(QImage::Format_ARGB32)));
+    };
+    ControlArt::setSearchPrefix(QString());
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(ControlArt::maskedPicture(colour, mask), fresh().first);
+        EXPECT_EQ(ControlArt::maskAlpha(mask), fresh().second);
+    }
+    // Elsewhere the mask is white all over: nothing of the edge shows.
+    QTemporaryDir other;
+    QFile::copy(QStringLiteral(":/controls/") + colour, other.filePath(colour));
+    QImage white(ControlArt::picture(mask).size(), QImage::Format_ARGB32);
+    white.fill(Qt::white);
+    ASSERT_TRUE(white.save(other.filePath(mask)));
+    ControlArt::setSearchPrefix(other.path() + QLatin1Char('/'));
+    EXPECT_EQ(ControlArt::maskedPicture(colour, mask), fresh().first);
+    EXPECT_EQ(ControlArt::maskAlpha(mask), fresh().second);
+    EXPECT_EQ(qAlpha(ControlArt::maskedPicture(colour, mask).pixel(0, 0)), 0);
+    ControlArt::setSearchPrefix(QString());
+    EXPECT_EQ(ControlArt::maskedPicture(colour, mask), fresh().first);
+    EXPECT_EQ(ControlArt::maskAlpha(mask), fresh().second);
 }
 
 TEST(CustomTabGlobals, StringWidthTruncatesAndEmptyIsZero)
