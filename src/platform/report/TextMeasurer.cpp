@@ -137,6 +137,9 @@ public:
     {
         QString text;
         FontSpec font;
+        // The faces Qt puts in the font's place where its family is missing:
+        // the program adds them while it runs.
+        QStringList substitutes;
         double width; // the line width the paragraph was set to
         bool wrap;
         bool operator==(const Key&) const = default;
@@ -180,6 +183,7 @@ private:
                 key.font.bold,
                 key.font.italic,
                 key.font.underline,
+                key.substitutes,
                 key.width,
                 key.wrap);
         }
@@ -198,12 +202,13 @@ public:
         // Made only when a paragraph is not in the cache.
         std::optional<QFont> font;
         const double setWidth = wrap ? std::max(0.0, width) : UnwrappedWidth;
+        const QStringList substitutes = QFont::substitutes(piDogDataView::installedFontFamily(spec.family));
         LaidText result;
         double y = 0;
         std::vector<ParagraphLine> lines;
         for (const Paragraph& p : paragraphs(text)) {
             // An empty paragraph is laid out too: it is one line high.
-            ParagraphCache::Key key { text.mid(p.start, p.length), spec, setWidth, wrap };
+            ParagraphCache::Key key { text.mid(p.start, p.length), spec, substitutes, setWidth, wrap };
             if (!m_paragraphs.find(key, lines)) {
                 if (!font)
                     font.emplace(qtFont(spec), &device72());
