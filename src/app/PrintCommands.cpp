@@ -11,12 +11,14 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace PrintCommands {
 
@@ -203,6 +205,18 @@ private:
     bool m_zoomHidden;
 };
 
+// Whether a copy can be drawn over as a new one of `size`: nothing but its
+// owner holds it, so no report or caller that keeps it sees it change, and it
+// is what a new picture of that size would be but for its pixels. A copy is
+// 16 times the canvas's pixels: new memory of that size for every print
+// costs its page faults anew.
+bool isReusableCopy(const QImage& copy, const QSize& size)
+{
+    return copy.isDetached() && copy.size() == size && copy.format() == QImage::Format_ARGB32_Premultiplied
+        && copy.devicePixelRatio() == 1 && copy.offset().isNull() && copy.textKeys().isEmpty()
+        && !copy.colorSpace().isValid();
+}
+
 frmWorksheet2011& mainWindow()
 {
     auto* window = dynamic_cast<frmWorksheet2011*>(qvGlobalFunctions::theWorksheet2011);
@@ -217,6 +231,12 @@ namespace PrintCommands {
 
 QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph)
 {
+    QImage none;
+    return graphPagePicture(window, graph, none);
+}
+
+QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph, QImage& replaced)
+{
     const GraphPage page = graphPage(window, graph);
     QImage picture;
     double canvasWidth = 0;
@@ -226,10 +246,14 @@ QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph)
         const double canvasHeight = page.canvas->height();
         if (canvasWidth <= 0 || canvasHeight <= 0)
             return QImage();
-        picture = QImage(
-            page.canvas->width() * CopyScale, page.canvas->height() * CopyScale, QImage::Format_ARGB32_Premultiplied);
-        if (picture.isNull())
-            return QImage();
+        const QSize size(page.canvas->width() * CopyScale, page.canvas->height() * CopyScale);
+        if (isReusableCopy(replaced, size)) {
+            picture = std::exchange(replaced, QImage());
+        } else {
+            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            if (picture.isNull())
+                return QImage();
+        }
         const int dotsPerMeter = static_cast<int>(std::lround(CopyDotsPerInch / 0.0254));
         picture.setDotsPerMeterX(dotsPerMeter);
         picture.setDotsPerMeterY(dotsPerMeter);
@@ -266,14 +290,40 @@ QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph)
     return picture;
 }
 
+namespace {
+
+// The picture each graph's copy was last made as. In the program it is the
+// application's copy until the next one replaces it; kept here as well, its
+// memory serves the next copy also where the application's copy was let go
+// (tests start the application afresh), once no report holds it any longer.
+QImage& lastCopy(GraphCopy graph)
+{
+    static QImage copies[2];
+    return copies[graph == GraphCopy::Income ? 0 : 1];
+}
+
+void updateCopy(QImage& copy, GraphCopy graph)
+{
+    frmWorksheet2011& window = mainWindow();
+    QImage& last = lastCopy(graph);
+    // Held here as well, the copy would never be the only holder of its picture.
+    if (last.cacheKey() == copy.cacheKey())
+        last = QImage();
+    QImage picture = graphPagePicture(window, graph, last.isNull() ? copy : last);
+    copy = picture;
+    last = std::move(picture);
+}
+
+} // namespace
+
 void UpdateIncomeGraphCopy()
 {
-    app().copyIncomeGraph = graphPagePicture(mainWindow(), GraphCopy::Income);
+    updateCopy(app().copyIncomeGraph, GraphCopy::Income);
 }
 
 void UpdateSavingsGraphCopy()
 {
-    app().copySavingsGraph = graphPagePicture(mainWindow(), GraphCopy::Savings);
+    updateCopy(app().copySavingsGraph, GraphCopy::Savings);
 }
 
 bool printGraphReport(GraphCopy graph, const std::function<void()>& showReportWindow)

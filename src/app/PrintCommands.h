@@ -56,10 +56,15 @@ enum class GraphCopy
 // the screen shows it. The window's page and controls are left as they were
 // found, also when drawing fails. A canvas without area gives an empty picture.
 QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph);
+// The same, drawn into the memory of `replaced`, the copy it is to replace,
+// where nothing else holds that copy and it has the new one's size: no
+// holder of a copy sees it change. `replaced` is then left empty.
+QImage graphPagePicture(frmWorksheet2011& window, GraphCopy graph, QImage& replaced);
 
 // Replace app().copyIncomeGraph / app().copySavingsGraph with a new picture
-// of the main window's graph page (the previous picture is never drawn
-// over). Without a main window they raise NilObjectException.
+// of the main window's graph page (a previous picture that a report or a
+// caller still holds is never drawn over). Without a main window they raise
+// NilObjectException.
 void UpdateIncomeGraphCopy();
 void UpdateSavingsGraphCopy();
 

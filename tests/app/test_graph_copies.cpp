@@ -94,6 +94,29 @@ TEST_F(GraphCopiesTest, EachUpdateMakesANewPictureAndLeavesHiddenControlsHidden)
     EXPECT_TRUE(window->ScaleContainer2()->isHidden());
 }
 
+TEST_F(GraphCopiesTest, ACopyNothingElseHoldsIsDrawnOverAsANewPictureOfItsSizeWouldBe)
+{
+    window->PagePanel1()->setValue(0);
+    window->qvLastIncMouseX = 100;
+    PrintCommands::UpdateIncomeGraphCopy();
+    const uchar* memory = app().copyIncomeGraph.constBits();
+    window->qvLastIncMouseX = 300;
+    PrintCommands::UpdateIncomeGraphCopy();
+    // Drawn into the memory of the copy it replaced, which nothing else held,
+    // with nothing of that copy's line left: as a new picture is.
+    EXPECT_EQ(app().copyIncomeGraph.constBits(), memory);
+    const QImage fresh = PrintCommands::graphPagePicture(*window, GraphCopy::Income);
+    EXPECT_EQ(app().copyIncomeGraph, fresh);
+    EXPECT_EQ(dotsPerInch(app().copyIncomeGraph), 300);
+    EXPECT_NE(pageAt(app().copyIncomeGraph, 81 + 100, 60), Blue);
+
+    // A canvas of another size takes a new picture.
+    window->canvIGraph()->resize(587, 389);
+    PrintCommands::UpdateIncomeGraphCopy();
+    EXPECT_EQ(app().copyIncomeGraph.size(), QSize(2348, 1556));
+    EXPECT_EQ(app().copyIncomeGraph, PrintCommands::graphPagePicture(*window, GraphCopy::Income));
+}
+
 TEST_F(GraphCopiesTest, AMissingSavingsPictureIsBuiltForTheCopy)
 {
     window->PagePanel1()->setValue(0);

@@ -20,6 +20,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <vector>
 
@@ -55,14 +56,11 @@ QFont drawingFont(const QPainter& painter, const ResolvedStyle& style)
     return font;
 }
 
-// Whether a run's glyphs are pictures rather than outlines: its font keeps
-// colour bitmaps (a colour emoji font). Those tables run to megabytes, so
-// the answer is kept per font; reports are drawn on their own thread.
-bool hasPictureGlyph(const QGlyphRun& run)
+// Whether a face's glyphs are pictures rather than outlines: it keeps colour
+// bitmaps (a colour emoji font). Those tables run to megabytes, so the answer
+// is kept per face; reports are drawn on their own thread.
+bool hasPictureGlyphs(const QRawFont& font)
 {
-    if (run.glyphIndexes().isEmpty())
-        return false;
-    const QRawFont font = run.rawFont();
     thread_local QHash<QString, bool> pictureFonts;
     const QString key = font.familyName() + QLatin1Char('\n') + font.styleName();
     const auto known = pictureFonts.constFind(key);
@@ -73,6 +71,54 @@ bool hasPictureGlyph(const QGlyphRun& run)
     return pictures;
 }
 
+bool hasPictureGlyph(const QGlyphRun& run)
+{
+    return !run.glyphIndexes().isEmpty() && hasPictureGlyphs(run.rawFont());
+}
+
+// Whether every run of a line of the text would be set in the font's own face
+// and that face draws outlines, told without laying the line out: Qt sets a
+// character in the font's own face wherever the face has it, and a fallback
+// face stands in only for what it lacks, so printable ASCII that the face has
+// all stands in it. Most of a report's lines are such text, and laying a line
+// out to look at its runs cost as much as drawing it. What a font's face has
+// is kept per font and resolution; reports are drawn on their own thread.
+bool setInOwnOutlineFace(const QString& text, const QFont& font, const QPaintDevice* device)
+{
+    constexpr char16_t First = 0x20;
+    constexpr char16_t Last = 0x7E;
+    for (const QChar c : text)
+        if (c.unicode() < First || c.unicode() > Last)
+            return false;
+    struct Face
+    {
+        bool outlines = false;
+        std::bitset<Last - First + 1> has;
+    };
+    thread_local QHash<QString, Face> faces;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const QString key = font.key() + QLatin1Char('\n') + font.families().join(QLatin1Char(',')) + QLatin1Char('\n')
+        + QString::number(int(font.hintingPreference())) + QLatin1Char('\n') + QString::number(dpi);
+    auto known = faces.constFind(key);
+    if (known == faces.constEnd()) {
+        // A bound no report's handful of fonts comes near.
+        if (faces.size() >= 256)
+            faces.clear();
+        const QRawFont face = QRawFont::fromFont(device ? QFont(font, device) : font);
+        Face entry;
+        entry.outlines = face.isValid() && !hasPictureGlyphs(face);
+        for (char16_t c = First; entry.outlines && c <= Last; ++c)
+            entry.has[c - First] = face.supportsCharacter(QChar(c));
+        known = faces.insert(key, entry);
+    }
+    if (!known->outlines)
+        return false;
+    for (const QChar c : text)
+        if (!known->has[c.unicode() - First])
+            return false;
+    return true;
+}
+
 // Draws one line of text with its baseline at `at`. A PDF or a printer takes
 // text as outlines, and a glyph its font has only as a picture (a colour
 // emoji in a client's name) would come out blank: on such an output the runs
@@ -80,7 +126,8 @@ bool hasPictureGlyph(const QGlyphRun& run)
 void drawLineText(QPainter& painter, const QPointF& at, const QString& text)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (!engine || engine->type() == QPaintEngine::Raster) {
+    if (!engine || engine->type() == QPaintEngine::Raster
+        || setInOwnOutlineFace(text, painter.font(), painter.device())) {
         painter.drawText(at, text);
         return;
     }

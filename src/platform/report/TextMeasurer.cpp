@@ -8,6 +8,8 @@
 #include <QTextLayout>
 
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace BKS_Shorts {
 
@@ -78,44 +80,146 @@ double lineWidth(const QString& text, const QFont& font, const QTextOption& wrap
     return line.naturalTextWidth();
 }
 
+// A paragraph as Qt lays it out: its lines, their characters counted from
+// the paragraph's start. A paragraph is laid out on its own, whatever text
+// holds it, so its lines are the same in every text.
+struct ParagraphLine
+{
+    qsizetype start;
+    qsizetype length;
+    double height;
+    double ascent;
+    double width;
+};
+
+std::vector<ParagraphLine> layoutParagraph(const QString& part, const QFont& font, double width, bool wrap)
+{
+    QTextLayout textLayout(part, font, &device72());
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    textLayout.setTextOption(option);
+    textLayout.beginLayout();
+    std::vector<ParagraphLine> lines;
+    for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
+        line.setLineWidth(width);
+        // The exact height: QTextLine::height rounds up to whole units.
+        const double height = line.ascent() + line.descent() + line.leading();
+        double natural = line.naturalTextWidth();
+        // A blank that ends a right-to-left run at a wrapped line's end
+        // is counted in the natural width; the line is drawn without it.
+        const QString characters = part.mid(line.textStart(), line.textLength());
+        if (wrap && !characters.isEmpty() && characters.back().isSpace() && hasRightToLeft(characters)) {
+            QString drawn = characters;
+            while (!drawn.isEmpty() && drawn.back().isSpace())
+                drawn.chop(1);
+            natural = lineWidth(drawn, font, option);
+        }
+        lines.push_back({ line.textStart(), line.textLength(), height, line.ascent(), natural });
+    }
+    textLayout.endLayout();
+    return lines;
+}
+
+// The paragraphs laid out so far, by their characters, font, line width and
+// wrapping: a report sets the same headings, labels and disclaimers on page
+// after page and report after report, and shaping them is most of the cost of
+// laying them out. Reports are built on their own threads and drawn on the UI
+// thread, so the table is locked. It holds a bounded count of paragraphs in
+// a bounded number of bytes, and starts afresh when either bound is reached.
+class ParagraphCache
+{
+public:
+    static constexpr std::size_t MaxParagraphs = 8192;
+    static constexpr qsizetype MaxBytes = 4 << 20;
+
+    struct Key
+    {
+        QString text;
+        FontSpec font;
+        // The faces Qt puts in the font's place where its family is missing:
+        // the program adds them while it runs.
+        QStringList substitutes;
+        double width; // the line width the paragraph was set to
+        bool wrap;
+        bool operator==(const Key&) const = default;
+    };
+
+    bool find(const Key& key, std::vector<ParagraphLine>& lines) const
+    {
+        std::lock_guard lock(m_lock);
+        const auto found = m_paragraphs.find(key);
+        if (found == m_paragraphs.end())
+            return false;
+        lines = found->second;
+        return true;
+    }
+
+    void insert(Key key, const std::vector<ParagraphLine>& lines)
+    {
+        // What an entry takes: its characters, its lines and the table's own share.
+        const qsizetype bytes = qsizetype(sizeof(char16_t)) * (key.text.size() + key.font.family.size())
+            + qsizetype(sizeof(ParagraphLine)) * qsizetype(lines.size()) + 128;
+        if (bytes > MaxBytes)
+            return;
+        std::lock_guard lock(m_lock);
+        if (m_paragraphs.size() >= MaxParagraphs || m_bytes + bytes > MaxBytes) {
+            m_paragraphs.clear();
+            m_bytes = 0;
+        }
+        if (m_paragraphs.emplace(std::move(key), lines).second)
+            m_bytes += bytes;
+    }
+
+private:
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const
+        {
+            return qHashMulti(0,
+                key.text,
+                key.font.family,
+                key.font.size,
+                key.font.bold,
+                key.font.italic,
+                key.font.underline,
+                key.substitutes,
+                key.width,
+                key.wrap);
+        }
+    };
+
+    mutable std::mutex m_lock;
+    std::unordered_map<Key, std::vector<ParagraphLine>, KeyHash> m_paragraphs;
+    qsizetype m_bytes = 0;
+};
+
 class QtMeasurer : public Measurer
 {
 public:
     LaidText layout(const QString& text, const FontSpec& spec, double width, bool wrap) const override
     {
-        const QFont font(qtFont(spec), &device72());
+        // Made only when a paragraph is not in the cache.
+        std::optional<QFont> font;
+        const double setWidth = wrap ? std::max(0.0, width) : UnwrappedWidth;
+        const QStringList substitutes = QFont::substitutes(piDogDataView::installedFontFamily(spec.family));
         LaidText result;
         double y = 0;
+        std::vector<ParagraphLine> lines;
         for (const Paragraph& p : paragraphs(text)) {
             // An empty paragraph is laid out too: it is one line high.
-            const QString part = text.mid(p.start, p.length);
-            QTextLayout textLayout(part, font, &device72());
-            QTextOption option;
-            option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-            option.setUseDesignMetrics(true);
-            textLayout.setTextOption(option);
-            textLayout.beginLayout();
-            const size_t first = result.lines.size();
-            for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
-                line.setLineWidth(wrap ? std::max(0.0, width) : UnwrappedWidth);
-                // The exact height: QTextLine::height rounds up to whole units.
-                const double height = line.ascent() + line.descent() + line.leading();
-                double natural = line.naturalTextWidth();
-                // A blank that ends a right-to-left run at a wrapped line's end
-                // is counted in the natural width; the line is drawn without it.
-                const QString characters = part.mid(line.textStart(), line.textLength());
-                if (wrap && !characters.isEmpty() && characters.back().isSpace() && hasRightToLeft(characters)) {
-                    QString drawn = characters;
-                    while (!drawn.isEmpty() && drawn.back().isSpace())
-                        drawn.chop(1);
-                    natural = lineWidth(drawn, font, option);
-                }
-                result.lines.push_back(
-                    { p.start + line.textStart(), line.textLength(), y, height, line.ascent(), natural });
-                y += height;
+            ParagraphCache::Key key { text.mid(p.start, p.length), spec, substitutes, setWidth, wrap };
+            if (!m_paragraphs.find(key, lines)) {
+                if (!font)
+                    font.emplace(qtFont(spec), &device72());
+                lines = layoutParagraph(key.text, *font, setWidth, wrap);
+                m_paragraphs.insert(std::move(key), lines);
             }
-            textLayout.endLayout();
-            if (result.lines.size() > first)
+            for (const ParagraphLine& line : lines) {
+                result.lines.push_back({ p.start + line.start, line.length, y, line.height, line.ascent, line.width });
+                y += line.height;
+            }
+            if (!lines.empty())
                 result.lines.back().endsParagraph = true;
         }
         // A line's characters exclude the break that ends it.
@@ -136,6 +240,10 @@ public:
         const QFont font(qtFont(spec), &device72());
         return QFontMetricsF(font, &device72()).horizontalAdvance(text);
     }
+
+private:
+    // Kept across calls, which are const to their callers.
+    mutable ParagraphCache m_paragraphs;
 };
 
 std::mutex g_lock;

@@ -264,6 +264,64 @@ TEST(ReportItems, WrappedLinesOfRightToLeftTextStayInsideTheirBox)
     }
 }
 
+TEST(ReportItems, ATextLaidOutAgainIsLaidOutAsAFreshMeasurerLaysItOut)
+{
+    // Paragraphs are kept once laid out: a paragraph met again, alone or in
+    // another text, on another line width or in another font, comes out
+    // exactly as a measurer that never met it lays it out.
+    const FontSpec plain;
+    const FontSpec bold { QStringLiteral("Arial"), 13, true };
+    const FontSpec verdana { QStringLiteral("Verdana"), 9 };
+    const QString rtl = QString::fromUtf8("\u05e9\u05e8\u05d4 \u05db\u05d4\u05df ").repeated(6);
+    struct Case
+    {
+        QString text;
+        FontSpec font;
+        double width;
+        bool wrap;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Notes About This Plan"), plain, 0, false },
+        { QStringLiteral("Notes About This Plan"), bold, 0, false },
+        { QStringLiteral("Notes About This Plan"), verdana, 0, false },
+        { QStringLiteral("Notes About This Plan"), plain, 60, true },
+        { QStringLiteral("Notes About This Plan"), plain, 90, true },
+        { QStringLiteral("Notes About This Plan"), plain, 90, false },
+        { QStringLiteral("Head\r\nNotes About This Plan\n\nTail\rEnd"), plain, 60, true },
+        { QStringLiteral("Notes About This Plan\nHead"), plain, 60, true },
+        { QStringLiteral("Line\u2028Separated\n"), plain, 40, true },
+        { QString(), plain, 0, false },
+        { QStringLiteral(""), bold, 100, true },
+        { QStringLiteral("\n\r\n"), verdana, 100, true },
+        { QString::fromUtf8("\u5c71\u7530\u82b1\u5b50 Yamada"), plain, 30, true },
+        { rtl, plain, 80, true },
+        { rtl, plain, -5, true },
+    };
+    const auto same = [](const LaidText& a, const LaidText& b) {
+        if (a.height != b.height || a.lines.size() != b.lines.size())
+            return false;
+        for (std::size_t i = 0; i < a.lines.size(); ++i) {
+            const LaidLine& x = a.lines[i];
+            const LaidLine& y = b.lines[i];
+            if (x.start != y.start || x.length != y.length || x.top != y.top || x.height != y.height
+                || x.ascent != y.ascent || x.width != y.width || x.endsParagraph != y.endsParagraph)
+                return false;
+        }
+        return true;
+    };
+    setMeasurer(nullptr);
+    const std::shared_ptr<const Measurer> kept = measurer();
+    for (const Case& c : cases)
+        kept->layout(c.text, c.font, c.width, c.wrap);
+    for (const Case& c : cases) {
+        setMeasurer(nullptr);
+        const LaidText fresh = measurer()->layout(c.text, c.font, c.width, c.wrap);
+        EXPECT_TRUE(same(kept->layout(c.text, c.font, c.width, c.wrap), fresh))
+            << c.text.toStdString() << " " << c.width << (c.wrap ? " wrapped" : "");
+    }
+    setMeasurer(nullptr);
+}
+
 TEST(ReportDocument, PagesAreKeptInOrderAndAMissingPageIsOutOfBounds)
 {
     Document document;

@@ -132,11 +132,13 @@ TEST_F(PdfTest, ColourEmojiInATextPrintAsPicturesAndTheRestStaysText)
 {
     const QString family
         = QString::fromUtf8("Ann \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 Smith");
-    const auto write = [this](const QString& name, const QString& text, TextAlignment align) {
+    const auto write = [this](const QString& name, const QString& text, TextAlignment align, const QString& font = {}) {
         Document document;
         auto page = std::make_shared<Page>(612, 792, sized(12));
         auto style = newStyleSet();
         style->TextAlign = align;
+        if (!font.isEmpty())
+            style->TextFont = font;
         auto item = std::make_shared<TextItem>(text, 36, 100, 300, 20, style);
         item->WrapLines = true;
         page->Append(item);
@@ -164,6 +166,12 @@ TEST_F(PdfTest, ColourEmojiInATextPrintAsPicturesAndTheRestStaysText)
         EXPECT_TRUE(text.contains(QStringLiteral("Ann"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Smith"))) << text.toStdString();
     }
+
+    // Plain digits set in the colour emoji font itself have no outlines either.
+    const QString emojiFamily
+        = QFontDatabase::families().filter(QStringLiteral("Color Emoji"), Qt::CaseInsensitive).constFirst();
+    const QString digits = write(QStringLiteral("digits.pdf"), QStringLiteral("123"), TextAlignment::Left, emojiFamily);
+    EXPECT_EQ(testing_support::pdfImageCount(digits), 1);
 }
 
 TEST_F(PdfTest, ADocumentWithoutPagesWritesNothing)
