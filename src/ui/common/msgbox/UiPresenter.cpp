@@ -81,12 +81,12 @@ public:
     {
         if (visible && m_lines.isEmpty()) {
             m_lines = text().split(QLatin1Char('\n'));
-            m_room = utility::roomWithinWorkArea(*this).height();
             // Lines past those the room holds at the text's height never
             // show: they are left out before anything lays the box out.
+            m_room = utility::roomWithinWorkArea(*this).height();
             if (m_room > 0 && m_lines.size() > tooMany())
                 cutAfter(tooMany());
-            m_fit = m_room > 0;
+            m_fit = true;
         }
         QMessageBox::setVisible(visible);
     }
@@ -94,9 +94,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        // Laid out at the size its text gives it.
+        // Laid out at the size its text gives it, and placed on its screen.
         QMessageBox::showEvent(event);
-        if (std::exchange(m_fit, false) && (!detailedText().isEmpty() || height() > m_room))
+        if (!std::exchange(m_fit, false))
+            return;
+        m_room = utility::roomWithinWorkArea(*this).height();
+        if (m_room > 0 && (!detailedText().isEmpty() || height() > m_room))
             fitText();
     }
 
