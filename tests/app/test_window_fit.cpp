@@ -8,15 +8,22 @@
 #include "every_window_fixture.h"
 
 #include "app/PrintCommands.h"
+#include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "platform/widgets/PrintDialogs.h"
+#include "support/DatabaseImage.h"
+#include "support/FileCallFakes.h"
 #include "support/ModalUser.h"
 #include "support/OwnDesktop.h"
+#include "ui/common/msgbox/UiPresenter.h"
 #include "ui/common/utility/CommandWindow.h"
 
 #include <QAbstractButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <algorithm>
@@ -210,6 +217,80 @@ TEST_P(WindowFitTest, ThePrintDialogShowingItsOptionsKeepsItsButtonsInReach)
     EXPECT_FALSE(platformPrintDialogs(main)->choosePrinter(printer));
     EXPECT_TRUE(seen);
     EXPECT_TRUE(findings.empty()) << findings.join('\n').toStdString();
+}
+
+// The Recovery window onto a recovery folder whose disk has room for 19 of
+// 5,000 backups (a small USB stick): its boxes, as the program shows them,
+// stand within the work area with every button in reach, the list of the
+// backups not copied shown in full or not; the box says how many were not
+// copied, and why.
+TEST_P(WindowFitTest, TheRecoveryWindowsBoxesOntoADiskTooSmallStayWithinTheWorkArea)
+{
+    const QByteArray backup
+        = testing_support::databaseImage("PRAGMA page_size = 512; CREATE TABLE Plan (Name TEXT);");
+    ASSERT_FALSE(backup.isEmpty());
+    const QDir backups(QDir(qvGlobalFunctions::GetAppDataLocalFolder()).filePath(QStringLiteral("Backups")));
+    ASSERT_TRUE(QDir().mkpath(backups.path()));
+    const QDateTime first(QDate(2026, 1, 5), QTime(9, 0));
+    for (int i = 0; i < 5000; ++i) {
+        QFile file(backups.filePath(FileStorage::backupName(QStringLiteral("Kim_kx8"), first.addSecs(60 * i))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(backup) == backup.size());
+    }
+    const QString stick = QDir(harness->seams.folders->documents()).filePath(QStringLiteral("Stick"));
+    const QString recoveryFolder = stick + QStringLiteral("/FromBackups");
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder));
+
+    platform::setPresenter(std::make_shared<UiPresenter>());
+    const auto scriptedAgain = qScopeGuard([this] { platform::setPresenter(harness->seams.presenter); });
+    frmTempRecovery window;
+    window.show();
+    ASSERT_TRUE(framedOnScreen(window)) << desktop.describe();
+    window.Destination = stick;
+    window.PushButton2()->setEnabled(true);
+
+    QStringList findings;
+    QStringList texts;
+    testing_support::ModalUser<QMessageBox> user([&](QMessageBox& box) {
+        texts << box.text();
+        const QString name = QStringLiteral("box %1").arg(texts.size());
+        if (!framedOnScreen(box)) {
+            findings << name + QStringLiteral(": never shown");
+        } else {
+            desktop.waitUntil([&] { return outside(box).isEmpty(); });
+            for (const QString& out : outside(box))
+                findings << name + QStringLiteral(": ") + out;
+            for (QAbstractButton* details : box.buttons()) {
+                if (box.buttonRole(details) != QMessageBox::ActionRole)
+                    continue;
+                const QSize before = box.size();
+                details->click();
+                desktop.waitUntil([&] { return box.size() != before; });
+                desktop.settle();
+                desktop.waitUntil([&] { return outside(box).isEmpty(); });
+                for (const QString& out : outside(box))
+                    findings << name + QStringLiteral(" with its details: ") + out;
+            }
+        }
+        box.button(QMessageBox::Ok)->click();
+    });
+    {
+        const testing_support::FileCallsInPlace disk(
+            testing_support::RefusingFileCalls::nearlyFullDiskAt(recoveryFolder, 19 * backup.size() + 512));
+        const utility::CommandWindowScope command(&window);
+        window.PushButton2()->click();
+    }
+    EXPECT_TRUE(findings.empty()) << describe(room).toStdString() << ":\n" << findings.join('\n').toStdString();
+    ASSERT_EQ(texts.size(), 2) << texts.join("\n---\n").toStdString();
+    EXPECT_EQ(texts[0].toStdString(), "19 files copied to recovery folder.");
+    // The backup of the plan the test opened is one of them.
+    const qsizetype notCopied = backups.entryList(QDir::Files).size() - 19;
+    const QString told = QStringLiteral("%1 backup files could not be copied to the recovery folder.\n"
+                                        "The disk holding the folder \"%2\" is full.\n\n")
+                             .arg(notCopied)
+                             .arg(recoveryFolder);
+    EXPECT_TRUE(texts[1].startsWith(told)) << texts[1].left(400).toStdString();
+    EXPECT_TRUE(texts[1].contains(QRegularExpression(QStringLiteral("\nand \\d+ more$"))))
+        << texts[1].right(200).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

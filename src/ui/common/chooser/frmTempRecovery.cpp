@@ -4,10 +4,21 @@
 #include "data/FileStorage.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +60,154 @@ QString freeName(const QDir& folder, const QString& name)
         if (!folder.exists(candidate))
             return candidate;
     }
+}
+
+// When a backup was made: the moment of the save its name tells, and the
+// number a later backup of the same second has after it; for an entry of
+// any other name, the time its file last changed.
+struct Made
+{
+    QDateTime when;
+    qint64 number = 0;
+};
+
+Made madeAt(const QFileInfo& entry)
+{
+    static const QRegularExpression stamp(QStringLiteral("_(\\d{4}-\\d{2}-\\d{2}_\\d{2}_\\d{2}_\\d{2})(?:_(\\d+))?$"));
+    const QRegularExpressionMatch match = stamp.match(entry.fileName());
+    if (match.hasMatch()) {
+        const QDateTime when = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HH_mm_ss"));
+        if (when.isValid())
+            return { when, match.captured(2).toLongLong() };
+    }
+    return { entry.lastModified(), 0 };
+}
+
+// The newest backups first: those a user wants back most, copied while the
+// recovery folder's disk still has room.
+void newestFirst(QFileInfoList& entries)
+{
+    std::vector<std::pair<Made, QFileInfo>> made;
+    made.reserve(size_t(entries.size()));
+    for (const QFileInfo& entry : entries)
+        made.emplace_back(madeAt(entry), entry);
+    std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) {
+        return a.first.when != b.first.when ? a.first.when > b.first.when : a.first.number > b.first.number;
+    });
+    entries.clear();
+    for (auto& [when, entry] : made)
+        entries << std::move(entry);
+}
+
+// What a copy of a backup came to: 0, or the system's error number, and
+// then whether it was the reading of the backup that failed.
+struct Copied
+{
+    int error = 0;
+    bool reading = false;
+};
+
+// Copies the backup into a file of that name, which nothing has, as every
+// file the program writes is written: beside it under the program's
+// temporary name, given the name only once whole, and never over a file
+// that took the name meanwhile (EEXIST); a copy that fails leaves nothing
+// behind. Readable by its owner only, as client files are.
+Copied copyWhole(const QString& backup, const QString& target)
+{
+    const platform::OpenFile from(::open(QFile::encodeName(backup).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!from)
+        return { errno, true };
+    if (::fstat(from.fd(), &st) != 0)
+        return { errno, true };
+    if (!S_ISREG(st.st_mode))
+        return { EISDIR, true };
+    platform::FileBeside copy(target);
+    int error = copy.create(platform::NewFileAccess::OwnerOnly);
+    // Read in blocks of at most a megabyte: a backup is seldom larger.
+    QByteArray block(qsizetype(std::min<qint64>(st.st_size, qint64(1) << 20) + 1), Qt::Uninitialized);
+    while (error == 0) {
+        const ssize_t got = ::read(from.fd(), block.data(), size_t(block.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int failed = errno;
+            copy.discard();
+            return { failed, true };
+        }
+        if (got == 0)
+            break;
+        error = copy.write(block.constData(), got);
+    }
+    // Flushed as it takes its name, which it takes only where none has it.
+    if (error == 0)
+        error = copy.finish(false);
+    if (error == 0)
+        error = copy.place(false);
+    if (error != 0)
+        copy.discard();
+    return { error, false };
+}
+
+// Copies the backup into the recovery folder under the name it gets there
+// (`name`, a path). An existing file of that name is kept: the copy gets a
+// free name beside it, and another where a file takes that one first.
+Copied copyInto(const QDir& folder, const QFileInfo& backup, QString* name)
+{
+    Copied copied;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = folder.filePath(freeName(folder, frmTempRecovery::recoveredName(backup.fileName())));
+        copied = copyWhole(backup.filePath(), *name);
+        if (copied.reading || copied.error != EEXIST)
+            break;
+    }
+    return copied;
+}
+
+// Why the backups of a cause could not be copied: how the system refused
+// the copy in the recovery folder, told as a save tells it, or why the
+// backup itself could not be read.
+QString whyNotCopied(const Copied& copied, const QString& target, qsizetype count)
+{
+    if (!copied.reading)
+        return FileStorage::whyNotWritten(copied.error, target);
+    const QString which = count == 1 ? QStringLiteral("it") : QStringLiteral("they");
+    if (copied.error == EISDIR)
+        return which + (count == 1 ? QStringLiteral(" is not a file") : QStringLiteral(" are not files"));
+    return which + QStringLiteral(" could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(copied.error)));
+}
+
+// The backups not copied, by the cause, in the order the causes were met.
+struct NotCopied
+{
+    Copied copied;
+    QString target;
+    // The cause, as told of one backup.
+    QString why;
+    QStringList names;
+};
+
+// How many backups were not copied and why, then their names, one to a
+// line, those of each cause together.
+QString notCopiedText(const std::vector<NotCopied>& failed)
+{
+    qsizetype count = 0;
+    for (const NotCopied& cause : failed)
+        count += cause.names.size();
+    QStringList lines;
+    lines << (count == 1 ? QStringLiteral("1 backup file could not be copied to the recovery folder.")
+                         : QStringLiteral("%1 backup files could not be copied to the recovery folder.").arg(count));
+    for (const NotCopied& cause : failed) {
+        const QString why = whyNotCopied(cause.copied, cause.target, cause.names.size());
+        lines << FileStorage::asSentence(
+            failed.size() == 1 ? why : QStringLiteral("%1 of them: %2").arg(cause.names.size()).arg(why));
+    }
+    lines << QString();
+    for (const NotCopied& cause : failed)
+        lines << cause.names;
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -143,27 +302,36 @@ void frmTempRecovery::PushButton2_Action()
     // Files only: a folder inside "Backups" is no backup and cannot be copied
     // as one; nor is a temporary file being written. An empty backup is one
     // cut short that nothing settled: it is told, as one cut short is.
-    const QFileInfoList entries
-        = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QFileInfoList entries = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    newestFirst(entries);
     int copied = 0;
-    QStringList failed;
+    std::vector<NotCopied> failed;
     QStringList incomplete;
     for (const QFileInfo& entry : entries) {
-        if (FileStorage::isLeftoverName(entry.fileName()))
+        // A link to what is not a file (a device, a pipe) holds no backup;
+        // one that leads nowhere is told as a backup that cannot be read.
+        if (FileStorage::isLeftoverName(entry.fileName()) || (entry.exists() && !entry.isFile()))
             continue;
         // A backup an earlier writer cut short would open as a damaged client file.
         if ((entry.isFile() && entry.size() == 0) || FileStorage::isCutShortDatabase(entry.filePath())) {
             incomplete << entry.fileName();
             continue;
         }
-        // An existing file of the same name is kept: the copy gets a free name beside it.
-        const QString name = freeName(target, recoveredName(entry.fileName()));
-        if (QFile::copy(entry.filePath(), target.filePath(name)))
+        QString name;
+        const Copied copy = copyInto(target, entry, &name);
+        if (copy.error == 0) {
             ++copied;
+            continue;
+        }
+        const QString why = whyNotCopied(copy, name, 1);
+        const auto sameCause
+            = std::find_if(failed.begin(), failed.end(), [&why](const NotCopied& cause) { return cause.why == why; });
+        if (sameCause != failed.end())
+            sameCause->names << entry.fileName();
         else
-            failed << entry.fileName();
+            failed.push_back({ copy, name, why, { entry.fileName() } });
     }
-    if (copied == 0 && failed.isEmpty() && incomplete.isEmpty()) {
+    if (copied == 0 && failed.empty() && incomplete.isEmpty()) {
         platform::presenter().alert(QStringLiteral("No files could be located."));
         return;
     }
@@ -171,9 +339,8 @@ void frmTempRecovery::PushButton2_Action()
         platform::presenter().alert(QStringLiteral("%1 files copied to recovery folder.").arg(copied));
         m_recover->setEnabled(false);
     }
-    if (!failed.isEmpty())
-        platform::presenter().alert(QStringLiteral("These backup files could not be copied to the recovery folder:\n")
-            + failed.join(QLatin1Char('\n')));
+    if (!failed.empty())
+        platform::presenter().alert(notCopiedText(failed));
     if (!incomplete.isEmpty())
         platform::presenter().alert(
             QStringLiteral("These backup files are incomplete, cut short as they were written, and were not copied:\n")

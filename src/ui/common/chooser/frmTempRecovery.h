@@ -9,7 +9,8 @@
 
 // The recovery tool: copies every backup of the local "Backups" folder into
 // "FromBackups" inside a folder the user chooses, each named so that the
-// program opens it as a client file.
+// program opens it as a client file: the newest first, each whole or not at
+// all, and tells how many could not be copied, and why.
 class frmTempRecovery : public QWidget
 {
     Q_OBJECT

@@ -3,16 +3,21 @@
 #include "ui/common/msgbox/FileChooser.h"
 #include "ui/common/msgbox/customMsgBox.h"
 #include "ui/common/utility/CommandWindow.h"
+#include "ui/common/utility/WindowPlacement.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -62,13 +67,103 @@ QMessageBox::Icon iconOf(platform::Icon icon)
     return QMessageBox::Question;
 }
 
-// A question box that only its buttons answer: Escape (and the platform's
-// other cancel key) and a close request from the window's close box leave it
-// open, waiting.
-class AnswerRequiredBox : public QMessageBox
+// A box that stands within the work area of its screen, frame and all, with
+// its buttons in reach, however long its text: a text that would make it
+// taller (a list of thousands of files) is cut to the lines that fit, with
+// "and N more" after them, and the whole of it is kept in the details, which
+// scroll; the box fits with them shown too. A text that fits is shown whole.
+class FittedBox : public QMessageBox
 {
 public:
     using QMessageBox::QMessageBox;
+
+    void setVisible(bool visible) override
+    {
+        if (visible && m_lines.isEmpty()) {
+            m_lines = text().split(QLatin1Char('\n'));
+            // Lines past those the room holds at the text's height never
+            // show: they are left out before anything lays the box out.
+            m_room = utility::roomWithinWorkArea(*this).height();
+            if (m_room > 0 && m_lines.size() > tooMany())
+                cutAfter(tooMany());
+            m_fit = true;
+        }
+        QMessageBox::setVisible(visible);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // Laid out at the size its text gives it, and placed on its screen.
+        QMessageBox::showEvent(event);
+        if (!std::exchange(m_fit, false))
+            return;
+        m_room = utility::roomWithinWorkArea(*this).height();
+        if (m_room > 0 && (!detailedText().isEmpty() || height() > m_room))
+            fitText();
+    }
+
+private:
+    // More lines than the room holds, at the least height a line takes.
+    qsizetype tooMany() const
+    {
+        const QLabel* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const int lineHeight = std::max(1, (label ? label->fontMetrics() : fontMetrics()).lineSpacing());
+        return std::min<qsizetype>(m_lines.size(), m_room / lineHeight + 1);
+    }
+
+    // Shows the first lines, and how many more there are in the details.
+    void cutAfter(qsizetype kept)
+    {
+        setText(QStringList(m_lines.mid(0, kept)).join(QLatin1Char('\n')) + QLatin1Char('\n')
+            + QStringLiteral("and %1 more").arg(m_lines.size() - kept));
+        // Given once the text is short: the box lays itself out again.
+        if (detailedText().isEmpty())
+            setDetailedText(m_lines.join(QLatin1Char('\n')));
+    }
+
+    // The area of the details, hidden until asked for.
+    QWidget* detailsArea() const
+    {
+        for (QTextEdit* details : findChildren<QTextEdit*>())
+            if (QWidget* area = details->parentWidget(); area && area != this)
+                return area;
+        return nullptr;
+    }
+
+    void fitText()
+    {
+        // Measured with the details shown (they are there once a line is
+        // cut): the box lays itself out anew with each text.
+        cutAfter(0);
+        QWidget* details = detailsArea();
+        if (details)
+            details->show();
+        qsizetype fitting = 0;
+        qsizetype tooMany = this->tooMany();
+        while (tooMany - fitting > 1) {
+            const qsizetype tried = fitting + (tooMany - fitting) / 2;
+            cutAfter(tried);
+            (height() <= m_room ? fitting : tooMany) = tried;
+        }
+        if (details)
+            details->hide();
+        cutAfter(fitting);
+    }
+
+    QStringList m_lines;
+    int m_room = 0;
+    // Whether the box is to be fitted as it shows.
+    bool m_fit = false;
+};
+
+// A question box that only its buttons answer: Escape (and the platform's
+// other cancel key) and a close request from the window's close box leave it
+// open, waiting.
+class AnswerRequiredBox : public FittedBox
+{
+public:
+    using FittedBox::FittedBox;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -77,7 +172,7 @@ protected:
             event->accept();
             return;
         }
-        QMessageBox::keyPressEvent(event);
+        FittedBox::keyPressEvent(event);
     }
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
@@ -96,7 +191,7 @@ void UiPresenter::newMsgBox(const QString& title, const QString& text)
 
 void UiPresenter::alert(const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Warning,
+    FittedBox box(QMessageBox::Warning,
         title.isEmpty() ? QApplication::applicationDisplayName() : title,
         text,
         QMessageBox::Ok,
@@ -124,7 +219,7 @@ platform::Answer UiPresenter::ask(const platform::Question& question)
     QWidget* owner = utility::ownerWindow();
     const std::unique_ptr<QMessageBox> box = question.mustAnswer
         ? std::make_unique<AnswerRequiredBox>(icon, question.title, question.text, QMessageBox::NoButton, owner)
-        : std::make_unique<QMessageBox>(icon, question.title, question.text, QMessageBox::NoButton, owner);
+        : std::make_unique<FittedBox>(icon, question.title, question.text, QMessageBox::NoButton, owner);
     box->setInformativeText(question.explanation);
     if (question.buttons.isEmpty())
         box->addButton(QMessageBox::Ok);

@@ -290,6 +290,13 @@ QRect workAreaOf(const QWidget& window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QSize roomWithinWorkArea(const QWidget& window)
+{
+    bool own = false;
+    const QMargins frame = expectedFrame(window, own);
+    return workAreaOf(window).size().shrunkBy(frame);
+}
+
 void keepWithinWorkArea(QWidget& window, const QEvent& event)
 {
     if (placing || !placeable(window))

@@ -2,6 +2,7 @@
 
 class QEvent;
 class QRect;
+class QSize;
 class QWidget;
 
 namespace utility {
@@ -39,5 +40,10 @@ void keepWithinWorkArea(QWidget& window, const QEvent& event);
 // The room a window has: the work area of the screen it stands on (or of
 // the screen under its owner, before it is placed).
 QRect workAreaOf(const QWidget& window);
+
+// The largest size the window may have with its frame within that work area:
+// the frame its window manager gives it, or, before it has one, the frame of
+// the program's other windows.
+QSize roomWithinWorkArea(const QWidget& window);
 
 } // namespace utility

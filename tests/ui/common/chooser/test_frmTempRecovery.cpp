@@ -1,17 +1,31 @@
 #include "ui/common/chooser/frmTempRecovery.h"
 
 #include "data/AppFolders.h"
+#include "support/DatabaseImage.h"
 #include "support/Fakes.h"
+#include "support/FileCallFakes.h"
 #include "support/OldFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+#include <memory>
+#include <ostream>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
+
+// A client file's database of two pages of 512 bytes, as a backup holds one.
+QByteArray smallDatabase()
+{
+    return testing_support::databaseImage(
+        "PRAGMA page_size = 512; CREATE TABLE Plan (Name TEXT); INSERT INTO Plan VALUES ('Kim');");
+}
 
 class RecoveryTest : public ::testing::Test
 {
@@ -35,6 +49,14 @@ protected:
     {
         return QDir(destination + QStringLiteral("/FromBackups")).entryList(QDir::Files, QDir::Name);
     }
+
+    // Everything the recovery folder holds, what the program hides included.
+    QStringList recoveryFolderHolds() const
+    {
+        return QDir(recoveryFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    QString recoveryFolder() const { return destination + QStringLiteral("/FromBackups"); }
 
     QStringList alerts() const
     {
@@ -184,4 +206,184 @@ TEST_F(RecoveryTest, OneSharedWindowUntilItIsClosed)
     frmTempRecovery* second = frmTempRecovery::instance();
     EXPECT_NE(second, nullptr);
     delete second;
+}
+
+namespace {
+
+// Backups of three clients and a file of another name, listed by name in
+// another order than the one they were made in.
+const QStringList kBackupsByName = {
+    QStringLiteral("Ann_kx8_2026-01-05_09_00_00"),
+    QStringLiteral("Ann_kx8_2026-03-01_10_00_00"),
+    QStringLiteral("Ann_kx8_2026-03-01_10_00_00_2"),
+    QStringLiteral("Mia_kx8_2026-01-20_12_00_00"),
+    QStringLiteral("Zed_kx8_2025-12-31_23_59_59"),
+    QStringLiteral("Zed_kx8_2026-02-14_08_30_00"),
+    QStringLiteral("Zed_kx8_2026-03-02_07_00_00"),
+    QStringLiteral("old.kx8"),
+};
+// The same, newest first: by the moment the name tells, a later backup of
+// the same second after the first; the file of another name by the time it
+// last changed.
+const QStringList kBackupsNewestFirst = {
+    QStringLiteral("Zed_kx8_2026-03-02_07_00_00"),
+    QStringLiteral("Ann_kx8_2026-03-01_10_00_00_2"),
+    QStringLiteral("Ann_kx8_2026-03-01_10_00_00"),
+    QStringLiteral("Zed_kx8_2026-02-14_08_30_00"),
+    QStringLiteral("Mia_kx8_2026-01-20_12_00_00"),
+    QStringLiteral("Ann_kx8_2026-01-05_09_00_00"),
+    QStringLiteral("Zed_kx8_2025-12-31_23_59_59"),
+    QStringLiteral("old.kx8"),
+};
+
+// A recovery folder's disk, as the file layer stands for it.
+struct RecoveryDisk
+{
+    const char* name;
+    // The file layer for the recovery folder; none for the system's own.
+    std::function<std::shared_ptr<testing_support::RefusingFileCalls>(const QString& folder, qint64 backupSize)> calls;
+    // How many backups it takes, the newest.
+    int takes;
+    // Why it takes no more, for its folder: empty where it takes all.
+    std::function<QString(const QString& folder)> why;
+};
+
+// Every write to a new file in the folder refused with that error, as a
+// read-only disk or a folder of another user's refuses it, whoever runs the test.
+std::shared_ptr<testing_support::RefusingFileCalls> refusingNewFiles(const QString& folder, int error)
+{
+    auto calls = std::make_shared<testing_support::RefusingFileCalls>();
+    calls->writeRefusedIn = folder;
+    calls->refusesName = [](const QString&) { return true; };
+    calls->nameRefusal = error;
+    return calls;
+}
+
+const RecoveryDisk kRecoveryDisks[] = {
+    { "RoomForAll", nullptr, 8, nullptr },
+    { "RoomForThree",
+        [](const QString& folder, qint64 size) {
+            return testing_support::RefusingFileCalls::nearlyFullDiskAt(folder, 3 * size + size / 2);
+        },
+        3,
+        [](const QString& folder) {
+            return QStringLiteral("The disk holding the folder \"%1\" is full.").arg(folder);
+        } },
+    { "FullFatDisk",
+        [](const QString& folder, qint64) { return testing_support::RefusingFileCalls::fullFatDiskAt(folder); },
+        0,
+        [](const QString& folder) {
+            return QStringLiteral("The disk holding the folder \"%1\" is full.").arg(folder);
+        } },
+    { "NoPermission",
+        [](const QString& folder, qint64) { return refusingNewFiles(folder, EACCES); },
+        0,
+        [](const QString& folder) {
+            return QStringLiteral("You do not have permission to write in the folder \"%1\".").arg(folder);
+        } },
+    { "ReadOnlyDisk",
+        [](const QString& folder, qint64) { return refusingNewFiles(folder, EROFS); },
+        0,
+        [](const QString& folder) {
+            return QStringLiteral("The folder \"%1\" is on a read-only disk or share: nothing can be written there.")
+                .arg(folder);
+        } },
+};
+
+void PrintTo(const RecoveryDisk& disk, std::ostream* out)
+{
+    *out << disk.name;
+}
+
+class RecoveryDiskTest : public RecoveryTest, public ::testing::WithParamInterface<RecoveryDisk>
+{
+};
+
+} // namespace
+
+// Onto a recovery folder whose disk takes only some of the backups, or none:
+// the newest are copied first, each whole and under its name, and nothing
+// else is left in the folder; the box counts those not copied, names the
+// cause as a save names it, and lists them, newest first. Where the disk
+// takes all, only the plain message is shown.
+TEST_P(RecoveryDiskTest, TheNewestAreCopiedWholeAndTheRestAreCountedWithTheirCause)
+{
+    const RecoveryDisk& disk = GetParam();
+    const QByteArray backup = smallDatabase();
+    ASSERT_EQ(backup.size(), 1024);
+    for (const QString& name : kBackupsByName)
+        addBackup(name, backup);
+    ASSERT_TRUE(testing_support::changedAgo(QDir(backups).filePath(QStringLiteral("old.kx8")), 20 * 365 * 86400LL));
+    frmTempRecovery window;
+    choose(window, destination);
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder()));
+    std::unique_ptr<testing_support::FileCallsInPlace> calls;
+    if (disk.calls)
+        calls = std::make_unique<testing_support::FileCallsInPlace>(disk.calls(recoveryFolder(), backup.size()));
+    window.PushButton2()->click();
+    calls.reset();
+
+    QStringList copied;
+    for (const QString& name : kBackupsNewestFirst.mid(0, disk.takes))
+        copied << frmTempRecovery::recoveredName(name);
+    copied.sort();
+    EXPECT_EQ(recoveryFolderHolds(), copied);
+    for (const QString& name : copied) {
+        QFile copy(QDir(recoveryFolder()).filePath(name));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(copy.readAll(), backup) << name.toStdString();
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(copy.fileName()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name.toStdString();
+    }
+    QStringList expected;
+    if (disk.takes > 0)
+        expected << QStringLiteral("%1 files copied to recovery folder.").arg(disk.takes);
+    if (disk.why) {
+        const QStringList notCopied = kBackupsNewestFirst.mid(disk.takes);
+        expected
+            << QStringLiteral("%1 backup files could not be copied to the recovery folder.\n").arg(notCopied.size())
+                + disk.why(recoveryFolder()) + QStringLiteral("\n\n") + notCopied.join(QLatin1Char('\n'));
+    }
+    EXPECT_EQ(alerts().join("\n---\n").toStdString(), expected.join("\n---\n").toStdString());
+    EXPECT_EQ(window.PushButton2()->isEnabled(), disk.takes == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks,
+    RecoveryDiskTest,
+    ::testing::ValuesIn(kRecoveryDisks),
+    [](const ::testing::TestParamInfo<RecoveryDisk>& tested) { return std::string(tested.param.name); });
+
+// Backups not copied for more than one cause: each cause is told with how
+// many it kept back, and all are listed, those of each cause together.
+TEST_F(RecoveryTest, BackupsNotCopiedForSeveralCausesAreCountedByCause)
+{
+    const QByteArray backup = smallDatabase();
+    for (const QString& name : kBackupsByName.mid(0, 3))
+        addBackup(name, backup);
+    ASSERT_TRUE(QFile::link(QDir(backups).filePath(QStringLiteral("missing")),
+        QDir(backups).filePath(QStringLiteral("Lee_kx8_2026-03-05_10_00_00"))));
+    frmTempRecovery window;
+    choose(window, destination);
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder()));
+    {
+        const testing_support::FileCallsInPlace calls(
+            testing_support::RefusingFileCalls::nearlyFullDiskAt(recoveryFolder(), backup.size() + 10));
+        window.PushButton2()->click();
+    }
+    EXPECT_EQ(recoveryFolderHolds(), QStringList { "Ann_kx8_2026-03-01_10_00_00_2.kx8" });
+    const QStringList expected = {
+        QStringLiteral("1 files copied to recovery folder."),
+        QStringLiteral("3 backup files could not be copied to the recovery folder.\n"
+                       "1 of them: it could not be read (No such file or directory).\n"
+                       "2 of them: the disk holding the folder \"%1\" is full.\n"
+                       "\n"
+                       "Lee_kx8_2026-03-05_10_00_00\n"
+                       "Ann_kx8_2026-03-01_10_00_00\n"
+                       "Ann_kx8_2026-01-05_09_00_00")
+            .arg(recoveryFolder()),
+    };
+    EXPECT_EQ(alerts().join("\n---\n").toStdString(), expected.join("\n---\n").toStdString());
 }

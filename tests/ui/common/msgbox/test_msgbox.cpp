@@ -4,11 +4,13 @@
 #include "ui/common/msgbox/UiPresenter.h"
 #include "ui/common/msgbox/customMsgBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -224,5 +226,105 @@ TEST(UiPresenter, AQuestionThatMustBeAnsweredIgnoresEscapeAndTheCloseBox)
         EXPECT_EQ(openAfterEscape, mustAnswer);
         EXPECT_EQ(openAfterClose, mustAnswer);
         EXPECT_EQ(answer, mustAnswer ? platform::Answer::Yes : platform::Answer::No);
+    }
+}
+
+namespace {
+
+// What a box the presenter showed looked like on its screen.
+struct BoxSeen
+{
+    bool shown = false;
+    QString text;
+    QString details;
+    // The parts of the box outside the work area of its screen: its frame,
+    // and with its details shown, its frame then; each button either way.
+    QStringList outside;
+};
+
+QStringList outsideOf(QMessageBox& box, const QString& when)
+{
+    QStringList found;
+    const QRect room = box.screen()->availableGeometry();
+    if (!room.contains(box.frameGeometry()))
+        found << when + QStringLiteral(": its frame");
+    for (QAbstractButton* button : box.buttons()) {
+        const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (button->isVisible() && !room.contains(at))
+            found << when + QStringLiteral(": button ") + button->text();
+    }
+    return found;
+}
+
+// A list of backup names, one to a line, under a first line.
+QString listOf(int names)
+{
+    QStringList lines { QStringLiteral("These backup files could not be copied to the recovery folder:") };
+    for (int i = 0; i < names; ++i)
+        lines << QStringLiteral("Kim Lee_kx8_2024-03-05_14_07_09_%1").arg(i + 2);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Every box of the presenter, alert and question alike, stands within its
+// screen with its buttons in reach, its details shown too: a text too long
+// for it is cut to the lines that fit, followed by how many more there are,
+// and is kept whole in the details; a text that fits is shown whole, with no
+// details.
+TEST(UiPresenter, ABoxStandsWithinItsScreenHoweverLongItsText)
+{
+    using Show = std::function<void(UiPresenter&, const QString&)>;
+    const std::pair<const char*, Show> entryPoints[] = {
+        { "alert", [](UiPresenter& p, const QString& text) { p.alert(text); } },
+        { "question",
+            [](UiPresenter& p, const QString& text) {
+                p.ask(QStringLiteral("Recovery"), text, { platform::Answer::Ok }, platform::Answer::Ok);
+            } },
+        { "question that must be answered",
+            [](UiPresenter& p, const QString& text) {
+                platform::Question question;
+                question.text = text;
+                question.buttons = { platform::Answer::Ok };
+                question.mustAnswer = true;
+                p.ask(question);
+            } },
+    };
+    for (const auto& [entry, show] : entryPoints) {
+        for (const int names : { 5000, 3 }) {
+            SCOPED_TRACE(std::string(entry) + ", " + std::to_string(names) + " names");
+            UiPresenter presenter;
+            BoxSeen seen;
+            ModalAnswerer answerer(1, [&](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                ASSERT_NE(box, nullptr);
+                seen.shown = true;
+                seen.text = box->text();
+                seen.details = box->detailedText();
+                seen.outside << outsideOf(*box, QStringLiteral("shown"));
+                for (QAbstractButton* button : box->buttons())
+                    if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                        button->click();
+                        seen.outside << outsideOf(*box, QStringLiteral("with its details"));
+                    }
+                box->button(QMessageBox::Ok)->click();
+            });
+            const QString text = listOf(names);
+            show(presenter, text);
+            ASSERT_TRUE(seen.shown);
+            EXPECT_TRUE(seen.outside.isEmpty()) << seen.outside.join(", ").toStdString();
+            if (names == 3) {
+                EXPECT_EQ(seen.text.toStdString(), text.toStdString());
+                EXPECT_TRUE(seen.details.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(seen.details.toStdString(), text.toStdString());
+            // The first lines as they stand, then how many are left out.
+            QStringList lines = seen.text.split(QLatin1Char('\n'));
+            ASSERT_GE(lines.size(), 3);
+            const QString more = lines.takeLast();
+            EXPECT_TRUE(text.startsWith(lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+            EXPECT_EQ(more.toStdString(), QStringLiteral("and %1 more").arg(names + 1 - lines.size()).toStdString());
+        }
     }
 }
