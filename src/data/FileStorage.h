@@ -57,7 +57,10 @@ bool refusedAsLocked(int error, const QString& path);
 // Makes the folder and every missing folder above it: 0, or the system's
 // error number for the first that could not be made (EROFS, EACCES, ENOSPC,
 // ENOTDIR where a file stands in the way, ...), and `refused` that folder's
-// path: whyNotWritten of the two tells the folder that refused it.
+// path: whyNotWritten of the two tells the folder that refused it. A folder
+// made inside another user's folder is given to that user, with the
+// folder's group, where the program may give it away (the administrator's
+// run in a user's home), as the user would have made it.
 int makeFolder(const QString& folder, QString* refused = nullptr);
 
 // Why no file can be made in the folder, the folder made where it is
@@ -153,13 +156,15 @@ bool isLeftoverName(const QString& fileName);
 // header counts, or part of a page.
 bool isCutShortDatabase(const QString& path);
 
-// The same from a database file, opened read-only.
+// The same from a database file, opened read-only (File > New's copy of the
+// template), keeping what it replaces as checkedCopy keeps it.
 bool checkedCopyOfFile(const QString& source,
     const QString& target,
     Replace replace,
     const CopyHook& hook,
     QString* why,
-    int* refusedWith = nullptr);
+    int* refusedWith = nullptr,
+    Backup* keepReplaced = nullptr);
 
 // Writes the bytes as the whole of the file at the path, as a document the
 // program makes is written (a PDF, an export, a settings file): a link is

@@ -111,6 +111,11 @@ int FileCalls::setAccessList(int fd, const void* list, size_t size)
     return list ? ::fsetxattr(fd, kAccessListAttribute, list, size, 0) : ::fremovexattr(fd, kAccessListAttribute);
 }
 
+int FileCalls::setAttribute(int fd, const char* name, const void* value, size_t size)
+{
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+
 namespace {
 
 std::shared_ptr<FileCalls>& installedCalls()
@@ -142,6 +147,17 @@ constexpr qsizetype kLongestProcessDigits = 10;
 constexpr qsizetype kLongestStartDigits = 20;
 // What a probe of the folder's clock carries in its name for a target.
 constexpr char kClockProbeStem[] = "clock";
+// What goes before the inode number of the file a temporary file replaces,
+// in its name: a "-" no writer's mark and no six letters or digits hold
+// there, so that no reading of the name takes it for either.
+constexpr char kReplacedMark[] = "r-";
+constexpr qsizetype kLongestInodeDigits = 20;
+// The namespace of the extended attributes that are the user's own.
+constexpr char kOwnAttributes[] = "user.";
+// The most bytes the system gives a file's list of attribute names, and one
+// attribute's value.
+constexpr ssize_t kLongestAttributeList = 64 * 1024;
+constexpr ssize_t kLongestAttributeValue = 64 * 1024;
 
 qsizetype utf8Bytes(char32_t c)
 {
@@ -249,6 +265,19 @@ std::optional<WriterParts> partsOfWriter(QStringView text)
     return parts;
 }
 
+// The inode number the text tells, as the mark of a replaced file is made
+// ("r-" and its digits); nothing for any other text.
+std::optional<quint64> replacedOfMark(QStringView text)
+{
+    const QLatin1String mark(kReplacedMark);
+    const QStringView digits = text.mid(mark.size());
+    if (!text.startsWith(mark) || !allAsciiDigits(digits) || digits.size() > kLongestInodeDigits)
+        return std::nullopt;
+    bool number = false;
+    const quint64 inode = digits.toULongLong(&number);
+    return number ? std::optional<quint64>(inode) : std::nullopt;
+}
+
 // The parts of a name of the program's own form: a temporary file's, or a
 // probe's (the same without the leading dot).
 struct MarkedParts
@@ -256,11 +285,14 @@ struct MarkedParts
     QString stem;
     // The writer's mark, empty where the name carries none.
     QString writer;
+    // The inode number of the file it replaces, where the name tells one.
+    std::optional<quint64> replaced;
 };
 
 // The parts of the name, less the temporary file's leading dot: the stem,
-// "." and six letters or digits, perhaps "." and the writer's mark, and the
-// program's mark; nothing for any other name.
+// "." and six letters or digits, perhaps "." and the writer's mark, perhaps
+// "." and the replaced file's mark, and the program's mark; nothing for any
+// other name.
 std::optional<MarkedParts> partsOfMarked(QStringView name)
 {
     const QLatin1String mark(kTemporaryMark);
@@ -268,6 +300,11 @@ std::optional<MarkedParts> partsOfMarked(QStringView name)
         return std::nullopt;
     QStringView rest = name.chopped(mark.size());
     MarkedParts parts;
+    if (const qsizetype dot = rest.lastIndexOf(u'.'); dot > 0) {
+        parts.replaced = replacedOfMark(rest.mid(dot + 1));
+        if (parts.replaced)
+            rest = rest.left(dot);
+    }
     const qsizetype lastDot = rest.lastIndexOf(u'.');
     if (lastDot > 0 && partsOfWriter(rest.mid(lastDot + 1))) {
         parts.writer = rest.mid(lastDot + 1).toString();
@@ -355,14 +392,15 @@ bool giveGroup(int fd, gid_t group)
 // may: the system's administrator (as with sudo) saving another user's file
 // gives it back to its owner, as the file was. A user who may not (a member
 // of a shared group saving another member's file) keeps it, with the group
-// the user could give it (giveGroup): no reason to fail.
-void giveOwner(int fd, uid_t owner)
+// the user could give it (giveGroup): no reason to fail. A file given away
+// is given `group` with it, where one is named.
+void giveOwner(int fd, uid_t owner, std::optional<gid_t> group = std::nullopt)
 {
     struct stat st
     {
     };
     if (fileCalls().fstat(fd, &st) == 0 && st.st_uid != owner)
-        fileCalls().fchown(fd, owner, gid_t(-1));
+        fileCalls().fchown(fd, owner, group.value_or(gid_t(-1)));
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -435,25 +473,55 @@ std::vector<AccessEntry> accessEntries(const QByteArray& list)
     return entries;
 }
 
+// The bytes a call that fills a buffer gives, read whole: the call is asked
+// again with room for what it says it needs, up to `longest` bytes; nothing
+// where it fails, or needs more than that.
+std::optional<QByteArray> readWhole(const std::function<ssize_t(char* bytes, size_t size)>& read, ssize_t longest)
+{
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = read(bytes.data(), size_t(bytes.size()));
+        if (size >= 0) {
+            bytes.resize(size);
+            return bytes;
+        }
+        const ssize_t needed = errno == ERANGE ? read(nullptr, 0) : -1;
+        if (needed <= 0 || needed > longest)
+            break;
+        bytes.resize(needed);
+    }
+    return std::nullopt;
+}
+
 // The access list of the file at the path; empty where it has none, or its
 // file system keeps none.
 QByteArray accessListOf(const QByteArray& path)
 {
-    QByteArray list(256, Qt::Uninitialized);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::getxattr(path.constData(), kAccessListAttribute, list.data(), size_t(list.size()));
-        if (size >= 0) {
-            list.resize(size);
-            return list;
-        }
-        if (errno != ERANGE)
-            break;
-        const ssize_t needed = ::getxattr(path.constData(), kAccessListAttribute, nullptr, 0);
-        if (needed <= 0)
-            break;
-        list.resize(needed);
+    return readWhole(
+        [&path](char* list, size_t size) { return ::getxattr(path.constData(), kAccessListAttribute, list, size); },
+        kLongestAttributeValue)
+        .value_or(QByteArray());
+}
+
+// Gives the open file the user's own extended attributes of a file, which
+// `list` names and `get` reads.
+void giveOwnAttributes(const std::function<ssize_t(char* names, size_t size)>& list,
+    const std::function<ssize_t(const char* name, char* value, size_t size)>& get,
+    int to)
+{
+    const QByteArray names = readWhole(list, kLongestAttributeList).value_or(QByteArray());
+    const QByteArrayView own(kOwnAttributes);
+    for (qsizetype at = 0; at < names.size();) {
+        const qsizetype end = names.indexOf('\0', at);
+        const QByteArray name = names.mid(at, (end < 0 ? names.size() : end) - at);
+        at = end < 0 ? names.size() : end + 1;
+        if (!name.startsWith(own))
+            continue;
+        const std::optional<QByteArray> value = readWhole(
+            [&](char* bytes, size_t size) { return get(name.constData(), bytes, size); }, kLongestAttributeValue);
+        if (value)
+            fileCalls().setAttribute(to, name.constData(), value->constData(), size_t(value->size()));
     }
-    return QByteArray();
 }
 
 bool hasAccessList(int fd)
@@ -573,19 +641,32 @@ QString temporaryName(const QString& targetName, const QString& letters)
     return temporaryName(targetName, letters, writerMark(::getpid()));
 }
 
-QString temporaryName(const QString& targetName, const QString& letters, const QString& writer)
+QString temporaryName(
+    const QString& targetName, const QString& letters, const QString& writer, std::optional<quint64> replaced)
 {
-    const QString name = u'.' + temporaryStem(targetName) + u'.' + letters;
-    const QString marked = name + u'.' + writer + QLatin1String(kTemporaryMark);
-    if (!writer.isEmpty() && QFile::encodeName(marked).size() <= kLongestName)
-        return marked;
-    return name + QLatin1String(kTemporaryMark);
+    const QLatin1String mark(kTemporaryMark);
+    const auto fits = [](const QString& name) { return QFile::encodeName(name).size() <= kLongestName; };
+    QString name = u'.' + temporaryStem(targetName) + u'.' + letters;
+    if (!writer.isEmpty() && fits(name + u'.' + writer + mark))
+        name += u'.' + writer;
+    const QString withReplaced
+        = replaced ? name + u'.' + QLatin1String(kReplacedMark) + QString::number(*replaced) + mark : QString();
+    return replaced && fits(withReplaced) ? withReplaced : name + mark;
 }
 
 std::optional<QString> stemOfTemporary(const QString& fileName)
 {
     const std::optional<MarkedParts> parts = partsOfTemporary(fileName);
     return parts ? std::optional<QString>(parts->stem) : std::nullopt;
+}
+
+bool isExchangedOut(const QString& fileName, int fd)
+{
+    const std::optional<MarkedParts> parts = partsOfTemporary(fileName);
+    struct stat st
+    {
+    };
+    return parts && parts->replaced && fileCalls().fstat(fd, &st) == 0 && quint64(st.st_ino) == *parts->replaced;
 }
 
 QString probeName(const QString& start, const QString& letters, const QString& writer)
@@ -912,23 +993,25 @@ struct OwnFile
     int error = 0;
 };
 
-// The name of a file of the program's own form from six letters or digits
-// and the writer's mark (empty for none).
-using OwnName = std::function<QString(const QString& letters, const QString& writer)>;
+// The name of a file of the program's own form from six letters or digits,
+// the writer's mark (empty for none) and the inode number of the file it
+// replaces (none for none).
+using OwnName = std::function<QString(const QString& letters, const QString& writer, std::optional<quint64> replaced)>;
 
 // Makes a new file in the folder, with those permission bits, under a free
 // name that `named` gives: known to this process as being written from the
 // moment it is made (a look in this process sees it either not yet made or
 // known), and locked, so that no look elsewhere takes it for a leftover
 // (claimAbandoned). A folder whose names are shorter than the rest takes the
-// name without the writer's mark.
-OwnFile makeOwnFile(const QString& folder, const OwnName& named, mode_t mode)
+// name without the replaced file's mark, and then without the writer's.
+OwnFile makeOwnFile(
+    const QString& folder, const OwnName& named, mode_t mode, std::optional<quint64> replaced = std::nullopt)
 {
     const QString start = folder.endsWith(u'/') ? folder : folder + u'/';
     QString writer = writerMark(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
         OwnFile made;
-        made.path = QFile::encodeName(start + named(temporaryLetters(), writer));
+        made.path = QFile::encodeName(start + named(temporaryLetters(), writer, replaced));
         {
             BeingWritten& known = beingWritten();
             const QMutexLocker lock(&known.guard);
@@ -943,6 +1026,10 @@ OwnFile makeOwnFile(const QString& folder, const OwnName& named, mode_t mode)
                 made.known = known.files.insert({ made.device, made.inode }).second;
             }
         }
+        if (made.error == ENAMETOOLONG && replaced) {
+            replaced.reset();
+            continue;
+        }
         if (made.error == ENAMETOOLONG && !writer.isEmpty()) {
             writer.clear();
             continue;
@@ -955,6 +1042,15 @@ OwnFile makeOwnFile(const QString& folder, const OwnName& named, mode_t mode)
         if (!lockNewFile(made.file.fd(), made.path)) {
             if (made.known)
                 forgetFile(made.device, made.inode);
+            continue;
+        }
+        // The replaced file went before this one was made, and this one has
+        // its inode number: a name telling that number would tell this file.
+        if (replaced && quint64(made.inode) == *replaced) {
+            fileCalls().unlink(made.path.constData());
+            if (made.known)
+                forgetFile(made.device, made.inode);
+            replaced.reset();
             continue;
         }
         return made;
@@ -1014,7 +1110,7 @@ bool FolderClock::longUnchanged(std::time_t changed)
         m_asked = true;
         // The time the file system gives a file made there now: a share's
         // server stamps it by its own clock, as it stamped the file asked about.
-        Probe probe(m_folder, [](const QString& letters, const QString& writer) {
+        Probe probe(m_folder, [](const QString& letters, const QString& writer, std::optional<quint64>) {
             return temporaryName(QLatin1String(kClockProbeStem), letters, writer);
         });
         struct stat st
@@ -1029,8 +1125,9 @@ bool FolderClock::longUnchanged(std::time_t changed)
 
 bool takesNameBeginning(const QString& folder, const QString& start)
 {
-    Probe probe(
-        folder, [&start](const QString& letters, const QString& writer) { return probeName(start, letters, writer); });
+    Probe probe(folder, [&start](const QString& letters, const QString& writer, std::optional<quint64>) {
+        return probeName(start, letters, writer);
+    });
     probe.remove();
     // Every name tried was taken: the folder took each of them.
     return probe.error() == 0 || probe.error() == EEXIST;
@@ -1090,12 +1187,15 @@ int FileBeside::create(NewFileAccess access)
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     const QFileInfo info(m_target);
     settleFolderBeforeWrite(info.absolutePath());
-    const OwnName named = [&info](const QString& letters, const QString& writer) {
-        return temporaryName(info.fileName(), letters, writer);
+    const OwnName named = [&info](const QString& letters, const QString& writer, std::optional<quint64> inode) {
+        return temporaryName(info.fileName(), letters, writer, inode);
     };
-    OwnFile own = makeOwnFile(info.absolutePath(), named, made);
+    OwnFile own
+        = makeOwnFile(info.absolutePath(), named, made, replaces ? std::optional<quint64>(st.st_ino) : std::nullopt);
     if (own.error != 0)
         return own.error;
+    if (const std::optional<MarkedParts> parts = partsOfTemporary(QFile::decodeName(own.path).section(u'/', -1)))
+        m_replaced = parts->replaced;
     m_device = own.device;
     m_inode = own.inode;
     m_known = own.known;
@@ -1133,6 +1233,15 @@ int FileBeside::create(NewFileAccess access)
         m_mode = (m_mode & ~mode_t(070)) | (group << 3);
         giveMode(m_fd, m_mode & made);
     }
+    // The file's own attributes, as the file it replaces has them.
+    if (replaces) {
+        const QByteArray target = QFile::encodeName(m_target);
+        giveOwnAttributes([&](char* names, size_t size) { return ::listxattr(target.constData(), names, size); },
+            [&](const char* name, char* value, size_t size) {
+                return ::getxattr(target.constData(), name, value, size);
+            },
+            m_fd);
+    }
     return 0;
 }
 
@@ -1155,7 +1264,7 @@ int FileBeside::finish(bool flush)
     // Given away last, once nothing more needs the owner's rights, and
     // before it has its name.
     if (m_owner)
-        giveOwner(m_fd, *m_owner);
+        giveOwner(m_fd, *m_owner, m_group);
     int error = flush ? flushToDisk(m_fd) : 0;
     if (::close(m_fd) != 0 && error == 0)
         error = errno;
@@ -1172,11 +1281,29 @@ int FileBeside::place(bool replace)
     return placed(moveWithoutReplacing(m_path, m_target));
 }
 
-int FileBeside::exchange()
+int FileBeside::exchange(const struct stat& replaced)
 {
+    // Only a file whose name tells what it replaces: the replaced file then
+    // lies under a name that says what it is, until it is kept.
+    if (!m_replaced || *m_replaced != quint64(replaced.st_ino))
+        return EINVAL;
     const QByteArray from = QFile::encodeName(m_path);
     const QByteArray to = QFile::encodeName(m_target);
     return placed(fileCalls().exchange(from.constData(), to.constData()) == 0 ? 0 : errno);
+}
+
+bool FileBeside::hasOwnerOf(const struct stat& replaced) const
+{
+    struct stat st
+    {
+    };
+    return m_lockFd >= 0 && fileCalls().fstat(m_lockFd, &st) == 0 && st.st_uid == replaced.st_uid;
+}
+
+void FileBeside::giveTo(uid_t owner, gid_t group)
+{
+    m_owner = owner;
+    m_group = group;
 }
 
 int FileBeside::placed(int error)
@@ -1187,6 +1314,13 @@ int FileBeside::placed(int error)
         closeQuietly(m_lockFd);
     }
     return error;
+}
+
+void copyOwnAttributes(int from, int to)
+{
+    giveOwnAttributes([from](char* names, size_t size) { return ::flistxattr(from, names, size); },
+        [from](const char* name, char* value, size_t size) { return ::fgetxattr(from, name, value, size); },
+        to);
 }
 
 void tellAccessLost(const QString& path, const QString& who)

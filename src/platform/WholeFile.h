@@ -56,6 +56,9 @@ public:
     // Gives the open file that access list (the system's own encoding of a
     // POSIX access list), or takes its own away where `list` is null.
     virtual int setAccessList(int fd, const void* list, size_t size);
+    // Gives the open file that extended attribute (EOPNOTSUPP where the file
+    // system keeps none: FAT, a tmpfs without user attributes).
+    virtual int setAttribute(int fd, const char* name, const void* value, size_t size);
 };
 
 FileCalls& fileCalls();
@@ -89,14 +92,27 @@ QString temporaryLetters();
 
 // The name of a temporary file the program writes beside a target before it
 // takes the target's name: "." + temporaryStem + "." + six letters or digits
-// + "." + the writer's mark (writerMark) + ".ambervale", so that no other
-// program's file is taken for one. The writer's mark is left out where the
-// name would pass 255 bytes with it, or where there is none: such a
-// temporary file is known as the program's, its writer is not.
+// + "." + the writer's mark (writerMark), + ".r-" and the inode number of the
+// file it replaces where it replaces one, + ".ambervale", so that no other
+// program's file is taken for one. Should the new file and the one it
+// replaces exchange names (FileBeside::exchange), the replaced file lies
+// under a name that tells it is that file, and a sweep keeps it
+// (isExchangedOut). The replaced file's mark, and then the writer's, is left
+// out where the name would pass 255 bytes with it; the writer's also where
+// there is none: such a temporary file is known as the program's, its writer
+// is not.
 QString temporaryName(const QString& targetName, const QString& letters);
-QString temporaryName(const QString& targetName, const QString& letters, const QString& writer);
+QString temporaryName(const QString& targetName,
+    const QString& letters,
+    const QString& writer,
+    std::optional<quint64> replaced = std::nullopt);
 // The stem a temporary file's name carries, or nothing for any other name.
 std::optional<QString> stemOfTemporary(const QString& fileName);
+// Whether the open file is the one its temporary name (temporaryName) tells
+// the write replaces: the file a save exchanged out of its place, on its
+// way to being kept as that save's backup. A new file never is: it was made
+// while the replaced file still held its inode number.
+bool isExchangedOut(const QString& fileName, int fd);
 // Whether any name in the folder ends as the names of temporary files and
 // probes (probeName) do, as its bytes tell: most folders hold none, and a
 // look that decodes no name costs little in a folder of thousands.
@@ -249,7 +265,8 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
 // gets the target's permission bits, access list (none where it has none),
-// group and owner where the target exists, else those of `access`, the
+// extended attributes of the user's namespace (a desktop's tags, where a
+// download came from: copyOwnAttributes), group and owner where the target exists, else those of `access`, the
 // folder's group and the user; where the file system keeps no bits or
 // refuses to change them, the file keeps those it was made with (never more
 // than asked). Where the user may not give it the target's owner (only the
@@ -285,11 +302,22 @@ public:
     // Renamed into place: over the target, or only where nothing has its name.
     int place(bool replace);
     // Put in place by exchanging names with the target, where the file
-    // system can: the target's name holds this file at once, and path()
-    // the file it replaced, for the caller to keep or remove. 0, or the
-    // system's error number (EINVAL where the file system cannot; nothing
-    // has changed then).
-    int exchange();
+    // system can and this file's name tells the file `replaced` shows (the
+    // one at the target when this file was made, temporaryName): the
+    // target's name holds this file at once, and path() the file it
+    // replaced, under a name that tells it is that file (isExchangedOut),
+    // for the caller to keep. 0, or the system's error number (EINVAL where
+    // the file system cannot, or the name tells another file; nothing has
+    // changed then).
+    int exchange(const struct stat& replaced);
+    // The file replaces that one and has its owner, as far as the process
+    // could give it (finish): a file of the process's own, or one the
+    // administrator gave back.
+    bool hasOwnerOf(const struct stat& replaced) const;
+    // A new file (one that replaces none) is given that owner and group
+    // before it has its name, where the process may give a file away (the
+    // administrator's); it stays as made otherwise.
+    void giveTo(uid_t owner, gid_t group);
     // Closed and removed, unless it was put in place.
     void discard();
 
@@ -316,8 +344,12 @@ private:
     bool m_known = false;
     mode_t m_mode = 0;
     bool m_setMode = false;
-    // The owner of the file it replaces.
+    // The owner of the file it replaces, or the one it is given (giveTo),
+    // and for a new file the group it is given.
     std::optional<uid_t> m_owner;
+    std::optional<gid_t> m_group;
+    // The inode number of the file it replaces, as its name tells it.
+    std::optional<quint64> m_replaced;
     bool m_placed = false;
     QString m_lostAccess;
 };
@@ -328,6 +360,12 @@ private:
 // and an earlier file of that name is unchanged. Users who lost access to it
 // are told of (tellAccessLost).
 int writeWholeFile(const QString& path, const QByteArray& bytes, NewFileAccess access = NewFileAccess::Usual);
+
+// Gives the open file `to` the extended attributes of the user's namespace
+// ("user.": a desktop's tags, the address a download came from) that the
+// open file `from` has. A file system that keeps none, or refuses one,
+// leaves the file without it: no reason to fail.
+void copyOwnAttributes(int from, int to);
 
 // Tells the user that the file written at the path could not keep its
 // access list, and who lost access to it (FileBeside::lostAccess); nothing
