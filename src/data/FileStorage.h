@@ -102,9 +102,13 @@ struct Backup;
 // replaced, as a backup (Backup) where it holds anything, under a free
 // backup name as writeBackup chooses it, whatever the file's mode, owner,
 // names or disk; a backup that cannot be made does not stop the copy, and
-// `keepReplaced` says why. A file of the user's own with no other name, on
-// the backups folder's disk, becomes the backup itself, without being read;
-// any other is copied.
+// `keepReplaced` says why. The backups folder is settled before anything is
+// replaced. A file with no other name, on the backups folder's disk, whose
+// owner the new file has (the user's own, or another user's the
+// administrator gives the new file back to), becomes the backup itself,
+// without being read: the new file takes its name by an exchange, and a
+// crash before it reaches the backups folder leaves it where the next look
+// keeps it (removeStrayCopies); any other is copied.
 bool checkedCopy(sqlite3* from,
     const QString& target,
     Replace replace,
@@ -219,10 +223,12 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // (backupName of backupBaseName, at `when`) and, once made, where it is or
 // why it is not. A backup is a file of its own, readable by its owner alone
 // (mode 0600, no access list), that no other name reaches, now or after a
-// crash at any step; it never replaces another file, and nothing here
-// deletes one but a backup made for a save that then failed, so the folder
-// grows by one file per save and the state before any save can be gone back
-// to.
+// crash at any step, on every path: the owner's of the file it holds (of
+// its folder, for a plan no file held) where the program may give it away,
+// with that file's own extended attributes; it never replaces another
+// file, and nothing here deletes one but a backup made for a save that then
+// failed, so the folder grows by one file per save and the state before any
+// save can be gone back to.
 struct Backup
 {
     Backup() = default;

@@ -324,6 +324,24 @@ TEST_F(FileCommandsTest, NewOverAnExistingFileKeepsThePlanItReplacesAsItsBackup)
     EXPECT_EQ(bytesOf(backup), kims);
     EXPECT_EQ(QDir(backups).entryList({ "Kim*", ".Kim*" }, QDir::Files | QDir::Hidden).join(' ').toStdString(),
         "Kim_kx8_2026-03-05_14_07_09 Kim_kx8_2026-03-05_14_07_09_2");
+
+    // Where the backups folder takes no file, the new file is made, and the
+    // backup not kept is told in the words a save tells it.
+    ASSERT_TRUE(command("FileClose"));
+    seams.folders->refusing[QDir::cleanPath(backups)] = EROFS;
+    seams.presenter->shown.clear();
+    seams.presenter->setNextPath(kim);
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(command("FileNew"));
+    EXPECT_EQ(qv::ClientFile, kim);
+    QStringList told;
+    for (const auto& shown : seams.presenter->shown)
+        told << shown.text;
+    EXPECT_TRUE(told.contains("The backup copy \"Kim_kx8_2026-03-05_14_07_09\" could not be written: the folder \""
+        + QDir::toNativeSeparators(backups)
+        + "\" is on a read-only disk or share: nothing can be written there.\n\nThe save goes on without a backup "
+          "copy."))
+        << told.join('|').toStdString();
 }
 
 TEST_F(FileCommandsTest, ASaveAsWhoseWriteFailsSaysWhyAsksAgainAndCancelLeavesEverything)
