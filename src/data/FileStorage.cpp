@@ -538,10 +538,10 @@ bool namesFile(const QString& path, int fd)
 
 // One temporary file of this program's that no one can still be writing
 // (platform::claimAbandoned): a whole database takes its target's name
-// where placeLeftover lets it; the file a save replaced and exchanged out of
-// its place (platform::isExchangedOut) is otherwise kept as that save's
-// backup, whatever it holds, unless the target's name holds it too; anything
-// else goes. An empty target name stands for a target no longer known.
+// where placeLeftover lets it; one that is the file a save replaced and
+// exchanged out of its place (platform::isExchangedOut) is otherwise kept as
+// that save's backup, unless the target's name holds it too; anything else
+// goes. An empty target name stands for a target no longer known.
 void settleLeftover(const QDir& folder, const QString& name, const QString& targetName, platform::FolderClock& clock)
 {
     const QString path = folder.absoluteFilePath(name);
@@ -550,10 +550,12 @@ void settleLeftover(const QDir& folder, const QString& name, const QString& targ
         return;
     const QString target
         = folder.absoluteFilePath(targetName.isEmpty() ? *platform::stemOfTemporary(name) : targetName);
+    const bool whole = holdsWholeDatabase(file.fd(), path);
     Settled settled = Settled::Spare;
-    if (!targetName.isEmpty() && holdsWholeDatabase(file.fd(), path))
+    if (!targetName.isEmpty() && whole)
         settled = placeLeftover(file.fd(), path, target);
-    if (settled == Settled::Spare && platform::isExchangedOut(name, file.fd()) && !namesFile(target, file.fd())) {
+    if (settled == Settled::Spare && whole && platform::isExchangedOut(name, file.fd())
+        && !namesFile(target, file.fd())) {
         keepLeftBehindBackup(std::move(file), path, target);
         return;
     }

@@ -136,12 +136,12 @@ bool isLocked(const QFileInfo& file);
 // reserved as an empty file (platform::moveWithoutReplacing). Settles every
 // such leftover in the target's folder, whatever its target: one that holds
 // a whole database takes its target's name where that name is free or holds
-// only what a crash left there (an empty file, a database cut short); the
-// file a save replaced and exchanged out of its place, which a crash left
-// under its temporary name (platform::isExchangedOut), is otherwise kept as
-// that save's backup, in the backups folder (GetBackupsFolderPath), stamped
-// with the time of its exchange, and never removed; any other is removed,
-// as is one that is not whole. The empty probe a
+// only what a crash left there (an empty file, a database cut short); one
+// that is the file a save replaced and exchanged out of its place, which a
+// crash left under its temporary name (platform::isExchangedOut), is
+// otherwise kept as that save's backup, in the backups folder
+// (GetBackupsFolderPath), stamped with the time of its exchange, and never
+// removed; any other is removed, as is one that is not whole. The empty probe a
 // look at whether the folder takes a device name ("CON.XXXXXX....ambervale")
 // left is removed as well. A temporary file or probe that anyone may still
 // be writing, on this computer or another, with or without a lock

@@ -285,6 +285,8 @@ struct MarkedParts
     QString stem;
     // The writer's mark, empty where the name carries none.
     QString writer;
+    // The six letters or digits.
+    QString letters;
     // The inode number of the file it replaces, where the name tells one.
     std::optional<quint64> replaced;
 };
@@ -317,6 +319,7 @@ std::optional<MarkedParts> partsOfMarked(QStringView name)
     if (rest.at(dot) != u'.' || !allAsciiLettersOrDigits(rest.mid(dot + 1)))
         return std::nullopt;
     parts.stem = rest.left(dot).toString();
+    parts.letters = rest.mid(dot + 1).toString();
     return parts;
 }
 
@@ -993,25 +996,23 @@ struct OwnFile
     int error = 0;
 };
 
-// The name of a file of the program's own form from six letters or digits,
-// the writer's mark (empty for none) and the inode number of the file it
-// replaces (none for none).
-using OwnName = std::function<QString(const QString& letters, const QString& writer, std::optional<quint64> replaced)>;
+// The name of a file of the program's own form from six letters or digits
+// and the writer's mark (empty for none).
+using OwnName = std::function<QString(const QString& letters, const QString& writer)>;
 
 // Makes a new file in the folder, with those permission bits, under a free
 // name that `named` gives: known to this process as being written from the
 // moment it is made (a look in this process sees it either not yet made or
 // known), and locked, so that no look elsewhere takes it for a leftover
 // (claimAbandoned). A folder whose names are shorter than the rest takes the
-// name without the replaced file's mark, and then without the writer's.
-OwnFile makeOwnFile(
-    const QString& folder, const OwnName& named, mode_t mode, std::optional<quint64> replaced = std::nullopt)
+// name without the writer's mark.
+OwnFile makeOwnFile(const QString& folder, const OwnName& named, mode_t mode)
 {
     const QString start = folder.endsWith(u'/') ? folder : folder + u'/';
     QString writer = writerMark(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
         OwnFile made;
-        made.path = QFile::encodeName(start + named(temporaryLetters(), writer, replaced));
+        made.path = QFile::encodeName(start + named(temporaryLetters(), writer));
         {
             BeingWritten& known = beingWritten();
             const QMutexLocker lock(&known.guard);
@@ -1026,10 +1027,6 @@ OwnFile makeOwnFile(
                 made.known = known.files.insert({ made.device, made.inode }).second;
             }
         }
-        if (made.error == ENAMETOOLONG && replaced) {
-            replaced.reset();
-            continue;
-        }
         if (made.error == ENAMETOOLONG && !writer.isEmpty()) {
             writer.clear();
             continue;
@@ -1042,15 +1039,6 @@ OwnFile makeOwnFile(
         if (!lockNewFile(made.file.fd(), made.path)) {
             if (made.known)
                 forgetFile(made.device, made.inode);
-            continue;
-        }
-        // The replaced file went before this one was made, and this one has
-        // its inode number: a name telling that number would tell this file.
-        if (replaced && quint64(made.inode) == *replaced) {
-            fileCalls().unlink(made.path.constData());
-            if (made.known)
-                forgetFile(made.device, made.inode);
-            replaced.reset();
             continue;
         }
         return made;
@@ -1110,7 +1098,7 @@ bool FolderClock::longUnchanged(std::time_t changed)
         m_asked = true;
         // The time the file system gives a file made there now: a share's
         // server stamps it by its own clock, as it stamped the file asked about.
-        Probe probe(m_folder, [](const QString& letters, const QString& writer, std::optional<quint64>) {
+        Probe probe(m_folder, [](const QString& letters, const QString& writer) {
             return temporaryName(QLatin1String(kClockProbeStem), letters, writer);
         });
         struct stat st
@@ -1125,9 +1113,8 @@ bool FolderClock::longUnchanged(std::time_t changed)
 
 bool takesNameBeginning(const QString& folder, const QString& start)
 {
-    Probe probe(folder, [&start](const QString& letters, const QString& writer, std::optional<quint64>) {
-        return probeName(start, letters, writer);
-    });
+    Probe probe(
+        folder, [&start](const QString& letters, const QString& writer) { return probeName(start, letters, writer); });
     probe.remove();
     // Every name tried was taken: the folder took each of them.
     return probe.error() == 0 || probe.error() == EEXIST;
@@ -1187,15 +1174,12 @@ int FileBeside::create(NewFileAccess access)
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     const QFileInfo info(m_target);
     settleFolderBeforeWrite(info.absolutePath());
-    const OwnName named = [&info](const QString& letters, const QString& writer, std::optional<quint64> inode) {
-        return temporaryName(info.fileName(), letters, writer, inode);
+    const OwnName named = [&info](const QString& letters, const QString& writer) {
+        return temporaryName(info.fileName(), letters, writer);
     };
-    OwnFile own
-        = makeOwnFile(info.absolutePath(), named, made, replaces ? std::optional<quint64>(st.st_ino) : std::nullopt);
+    OwnFile own = makeOwnFile(info.absolutePath(), named, made);
     if (own.error != 0)
         return own.error;
-    if (const std::optional<MarkedParts> parts = partsOfTemporary(QFile::decodeName(own.path).section(u'/', -1)))
-        m_replaced = parts->replaced;
     m_device = own.device;
     m_inode = own.inode;
     m_known = own.known;
@@ -1283,13 +1267,27 @@ int FileBeside::place(bool replace)
 
 int FileBeside::exchange(const struct stat& replaced)
 {
-    // Only a file whose name tells what it replaces: the replaced file then
-    // lies under a name that says what it is, until it is kept.
-    if (!m_replaced || *m_replaced != quint64(replaced.st_ino))
+    // First named for the file it replaces, so that the exchange leaves that
+    // file under a name that says what it is, until it is kept. Only now,
+    // as the exchange follows: while the replaced file still has its name,
+    // no other file has its number, and a name that tells it tells no other,
+    // however a file system numbers its files anew across its mounts.
+    const QFileInfo info(m_path);
+    const std::optional<MarkedParts> parts = partsOfTemporary(info.fileName());
+    if (!parts)
+        return EINVAL;
+    const QString marked = info.absolutePath() + u'/'
+        + temporaryName(QFileInfo(m_target).fileName(), parts->letters, parts->writer, quint64(replaced.st_ino));
+    const std::optional<MarkedParts> named = partsOfTemporary(QFileInfo(marked).fileName());
+    if (!named || named->replaced != std::optional<quint64>(replaced.st_ino))
         return EINVAL;
     const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray renamed = QFile::encodeName(marked);
+    if (fileCalls().renameNoReplace(from.constData(), renamed.constData()) != 0)
+        return errno;
+    m_path = marked;
     const QByteArray to = QFile::encodeName(m_target);
-    return placed(fileCalls().exchange(from.constData(), to.constData()) == 0 ? 0 : errno);
+    return placed(fileCalls().exchange(renamed.constData(), to.constData()) == 0 ? 0 : errno);
 }
 
 bool FileBeside::hasOwnerOf(const struct stat& replaced) const

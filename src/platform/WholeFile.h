@@ -92,15 +92,14 @@ QString temporaryLetters();
 
 // The name of a temporary file the program writes beside a target before it
 // takes the target's name: "." + temporaryStem + "." + six letters or digits
-// + "." + the writer's mark (writerMark), + ".r-" and the inode number of the
-// file it replaces where it replaces one, + ".ambervale", so that no other
-// program's file is taken for one. Should the new file and the one it
-// replaces exchange names (FileBeside::exchange), the replaced file lies
-// under a name that tells it is that file, and a sweep keeps it
-// (isExchangedOut). The replaced file's mark, and then the writer's, is left
-// out where the name would pass 255 bytes with it; the writer's also where
-// there is none: such a temporary file is known as the program's, its writer
-// is not.
+// + "." + the writer's mark (writerMark), + ".ambervale", so that no other
+// program's file is taken for one; and, just before it exchanges names with
+// the file it replaces (FileBeside::exchange), + ".r-" and that file's inode
+// number before ".ambervale", so that the replaced file then lies under a
+// name that tells it is that file, which a sweep keeps (isExchangedOut). The
+// replaced file's mark, and then the writer's, is left out where the name
+// would pass 255 bytes with it; the writer's also where there is none: such
+// a temporary file is known as the program's, its writer is not.
 QString temporaryName(const QString& targetName, const QString& letters);
 QString temporaryName(const QString& targetName,
     const QString& letters,
@@ -110,8 +109,8 @@ QString temporaryName(const QString& targetName,
 std::optional<QString> stemOfTemporary(const QString& fileName);
 // Whether the open file is the one its temporary name (temporaryName) tells
 // the write replaces: the file a save exchanged out of its place, on its
-// way to being kept as that save's backup. A new file never is: it was made
-// while the replaced file still held its inode number.
+// way to being kept as that save's backup. A new file never is: it took the
+// name while the replaced file still held that inode number.
 bool isExchangedOut(const QString& fileName, int fd);
 // Whether any name in the folder ends as the names of temporary files and
 // probes (probeName) do, as its bytes tell: most folders hold none, and a
@@ -301,14 +300,13 @@ public:
     int finish(bool flush);
     // Renamed into place: over the target, or only where nothing has its name.
     int place(bool replace);
-    // Put in place by exchanging names with the target, where the file
-    // system can and this file's name tells the file `replaced` shows (the
-    // one at the target when this file was made, temporaryName): the
-    // target's name holds this file at once, and path() the file it
-    // replaced, under a name that tells it is that file (isExchangedOut),
-    // for the caller to keep. 0, or the system's error number (EINVAL where
-    // the file system cannot, or the name tells another file; nothing has
-    // changed then).
+    // Put in place by exchanging names with the target, the file `replaced`
+    // shows, where the file system can: first renamed to tell that file
+    // (temporaryName), then the target's name holds this file at once, and
+    // path() the file it replaced, under a name that tells it is that file
+    // (isExchangedOut), for the caller to keep. 0, or the system's error
+    // number (EINVAL where the file system cannot, or the name cannot tell
+    // the file; this file is then not in place, perhaps under its new name).
     int exchange(const struct stat& replaced);
     // The file replaces that one and has its owner, as far as the process
     // could give it (finish): a file of the process's own, or one the
@@ -348,8 +346,6 @@ private:
     // and for a new file the group it is given.
     std::optional<uid_t> m_owner;
     std::optional<gid_t> m_group;
-    // The inode number of the file it replaces, as its name tells it.
-    std::optional<quint64> m_replaced;
     bool m_placed = false;
     QString m_lostAccess;
 };

@@ -230,8 +230,9 @@ ino_t inodeOf(const QString& path)
 // What a save over Lee.kx8 that a crash cut short leaves beside it, as the
 // next look at the folder (an open, a save) finds it: the file the save
 // replaced, exchanged out of its place (its name tells its own inode
-// number), is that save's backup, kept in the backups folder whatever it
-// holds, and never removed, also where it cannot be kept yet; a file whose
+// number), is that save's backup where it holds a whole plan, kept in the
+// backups folder, and never removed, also where it cannot be kept yet;
+// what is not whole goes as every leftover that is not; a file whose
 // name tells the inode number of another (the new file, whole or cut short,
 // of a save that never put it in place) is settled as every leftover is,
 // and never taken for a backup; one whose writer may still be writing it,
@@ -273,14 +274,14 @@ TEST(LeftoverSweep, TheFileASaveReplacedIsKeptAsItsBackupAndNoOtherFileIsTakenFo
             false,
             false,
             Then::Backup },
-        { "a file of no plan replaced",
+        { "a file of no plan replaced, as any file not whole",
             Left::TheReplacedFile,
             QByteArray(8192, 'x'),
             true,
             false,
             false,
             false,
-            Then::Backup },
+            Then::Gone },
         { "the plan replaced, the backups folder refusing files",
             Left::TheReplacedFile,
             before,
