@@ -594,11 +594,12 @@ QString targetOfStem(const QString& stem, const QStringList& names)
 // program's (platform::temporaryName), whatever their targets, and its
 // probes (isDeviceProbe). Nothing else is taken for one: a name merely like
 // theirs is another program's or the user's. Their age is judged by the
-// folder's own clock, asked only where an age decides.
-void settleLeftovers(const QString& folder)
+// folder's own clock, asked only where an age decides. True when no name of
+// theirs is left: nothing for a later look to settle.
+bool settleLeftovers(const QString& folder)
 {
     if (!platform::holdsTemporaryName(folder))
-        return;
+        return true;
     const QDir dir(folder);
     const QStringList names = namesIn(folder);
     platform::FolderClock clock(folder);
@@ -608,6 +609,7 @@ void settleLeftovers(const QString& folder)
         else if (isDeviceProbe(name))
             settleProbe(dir, name, clock);
     }
+    return !platform::holdsTemporaryName(folder);
 }
 
 // Every folder the program writes into is settled so, at its first write there in a run.
@@ -617,7 +619,7 @@ void settleLeftovers(const QString& folder)
 
 void removeStrayCopies(const QString& target)
 {
-    platform::settleFolder(QFileInfo(target).absolutePath());
+    platform::settleFolderBeforeWrite(QFileInfo(target).absolutePath());
 }
 
 void settleBackupLeftovers(const QString& folder)

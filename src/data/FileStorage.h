@@ -149,8 +149,10 @@ bool isLocked(const QFileInfo& file);
 // day by the folder's own clock), is never touched, nor anything but a
 // plain file of this user's, nor any file not marked as the program's
 // temporary file or probe (another program's ".NAME.XXXXXX", ".NAME.backup", ...).
-// Every folder the program writes into is settled so at its first write
-// there in a run (platform::settleFolderBeforeWrite).
+// The target's folder is settled so at the program's first look there in a
+// run (an open or a save of a file there), as every folder the program
+// writes into is at its first write there, and again while it holds a
+// leftover a later look may yet settle (platform::settleFolderBeforeWrite).
 void removeStrayCopies(const QString& target);
 
 // The same for a backups folder.

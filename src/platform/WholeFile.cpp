@@ -829,7 +829,8 @@ namespace {
 struct Settling
 {
     QMutex guard;
-    std::function<void(const QString& folder)> settler;
+    std::function<bool(const QString& folder)> settler;
+    // Settled in this run, with nothing left for a later look.
     QSet<QString> settled;
 };
 
@@ -846,7 +847,7 @@ QString folderKey(const QString& folder)
 
 } // namespace
 
-void setFolderSettler(std::function<void(const QString& folder)> settler)
+void setFolderSettler(std::function<bool(const QString& folder)> settler)
 {
     Settling& state = settling();
     const QMutexLocker lock(&state.guard);
@@ -856,14 +857,17 @@ void setFolderSettler(std::function<void(const QString& folder)> settler)
 void settleFolder(const QString& folder)
 {
     Settling& state = settling();
-    std::function<void(const QString&)> settler;
+    std::function<bool(const QString&)> settler;
     {
         const QMutexLocker lock(&state.guard);
-        state.settled.insert(folderKey(folder));
         settler = state.settler;
     }
-    if (settler)
-        settler(folder);
+    const bool quiet = !settler || settler(folder);
+    const QMutexLocker lock(&state.guard);
+    if (quiet)
+        state.settled.insert(folderKey(folder));
+    else
+        state.settled.remove(folderKey(folder));
 }
 
 void settleFolderBeforeWrite(const QString& folder)
@@ -875,6 +879,13 @@ void settleFolderBeforeWrite(const QString& folder)
             return;
     }
     settleFolder(folder);
+}
+
+void forgetSettledFolders()
+{
+    Settling& state = settling();
+    const QMutexLocker lock(&state.guard);
+    state.settled.clear();
 }
 
 OpenFile claimLeftover(const QString& path)

@@ -152,15 +152,21 @@ private:
 
 // What settles the leftovers of writes cut short in a folder (the data layer
 // installs it: it knows which leftovers are worth keeping); nullptr for none.
-void setFolderSettler(std::function<void(const QString& folder)> settler);
+// It gives true when it left nothing a later look might yet settle: no
+// leftover that someone may still be writing, or that could not be kept.
+void setFolderSettler(std::function<bool(const QString& folder)> settler);
 // Settles the folder now with the installed settler.
 void settleFolder(const QString& folder);
-// Settles the folder at the first write there in this run (FileBeside::create),
-// and again at the next write after one there was cut short in this run: a
-// write is cut short, leaving its temporary file, only where the program is,
-// so that one look per run finds what earlier runs left, without reading a
-// folder that grows by one backup per save at every save.
+// Settles the folder at the first look there in this run (an open or a save
+// of a client file there, FileBeside::create), again at the next look after
+// a write there was cut short in this run, and at every look while it holds
+// a leftover that could not be settled yet (its writer may still be
+// writing it): a write is cut short, leaving its temporary file, only where
+// the program is, so that one look per run finds what earlier runs left,
+// without reading a folder of thousands of files at every open and save.
 void settleFolderBeforeWrite(const QString& folder);
+// Forgets which folders were settled, as a new run starts knowing none.
+void forgetSettledFolders();
 
 // An open file (or socket), closed when this goes, however it goes.
 class OpenFile

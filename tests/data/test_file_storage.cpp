@@ -1281,10 +1281,11 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
             const qsizetype extra = QStringLiteral("..Ab12Cd.ambervale").size();
             EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - extra)));
 
-            // One left by a save cut short goes at the next save.
+            // One left by a save a crash cut short goes at the next run's save.
             const QString leftover = temporary.left(temporary.size() - extra + 2) + QStringLiteral("Zz9Yy8.ambervale");
             touch(dir.filePath(leftover));
             ASSERT_TRUE(testing_support::makeOld(dir.filePath(leftover)));
+            platform::forgetSettledFolders();
             ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
             EXPECT_EQ(filesIn(dir.path()), QStringList { name });
 
@@ -2026,6 +2027,7 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
             noBackupShares();
 
             // The next run: its first look at each folder, then a save.
+            platform::forgetSettledFolders();
             const testing_support::FileCallsInPlace calls(
                 std::make_shared<testing_support::RefusingFileCalls>(*c.disk));
             removeStrayCopies(target);
