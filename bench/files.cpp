@@ -4,12 +4,15 @@
 // the file into memory and of the working copy into a new file, in the same
 // folder; and the two in turn, with the ratio of their times. The open and
 // save runs for a client file of the user's of each mode a user has (0600,
-// 0644, and 0664 in a group folder), which itself becomes the backup, and
-// for one with a second name, which is copied into it, each with no backups
-// of the file present and with 5,000 of earlier saves, and for the 0600
-// file beside 10,000 other files; the backup each save makes is taken away
-// again outside the timing, so that every save meets the same folders and
-// the figures are those of a steady state.
+// 0644, and 0664 in a group folder), which itself becomes the backup, for
+// one with a second name, which is copied into it, and for one on another
+// disk than the data folder (a memory disk where the data folder is on the
+// main disk, or the other way; none where the machine has no second disk),
+// copied too, each with no backups of the file present and with 5,000 of
+// earlier saves, and for the 0600 file beside 10,000 other files; the
+// backup each save makes is taken away again outside the timing, so that
+// every save meets the same folders and the figures are those of a steady
+// state.
 #include "bench_main.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/PlanLoader.h"
@@ -31,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +138,10 @@ struct Setup
     // it has a second name.
     QString groupFile;
     QString linkedFile;
+    // The same plan on another disk than the data folder; empty where the
+    // machine has none.
+    std::unique_ptr<QTemporaryDir> otherDisk;
+    QString otherDiskFile;
 
     Setup()
     {
@@ -177,6 +185,36 @@ struct Setup
         QDir().mkpath(folders->path(QStringLiteral("linked")));
         linkedFile = folders->path(QStringLiteral("linked/Lee.kx8"));
         QFile::copy(file, linkedFile);
+        otherDisk = folderOnAnotherDisk(qv::GetAppDataFolder());
+        if (otherDisk) {
+            otherDiskFile = otherDisk->filePath(QStringLiteral("Lee.kx8"));
+            QFile::copy(file, otherDiskFile);
+        }
+    }
+    // A folder of its own on another disk than the folder's, of the places
+    // a user's files may lie; none where all are on the folder's disk.
+    static std::unique_ptr<QTemporaryDir> folderOnAnotherDisk(const QString& folder)
+    {
+        struct stat there
+        {
+        };
+        if (::stat(QFile::encodeName(folder).constData(), &there) != 0)
+            return nullptr;
+        for (const QString& place : { QStringLiteral("/dev/shm"),
+                 QDir::tempPath(),
+                 QStringLiteral("/var/tmp"),
+                 QStringLiteral("/tmp"),
+                 QDir::homePath() }) {
+            struct stat st
+            {
+            };
+            if (::stat(QFile::encodeName(place).constData(), &st) != 0 || st.st_dev == there.st_dev)
+                continue;
+            auto made = std::make_unique<QTemporaryDir>(QDir(place).filePath(QStringLiteral("bench-files-XXXXXX")));
+            if (made->isValid())
+                return made;
+        }
+        return nullptr;
     }
     ~Setup()
     {
@@ -196,13 +234,15 @@ Setup& setup()
 
 // The client file a run opens and saves: a file of the user's of each mode
 // a user has, which itself becomes the backup as the save replaces it; and
-// one with a second name, which is copied into its backup.
+// one with a second name, and one on another disk than the backups, which
+// are copied into their backups.
 enum class ClientFile
 {
     Own0600,
     Own0644,
     Group0664,
     SecondName0600,
+    OtherDisk0600,
 };
 
 // Gives the file of that kind what it has before each save: a second name,
@@ -222,7 +262,10 @@ QString clientFile(ClientFile kind)
     const Setup& s = setup();
     const QString path = kind == ClientFile::Group0664 ? s.groupFile
         : kind == ClientFile::SecondName0600           ? s.linkedFile
+        : kind == ClientFile::OtherDisk0600            ? s.otherDiskFile
                                                        : s.file;
+    if (path.isEmpty())
+        return path;
     const mode_t mode = kind == ClientFile::Own0644 ? 0644 : kind == ClientFile::Group0664 ? 0664 : 0600;
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0 && readyToSave(kind, path) ? path : QString();
 }
@@ -290,7 +333,9 @@ void openAndSave(benchmark::State& state, ClientFile kind)
 {
     const QString file = clientFile(kind);
     HeadlessWindow window;
-    if (!keepFolders(state, file))
+    if (kind == ClientFile::OtherDisk0600 && file.isEmpty())
+        state.SkipWithError("skipped: this machine has no second disk");
+    else if (!keepFolders(state, file))
         state.SkipWithError("the client file, the backups or the other files could not be made");
     for (auto _ : state) {
         if (!openAndSaveOnce(file, window))
@@ -321,6 +366,10 @@ BENCHMARK_CAPTURE(openAndSave, secondName0600, ClientFile::SecondName0600)
     ->Unit(benchmark::kMillisecond)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSave, otherDisk0600, ClientFile::OtherDisk0600)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
 
 int copyInto(sqlite3* from, sqlite3* to)
 {
@@ -330,22 +379,44 @@ int copyInto(sqlite3* from, sqlite3* to)
     return rc;
 }
 
-// SQLite's own: the file into memory, then the working copy into a new file.
-bool floorOnce(const QString& file, const QByteArray& target)
+// The working copy into a new file of that name, by SQLite's own online backup.
+bool copiedIntoNewFile(sqlite3* memory, const QByteArray& target)
 {
-    sqlite3* source = nullptr;
-    sqlite3* memory = nullptr;
     sqlite3* copy = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_open(":memory:", &memory);
-    copyInto(source, memory);
-    sqlite3_close(source);
     QFile::remove(QString::fromLocal8Bit(target));
     sqlite3_open(target.constData(), &copy);
     const bool copied = copyInto(memory, copy) == SQLITE_DONE;
     sqlite3_close(copy);
+    return copied;
+}
+
+// SQLite's own: the file into memory, then the working copy into a new file;
+// and, for a save whose backup must be a copy (`backup` not empty), the same
+// bytes into a new file there too, as that save writes them.
+bool floorOnce(const QString& file, const QByteArray& target, const QByteArray& backup = QByteArray())
+{
+    sqlite3* source = nullptr;
+    sqlite3* memory = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open(":memory:", &memory);
+    copyInto(source, memory);
+    sqlite3_close(source);
+    const bool copied = copiedIntoNewFile(memory, target) && (backup.isEmpty() || copiedIntoNewFile(memory, backup));
     sqlite3_close(memory);
     return copied;
+}
+
+// Whether the save of that kind copies the file it replaces into its backup:
+// its floor then writes that copy too.
+bool copiesItsBackup(ClientFile kind)
+{
+    return kind == ClientFile::SecondName0600 || kind == ClientFile::OtherDisk0600;
+}
+
+// Where the floor of a save that copies its backup writes that copy: in the backups folder.
+QByteArray floorBackupTarget()
+{
+    return QFile::encodeName(QDir(qv::GetBackupsFolderPath()).absoluteFilePath(QStringLiteral("floor-backup")));
 }
 
 // The floor's new file, beside the client file.
@@ -366,7 +437,9 @@ void sqliteBackupFloor(benchmark::State& state)
 BENCHMARK(sqliteBackupFloor)->Unit(benchmark::kMillisecond);
 
 // The two in turn, so that a slower spell of the machine weighs on both
-// alike: "ratio" is the open and save's time over the floor's; the
+// alike: "ratio" is the open and save's time over the floor's, the floor
+// of a save that copies its backup writing that copy too (and
+// "ratioToOneFile" the time over the floor of one file, for it); the
 // arguments are the backups of the file present and the other files beside
 // it. It runs for some seconds, as a short run's ratio swings with the
 // machine's load.
@@ -375,18 +448,26 @@ void openAndSaveOverFloor(benchmark::State& state, ClientFile kind)
     using Clock = std::chrono::steady_clock;
     const QString file = clientFile(kind);
     HeadlessWindow window;
-    if (!keepFolders(state, file))
+    if (kind == ClientFile::OtherDisk0600 && file.isEmpty())
+        state.SkipWithError("skipped: this machine has no second disk");
+    else if (!keepFolders(state, file))
         state.SkipWithError("the client file, the backups or the other files could not be made");
     const QByteArray target = floorTarget(file);
+    const bool copies = copiesItsBackup(kind);
     Clock::duration ours {};
     Clock::duration theirs {};
+    Clock::duration oneFile {};
     for (auto _ : state) {
         const auto start = Clock::now();
         const bool saved = openAndSaveOnce(file, window);
         const auto between = Clock::now();
-        const bool copied = floorOnce(file, target);
+        bool copied = floorOnce(file, target, copies ? floorBackupTarget() : QByteArray());
+        const auto floored = Clock::now();
+        if (copies)
+            copied = floorOnce(file, target) && copied;
         ours += between - start;
-        theirs += Clock::now() - between;
+        theirs += floored - between;
+        oneFile += copies ? Clock::now() - floored : floored - between;
         window.removeLastBackup();
         if (!saved || !copied || !readyToSave(kind, file))
             state.SkipWithError("a save, the floor's copy or the second name failed");
@@ -400,6 +481,9 @@ void openAndSaveOverFloor(benchmark::State& state, ClientFile kind)
     state.counters["floor_ms"] = ms(theirs);
     state.counters["ratio"]
         = theirs.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(theirs.count()) : 0.0;
+    if (copies)
+        state.counters["ratioToOneFile"]
+            = oneFile.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(oneFile.count()) : 0.0;
 }
 BENCHMARK_CAPTURE(openAndSaveOverFloor, own0600, ClientFile::Own0600)
     ->Unit(benchmark::kMillisecond)
@@ -418,6 +502,11 @@ BENCHMARK_CAPTURE(openAndSaveOverFloor, group0664, ClientFile::Group0664)
     ->Args({ 0, 0 })
     ->Args({ 5000, 0 });
 BENCHMARK_CAPTURE(openAndSaveOverFloor, secondName0600, ClientFile::SecondName0600)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->Args({ 0, 0 })
+    ->Args({ 5000, 0 });
+BENCHMARK_CAPTURE(openAndSaveOverFloor, otherDisk0600, ClientFile::OtherDisk0600)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->Args({ 0, 0 })

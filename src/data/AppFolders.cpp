@@ -65,6 +65,12 @@ QString GetAppDataFolderPath()
     return childPath(childPath(root, MakerFolderName), ProductFolderName);
 }
 
+QString GetBackupsFolderPath()
+{
+    const QString data = GetAppDataFolderPath();
+    return data.isEmpty() ? QString() : childPath(data, QStringLiteral("Backups"));
+}
+
 QString GetAppDataFolder()
 {
     const QString product = productFolderUnder(platform::folders().appDataRoot());

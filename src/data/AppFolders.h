@@ -27,6 +27,11 @@ QString GetAppDataFolderPath();
 // when it cannot be had.
 QString GetAppDataLocalFolder();
 
+// The folder the backups of client files go in: "Backups" in the local
+// application-data folder, without making either; empty where the system
+// names no data folder.
+QString GetBackupsFolderPath();
+
 // The program Documents folder, made on the way when missing. When it cannot
 // be had, shows why (the file-permissions help) and raises IOException
 // "Could not create Documents folder at <path>".

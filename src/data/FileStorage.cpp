@@ -1,5 +1,6 @@
 #include "data/FileStorage.h"
 
+#include "data/AppFolders.h"
 #include "data/storm/DBConnection.h"
 #include "platform/Seams.h"
 #include "platform/WholeFile.h"
@@ -153,6 +154,36 @@ int writeRefusal(const QString& path)
     return ::geteuid() != 0 && onlyOwnerReplaces(info) ? EPERM : 0;
 }
 
+namespace {
+
+// A folder just made inside another user's folder (the administrator's save
+// in a user's home, as with sudo) is given to that folder's owner, with its
+// group, as the user would have made it. It is looked at through an open
+// handle that follows no link, so that nothing put in its place since is
+// given away; where the program may not give a folder away, it stays as made.
+void giveToOwnerOfParent(const QString& made)
+{
+    const QFileInfo info(made);
+    const platform::OpenFile parent(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent)
+        return;
+    const platform::OpenFile folder(::openat(
+        parent.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat above
+    {
+    };
+    struct stat st
+    {
+    };
+    platform::FileCalls& calls = platform::fileCalls();
+    if (folder && calls.fstat(parent.fd(), &above) == 0 && calls.fstat(folder.fd(), &st) == 0
+        && st.st_uid != above.st_uid)
+        calls.fchown(folder.fd(), above.st_uid, above.st_gid);
+}
+
+} // namespace
+
 int makeFolder(const QString& folder, QString* refused)
 {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
@@ -164,7 +195,9 @@ int makeFolder(const QString& folder, QString* refused)
     QString made;
     for (const QString& part : parts) {
         made += QLatin1Char('/') + part;
-        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST) {
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) == 0) {
+            giveToOwnerOfParent(made);
+        } else if (errno != EEXIST) {
             const int error = errno;
             if (refused)
                 *refused = made;
@@ -485,19 +518,47 @@ Settled placeLeftover(int fd, const QString& leftover, const QString& target)
     return Settled::Kept;
 }
 
+// Keeps the file a save replaced, left under the temporary name `at` by a
+// crash after the exchange that put it out of its place, as that save's
+// backup of `clientFile` (below, with the backups).
+void keepLeftBehindBackup(platform::OpenFile file, const QString& at, const QString& clientFile);
+
+// Whether the open file is the one the path names: its second name.
+bool namesFile(const QString& path, int fd)
+{
+    struct stat named
+    {
+    };
+    struct stat own
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &own) == 0
+        && named.st_dev == own.st_dev && named.st_ino == own.st_ino;
+}
+
 // One temporary file of this program's that no one can still be writing
 // (platform::claimAbandoned): a whole database takes its target's name
-// where placeLeftover lets it; anything else goes. An empty target name
-// stands for a target no longer known.
+// where placeLeftover lets it; one that is the file a save replaced and
+// exchanged out of its place (platform::isExchangedOut) is otherwise kept as
+// that save's backup, unless the target's name holds it too; anything else
+// goes. An empty target name stands for a target no longer known.
 void settleLeftover(const QDir& folder, const QString& name, const QString& targetName, platform::FolderClock& clock)
 {
     const QString path = folder.absoluteFilePath(name);
-    const platform::OpenFile file = platform::claimAbandoned(path, clock);
+    platform::OpenFile file = platform::claimAbandoned(path, clock);
     if (!file)
         return;
+    const QString target
+        = folder.absoluteFilePath(targetName.isEmpty() ? *platform::stemOfTemporary(name) : targetName);
+    const bool whole = holdsWholeDatabase(file.fd(), path);
     Settled settled = Settled::Spare;
-    if (!targetName.isEmpty() && holdsWholeDatabase(file.fd(), path))
-        settled = placeLeftover(file.fd(), path, folder.absoluteFilePath(targetName));
+    if (!targetName.isEmpty() && whole)
+        settled = placeLeftover(file.fd(), path, target);
+    if (settled == Settled::Spare && whole && platform::isExchangedOut(name, file.fd())
+        && !namesFile(target, file.fd())) {
+        keepLeftBehindBackup(std::move(file), path, target);
+        return;
+    }
     const QByteArray native = QFile::encodeName(path);
     if (settled == Settled::Spare && platform::stillNamed(file.fd(), native))
         platform::fileCalls().unlink(native.constData());
@@ -533,11 +594,12 @@ QString targetOfStem(const QString& stem, const QStringList& names)
 // program's (platform::temporaryName), whatever their targets, and its
 // probes (isDeviceProbe). Nothing else is taken for one: a name merely like
 // theirs is another program's or the user's. Their age is judged by the
-// folder's own clock, asked only where an age decides.
-void settleLeftovers(const QString& folder)
+// folder's own clock, asked only where an age decides. True when no name of
+// theirs is left: nothing for a later look to settle.
+bool settleLeftovers(const QString& folder)
 {
     if (!platform::holdsTemporaryName(folder))
-        return;
+        return true;
     const QDir dir(folder);
     const QStringList names = namesIn(folder);
     platform::FolderClock clock(folder);
@@ -547,6 +609,7 @@ void settleLeftovers(const QString& folder)
         else if (isDeviceProbe(name))
             settleProbe(dir, name, clock);
     }
+    return !platform::holdsTemporaryName(folder);
 }
 
 // Every folder the program writes into is settled so, at its first write there in a run.
@@ -556,7 +619,7 @@ void settleLeftovers(const QString& folder)
 
 void removeStrayCopies(const QString& target)
 {
-    platform::settleFolder(QFileInfo(target).absolutePath());
+    platform::settleFolderBeforeWrite(QFileInfo(target).absolutePath());
 }
 
 void settleBackupLeftovers(const QString& folder)
@@ -648,6 +711,12 @@ struct Source
     // Whether the bytes must form a whole database image: a database's
     // pages do, and so do the bytes of a file that held a whole database.
     bool wholeDatabase = true;
+    // For a copy under a new name (a backup): the owner and group it is
+    // given where the program may give a file away (the owner of the file
+    // it holds, or of its folder), and the open file whose own attributes
+    // it takes (the file it holds); none for none.
+    std::optional<std::pair<uid_t, gid_t>> owner;
+    int attributesOf = -1;
 };
 
 // Puts the copy in place, keeping the file it replaces as a backup (below, with the backups).
@@ -687,6 +756,14 @@ bool copyChecked(const Source& source,
         } else if (const int created = copy.create(platform::NewFileAccess::OwnerOnly)) {
             refused(created);
         } else {
+            // A backup is readable by its owner alone, whatever access its
+            // folder gives the files made there.
+            if (replace == Replace::Never)
+                platform::fileCalls().setAccessList(copy.handle(), nullptr, 0);
+            if (replace == Replace::Never && source.owner)
+                copy.giveTo(source.owner->first, source.owner->second);
+            if (replace == Replace::Never && source.attributesOf >= 0)
+                platform::copyOwnAttributes(source.attributesOf, copy.handle());
             // The database's pages go to the file as they are, so the file
             // needs no journal: it is checked and flushed once before it
             // replaces anything.
@@ -778,12 +855,23 @@ bool checkedCopy(sqlite3* from,
         return false;
     }
     const Image image(from);
-    return copyChecked(
-        { image.bytes, image.size, from, true }, named, replace, hook, why, failedAt, refusedWith, keepReplaced);
+    return copyChecked({ image.bytes, image.size, from, true, std::nullopt, -1 },
+        named,
+        replace,
+        hook,
+        why,
+        failedAt,
+        refusedWith,
+        keepReplaced);
 }
 
-bool checkedCopyOfFile(
-    const QString& source, const QString& target, Replace replace, const CopyHook& hook, QString* why, int* refusedWith)
+bool checkedCopyOfFile(const QString& source,
+    const QString& target,
+    Replace replace,
+    const CopyHook& hook,
+    QString* why,
+    int* refusedWith,
+    Backup* keepReplaced)
 {
     if (refusedWith)
         *refusedWith = 0;
@@ -799,7 +887,7 @@ bool checkedCopyOfFile(
         sqlite3_close_v2(db);
         return false;
     }
-    const bool ok = checkedCopy(db, target, replace, hook, why, nullptr, refusedWith);
+    const bool ok = checkedCopy(db, target, replace, hook, why, nullptr, refusedWith, keepReplaced);
     sqlite3_close_v2(db);
     return ok;
 }
@@ -967,10 +1055,16 @@ struct Replaced
     int unread = 0;
 
     explicit Replaced(const QString& path)
-        : file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+        : Replaced(platform::OpenFile(
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)))
     {
         if (!file && errno != ENOENT)
             unread = errno;
+    }
+    // The file open already.
+    explicit Replaced(platform::OpenFile opened)
+        : file(std::move(opened))
+    {
         if (file && platform::fileCalls().fstat(file.fd(), &st) != 0)
             file.close();
     }
@@ -978,11 +1072,13 @@ struct Replaced
     bool holdsAnything() const { return file && S_ISREG(st.st_mode) && st.st_size > 0; }
 };
 
-// Whether the replaced file may itself become its backup: the user's own, no
-// other name reaches it, and it lies on the backups folder's disk; and no one
-// holds it. It is locked from here on, so that no look at its folder takes it
-// for a leftover while it has a temporary name.
-bool mayBecomeBackup(const Replaced& replaced, const QString& folder)
+// Whether the replaced file may itself become its backup: the new file has
+// its owner (the user's own file, or another user's the administrator gave
+// the new file back to), no other name reaches it, and it lies on the
+// backups folder's disk; and no one holds it. It is locked from here on, so
+// that no look at its folder takes it for a leftover while it has a
+// temporary name.
+bool mayBecomeBackup(const Replaced& replaced, const platform::FileBeside& copy, const QString& folder)
 {
     struct stat there
     {
@@ -991,7 +1087,7 @@ bool mayBecomeBackup(const Replaced& replaced, const QString& folder)
     if (!dir || platform::fileCalls().fstat(dir.fd(), &there) != 0)
         return false;
     const struct stat& st = replaced.st;
-    if (st.st_uid != ::geteuid() || st.st_nlink != 1 || st.st_dev != there.st_dev)
+    if (!copy.hasOwnerOf(st) || st.st_nlink != 1 || st.st_dev != there.st_dev)
         return false;
     // Where the file system grants no lock, no look can take it either.
     return ::flock(replaced.file.fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
@@ -1051,10 +1147,13 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
         backup.why = unreadable(backup.refusedWith);
         return;
     }
+    // The file as it was: its owner's, and its own attributes.
     const Source source { reinterpret_cast<const unsigned char*>(bytes.constData()),
         bytes.size(),
         nullptr,
-        heldIn(replaced.file.fd()) == Held::Database };
+        heldIn(replaced.file.fd()) == Held::Database,
+        std::pair(replaced.st.st_uid, replaced.st.st_gid),
+        replaced.file.fd() };
     backup.kept = underFreeName(
         backup,
         [&](const QString& path, QString* problem, int* error) {
@@ -1066,9 +1165,12 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
 
 // The replaced file, which an exchange has put under the new file's
 // temporary name `at`, becomes the backup: made owner-only and moved into
-// the backups folder. Where it has gained another name since it was looked
-// at, or the file system refuses either step (the backups folder on another
-// mount of the same disk), a copy of it is kept instead, and it goes.
+// the backups folder, keeping its owner and its own attributes. Where it has
+// gained another name since it was looked at, or the file system refuses
+// either step (the backups folder on another mount of the same disk), a copy
+// of it is kept instead, and it goes; where no copy can be kept either, it
+// stays, under a name that tells what it is, for the next look at its folder
+// to keep (settleLeftover).
 void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
 {
     const int fd = replaced.file.fd();
@@ -1096,7 +1198,7 @@ void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
             return;
     }
     keepCopyOf(replaced, backup);
-    if (platform::stillNamed(fd, native))
+    if (!backup.kept.isEmpty() && platform::stillNamed(fd, native))
         platform::fileCalls().unlink(native.constData());
 }
 
@@ -1136,7 +1238,10 @@ int keepReplacedFile(platform::FileBeside& copy, const QString& target, Backup& 
         backup.refusedWith = refusal;
         return copy.place(true);
     }
-    if (mayBecomeBackup(replaced, backup.folder) && copy.exchange() == 0) {
+    // Settled before the exchange, as at the first backup of a run there:
+    // what the exchange puts out of its place goes into it at once.
+    platform::settleFolderBeforeWrite(backup.folder);
+    if (mayBecomeBackup(replaced, copy, backup.folder) && copy.exchange(replaced.st) == 0) {
         keepExchanged(replaced, copy.path(), backup);
         return 0;
     }
@@ -1152,6 +1257,26 @@ int keepReplacedFile(platform::FileBeside& copy, const QString& target, Backup& 
 
 } // namespace
 
+namespace {
+
+void keepLeftBehindBackup(platform::OpenFile file, const QString& at, const QString& clientFile)
+{
+    const Replaced replaced(std::move(file));
+    if (!replaced.file)
+        return;
+    // Stamped with the time of the save: its exchange changed the file last.
+    Backup backup(qvGlobalFunctions::GetBackupsFolderPath(),
+        clientFile,
+        QDateTime::fromSecsSinceEpoch(replaced.st.st_ctim.tv_sec));
+    // Where no backup can be made now, it stays for a later look.
+    QString why;
+    if (backup.folder.isEmpty() || backupRefusal(backup, &why) != 0)
+        return;
+    keepExchanged(replaced, at, backup);
+}
+
+} // namespace
+
 QString writeBackup(sqlite3* working,
     const QString& folder,
     const QString& clientFile,
@@ -1160,10 +1285,23 @@ QString writeBackup(sqlite3* working,
     QString* why,
     int* refusedWith)
 {
+    if (!working) {
+        // As a checked copy of no database says it.
+        checkedCopy(working, QString(), Replace::Never, hook, why, nullptr, refusedWith);
+        return QString();
+    }
+    const Image image(working);
     return underFreeName(
         { folder, clientFile, when },
         [&](const QString& path, QString* problem, int* error) {
-            return checkedCopy(working, path, Replace::Never, hook, problem, nullptr, error);
+            // A plan no file held is kept as its folder's owner's.
+            Source source { image.bytes, image.size, working, true, std::nullopt, -1 };
+            struct stat there
+            {
+            };
+            if (statOf(folder, &there))
+                source.owner = std::pair(there.st_uid, there.st_gid);
+            return copyChecked(source, path, Replace::Never, hook, problem, nullptr, error, nullptr);
         },
         why,
         refusedWith);

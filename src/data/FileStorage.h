@@ -57,7 +57,10 @@ bool refusedAsLocked(int error, const QString& path);
 // Makes the folder and every missing folder above it: 0, or the system's
 // error number for the first that could not be made (EROFS, EACCES, ENOSPC,
 // ENOTDIR where a file stands in the way, ...), and `refused` that folder's
-// path: whyNotWritten of the two tells the folder that refused it.
+// path: whyNotWritten of the two tells the folder that refused it. A folder
+// made inside another user's folder is given to that user, with the
+// folder's group, where the program may give it away (the administrator's
+// run in a user's home), as the user would have made it.
 int makeFolder(const QString& folder, QString* refused = nullptr);
 
 // Why no file can be made in the folder, the folder made where it is
@@ -99,9 +102,13 @@ struct Backup;
 // replaced, as a backup (Backup) where it holds anything, under a free
 // backup name as writeBackup chooses it, whatever the file's mode, owner,
 // names or disk; a backup that cannot be made does not stop the copy, and
-// `keepReplaced` says why. A file of the user's own with no other name, on
-// the backups folder's disk, becomes the backup itself, without being read;
-// any other is copied.
+// `keepReplaced` says why. The backups folder is settled before anything is
+// replaced. A file with no other name, on the backups folder's disk, whose
+// owner the new file has (the user's own, or another user's the
+// administrator gives the new file back to), becomes the backup itself,
+// without being read: the new file takes its name by an exchange, and a
+// crash before it reaches the backups folder leaves it where the next look
+// keeps it (removeStrayCopies); any other is copied.
 bool checkedCopy(sqlite3* from,
     const QString& target,
     Replace replace,
@@ -129,8 +136,12 @@ bool isLocked(const QFileInfo& file);
 // reserved as an empty file (platform::moveWithoutReplacing). Settles every
 // such leftover in the target's folder, whatever its target: one that holds
 // a whole database takes its target's name where that name is free or holds
-// only what a crash left there (an empty file, a database cut short), and
-// otherwise, or where it is not whole, it is removed. The empty probe a
+// only what a crash left there (an empty file, a database cut short); one
+// that is the file a save replaced and exchanged out of its place, which a
+// crash left under its temporary name (platform::isExchangedOut), is
+// otherwise kept as that save's backup, in the backups folder
+// (GetBackupsFolderPath), stamped with the time of its exchange, and never
+// removed; any other is removed, as is one that is not whole. The empty probe a
 // look at whether the folder takes a device name ("CON.XXXXXX....ambervale")
 // left is removed as well. A temporary file or probe that anyone may still
 // be writing, on this computer or another, with or without a lock
@@ -138,8 +149,10 @@ bool isLocked(const QFileInfo& file);
 // day by the folder's own clock), is never touched, nor anything but a
 // plain file of this user's, nor any file not marked as the program's
 // temporary file or probe (another program's ".NAME.XXXXXX", ".NAME.backup", ...).
-// Every folder the program writes into is settled so at its first write
-// there in a run (platform::settleFolderBeforeWrite).
+// The target's folder is settled so at the program's first look there in a
+// run (an open or a save of a file there), as every folder the program
+// writes into is at its first write there, and again while it holds a
+// leftover a later look may yet settle (platform::settleFolderBeforeWrite).
 void removeStrayCopies(const QString& target);
 
 // The same for a backups folder.
@@ -153,13 +166,15 @@ bool isLeftoverName(const QString& fileName);
 // header counts, or part of a page.
 bool isCutShortDatabase(const QString& path);
 
-// The same from a database file, opened read-only.
+// The same from a database file, opened read-only (File > New's copy of the
+// template), keeping what it replaces as checkedCopy keeps it.
 bool checkedCopyOfFile(const QString& source,
     const QString& target,
     Replace replace,
     const CopyHook& hook,
     QString* why,
-    int* refusedWith = nullptr);
+    int* refusedWith = nullptr,
+    Backup* keepReplaced = nullptr);
 
 // Writes the bytes as the whole of the file at the path, as a document the
 // program makes is written (a PDF, an export, a settings file): a link is
@@ -210,10 +225,12 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // (backupName of backupBaseName, at `when`) and, once made, where it is or
 // why it is not. A backup is a file of its own, readable by its owner alone
 // (mode 0600, no access list), that no other name reaches, now or after a
-// crash at any step; it never replaces another file, and nothing here
-// deletes one but a backup made for a save that then failed, so the folder
-// grows by one file per save and the state before any save can be gone back
-// to.
+// crash at any step, on every path: the owner's of the file it holds (of
+// its folder, for a plan no file held) where the program may give it away,
+// with that file's own extended attributes; it never replaces another
+// file, and nothing here deletes one but a backup made for a save that then
+// failed, so the folder grows by one file per save and the state before any
+// save can be gone back to.
 struct Backup
 {
     Backup() = default;

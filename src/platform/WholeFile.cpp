@@ -111,6 +111,11 @@ int FileCalls::setAccessList(int fd, const void* list, size_t size)
     return list ? ::fsetxattr(fd, kAccessListAttribute, list, size, 0) : ::fremovexattr(fd, kAccessListAttribute);
 }
 
+int FileCalls::setAttribute(int fd, const char* name, const void* value, size_t size)
+{
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+
 namespace {
 
 std::shared_ptr<FileCalls>& installedCalls()
@@ -142,6 +147,17 @@ constexpr qsizetype kLongestProcessDigits = 10;
 constexpr qsizetype kLongestStartDigits = 20;
 // What a probe of the folder's clock carries in its name for a target.
 constexpr char kClockProbeStem[] = "clock";
+// What goes before the inode number of the file a temporary file replaces,
+// in its name: a "-" no writer's mark and no six letters or digits hold
+// there, so that no reading of the name takes it for either.
+constexpr char kReplacedMark[] = "r-";
+constexpr qsizetype kLongestInodeDigits = 20;
+// The namespace of the extended attributes that are the user's own.
+constexpr char kOwnAttributes[] = "user.";
+// The most bytes the system gives a file's list of attribute names, and one
+// attribute's value.
+constexpr ssize_t kLongestAttributeList = 64 * 1024;
+constexpr ssize_t kLongestAttributeValue = 64 * 1024;
 
 qsizetype utf8Bytes(char32_t c)
 {
@@ -249,6 +265,19 @@ std::optional<WriterParts> partsOfWriter(QStringView text)
     return parts;
 }
 
+// The inode number the text tells, as the mark of a replaced file is made
+// ("r-" and its digits); nothing for any other text.
+std::optional<quint64> replacedOfMark(QStringView text)
+{
+    const QLatin1String mark(kReplacedMark);
+    const QStringView digits = text.mid(mark.size());
+    if (!text.startsWith(mark) || !allAsciiDigits(digits) || digits.size() > kLongestInodeDigits)
+        return std::nullopt;
+    bool number = false;
+    const quint64 inode = digits.toULongLong(&number);
+    return number ? std::optional<quint64>(inode) : std::nullopt;
+}
+
 // The parts of a name of the program's own form: a temporary file's, or a
 // probe's (the same without the leading dot).
 struct MarkedParts
@@ -256,11 +285,16 @@ struct MarkedParts
     QString stem;
     // The writer's mark, empty where the name carries none.
     QString writer;
+    // The six letters or digits.
+    QString letters;
+    // The inode number of the file it replaces, where the name tells one.
+    std::optional<quint64> replaced;
 };
 
 // The parts of the name, less the temporary file's leading dot: the stem,
-// "." and six letters or digits, perhaps "." and the writer's mark, and the
-// program's mark; nothing for any other name.
+// "." and six letters or digits, perhaps "." and the writer's mark, perhaps
+// "." and the replaced file's mark, and the program's mark; nothing for any
+// other name.
 std::optional<MarkedParts> partsOfMarked(QStringView name)
 {
     const QLatin1String mark(kTemporaryMark);
@@ -268,6 +302,11 @@ std::optional<MarkedParts> partsOfMarked(QStringView name)
         return std::nullopt;
     QStringView rest = name.chopped(mark.size());
     MarkedParts parts;
+    if (const qsizetype dot = rest.lastIndexOf(u'.'); dot > 0) {
+        parts.replaced = replacedOfMark(rest.mid(dot + 1));
+        if (parts.replaced)
+            rest = rest.left(dot);
+    }
     const qsizetype lastDot = rest.lastIndexOf(u'.');
     if (lastDot > 0 && partsOfWriter(rest.mid(lastDot + 1))) {
         parts.writer = rest.mid(lastDot + 1).toString();
@@ -280,6 +319,7 @@ std::optional<MarkedParts> partsOfMarked(QStringView name)
     if (rest.at(dot) != u'.' || !allAsciiLettersOrDigits(rest.mid(dot + 1)))
         return std::nullopt;
     parts.stem = rest.left(dot).toString();
+    parts.letters = rest.mid(dot + 1).toString();
     return parts;
 }
 
@@ -355,14 +395,15 @@ bool giveGroup(int fd, gid_t group)
 // may: the system's administrator (as with sudo) saving another user's file
 // gives it back to its owner, as the file was. A user who may not (a member
 // of a shared group saving another member's file) keeps it, with the group
-// the user could give it (giveGroup): no reason to fail.
-void giveOwner(int fd, uid_t owner)
+// the user could give it (giveGroup): no reason to fail. A file given away
+// is given `group` with it, where one is named.
+void giveOwner(int fd, uid_t owner, std::optional<gid_t> group = std::nullopt)
 {
     struct stat st
     {
     };
     if (fileCalls().fstat(fd, &st) == 0 && st.st_uid != owner)
-        fileCalls().fchown(fd, owner, gid_t(-1));
+        fileCalls().fchown(fd, owner, group.value_or(gid_t(-1)));
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -435,25 +476,55 @@ std::vector<AccessEntry> accessEntries(const QByteArray& list)
     return entries;
 }
 
+// The bytes a call that fills a buffer gives, read whole: the call is asked
+// again with room for what it says it needs, up to `longest` bytes; nothing
+// where it fails, or needs more than that.
+std::optional<QByteArray> readWhole(const std::function<ssize_t(char* bytes, size_t size)>& read, ssize_t longest)
+{
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = read(bytes.data(), size_t(bytes.size()));
+        if (size >= 0) {
+            bytes.resize(size);
+            return bytes;
+        }
+        const ssize_t needed = errno == ERANGE ? read(nullptr, 0) : -1;
+        if (needed <= 0 || needed > longest)
+            break;
+        bytes.resize(needed);
+    }
+    return std::nullopt;
+}
+
 // The access list of the file at the path; empty where it has none, or its
 // file system keeps none.
 QByteArray accessListOf(const QByteArray& path)
 {
-    QByteArray list(256, Qt::Uninitialized);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = ::getxattr(path.constData(), kAccessListAttribute, list.data(), size_t(list.size()));
-        if (size >= 0) {
-            list.resize(size);
-            return list;
-        }
-        if (errno != ERANGE)
-            break;
-        const ssize_t needed = ::getxattr(path.constData(), kAccessListAttribute, nullptr, 0);
-        if (needed <= 0)
-            break;
-        list.resize(needed);
+    return readWhole(
+        [&path](char* list, size_t size) { return ::getxattr(path.constData(), kAccessListAttribute, list, size); },
+        kLongestAttributeValue)
+        .value_or(QByteArray());
+}
+
+// Gives the open file the user's own extended attributes of a file, which
+// `list` names and `get` reads.
+void giveOwnAttributes(const std::function<ssize_t(char* names, size_t size)>& list,
+    const std::function<ssize_t(const char* name, char* value, size_t size)>& get,
+    int to)
+{
+    const QByteArray names = readWhole(list, kLongestAttributeList).value_or(QByteArray());
+    const QByteArrayView own(kOwnAttributes);
+    for (qsizetype at = 0; at < names.size();) {
+        const qsizetype end = names.indexOf('\0', at);
+        const QByteArray name = names.mid(at, (end < 0 ? names.size() : end) - at);
+        at = end < 0 ? names.size() : end + 1;
+        if (!name.startsWith(own))
+            continue;
+        const std::optional<QByteArray> value = readWhole(
+            [&](char* bytes, size_t size) { return get(name.constData(), bytes, size); }, kLongestAttributeValue);
+        if (value)
+            fileCalls().setAttribute(to, name.constData(), value->constData(), size_t(value->size()));
     }
-    return QByteArray();
 }
 
 bool hasAccessList(int fd)
@@ -573,19 +644,32 @@ QString temporaryName(const QString& targetName, const QString& letters)
     return temporaryName(targetName, letters, writerMark(::getpid()));
 }
 
-QString temporaryName(const QString& targetName, const QString& letters, const QString& writer)
+QString temporaryName(
+    const QString& targetName, const QString& letters, const QString& writer, std::optional<quint64> replaced)
 {
-    const QString name = u'.' + temporaryStem(targetName) + u'.' + letters;
-    const QString marked = name + u'.' + writer + QLatin1String(kTemporaryMark);
-    if (!writer.isEmpty() && QFile::encodeName(marked).size() <= kLongestName)
-        return marked;
-    return name + QLatin1String(kTemporaryMark);
+    const QLatin1String mark(kTemporaryMark);
+    const auto fits = [](const QString& name) { return QFile::encodeName(name).size() <= kLongestName; };
+    QString name = u'.' + temporaryStem(targetName) + u'.' + letters;
+    if (!writer.isEmpty() && fits(name + u'.' + writer + mark))
+        name += u'.' + writer;
+    const QString withReplaced
+        = replaced ? name + u'.' + QLatin1String(kReplacedMark) + QString::number(*replaced) + mark : QString();
+    return replaced && fits(withReplaced) ? withReplaced : name + mark;
 }
 
 std::optional<QString> stemOfTemporary(const QString& fileName)
 {
     const std::optional<MarkedParts> parts = partsOfTemporary(fileName);
     return parts ? std::optional<QString>(parts->stem) : std::nullopt;
+}
+
+bool isExchangedOut(const QString& fileName, int fd)
+{
+    const std::optional<MarkedParts> parts = partsOfTemporary(fileName);
+    struct stat st
+    {
+    };
+    return parts && parts->replaced && fileCalls().fstat(fd, &st) == 0 && quint64(st.st_ino) == *parts->replaced;
 }
 
 QString probeName(const QString& start, const QString& letters, const QString& writer)
@@ -745,7 +829,8 @@ namespace {
 struct Settling
 {
     QMutex guard;
-    std::function<void(const QString& folder)> settler;
+    std::function<bool(const QString& folder)> settler;
+    // Settled in this run, with nothing left for a later look.
     QSet<QString> settled;
 };
 
@@ -762,7 +847,7 @@ QString folderKey(const QString& folder)
 
 } // namespace
 
-void setFolderSettler(std::function<void(const QString& folder)> settler)
+void setFolderSettler(std::function<bool(const QString& folder)> settler)
 {
     Settling& state = settling();
     const QMutexLocker lock(&state.guard);
@@ -772,14 +857,17 @@ void setFolderSettler(std::function<void(const QString& folder)> settler)
 void settleFolder(const QString& folder)
 {
     Settling& state = settling();
-    std::function<void(const QString&)> settler;
+    std::function<bool(const QString&)> settler;
     {
         const QMutexLocker lock(&state.guard);
-        state.settled.insert(folderKey(folder));
         settler = state.settler;
     }
-    if (settler)
-        settler(folder);
+    const bool quiet = !settler || settler(folder);
+    const QMutexLocker lock(&state.guard);
+    if (quiet)
+        state.settled.insert(folderKey(folder));
+    else
+        state.settled.remove(folderKey(folder));
 }
 
 void settleFolderBeforeWrite(const QString& folder)
@@ -791,6 +879,13 @@ void settleFolderBeforeWrite(const QString& folder)
             return;
     }
     settleFolder(folder);
+}
+
+void forgetSettledFolders()
+{
+    Settling& state = settling();
+    const QMutexLocker lock(&state.guard);
+    state.settled.clear();
 }
 
 OpenFile claimLeftover(const QString& path)
@@ -1133,6 +1228,15 @@ int FileBeside::create(NewFileAccess access)
         m_mode = (m_mode & ~mode_t(070)) | (group << 3);
         giveMode(m_fd, m_mode & made);
     }
+    // The file's own attributes, as the file it replaces has them.
+    if (replaces) {
+        const QByteArray target = QFile::encodeName(m_target);
+        giveOwnAttributes([&](char* names, size_t size) { return ::listxattr(target.constData(), names, size); },
+            [&](const char* name, char* value, size_t size) {
+                return ::getxattr(target.constData(), name, value, size);
+            },
+            m_fd);
+    }
     return 0;
 }
 
@@ -1155,7 +1259,7 @@ int FileBeside::finish(bool flush)
     // Given away last, once nothing more needs the owner's rights, and
     // before it has its name.
     if (m_owner)
-        giveOwner(m_fd, *m_owner);
+        giveOwner(m_fd, *m_owner, m_group);
     int error = flush ? flushToDisk(m_fd) : 0;
     if (::close(m_fd) != 0 && error == 0)
         error = errno;
@@ -1172,11 +1276,43 @@ int FileBeside::place(bool replace)
     return placed(moveWithoutReplacing(m_path, m_target));
 }
 
-int FileBeside::exchange()
+int FileBeside::exchange(const struct stat& replaced)
 {
+    // First named for the file it replaces, so that the exchange leaves that
+    // file under a name that says what it is, until it is kept. Only now,
+    // as the exchange follows: while the replaced file still has its name,
+    // no other file has its number, and a name that tells it tells no other,
+    // however a file system numbers its files anew across its mounts.
+    const QFileInfo info(m_path);
+    const std::optional<MarkedParts> parts = partsOfTemporary(info.fileName());
+    if (!parts)
+        return EINVAL;
+    const QString marked = info.absolutePath() + u'/'
+        + temporaryName(QFileInfo(m_target).fileName(), parts->letters, parts->writer, quint64(replaced.st_ino));
+    const std::optional<MarkedParts> named = partsOfTemporary(QFileInfo(marked).fileName());
+    if (!named || named->replaced != std::optional<quint64>(replaced.st_ino))
+        return EINVAL;
     const QByteArray from = QFile::encodeName(m_path);
+    const QByteArray renamed = QFile::encodeName(marked);
+    if (fileCalls().renameNoReplace(from.constData(), renamed.constData()) != 0)
+        return errno;
+    m_path = marked;
     const QByteArray to = QFile::encodeName(m_target);
-    return placed(fileCalls().exchange(from.constData(), to.constData()) == 0 ? 0 : errno);
+    return placed(fileCalls().exchange(renamed.constData(), to.constData()) == 0 ? 0 : errno);
+}
+
+bool FileBeside::hasOwnerOf(const struct stat& replaced) const
+{
+    struct stat st
+    {
+    };
+    return m_lockFd >= 0 && fileCalls().fstat(m_lockFd, &st) == 0 && st.st_uid == replaced.st_uid;
+}
+
+void FileBeside::giveTo(uid_t owner, gid_t group)
+{
+    m_owner = owner;
+    m_group = group;
 }
 
 int FileBeside::placed(int error)
@@ -1187,6 +1323,13 @@ int FileBeside::placed(int error)
         closeQuietly(m_lockFd);
     }
     return error;
+}
+
+void copyOwnAttributes(int from, int to)
+{
+    giveOwnAttributes([from](char* names, size_t size) { return ::flistxattr(from, names, size); },
+        [from](const char* name, char* value, size_t size) { return ::fgetxattr(from, name, value, size); },
+        to);
 }
 
 void tellAccessLost(const QString& path, const QString& who)

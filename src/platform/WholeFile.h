@@ -56,6 +56,9 @@ public:
     // Gives the open file that access list (the system's own encoding of a
     // POSIX access list), or takes its own away where `list` is null.
     virtual int setAccessList(int fd, const void* list, size_t size);
+    // Gives the open file that extended attribute (EOPNOTSUPP where the file
+    // system keeps none: FAT, a tmpfs without user attributes).
+    virtual int setAttribute(int fd, const char* name, const void* value, size_t size);
 };
 
 FileCalls& fileCalls();
@@ -89,14 +92,26 @@ QString temporaryLetters();
 
 // The name of a temporary file the program writes beside a target before it
 // takes the target's name: "." + temporaryStem + "." + six letters or digits
-// + "." + the writer's mark (writerMark) + ".ambervale", so that no other
-// program's file is taken for one. The writer's mark is left out where the
-// name would pass 255 bytes with it, or where there is none: such a
-// temporary file is known as the program's, its writer is not.
+// + "." + the writer's mark (writerMark), + ".ambervale", so that no other
+// program's file is taken for one; and, just before it exchanges names with
+// the file it replaces (FileBeside::exchange), + ".r-" and that file's inode
+// number before ".ambervale", so that the replaced file then lies under a
+// name that tells it is that file, which a sweep keeps (isExchangedOut). The
+// replaced file's mark, and then the writer's, is left out where the name
+// would pass 255 bytes with it; the writer's also where there is none: such
+// a temporary file is known as the program's, its writer is not.
 QString temporaryName(const QString& targetName, const QString& letters);
-QString temporaryName(const QString& targetName, const QString& letters, const QString& writer);
+QString temporaryName(const QString& targetName,
+    const QString& letters,
+    const QString& writer,
+    std::optional<quint64> replaced = std::nullopt);
 // The stem a temporary file's name carries, or nothing for any other name.
 std::optional<QString> stemOfTemporary(const QString& fileName);
+// Whether the open file is the one its temporary name (temporaryName) tells
+// the write replaces: the file a save exchanged out of its place, on its
+// way to being kept as that save's backup. A new file never is: it took the
+// name while the replaced file still held that inode number.
+bool isExchangedOut(const QString& fileName, int fd);
 // Whether any name in the folder ends as the names of temporary files and
 // probes (probeName) do, as its bytes tell: most folders hold none, and a
 // look that decodes no name costs little in a folder of thousands.
@@ -137,15 +152,21 @@ private:
 
 // What settles the leftovers of writes cut short in a folder (the data layer
 // installs it: it knows which leftovers are worth keeping); nullptr for none.
-void setFolderSettler(std::function<void(const QString& folder)> settler);
+// It gives true when it left nothing a later look might yet settle: no
+// leftover that someone may still be writing, or that could not be kept.
+void setFolderSettler(std::function<bool(const QString& folder)> settler);
 // Settles the folder now with the installed settler.
 void settleFolder(const QString& folder);
-// Settles the folder at the first write there in this run (FileBeside::create),
-// and again at the next write after one there was cut short in this run: a
-// write is cut short, leaving its temporary file, only where the program is,
-// so that one look per run finds what earlier runs left, without reading a
-// folder that grows by one backup per save at every save.
+// Settles the folder at the first look there in this run (an open or a save
+// of a client file there, FileBeside::create), again at the next look after
+// a write there was cut short in this run, and at every look while it holds
+// a leftover that could not be settled yet (its writer may still be
+// writing it): a write is cut short, leaving its temporary file, only where
+// the program is, so that one look per run finds what earlier runs left,
+// without reading a folder of thousands of files at every open and save.
 void settleFolderBeforeWrite(const QString& folder);
+// Forgets which folders were settled, as a new run starts knowing none.
+void forgetSettledFolders();
 
 // An open file (or socket), closed when this goes, however it goes.
 class OpenFile
@@ -249,7 +270,8 @@ int moveWithoutReplacing(const QString& from, const QString& to);
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
 // gets the target's permission bits, access list (none where it has none),
-// group and owner where the target exists, else those of `access`, the
+// extended attributes of the user's namespace (a desktop's tags, where a
+// download came from: copyOwnAttributes), group and owner where the target exists, else those of `access`, the
 // folder's group and the user; where the file system keeps no bits or
 // refuses to change them, the file keeps those it was made with (never more
 // than asked). Where the user may not give it the target's owner (only the
@@ -284,12 +306,22 @@ public:
     int finish(bool flush);
     // Renamed into place: over the target, or only where nothing has its name.
     int place(bool replace);
-    // Put in place by exchanging names with the target, where the file
-    // system can: the target's name holds this file at once, and path()
-    // the file it replaced, for the caller to keep or remove. 0, or the
-    // system's error number (EINVAL where the file system cannot; nothing
-    // has changed then).
-    int exchange();
+    // Put in place by exchanging names with the target, the file `replaced`
+    // shows, where the file system can: first renamed to tell that file
+    // (temporaryName), then the target's name holds this file at once, and
+    // path() the file it replaced, under a name that tells it is that file
+    // (isExchangedOut), for the caller to keep. 0, or the system's error
+    // number (EINVAL where the file system cannot, or the name cannot tell
+    // the file; this file is then not in place, perhaps under its new name).
+    int exchange(const struct stat& replaced);
+    // The file replaces that one and has its owner, as far as the process
+    // could give it (finish): a file of the process's own, or one the
+    // administrator gave back.
+    bool hasOwnerOf(const struct stat& replaced) const;
+    // A new file (one that replaces none) is given that owner and group
+    // before it has its name, where the process may give a file away (the
+    // administrator's); it stays as made otherwise.
+    void giveTo(uid_t owner, gid_t group);
     // Closed and removed, unless it was put in place.
     void discard();
 
@@ -316,8 +348,10 @@ private:
     bool m_known = false;
     mode_t m_mode = 0;
     bool m_setMode = false;
-    // The owner of the file it replaces.
+    // The owner of the file it replaces, or the one it is given (giveTo),
+    // and for a new file the group it is given.
     std::optional<uid_t> m_owner;
+    std::optional<gid_t> m_group;
     bool m_placed = false;
     QString m_lostAccess;
 };
@@ -328,6 +362,12 @@ private:
 // and an earlier file of that name is unchanged. Users who lost access to it
 // are told of (tellAccessLost).
 int writeWholeFile(const QString& path, const QByteArray& bytes, NewFileAccess access = NewFileAccess::Usual);
+
+// Gives the open file `to` the extended attributes of the user's namespace
+// ("user.": a desktop's tags, the address a download came from) that the
+// open file `from` has. A file system that keeps none, or refuses one,
+// leaves the file without it: no reason to fail.
+void copyOwnAttributes(int from, int to);
 
 // Tells the user that the file written at the path could not keep its
 // access list, and who lost access to it (FileBeside::lostAccess); nothing

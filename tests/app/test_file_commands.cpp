@@ -274,6 +274,76 @@ TEST_F(FileCommandsTest, AClientFileIsCreatedSavedClosedOpenedAndSavedUnderAnoth
     EXPECT_TRUE(recent->Enabled());
 }
 
+// File > New over an existing client file: answered No and then cancelled,
+// nothing changes; answered Yes, the file becomes the new plan, and its
+// backup holds the plan it held, byte for byte and owner-only, as the
+// backup of a save over it does. A second New over the new plan keeps that
+// one in turn, under a name of its own.
+TEST_F(FileCommandsTest, NewOverAnExistingFileKeepsThePlanItReplacesAsItsBackup)
+{
+    const QString kim = client("Kim.kx8");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(kim).constData(), &db), SQLITE_OK);
+        Storm::execDirect(db, QStringLiteral("CREATE TABLE Client (FirstName TEXT, JobIncome TEXT)"));
+        Storm::execDirect(db, QStringLiteral("INSERT INTO Client VALUES ('Kim', '22222')"));
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(kim).constData(), 0644), 0);
+    const QByteArray kims = bytesOf(kim);
+    const QString backups = qv::GetBackupsFolderPath();
+
+    seams.presenter->setNextPath(kim);
+    seams.presenter->setNextAnswer(Answer::No);
+    seams.presenter->setNextPath(QString());
+    EXPECT_FALSE(command("FileNew"));
+    EXPECT_EQ(bytesOf(kim), kims);
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backups + "/Kim_kx8_2026-03-05_14_07_09"));
+
+    seams.presenter->setNextPath(kim);
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(command("FileNew"));
+    EXPECT_TRUE(shownTitles().contains("New Client File..."));
+    EXPECT_EQ(qv::ClientFile, kim);
+    EXPECT_EQ(bytesOf(kim), bytesOf(qv::GetDefaultsFileLoad()));
+    const QString backup = backups + "/Kim_kx8_2026-03-05_14_07_09";
+    EXPECT_EQ(bytesOf(backup), kims);
+    EXPECT_EQ(scalar(backup, "SELECT JobIncome FROM Client"), "22222");
+    EXPECT_EQ(
+        QFileInfo(backup).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(
+        QFileInfo(kim).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::ReadGroup | QFile::ReadOther);
+
+    const QByteArray made = bytesOf(kim);
+    ASSERT_TRUE(command("FileClose"));
+    seams.presenter->setNextPath(kim);
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(command("FileNew"));
+    EXPECT_EQ(bytesOf(backups + "/Kim_kx8_2026-03-05_14_07_09_2"), made);
+    EXPECT_EQ(bytesOf(backup), kims);
+    EXPECT_EQ(QDir(backups).entryList({ "Kim*", ".Kim*" }, QDir::Files | QDir::Hidden).join(' ').toStdString(),
+        "Kim_kx8_2026-03-05_14_07_09 Kim_kx8_2026-03-05_14_07_09_2");
+
+    // Where the backups folder takes no file, the new file is made, and the
+    // backup not kept is told in the words a save tells it.
+    ASSERT_TRUE(command("FileClose"));
+    seams.folders->refusing[QDir::cleanPath(backups)] = EROFS;
+    seams.presenter->shown.clear();
+    seams.presenter->setNextPath(kim);
+    seams.presenter->setNextAnswer(Answer::Yes);
+    EXPECT_TRUE(command("FileNew"));
+    EXPECT_EQ(qv::ClientFile, kim);
+    QStringList told;
+    for (const auto& shown : seams.presenter->shown)
+        told << shown.text;
+    EXPECT_TRUE(told.contains("The backup copy \"Kim_kx8_2026-03-05_14_07_09\" could not be written: the folder \""
+        + QDir::toNativeSeparators(backups)
+        + "\" is on a read-only disk or share: nothing can be written there.\n\nThe save goes on without a backup "
+          "copy."))
+        << told.join('|').toStdString();
+}
+
 TEST_F(FileCommandsTest, ASaveAsWhoseWriteFailsSaysWhyAsksAgainAndCancelLeavesEverything)
 {
     const QString target = client("Target.kx8");

@@ -3,6 +3,7 @@
 #include "data/AppFolders.h"
 #include "data/FileStorage.h"
 #include "data/storm/StormExceptions.h"
+#include "platform/WholeFile.h"
 #include "support/FileCallFakes.h"
 #include "support/OldFile.h"
 
@@ -475,13 +476,15 @@ TEST_F(Connection, StrayCopiesOfAnInterruptedSaveAreRemovedAtTheNextOpenOrSave)
     ASSERT_TRUE(connect(file));
     EXPECT_EQ(present(), kept.join(' ').toStdString());
 
-    // A temporary file of the program's that no one writes any longer goes;
-    // the earlier form of the name is another program's too, and stays.
+    // A temporary file of the program's that no one writes any longer (a
+    // crash left it) goes at the next run's save; the earlier form of the
+    // name is another program's too, and stays.
     write(".client.kx8.Zz0099.ambervale");
     ASSERT_TRUE(testing_support::makeOld(QDir(folder).filePath(".client.kx8.Zz0099.ambervale")));
     write(".client.kx8.Zz0099");
     kept << ".client.kx8.Zz0099";
     kept.sort();
+    platform::forgetSettledFolders();
     conn().writeFailureHook = nullptr;
     changePlan(81000);
     ASSERT_TRUE(conn().WriteDBtoFile(QString()));

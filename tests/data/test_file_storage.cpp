@@ -1,5 +1,7 @@
 #include "data/FileStorage.h"
 
+#include "data/AppFolders.h"
+
 #include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
 #include "support/EndedProcess.h"
@@ -9,10 +11,12 @@
 #include "support/LongNames.h"
 #include "support/OldFile.h"
 #include "support/OwnDisk.h"
+#include "support/PlanImage.h"
 #include "support/SharedGroup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -33,6 +37,7 @@
 
 #include <array>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -1276,10 +1281,11 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
             const qsizetype extra = QStringLiteral("..Ab12Cd.ambervale").size();
             EXPECT_TRUE(name.startsWith(temporary.mid(1, temporary.size() - extra)));
 
-            // One left by a save cut short goes at the next save.
+            // One left by a save a crash cut short goes at the next run's save.
             const QString leftover = temporary.left(temporary.size() - extra + 2) + QStringLiteral("Zz9Yy8.ambervale");
             touch(dir.filePath(leftover));
             ASSERT_TRUE(testing_support::makeOld(dir.filePath(leftover)));
+            platform::forgetSettledFolders();
             ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
             EXPECT_EQ(filesIn(dir.path()), QStringList { name });
 
@@ -1423,23 +1429,7 @@ TEST(CheckedCopy, AFileSavedOverKeepsItsAccessList)
 
 namespace {
 
-// A plan as a client file holds it: the client's name and job income.
-QByteArray planImage(const char* name, int jobIncome)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    Storm::execDirect(db, QStringLiteral("PRAGMA user_version = 5"));
-    Storm::execDirect(
-        db, QStringLiteral("CREATE TABLE Client (ID INTEGER PRIMARY KEY, FirstName TEXT, JobIncome TEXT)"));
-    Storm::execDirect(
-        db, QStringLiteral("INSERT INTO Client (FirstName, JobIncome) VALUES ('%1', '%2')").arg(name).arg(jobIncome));
-    sqlite3_int64 size = 0;
-    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
-    const QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
-    sqlite3_free(bytes);
-    sqlite3_close(db);
-    return image;
-}
+using testing_support::planImage;
 
 // The working copy of a plan: the image read into memory, as an open does.
 struct WorkingPlan
@@ -1513,27 +1503,151 @@ QMap<ino_t, QStringList> filesByInode(const QStringList& folders)
     return files;
 }
 
+// The extended attributes of the user's own namespace the file has, by name.
+QMap<QByteArray, QByteArray> ownAttributesOf(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QByteArray names(4096, '\0');
+    const ssize_t size = ::listxattr(native.constData(), names.data(), size_t(names.size()));
+    QMap<QByteArray, QByteArray> attributes;
+    for (const QByteArray& name : names.left(std::max<ssize_t>(size, 0)).split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        QByteArray value(4096, '\0');
+        const ssize_t length = ::getxattr(native.constData(), name.constData(), value.data(), size_t(value.size()));
+        attributes[name] = value.left(std::max<ssize_t>(length, 0));
+    }
+    return attributes;
+}
+
+// A run of the system's administrator, for a test that is not run as one:
+// every file and folder the program makes shows the administrator as its
+// owner until the program gives it away, which it may only to the user
+// whose files were there before the run (whose owner the test shows).
+class AdministratorsRun : public testing_support::RefusingFileCalls
+{
+public:
+    // Everything below the folders as it was before the run.
+    explicit AdministratorsRun(const QStringList& folders)
+    {
+        for (const QString& folder : folders) {
+            noteBefore(folder);
+            QDirIterator it(
+                folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                noteBefore(it.next());
+        }
+    }
+    int fstat(int fd, struct stat* st) override
+    {
+        struct stat own
+        {
+        };
+        const int result = RefusingFileCalls::fstat(fd, st);
+        if (result == 0 && ::fstat(fd, &own) == 0 && before.count({ own.st_dev, own.st_ino }) == 0
+            && given.count({ own.st_dev, own.st_ino }) == 0)
+            st->st_uid = kAdministrator;
+        return result;
+    }
+    int fchown(int fd, uid_t user, gid_t group) override
+    {
+        struct stat st
+        {
+        };
+        if (user == uid_t(-1))
+            return RefusingFileCalls::fchown(fd, user, group);
+        if (user != ::geteuid() || ::fstat(fd, &st) != 0)
+            return fail(EPERM);
+        given.insert({ st.st_dev, st.st_ino });
+        return group == gid_t(-1) ? 0 : RefusingFileCalls::fchown(fd, uid_t(-1), group);
+    }
+    // The owner of the file or folder at the path, as the run shows it.
+    uid_t ownerOf(const QString& path)
+    {
+        const platform::OpenFile file(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC));
+        struct stat st
+        {
+        };
+        return file && fstat(file.fd(), &st) == 0 ? st.st_uid : uid_t(-1);
+    }
+
+private:
+    static constexpr uid_t kAdministrator = 0;
+    void noteBefore(const QString& path)
+    {
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            before.insert({ st.st_dev, st.st_ino });
+    }
+    std::set<std::pair<dev_t, ino_t>> before;
+    std::set<std::pair<dev_t, ino_t>> given;
+};
+
+// A save that dies at once after its exchange of names has put the new
+// file in place, before anything else runs.
+class KilledAfterTheExchange : public testing_support::RefusingFileCalls
+{
+public:
+    int exchange(const char* from, const char* to) override
+    {
+        if (RefusingFileCalls::exchange(from, to) != 0)
+            return -1;
+        throw testing_support::Crash();
+    }
+};
+
 } // namespace
 
-// A save over a file keeps, as its backup, the plan that file holds before
-// the save replaces it (its figures, and its bytes by their sha256), on
-// every path: a file of the user's of any mode, shared in a group folder
-// with an access list, on another disk than the backups, on FAT through
-// FUSE, one that holds no plan, Save As over another client's file, and a
-// file with a second name the user made. The backup is a file of its own
-// (no other name reaches it, and a change made through the second name
-// reaches it not), owner-only; the file saved keeps its owner, group, mode
-// and access list. A file of the user's with no other name on the backups'
+// Every command that replaces a client file keeps, as its backup, the plan
+// that file holds before the command replaces it (its figures, and its bytes
+// by their sha256), on every path: a save over a file of the user's of any
+// mode, shared in a group folder with an access list, on another disk than
+// the backups, on FAT through FUSE, one that holds no plan, Save As over
+// another client's file, a file with a second name the user made, a file
+// carrying the user's own attributes, File > New over an existing file, a
+// save killed just after its exchange of names (kept by the next start's
+// look at the folder), and the administrator's save in another user's home,
+// its backups folder there or not. The backup is a file of its own (no
+// other name reaches it, and a change made through the second name reaches
+// it not), owner-only, the owner's of the file it holds, with that file's own
+// attributes; the backups folder a save makes is the data folder's owner's.
+// The file saved keeps its owner, group, mode, access list and attributes. A
+// file whose new file has its owner, with no other name, on the backups'
 // disk is itself the backup, without a copy.
 TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryPath)
 {
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    const bool administrator = ::geteuid() == 0;
+    // The other user whose home the administrator saves in: a user of no
+    // name where the test is the administrator; else the user, the run the
+    // administrator's by a stand-in.
+    const uid_t otherUser = administrator ? 4242 : ::geteuid();
+    const gid_t otherGroup = administrator ? 4343 : ::getegid();
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
     enum class Disk
     {
         Same,
         Other,
         Fat,
+        OtherWithoutAttributes,
     };
+    enum class Command
+    {
+        Save,
+        NewOverTheFile,
+        KilledAfterTheExchange,
+    };
+    enum class Home
+    {
+        Own,
+        AnotherUsersWithBackups,
+        AnotherUsersWithoutBackups,
+    };
+    const QMap<QByteArray, QByteArray> tags { { "user.xdg.tags", "work" },
+        { "user.xdg.origin.url", "https://example.com/files/Lee.kx8" } };
     const struct
     {
         const char* what;
@@ -1544,6 +1658,11 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         QByteArray before; // what it holds
         bool secondName;
         bool taken; // the file itself became the backup
+        Command command = Command::Save;
+        Home home = Home::Own;
+        QMap<QByteArray, QByteArray> attributes = {};
+        // The backups folder gives the files made in it an access list.
+        bool backupsListed = false;
     } cases[] = {
         { "a 0600 file", 0600, false, Disk::Same, "Lee.kx8", planImage("Lee", 50000), false, true },
         { "a 0644 file", 0644, false, Disk::Same, "Lee.kx8", planImage("Lee", 50000), false, true },
@@ -1553,12 +1672,118 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         { "no plan in it", 0600, false, Disk::Same, "Lee.kx8", QByteArray(8192, 'x'), false, true },
         { "Save As over Kim.kx8", 0600, false, Disk::Same, "Kim.kx8", planImage("Kim", 22222), false, true },
         { "a second name", 0600, false, Disk::Same, "Lee.kx8", planImage("Lee", 50000), true, false },
+        { "File > New over Kim.kx8",
+            0600,
+            false,
+            Disk::Same,
+            "Kim.kx8",
+            planImage("Kim", 22222),
+            false,
+            true,
+            Command::NewOverTheFile },
+        { "File > New over Kim.kx8 on another disk",
+            0644,
+            false,
+            Disk::Other,
+            "Kim.kx8",
+            planImage("Kim", 22222),
+            false,
+            false,
+            Command::NewOverTheFile },
+        { "a save killed after its exchange, then the next start",
+            0644,
+            false,
+            Disk::Same,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            true,
+            Command::KilledAfterTheExchange,
+            Home::Own,
+            tags },
+        { "the administrator's save in another user's home, its backups folder there",
+            0640,
+            false,
+            Disk::Same,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            true,
+            Command::Save,
+            Home::AnotherUsersWithBackups,
+            tags },
+        { "the administrator's save in another user's home, no backups folder yet",
+            0600,
+            false,
+            Disk::Same,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            true,
+            Command::Save,
+            Home::AnotherUsersWithoutBackups },
+        { "the administrator's save in another user's home, on another disk",
+            0644,
+            false,
+            Disk::Other,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            false,
+            Command::Save,
+            Home::AnotherUsersWithoutBackups,
+            tags },
+        { "the user's own attributes",
+            0644,
+            false,
+            Disk::Same,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            true,
+            Command::Save,
+            Home::Own,
+            tags },
+        { "the user's own attributes, another disk",
+            0600,
+            true,
+            Disk::Other,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            false,
+            Command::Save,
+            Home::Own,
+            tags },
+        { "another disk, the backups folder giving its files an access list",
+            0644,
+            false,
+            Disk::Other,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            false,
+            Command::Save,
+            Home::Own,
+            {},
+            true },
+        { "a disk that keeps no attributes",
+            0600,
+            false,
+            Disk::OtherWithoutAttributes,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        testing_support::SeamGuard seams;
         QTemporaryDir dir;
         const QString clients = dir.filePath("clients");
-        const QString backups = dir.filePath("data/Backups");
+        const QString data = qvGlobalFunctions::GetAppDataFolderPath();
+        const QString backups = qvGlobalFunctions::GetBackupsFolderPath();
+        ASSERT_EQ(backups, QDir(data).filePath("Backups"));
         ASSERT_TRUE(QDir().mkpath(clients));
         if (c.groupFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(clients).constData(), uid_t(-1), testing_support::sharedGroup()), 0);
@@ -1579,27 +1804,104 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
                 list.constData(),
                 size_t(list.size()),
                 0);
+        for (auto it = c.attributes.begin(); it != c.attributes.end(); ++it)
+            ASSERT_EQ(::setxattr(QFile::encodeName(target).constData(),
+                          it.key().constData(),
+                          it.value().constData(),
+                          size_t(it.value().size()),
+                          0),
+                0)
+                << std::strerror(errno);
         const QString secondName = QDir(clients).filePath("Lee-copy.kx8");
         if (c.secondName) {
             ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(secondName).constData()), 0);
         }
+        // Another user's home: the client's folder and file, and the data
+        // folder with its backups folder or without.
+        const bool anotherUsers = c.home != Home::Own;
+        if (anotherUsers) {
+            ASSERT_TRUE(QDir().mkpath(data));
+            if (c.home == Home::AnotherUsersWithBackups) {
+                ASSERT_TRUE(QDir().mkdir(backups));
+                ASSERT_EQ(::chmod(QFile::encodeName(backups).constData(), 0700), 0);
+            }
+            for (const QString& path :
+                { seams.folders->appDataRoot(), QFileInfo(data).absolutePath(), data, backups, clients, target })
+                if (QFileInfo::exists(path)) {
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), otherUser, otherGroup), 0);
+                }
+        }
+        if (c.backupsListed) {
+            ASSERT_TRUE(QDir().mkpath(backups));
+            ASSERT_EQ(::setxattr(QFile::encodeName(backups).constData(),
+                          "system.posix_acl_default",
+                          list.constData(),
+                          size_t(list.size()),
+                          0),
+                0);
+        }
+        const mode_t backupsMode = QFileInfo::exists(backups) ? fileFactsOf(backups).mode : 0777 & ~umask;
+        std::shared_ptr<AdministratorsRun> standIn;
+        if (anotherUsers && !administrator)
+            standIn = std::make_shared<AdministratorsRun>(QStringList { seams.folders->root(), dir.path() });
+        const auto ownerOf
+            = [&](const QString& path) { return standIn ? standIn->ownerOf(path) : fileFactsOf(path).owner; };
         const FileFacts before = fileFactsOf(target);
+        const uid_t ownerBefore = ownerOf(target);
         const QByteArray sha = sha256Of(target);
         const QString figures = figuresIn(target);
 
         WorkingPlan working("Lee", 60000);
+        const QString newFile = dir.filePath("template.kx8");
+        writeFile(newFile, planImage("Lee", 60000));
         Backup backup(backups, target, when);
         QString why;
         {
-            const testing_support::FileCallsInPlace calls(c.disk == Disk::Fat
-                    ? testing_support::RefusingFileCalls::fatThroughFuse()
-                    : c.disk == Disk::Other ? testing_support::RefusingFileCalls::otherDiskAt(clients)
-                                            : nullptr);
-            ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
-                << why.toStdString();
+            std::shared_ptr<testing_support::RefusingFileCalls> disk = standIn;
+            if (c.command == Command::KilledAfterTheExchange)
+                disk = std::make_shared<KilledAfterTheExchange>();
+            if (c.disk == Disk::Fat)
+                disk = testing_support::RefusingFileCalls::fatThroughFuse();
+            if (c.disk == Disk::Other || c.disk == Disk::OtherWithoutAttributes) {
+                if (!disk)
+                    disk = std::make_shared<testing_support::RefusingFileCalls>();
+                disk->otherDisk = clients;
+                disk->attributeRefusal = c.disk == Disk::OtherWithoutAttributes ? EOPNOTSUPP : 0;
+            }
+            const testing_support::FileCallsInPlace calls(disk);
+            switch (c.command) {
+            case Command::Save:
+                ASSERT_TRUE(
+                    checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                    << why.toStdString();
+                break;
+            case Command::NewOverTheFile:
+                ASSERT_TRUE(checkedCopyOfFile(newFile, target, Replace::Existing, nullptr, &why, nullptr, &backup))
+                    << why.toStdString();
+                break;
+            case Command::KilledAfterTheExchange:
+                EXPECT_THROW(
+                    checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup),
+                    testing_support::Crash);
+                break;
+            }
+        }
+        QString name = QString(c.target).replace('.', '_') + "_2026-03-05_09_00_00";
+        if (c.command == Command::KilledAfterTheExchange) {
+            // The next start opens the file, and its look at the folder
+            // keeps what the crash left as the backup, stamped with the
+            // time of the save.
+            EXPECT_EQ(filesIn(backups), QStringList());
+            removeStrayCopies(target);
+            const QStringList kept = filesIn(backups);
+            ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+            EXPECT_TRUE(
+                QRegularExpression("^Lee_kx8_\\d{4}-\\d\\d-\\d\\d_\\d\\d_\\d\\d_\\d\\d$").match(kept[0]).hasMatch())
+                << kept[0].toStdString();
+            name = kept[0];
+            backup.kept = QDir(backups).filePath(name);
         }
         EXPECT_EQ(backup.why, QString());
-        const QString name = QString(c.target).replace('.', '_') + "_2026-03-05_09_00_00";
         EXPECT_EQ(backup.kept, QDir(backups).filePath(name));
         EXPECT_EQ(filesIn(backups), QStringList { name });
         EXPECT_EQ(sha256Of(backup.kept), sha);
@@ -1607,17 +1909,25 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         const FileFacts kept = fileFactsOf(backup.kept);
         EXPECT_EQ(kept.inode == before.inode, c.taken);
         EXPECT_EQ(kept.names, 1u);
-        EXPECT_EQ(kept.owner, ::geteuid());
+        EXPECT_EQ(ownerOf(backup.kept), ownerBefore);
         EXPECT_EQ(kept.mode, 0600u);
         EXPECT_EQ(kept.accessList, QByteArray());
+        const QMap<QByteArray, QByteArray> attributesKept
+            = c.disk == Disk::OtherWithoutAttributes ? QMap<QByteArray, QByteArray>() : c.attributes;
+        EXPECT_EQ(ownAttributesOf(backup.kept), attributesKept);
         EXPECT_FALSE(filesByInode({ clients }).contains(kept.inode));
+        EXPECT_EQ(ownerOf(backups), ownerOf(data));
+        EXPECT_EQ(fileFactsOf(backups).group, fileFactsOf(data).group);
+        EXPECT_EQ(fileFactsOf(backups).mode, backupsMode);
 
         EXPECT_EQ(figuresIn(target), "Lee 60000");
         const FileFacts after = fileFactsOf(target);
+        EXPECT_EQ(ownerOf(target), ownerBefore);
         EXPECT_EQ(after.owner, before.owner);
         EXPECT_EQ(after.group, before.group);
         EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.accessList, before.accessList);
+        EXPECT_EQ(ownAttributesOf(target), attributesKept);
         EXPECT_EQ(after.names, 1u);
         if (c.groupFolder && !before.accessList.isEmpty()) {
             EXPECT_EQ(after.accessList, list);
@@ -1632,6 +1942,7 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
             EXPECT_EQ(sha256Of(backup.kept), sha);
             EXPECT_EQ(fileFactsOf(backup.kept).mode, 0600u);
         }
+        EXPECT_TRUE(seams.presenter->shown.empty());
     }
 }
 
@@ -1639,8 +1950,10 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
 // user's, one with a second name and one on FAT through FUSE: the client
 // file holds the plan before or the plan saved, whole; a backup holds the
 // plan before, whole and owner-only; and no backup shares its file with a
-// name in the client's folder. The next run settles what the crash left,
-// and its save keeps as its backup what the client file held just before.
+// name in the client's folder. The next run settles what the crash left:
+// where the client file holds the plan saved, a backup holds the plan
+// before, whichever call the crash fell on; and its save keeps as its
+// backup what the client file held just before.
 TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheNextSaveKeepsWhatItReplaces)
 {
     const QByteArray first = planImage("Lee", 50000);
@@ -1663,9 +1976,10 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
         bool finished = false;
         for (int step = 0; !finished && step < 200; ++step) {
             SCOPED_TRACE(step);
+            testing_support::SeamGuard seams;
             QTemporaryDir dir;
             const QString clients = dir.filePath("clients");
-            const QString backups = dir.filePath("Backups");
+            const QString backups = qvGlobalFunctions::GetBackupsFolderPath();
             ASSERT_TRUE(QDir().mkpath(clients));
             const QString target = QDir(clients).filePath("Lee.kx8");
             writeFile(target, first);
@@ -1713,11 +2027,18 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
             noBackupShares();
 
             // The next run: its first look at each folder, then a save.
+            platform::forgetSettledFolders();
             const testing_support::FileCallsInPlace calls(
                 std::make_shared<testing_support::RefusingFileCalls>(*c.disk));
             removeStrayCopies(target);
             settleBackupLeftovers(backups);
             const QStringList earlier = filesIn(backups);
+            if (held == hashes[1]) {
+                const auto holdsThePlanBefore
+                    = [&](const QString& name) { return sha256Of(QDir(backups).filePath(name)) == hashes[0]; };
+                EXPECT_TRUE(std::any_of(earlier.begin(), earlier.end(), holdsThePlanBefore))
+                    << "the plan the save replaced is kept nowhere: " << earlier.join(' ').toStdString();
+            }
             WorkingPlan working("Lee", 70000);
             Backup backup(backups, target, QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
             QString why;
@@ -1726,7 +2047,11 @@ TEST(BackupOfTheReplacedFile, ACrashAtAnyStepLeavesNoBackupSharingItsFileAndTheN
             EXPECT_EQ(sha256Of(backup.kept), held);
             EXPECT_EQ(fileFactsOf(backup.kept).mode, 0600u);
             EXPECT_EQ(bytesOf(target), third);
-            EXPECT_EQ(filesIn(backups), QStringList(earlier) << "Lee_kx8_2026-03-05_10_00_00");
+            // Each earlier backup, and the new one (a backup the look kept
+            // bears the time of the save it was made by).
+            QStringList expected = QStringList(earlier) << "Lee_kx8_2026-03-05_10_00_00";
+            expected.sort();
+            EXPECT_EQ(filesIn(backups), expected);
             for (const QString& name : earlier)
                 EXPECT_EQ(sha256Of(QDir(backups).filePath(name)), hashes[0]) << name.toStdString();
             EXPECT_EQ(filesIn(clients),

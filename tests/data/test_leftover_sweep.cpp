@@ -2,10 +2,13 @@
 // and probes leave there, judged by what their names tell of their writers
 // and by the folder's own clock.
 
+#include "data/AppFolders.h"
 #include "data/FileStorage.h"
 #include "support/EndedProcess.h"
+#include "support/Fakes.h"
 #include "support/FileCallFakes.h"
 #include "support/OldFile.h"
+#include "support/PlanImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -212,6 +217,168 @@ TEST(LeftoverSweep, ALeftoverGoesWhereItsWriterIsGoneOrItIsOldByItsFoldersClock)
     EXPECT_FALSE(FileStorage::isLeftoverName(probe("CONSOLE", gone)));
     other.kill();
     other.waitForFinished(60000);
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// What a save over Lee.kx8 that a crash cut short leaves beside it, as the
+// next look at the folder (an open, a save) finds it: the file the save
+// replaced, exchanged out of its place (its name tells its own inode
+// number), is that save's backup where it holds a whole plan, kept in the
+// backups folder, and never removed, also where it cannot be kept yet;
+// what is not whole goes as every leftover that is not; a file whose
+// name tells the inode number of another (the new file, whole or cut short,
+// of a save that never put it in place) is settled as every leftover is,
+// and never taken for a backup; one whose writer may still be writing it,
+// or another user's, stays as it is.
+TEST(LeftoverSweep, TheFileASaveReplacedIsKeptAsItsBackupAndNoOtherFileIsTakenForOne)
+{
+    const qint64 ended = testing_support::endedProcess();
+    ASSERT_GT(ended, 0);
+    const QByteArray before = testing_support::planImage("Lee", 50000);
+    const QByteArray saved = testing_support::planImage("Lee", 60000);
+    enum class Left
+    {
+        TheReplacedFile, // its own inode number in its name
+        ANewFile, // the client file's inode number in its name
+    };
+    enum class Then
+    {
+        Backup, // kept as the backup
+        Gone,
+        Stays,
+        ClientFile, // takes the client file's name
+    };
+    const struct
+    {
+        const char* what;
+        Left left;
+        QByteArray bytes;
+        bool clientFile; // Lee.kx8 holds the plan saved
+        bool writerRunning;
+        bool anotherUsers;
+        bool backupsRefused;
+        Then then;
+    } cases[] = {
+        { "the plan replaced beside the plan saved",
+            Left::TheReplacedFile,
+            before,
+            true,
+            false,
+            false,
+            false,
+            Then::Backup },
+        { "a file of no plan replaced, as any file not whole",
+            Left::TheReplacedFile,
+            QByteArray(8192, 'x'),
+            true,
+            false,
+            false,
+            false,
+            Then::Gone },
+        { "the plan replaced, the backups folder refusing files",
+            Left::TheReplacedFile,
+            before,
+            true,
+            false,
+            false,
+            true,
+            Then::Stays },
+        { "the plan replaced, its writer still running",
+            Left::TheReplacedFile,
+            before,
+            true,
+            true,
+            false,
+            false,
+            Then::Stays },
+        { "the plan replaced, another user's", Left::TheReplacedFile, before, true, false, true, false, Then::Stays },
+        { "the plan replaced, the client file gone since",
+            Left::TheReplacedFile,
+            before,
+            false,
+            false,
+            false,
+            false,
+            Then::ClientFile },
+        { "a whole new plan never put in place", Left::ANewFile, saved, true, false, false, false, Then::Gone },
+        { "a new plan cut short", Left::ANewFile, saved.left(saved.size() / 2), true, false, false, false, Then::Gone },
+    };
+    QProcess running;
+    running.start(QStringLiteral("sleep"), { QStringLiteral("600") });
+    ASSERT_TRUE(running.waitForStarted(60000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::SeamGuard seams;
+        const QString backups = qvGlobalFunctions::GetBackupsFolderPath();
+        if (c.backupsRefused) {
+            ASSERT_TRUE(QDir().mkpath(backups));
+            seams.folders->refusing[backups] = EROFS;
+        }
+        QTemporaryDir dir;
+        const QString client = dir.filePath(QStringLiteral("Lee.kx8"));
+        const QString made = dir.filePath(QStringLiteral("made"));
+        writeFile(made, c.bytes);
+        if (c.clientFile)
+            writeFile(client, c.left == Left::TheReplacedFile ? saved : before);
+        const ino_t told = c.left == Left::TheReplacedFile ? inodeOf(made) : inodeOf(client);
+        const QString writer = platform::writerMark(c.writerRunning ? running.processId() : ended);
+        const QString name = platform::temporaryName(QStringLiteral("Lee.kx8"), QStringLiteral("Ab12Cd"), writer, told);
+        const QString left = dir.filePath(name);
+        ASSERT_EQ(::rename(QFile::encodeName(made).constData(), QFile::encodeName(left).constData()), 0);
+        ASSERT_TRUE(FileStorage::isLeftoverName(name));
+        auto share = std::make_shared<ShareClock>();
+        share->folder = dir.path();
+        if (c.anotherUsers)
+            share->othersFiles << name;
+        {
+            const testing_support::FileCallsInPlace calls(share);
+            FileStorage::removeStrayCopies(client);
+        }
+        const QStringList kept = QDir(backups).entryList(QDir::Files | QDir::Hidden);
+        const QStringList inFolder = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        switch (c.then) {
+        case Then::Backup: {
+            ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+            EXPECT_TRUE(kept[0].startsWith(QStringLiteral("Lee_kx8_"))) << kept[0].toStdString();
+            const QString backup = QDir(backups).filePath(kept[0]);
+            EXPECT_EQ(bytesOf(backup), c.bytes);
+            EXPECT_EQ(inodeOf(backup), told);
+            struct stat st
+            {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            EXPECT_EQ(inFolder, QStringList { QStringLiteral("Lee.kx8") });
+            break;
+        }
+        case Then::Gone:
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(inFolder, QStringList { QStringLiteral("Lee.kx8") });
+            break;
+        case Then::Stays:
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(inFolder, (QStringList { name, QStringLiteral("Lee.kx8") }));
+            EXPECT_EQ(bytesOf(left), c.bytes);
+            break;
+        case Then::ClientFile:
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(inFolder, QStringList { QStringLiteral("Lee.kx8") });
+            EXPECT_EQ(inodeOf(client), told);
+            break;
+        }
+        if (c.clientFile) {
+            EXPECT_EQ(bytesOf(client), c.left == Left::TheReplacedFile ? saved : before);
+        }
+    }
+    running.kill();
+    running.waitForFinished(60000);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "platform/WholeFile.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QDirIterator>
 #include <QString>
 
 #include <algorithm>
@@ -29,6 +29,9 @@ public:
     int renameNoReplaceRefusal = 0;
     int exchangeRefusal = 0;
     int linkRefusal = 0;
+    // Every extended attribute given to a file fails (EOPNOTSUPP: a file
+    // system that keeps none).
+    int attributeRefusal = 0;
     // A folder (an absolute path) that stands for a disk of its own: fstat
     // shows another device for what lies in it, and a rename, exchange or
     // link between it and any other place fails with EXDEV.
@@ -127,10 +130,14 @@ public:
         return linkRefusal != 0 && inRefusedFolder(QFile::decodeName(to)) ? fail(linkRefusal)
                                                                           : FileCalls::link(from, to);
     }
+    int setAttribute(int fd, const char* name, const void* value, size_t size) override
+    {
+        return attributeRefusal != 0 ? fail(attributeRefusal) : FileCalls::setAttribute(fd, name, value, size);
+    }
 
     // FAT through FUSE (fusefat): every file shown as 0700, chmod and chown
     // not implemented, no hard links, no rename that may not replace or
-    // exchange.
+    // exchange, no extended attributes.
     static std::shared_ptr<RefusingFileCalls> fatThroughFuse()
     {
         auto calls = std::make_shared<RefusingFileCalls>();
@@ -140,6 +147,7 @@ public:
         calls->linkRefusal = EPERM;
         calls->renameNoReplaceRefusal = EINVAL;
         calls->exchangeRefusal = EINVAL;
+        calls->attributeRefusal = EOPNOTSUPP;
         return calls;
     }
     // The folder on a disk of its own, another than the rest (a USB stick).

@@ -362,4 +362,10 @@ bool SaveLoadedPlan(PlanSaveWindow& window)
     return runSave(window, QString(), AskedBy::Start);
 }
 
+void tellBackupNotKept(const FileStorage::Backup& backup)
+{
+    if (backup.kept.isEmpty() && !backup.why.isEmpty())
+        platform::presenter().alert(notKeptText(backup, backup.why, backup.refusedWith));
+}
+
 } // namespace calc::plan

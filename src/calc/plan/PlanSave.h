@@ -66,4 +66,9 @@ bool SavePlanDataTo(PlanSaveWindow& window, const QString& file);
 // when the file was written. True when the file was written.
 bool SaveLoadedPlan(PlanSaveWindow& window);
 
+// Tells the user, in the words a save uses, that the backup a command that
+// replaced a client file was to keep (File > New over a file) could not be
+// kept, and why; nothing where it was kept or none was due.
+void tellBackupNotKept(const FileStorage::Backup& backup);
+
 } // namespace calc::plan

@@ -93,7 +93,9 @@ QString whyNotReplaceable(const QString& target)
 
 QString backupsFolder()
 {
-    return QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups"));
+    // The data folder made where missing, as every start makes it.
+    qv::GetAppDataLocalFolder();
+    return qv::GetBackupsFolderPath();
 }
 
 // A client file that did not open; nothing more is said when the user has
@@ -307,17 +309,21 @@ bool frmWorksheet2011::_FileNew_Action()
             QStringLiteral("Contact Support: Your Defaults.kx8 File does not exist or cannot be found at: ")
             + QStringLiteral("\n\n") + QDir::toNativeSeparators(defaults));
     // The defaults file as stored (opened read-only) becomes the new file once
-    // the copy is complete; an existing file of that name is replaced only then.
+    // the copy is complete; an existing file of that name is replaced only
+    // then, and kept as its backup, as a save keeps the file it replaces.
     QString why;
     if (!QFileInfo(defaults).isFile()) {
         platform::presenter().alert(QStringLiteral("An error occurred opening the defaults file."));
         return false;
     }
-    if (!FileStorage::checkedCopyOfFile(defaults, target, FileStorage::Replace::Existing, nullptr, &why)) {
+    FileStorage::Backup backup = BackupFile(target);
+    if (!FileStorage::checkedCopyOfFile(
+            defaults, target, FileStorage::Replace::Existing, nullptr, &why, nullptr, &backup)) {
         platform::presenter().newMsgBox(
             kFileError, QStringLiteral("The new client file could not be made: %1.").arg(why));
         return false;
     }
+    calc::plan::tellBackupNotKept(backup);
     // The defaults data stay loaded until the new file has loaded.
     if (!openClientFile(target, &why)) {
         tellOpenFailed(target, why);
