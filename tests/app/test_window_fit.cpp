@@ -135,7 +135,9 @@ TEST_P(WindowFitTest, EveryWindowOpensWithinTheWorkAreaWithEveryButtonInReach)
         desktop.waitUntil([&] { return outside(window).isEmpty(); });
         const QStringList out = outside(window);
         if (!out.isEmpty())
-            findings << name + QStringLiteral(" (%1): outside the work area: ").arg(describe(desktop.frameOnScreen(OwnDesktop::of(window))))
+            findings << name
+                    + QStringLiteral(" (%1): outside the work area: ")
+                          .arg(describe(desktop.frameOnScreen(OwnDesktop::of(window))))
                     + out.join(QStringLiteral(", "));
     });
     for (const char* name : { "frmWorksheet2011",
@@ -226,8 +228,7 @@ TEST_P(WindowFitTest, ThePrintDialogShowingItsOptionsKeepsItsButtonsInReach)
 // copied, and why.
 TEST_P(WindowFitTest, TheRecoveryWindowsBoxesOntoADiskTooSmallStayWithinTheWorkArea)
 {
-    const QByteArray backup
-        = testing_support::databaseImage("PRAGMA page_size = 512; CREATE TABLE Plan (Name TEXT);");
+    const QByteArray backup = testing_support::databaseImage("PRAGMA page_size = 512; CREATE TABLE Plan (Name TEXT);");
     ASSERT_FALSE(backup.isEmpty());
     const QDir backups(QDir(qvGlobalFunctions::GetAppDataLocalFolder()).filePath(QStringLiteral("Backups")));
     ASSERT_TRUE(QDir().mkpath(backups.path()));
@@ -294,8 +295,8 @@ TEST_P(WindowFitTest, TheRecoveryWindowsBoxesOntoADiskTooSmallStayWithinTheWorkA
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkAreas, WindowFitTest, ::testing::ValuesIn(kWorkAreas), [](const ::testing::TestParamInfo<WorkArea>& info) {
-        return std::string(info.param.name);
+    WorkAreas, WindowFitTest, ::testing::ValuesIn(kWorkAreas), [](const ::testing::TestParamInfo<WorkArea>& area) {
+        return std::string(area.param.name);
     });
 
 } // namespace
