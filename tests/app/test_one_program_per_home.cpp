@@ -1068,9 +1068,11 @@ TEST_F(OneProgramPerHomeTest, FilesOpenedTogetherOntoAChangedPlanAreAskedAboutOn
 // question to save comes for it, naming the plan: with 61005 typed onto an
 // unchanged plan, and with 65050 typed after 64040 was stored; Yes writes
 // the figure typed, and the file handed over opens. A figure the field
-// refuses (a retirement age of 50 for a client of 55) gets the field's box,
-// and the file handed over does not open.
-TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndOneRefusedOpensNothing)
+// hands back (a retirement age of 50 for a client of 55) gets the field's
+// box, and the file handed over does not open yet: it waits until the user
+// leaves the field, and then comes the question, whose Yes writes what the
+// field then holds.
+TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndWaitsForOneHandedBack)
 {
     // Ada is 55 on the test's day, and retires at 65 on $50,000 of job income.
     testing_support::ClientFilePlan plan = plan_window::couple();
@@ -1156,6 +1158,16 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndOneRefus
     EXPECT_EQ(qv::ClientFile, lee[2]);
     EXPECT_EQ(onDisk(lee[2], "RetAge"), 65);
     EXPECT_EQ(onDisk(lee[2], "JobIncome"), 50000);
+
+    // Left with Tab as it stands (the client's age, so retired).
+    auto* retAge = window->control<::EntryField>(QStringLiteral("txtRetAge"));
+    ASSERT_TRUE(retAge->isFocusedField());
+    h.seams.presenter->setNextAnswer(Answer::Yes);
+    QTest::keyClick(retAge, Qt::Key_Tab);
+    ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString();
+    EXPECT_EQ(shownTitled(QStringLiteral("Unsaved Changes")), QStringList { SaveFirst });
+    EXPECT_EQ(onDisk(lee[2], "RetAge"), 55);
+    EXPECT_EQ(onDisk(lee[2], "JobIncome"), 0);
 }
 
 // A local file URL, as a desktop's %u or a script passes one, names its file.

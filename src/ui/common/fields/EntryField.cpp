@@ -15,6 +15,8 @@
 #include <QStyleOptionFrame>
 #include <QToolTip>
 
+#include <algorithm>
+
 const QString EntryField::kDollarMask = QStringLiteral("\\$###,###,###0");
 
 namespace {
@@ -55,6 +57,13 @@ FieldHolds& FieldHolds::instance()
     // Never destroyed: a field may go after the program's statics.
     static auto* holds = new FieldHolds;
     return *holds;
+}
+
+bool FieldHolds::any() const
+{
+    return std::any_of(m_fields.cbegin(), m_fields.cend(), [](const EntryField* field) {
+        return field->isLeaving() || (field->holdsFigure() && !field->isModified());
+    });
 }
 
 void FieldHolds::remove(const EntryField* field)

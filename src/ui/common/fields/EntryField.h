@@ -147,17 +147,18 @@ private:
     std::optional<bool> m_restingFrame;
 };
 
-// The fields of the program that hold a figure handed back, or are being
-// left (their handler, a box of it, may hand the figure back yet). Work that
-// must not go on past such a figure (a file handed over to the program)
-// waits while there is one, and goes on when `released` says one is no more.
+// The fields of the program that hold a figure handed back (not typed into
+// since), or are being left (their handler, a box of it, may hand the figure
+// back yet). Work that must not go on past such a figure (a file handed over
+// to the program) waits while there is one, and goes on when `released` says
+// one is no more; a field typed into again is left as any field is.
 class FieldHolds : public QObject
 {
     Q_OBJECT
 
 public:
     static FieldHolds& instance();
-    bool any() const { return !m_fields.isEmpty(); }
+    bool any() const;
 
 signals:
     // A field no longer holds a figure or is no longer being left; raised
