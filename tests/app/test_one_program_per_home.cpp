@@ -1231,6 +1231,35 @@ double onDiskOf(const QString& file, const char* table, const char* column, int 
 }
 
 const QString SaveBeforeClosing = QStringLiteral("Would you like to save the data you changed in the open file?");
+const QString MaxAge = QStringLiteral("Sorry the max age is capped at the age of the oldest living person");
+const QString AgeAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
+
+// The program started on the home, Ada's plan as written beside it, and Kim's
+// file for later starts to hand over.
+class FiguresAroundAHandOverTest : public OneProgramPerHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(h.seams.folders->documents());
+        pristine = document(QStringLiteral("Ada.kx8"));
+        kim = document(QStringLiteral("Kim.kx8"));
+        testing_support::writeClientFile(pristine, adaAt55());
+        testing_support::writeClientFile(kim, plan_window::couple());
+        prepare();
+        startUp();
+    }
+    // A copy of Ada's plan as written, opened afresh (its changes dropped).
+    void openCopy(const QString& plan)
+    {
+        ASSERT_TRUE(QFile::copy(pristine, plan));
+        ASSERT_TRUE(h.application->OpenDocument(plan, false));
+        ASSERT_EQ(qv::ClientFile, plan);
+    }
+
+    QString pristine;
+    QString kim;
+};
 
 } // namespace
 
@@ -1246,15 +1275,8 @@ const QString SaveBeforeClosing = QStringLiteral("Would you like to save the dat
 // back, nothing saves, opens or quits; once the field is left only the file
 // handed over goes on (its question comes then, and Yes writes the figure
 // as left), the other commands having been answered by the field.
-TEST_F(OneProgramPerHomeTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACommand)
+TEST_F(FiguresAroundAHandOverTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACommand)
 {
-    const QString pristine = document(QStringLiteral("Ada.kx8"));
-    const QString kim = document(QStringLiteral("Kim.kx8"));
-    QDir().mkpath(h.seams.folders->documents());
-    testing_support::writeClientFile(pristine, adaAt55());
-    testing_support::writeClientFile(kim, plan_window::couple());
-    prepare();
-    startUp();
     // The export among the application's commands, as the program has it.
     AppCommands::Windows windows;
     windows.standardGrid = &AppCommands::mainWindowStandardGrid;
@@ -1262,8 +1284,6 @@ TEST_F(OneProgramPerHomeTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACom
     commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());
     const auto commandsGone = qScopeGuard([] { menu::applicationMenuRouter().clearApplication(); });
     const QDir backups(QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")));
-    const QString maxAge = QStringLiteral("Sorry the max age is capped at the age of the oldest living person");
-    const QString ageAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
     const struct
     {
         const char* field;
@@ -1276,13 +1296,13 @@ TEST_F(OneProgramPerHomeTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACom
         int person;
         double stands; // the figure once the notice is answered, or once the field is left
     } fields[] = {
-        { "txtRetAge", 0, "50", true, ageAnswer, "Client", "RetAge", 0, 55 },
-        { "txtSocSecStopAge", 0, "130", false, maxAge, "SocSec", "StopAge", 0, 117 },
-        { "txtPensionStopAge", 0, "130", false, maxAge, "Pension", "StopAge", 0, 117 },
-        { "txtRetAge1", 1, "50", false, ageAnswer, "Client", "RetAge", 1, 60 },
-        { "txtSocSecStopAge1", 1, "130", false, maxAge, "SocSec", "StopAge", 1, 117 },
-        { "txtPensionStopAge1", 1, "130", false, maxAge, "Pension", "StopAge", 1, 117 },
-        { "txtEndIllustrationAge", 2, "130", false, maxAge, "Plan", "EndIllustrationAge", -1, 117 },
+        { "txtRetAge", 0, "50", true, AgeAnswer, "Client", "RetAge", 0, 55 },
+        { "txtSocSecStopAge", 0, "130", false, MaxAge, "SocSec", "StopAge", 0, 117 },
+        { "txtPensionStopAge", 0, "130", false, MaxAge, "Pension", "StopAge", 0, 117 },
+        { "txtRetAge1", 1, "50", false, AgeAnswer, "Client", "RetAge", 1, 60 },
+        { "txtSocSecStopAge1", 1, "130", false, MaxAge, "SocSec", "StopAge", 1, 117 },
+        { "txtPensionStopAge1", 1, "130", false, MaxAge, "Pension", "StopAge", 1, 117 },
+        { "txtEndIllustrationAge", 2, "130", false, MaxAge, "Plan", "EndIllustrationAge", -1, 117 },
     };
     enum class Way
     {
@@ -1304,9 +1324,7 @@ TEST_F(OneProgramPerHomeTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACom
             SCOPED_TRACE(std::string(f.field) + " <- " + f.typed + ", " + wayName);
             // A copy of the plan as written, opened afresh.
             const QString plan = document(QStringLiteral("Plan%1.kx8").arg(++n));
-            ASSERT_TRUE(QFile::copy(pristine, plan));
-            ASSERT_TRUE(h.application->OpenDocument(plan, false));
-            ASSERT_EQ(qv::ClientFile, plan);
+            ASSERT_NO_FATAL_FAILURE(openCopy(plan));
             const double before = onDiskOf(plan, f.table, f.column, f.person);
             const QStringList backupsBefore = backups.entryList(QDir::Files);
             const QString exported = document(QStringLiteral("Plan%1.xls").arg(n));
@@ -1437,17 +1455,8 @@ TEST_F(OneProgramPerHomeTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACom
 // - a figure handed back and held (its box answered before): as above;
 // - a box of a command up (Close Client's question): once it is answered
 //   (No: the plan closes), the file opens without a question.
-TEST_F(OneProgramPerHomeTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOpens)
+TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOpens)
 {
-    const QString pristine = document(QStringLiteral("Ada.kx8"));
-    const QString kim = document(QStringLiteral("Kim.kx8"));
-    QDir().mkpath(h.seams.folders->documents());
-    testing_support::writeClientFile(pristine, adaAt55());
-    testing_support::writeClientFile(kim, plan_window::couple());
-    prepare();
-    startUp();
-    const QString maxAge = QStringLiteral("Sorry the max age is capped at the age of the oldest living person");
-    const QString ageAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
     enum class Arrives
     {
         AtOnce, // while the field is typed
@@ -1482,7 +1491,7 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOp
             "125",
             [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); },
             Arrives::DuringBox,
-            maxAge,
+            MaxAge,
             false,
             "SocSec",
             "StopAge",
@@ -1492,7 +1501,7 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOp
             "50",
             [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); },
             Arrives::DuringBox,
-            ageAnswer,
+            AgeAnswer,
             true,
             "Client",
             "RetAge",
@@ -1502,7 +1511,7 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOp
             "50",
             [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); },
             Arrives::AfterBox,
-            ageAnswer,
+            AgeAnswer,
             true,
             "Client",
             "RetAge",
@@ -1522,7 +1531,7 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOp
     dialogs->realMessages = true;
     platform::setPresenter(dialogs);
     const auto restore = qScopeGuard([this] { platform::setPresenter(h.seams.presenter); });
-    const auto handOver = [this, &kim] {
+    const auto handOver = [this] {
         LaterStart later(h);
         later.start({ kim });
         ASSERT_TRUE(later.ended()) << "the later start ran on";
@@ -1533,9 +1542,7 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOp
     for (const auto& state : states) {
         SCOPED_TRACE(state.what);
         const QString plan = document(QStringLiteral("Arrives%1.kx8").arg(++n));
-        ASSERT_TRUE(QFile::copy(pristine, plan));
-        ASSERT_TRUE(h.application->OpenDocument(plan, false));
-        ASSERT_EQ(qv::ClientFile, plan);
+        ASSERT_NO_FATAL_FAILURE(openCopy(plan));
         const double before = onDiskOf(plan, state.table, state.column, 0);
 
         // The user reads each box as it comes, and answers it.
