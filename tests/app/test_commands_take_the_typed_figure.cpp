@@ -1,8 +1,10 @@
 // A figure typed into a field of the main window and not yet left (no Tab,
 // no click elsewhere) is part of the plan every command works on, whatever
 // starts the command: its key, its menu item or a button. The field stores
-// the figure first; a figure the field refuses gets the field's own answer
-// (its message box) before anything else, and the command does not run.
+// the figure first; a figure the field hands back to be corrected gets the
+// field's own answer (its message box) before anything else, and the
+// command does not run; one it takes with a notice gets the notice first,
+// and the command then runs on the corrected figure.
 // The windows and boxes are the program's real ones, typed into and
 // answered as a person does.
 
@@ -429,7 +431,7 @@ TEST_F(TypedFigureTest, AFigureHandedBackStopsTheCommandAndOneTakenWithANoticeLe
 // by the key it shows), each button of the window and its panels, the
 // window's close request, a client file handed over and the step a timer
 // runs. With a figure typed, the command runs on the plan that holds it;
-// with a figure the field refuses, nothing runs, nothing opens and the
+// with a figure the field hands back, nothing runs, nothing opens and the
 // program stays.
 
 // A way into a command as a person takes it; `command` names what runs.
@@ -627,8 +629,8 @@ TEST_F(EveryEntryTest, EveryMenuItemKeyAndButtonRunsOnTheTypedFigure)
     EXPECT_FALSE(FullScreenButton::isFullscreen);
 }
 
-// With a figure the field refuses (a retirement age of 50 for a client of
-// 55), no command runs, whatever item, key or button starts it: the field
+// With a figure the field hands back (a retirement age of 50 for a client
+// of 55), no command runs, whatever item, key or button starts it: the field
 // answers with its box, nothing is saved, opened or quit.
 TEST_F(EveryEntryTest, ARefusedFigureStopsEveryMenuItemKeyAndButton)
 {
@@ -664,9 +666,10 @@ TEST_F(EveryEntryTest, ARefusedFigureStopsEveryMenuItemKeyAndButton)
 // close box, as the window manager asks, a client file handed over, as the
 // system or a later start hands it (through the queue of handed-over files
 // and its timer), and the deferred quit's timer. With a figure the field
-// refuses, its own box comes first, and answered with OK or with Escape
+// hands back, its own box comes first, and answered with OK or with Escape
 // nothing follows: the window stays open, the program does not quit, the
-// file handed over does not open, nothing is saved.
+// file handed over does not open (it waits for the field to be left),
+// nothing is saved.
 TEST_F(EveryEntryTest, ARefusedFigureStopsTheCloseBoxAFileHandedOverAndTheQuitTimer)
 {
     OpenDocument::FileOpenEventFilter queue(harness->application->handedOverFileSteps());

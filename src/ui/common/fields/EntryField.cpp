@@ -366,8 +366,8 @@ void EntryField::giveUpFocus()
     const QPointer<EntryField> self(this);
     window()->setFocus(Qt::OtherFocusReason);
     // An inactive window sends no focus-out; the field leaves all the same.
-    // A field whose leaving took the focus back (to have a refused entry
-    // corrected) has left already.
+    // A field whose leaving took the focus back (to have a figure handed
+    // back corrected) has left already.
     if (self && m_focused && window()->focusWidget() != this) {
         m_focused = false;
         leave();
