@@ -25,10 +25,10 @@ class QKeyEvent;
 // is what LostFocus returns, combined with the field's own check: taken, taken
 // with a notice, or handed back to be corrected (FieldOutcome). A figure
 // handed back holds the window's commands while the field has the keyboard
-// again and is not typed into (commitFieldBeingEdited). Keys are filtered by character code;
-// Return, Enter, Tab and the left and right arrows move between fields, except
-// that Return and Enter press the window's default button where it has one,
-// and Escape goes on to the window.
+// again and is not typed into (commitFieldBeingEdited). Keys are filtered by
+// character code; Return, Enter, Tab and the left and right arrows move
+// between fields, except that Return and Enter press the window's default
+// button where it has one, and Escape goes on to the window.
 //
 // Events are std::functions; one left empty is not raised.
 class EntryField : public QLineEdit
