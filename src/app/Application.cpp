@@ -509,8 +509,9 @@ OpenDocument::OpenSteps Application::handedOverFileSteps()
     };
     steps.check = [](const QString& file) { return OpenDocument::checkClientFile(file); };
     steps.clearTheWay = [this](OpenDocument::AskedFiles& files) {
-        return !m_collaborators.clientFileLoader
-            || OpenDocument::offerToSaveBefore(*m_collaborators.clientFileLoader, files);
+        if (!m_collaborators.clientFileLoader)
+            return OpenDocument::BeforeOpening::Go;
+        return OpenDocument::offerToSaveBefore(*m_collaborators.clientFileLoader, files);
     };
     steps.open = [this](const QString& file) { Event_OpenDocument(file, false); };
     return steps;

@@ -3,6 +3,7 @@
 #include "launch/LaterStart.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/utility/CommandWindow.h"
 #include "ui/worksheet/WorksheetOpenState.h"
 
@@ -60,6 +61,12 @@ bool reportedError(const RuntimeException& error)
     return false;
 }
 
+BeforeOpening reportedErrorBeforeOpening(const RuntimeException& error)
+{
+    reportedError(error);
+    return BeforeOpening::Cancel;
+}
+
 } // namespace
 
 bool hasClientFileExtension(const QString& path)
@@ -103,22 +110,22 @@ void AskedFiles::join(const QString& file)
         m_show(m_files);
 }
 
-bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files)
+BeforeOpening offerToSaveBefore(ClientFileLoader& loader, const QStringList& files)
 {
     AskedFiles asked(files);
     return offerToSaveBefore(loader, asked);
 }
 
-bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files)
+BeforeOpening offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files)
 {
     try {
         if (files.files().isEmpty())
-            return true;
+            return BeforeOpening::Go;
         const std::optional<bool> unsaved = loader.unsavedChanges();
         if (!unsaved)
-            return false;
+            return BeforeOpening::Wait;
         if (!*unsaved)
-            return true;
+            return BeforeOpening::Go;
         const QString plan = loader.clientFileName();
         platform::Question question;
         question.title = QStringLiteral("Unsaved Changes");
@@ -138,12 +145,12 @@ bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files)
         // However the presenter ended, no file joins an answered question.
         files.showWith({});
         if (answer == Answer::Cancel)
-            return false;
-        return answer == Answer::No || loader.saveChanges();
+            return BeforeOpening::Cancel;
+        return answer == Answer::No || loader.saveChanges() ? BeforeOpening::Go : BeforeOpening::Cancel;
     } catch (const EndException&) {
         throw;
     } catch (const RuntimeException& error) {
-        return reportedError(error);
+        return reportedErrorBeforeOpening(error);
     }
 }
 
@@ -151,7 +158,7 @@ bool openHandedOverFile(ClientFileLoader& loader, const QString& path, bool offe
 {
     if (!checkClientFile(path))
         return false;
-    if (offerSave && !offerToSaveBefore(loader, { path }))
+    if (offerSave && offerToSaveBefore(loader, { path }) != BeforeOpening::Go)
         return false;
     try {
         if (!worksheet::unlockWithConsent(path))
@@ -194,6 +201,12 @@ FileOpenEventFilter::FileOpenEventFilter(OpenSteps steps, Start start, QObject* 
     m_soon.setSingleShot(true);
     m_soon.setInterval(0);
     connect(&m_soon, &QTimer::timeout, this, &FileOpenEventFilter::openWaiting);
+    // Raised while the field's focus changes: the files open from the event
+    // loop, once the field's leaving is over.
+    connect(&FieldHolds::instance(), &FieldHolds::released, this, [this] {
+        if (!(m_waiting.isEmpty() && m_checked.isEmpty()))
+            m_soon.start();
+    });
 }
 
 FileOpenEventFilter::FileOpenEventFilter(std::function<void(const QString&)> open, Start start, QObject* parent)
@@ -257,7 +270,8 @@ void FileOpenEventFilter::startOpening()
 
 bool FileOpenEventFilter::mayOpenNow() const
 {
-    return m_started && !QApplication::activeModalWidget() && (!m_mayOpen || m_mayOpen());
+    return m_started && !QApplication::activeModalWidget() && !FieldHolds::instance().any()
+        && (!m_mayOpen || m_mayOpen());
 }
 
 template <class Step> auto FileOpenEventFilter::inWindow(Step&& step)
@@ -304,16 +318,26 @@ void FileOpenEventFilter::openWaiting()
             if (m_checked.isEmpty() || !mayOpenNow())
                 return;
             AskedFiles asked(m_checked);
+            BeforeOpening answer = BeforeOpening::Go;
             {
                 m_asked = &asked;
                 const auto askedAbout = qScopeGuard([this] { m_asked = nullptr; });
-                m_answered = !m_steps.clearTheWay || inWindow([this, &asked] { return m_steps.clearTheWay(asked); });
+                if (m_steps.clearTheWay)
+                    answer = inWindow([this, &asked] { return m_steps.clearTheWay(asked); });
             }
+            m_answered = answer == BeforeOpening::Go;
             const QStringList joined = asked.files().mid(m_checked.size());
-            if (!m_answered) {
-                // Cancel: none of the files named opens, those that joined included.
+            if (answer == BeforeOpening::Cancel) {
+                // None of the files named opens, those that joined included.
                 m_checked.clear();
                 continue;
+            }
+            if (answer == BeforeOpening::Wait) {
+                // All of them wait as they were, to be asked about together
+                // once the way is clear (those that joined checked then).
+                qCDebug(lcOpenDocument) << "Client files waiting for a field of the main window";
+                m_waiting = joined + m_waiting;
+                return;
             }
             // Those that joined are checked now, and open under the answer
             // with the others (those waiting behind them are not covered).

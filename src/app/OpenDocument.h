@@ -19,8 +19,9 @@ public:
     // Whether an open client file has changes not yet saved, asked as every
     // command that replaces the plan asks it: once the figure still being
     // typed in the main window has been stored, as leaving its field would.
-    // Empty when the field refused that figure: it has answered the user,
-    // and nothing replaces the plan. Changes to the defaults data on screen
+    // Empty when the field handed that figure back to be corrected (it has
+    // told the user), or one it handed back holds: nothing replaces the plan
+    // until the field is left. Changes to the defaults data on screen
     // while no client file is open never count: an open drops them, as File
     // > Open does, and they reach the defaults file only through the command
     // made for it.
@@ -73,13 +74,24 @@ private:
     std::function<void(const QStringList&)> m_show;
 };
 
+// What stands between files handed over and their open.
+enum class BeforeOpening
+{
+    // Nothing: they open.
+    Go,
+    // The user has said no (Cancel), or a save asked for did not complete
+    // (the user told): none of the files named opens.
+    Cancel,
+    // A figure of the main window is handed back to be corrected, or holds:
+    // the files wait until its field is left, and are asked about then.
+    Wait,
+};
+
 // Asked once before `files` open one after another: when the open client
 // file has unsaved changes, asks whether to save them, naming that file and
 // `files`, and the files that join them while the question is on screen.
-// False when none of them is to open: a figure typed that its field refused,
-// Cancel, or a save that did not complete (the user told).
-bool offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files);
-bool offerToSaveBefore(ClientFileLoader& loader, const QStringList& files);
+BeforeOpening offerToSaveBefore(ClientFileLoader& loader, AskedFiles& files);
+BeforeOpening offerToSaveBefore(ClientFileLoader& loader, const QStringList& files);
 
 // Opens a client file handed over by the system or by File > Open Recent.
 // `offerSave`: ask to save unsaved changes first (the recent-file item and
@@ -104,10 +116,10 @@ struct OpenSteps
     std::function<QWidget*()> window;
     // Tells the user why the file cannot be opened; true when it may be.
     std::function<bool(const QString&)> check;
-    // Asked once for the files that open together (offerToSaveBefore);
-    // false when none of them is to open. Files handed over while it asks
-    // join `files`.
-    std::function<bool(AskedFiles& files)> clearTheWay;
+    // Asked once for the files that open together (offerToSaveBefore):
+    // whether they open, none of them does, or they wait. Files handed over
+    // while it asks join `files`.
+    std::function<BeforeOpening(AskedFiles& files)> clearTheWay;
     // Opens the file, asking nothing more about the plan it replaces.
     std::function<void(const QString&)> open;
 };
@@ -116,10 +128,14 @@ struct OpenSteps
 // while it runs (QFileOpenEvent) and those given to add (the command line's).
 // A file waits while the program cannot open it: until start-up has run
 // (startOpening, when made to wait for it), while `mayOpen` says no (the
-// program is on its way out), and while a modal window is open: opened
-// beneath one, it would replace the plan that window is working on. It
-// opens as soon as none of these holds: when start-up has run, when a modal
-// window closes (whether or not it blocked a window) and when asked.
+// program is on its way out), while a modal window is open: opened beneath
+// one, it would replace the plan that window is working on, and while a
+// field holds a figure it handed back, or is being left (FieldHolds): the
+// plan is not what the user will leave it as. It opens as soon as none of
+// these holds: when start-up has run, when a modal window closes (whether
+// or not it blocked a window), when the field's hold ends and when asked.
+// Files that clearTheWay makes wait stay as they are, checked or not, and
+// are asked about once the way is clear; no file is dropped on the way.
 //
 // The files that wait are checked first, then the plan they replace is
 // offered for saving once for all of them, naming them, and they open one at

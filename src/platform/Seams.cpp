@@ -68,17 +68,15 @@ public:
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
-// What presenter() hands out: the installed presenter, with a count of the
-// boxes and dialogs asked of it. The installed one is held for the length of
-// each call, which may install another meanwhile.
-class CountingPresenter : public Presenter
+// What presenter() hands out: the installed presenter, held for the length
+// of each call, which may install another meanwhile.
+class HoldingPresenter : public Presenter
 {
 public:
     void install(std::shared_ptr<Presenter> presenter)
     {
         m_installed = presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>();
     }
-    quint64 shown() const { return m_shown; }
 
     void newMsgBox(const QString& title, const QString& text) override { next()->newMsgBox(title, text); }
     void alert(const QString& text, const QString& title = QString()) override { next()->alert(text, title); }
@@ -105,20 +103,15 @@ public:
     }
 
 private:
-    // Counts the box about to be shown and gives the presenter that shows it.
-    std::shared_ptr<Presenter> next()
-    {
-        ++m_shown;
-        return m_installed;
-    }
+    // The presenter that shows the box about to be shown.
+    std::shared_ptr<Presenter> next() { return m_installed; }
 
     std::shared_ptr<Presenter> m_installed = std::make_shared<HeadlessPresenter>();
-    quint64 m_shown = 0;
 };
 
-CountingPresenter& countingPresenter()
+HoldingPresenter& holdingPresenter()
 {
-    static CountingPresenter presenter;
+    static HoldingPresenter presenter;
     return presenter;
 }
 
@@ -211,11 +204,7 @@ Clock& clock()
 }
 Presenter& presenter()
 {
-    return countingPresenter();
-}
-quint64 boxesShown()
-{
-    return countingPresenter().shown();
+    return holdingPresenter();
 }
 Folders& folders()
 {
@@ -240,7 +229,7 @@ void setClock(std::shared_ptr<Clock> v)
 }
 void setPresenter(std::shared_ptr<Presenter> v)
 {
-    countingPresenter().install(std::move(v));
+    holdingPresenter().install(std::move(v));
 }
 void setFolders(std::shared_ptr<Folders> v)
 {

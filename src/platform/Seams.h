@@ -153,10 +153,6 @@ public:
 Clock& clock();
 // The installed presenter, as every box and dialog reaches the user.
 Presenter& presenter();
-// How many boxes and dialogs the program has put before the user through the
-// presenter so far in this run (one on screen counts already): a step during
-// which it grew has answered the user with something of its own.
-quint64 boxesShown();
 Folders& folders();
 Opener& opener();
 Keyboard& keyboard();

@@ -1,8 +1,10 @@
 // A figure typed into a field of the main window and not yet left (no Tab,
 // no click elsewhere) is part of the plan every command works on, whatever
 // starts the command: its key, its menu item or a button. The field stores
-// the figure first; a figure the field refuses gets the field's own answer
-// (its message box) before anything else, and the command does not run.
+// the figure first; a figure the field hands back to be corrected gets the
+// field's own answer (its message box) before anything else, and the
+// command does not run; one it takes with a notice gets the notice first,
+// and the command then runs on the corrected figure.
 // The windows and boxes are the program's real ones, typed into and
 // answered as a person does.
 
@@ -224,13 +226,16 @@ protected:
     }
 
     // A column of the client's row in the client file on disk.
-    double stored(const char* column) const
+    double stored(const char* column) const { return storedIn("Client", column); }
+    // A column of the first row of a table in the client file on disk (the client's).
+    double storedIn(const char* table, const char* column) const
     {
         sqlite3* db = nullptr;
         double value = -1;
         if (sqlite3_open_v2(QFile::encodeName(clientFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            value = Storm::queryScalar(
-                db, QStringLiteral("SELECT %1 FROM Client ORDER BY ID LIMIT 1").arg(QLatin1String(column)))
+            value = Storm::queryScalar(db,
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY ID LIMIT 1")
+                    .arg(QLatin1String(column), QLatin1String(table)))
                         .toDouble();
         sqlite3_close(db);
         return value;
@@ -344,49 +349,78 @@ TEST_F(TypedFigureTest, TheDetailedReportPrintsTheTypedFigure)
     EXPECT_FALSE(text.contains(QStringLiteral("$83,000"))) << text.toStdString();
 }
 
-// A figure the field refuses gets the field's answer first; the command
-// waits for it, and does not run once it is answered (Escape or OK).
-TEST_F(TypedFigureTest, ARefusedFigureIsAnsweredAndTheCommandDoesNotRun)
+// A figure the field hands back to be corrected (a retirement age below the
+// client's age) gets the field's answer first; the command waits for it, and
+// does not run once it is answered (Escape or OK). A figure the field takes
+// corrected to its limit with a notice (a stop age beyond 117) gets the
+// notice first too; once it is answered the command runs, on the plan
+// holding the corrected figure.
+TEST_F(TypedFigureTest, AFigureHandedBackStopsTheCommandAndOneTakenWithANoticeLetsItRun)
 {
-    struct Refusal
+    struct Answered
     {
         const char* field;
         const char* typed;
         const QString& answer;
+        bool runs; // after the answer: the figure was taken with a notice
     };
-    const Refusal refusals[] = {
-        { "txtRetAge", "40", kAgeAnswer },
-        { "txtSocSecStopAge", "130", kMaxAgeAnswer },
+    const Answered answered[] = {
+        { "txtRetAge", "40", kAgeAnswer, false },
+        { "txtSocSecStopAge", "130", kMaxAgeAnswer, true },
     };
+    const QDir documents(harness->seams.folders->documents());
     // The field's answer is the program's real box, answered by the user.
     dialogs->realMessages = true;
-    for (const Refusal& refusal : refusals) {
-        auto* field = mainWindow()->findChild<EntryField*>(QLatin1String(refusal.field));
+    for (const Answered& a : answered) {
+        auto* field = mainWindow()->findChild<EntryField*>(QLatin1String(a.field));
         ASSERT_NE(field, nullptr);
         int n = 0;
         for (const CommandCase& c : kCommands) {
-            SCOPED_TRACE((nameOf(c) + QStringLiteral(", ") + QLatin1String(refusal.field)).toStdString());
+            SCOPED_TRACE((nameOf(c) + QStringLiteral(", ") + QLatin1String(a.field)).toStdString());
             const bool byOk = n++ % 2 == 1;
             ran.clear();
             savedBefore = stored("JobIncome");
             const double retAgeSaved = stored("RetAge");
             harness->seams.presenter->shown.clear();
             dialogs->shown.clear();
-            typeInto(field, QLatin1String(refusal.typed));
-            QStringList answers;
+            dialogs->setNextPath(documents.absoluteFilePath(QStringLiteral("noticed%1.xls").arg(n)));
+            const bool save = qstrcmp(c.command, "Save Client") == 0;
+            const double stopAgeSaved = storedIn("SocSec", "StopAge");
+            typeInto(field, QLatin1String(a.typed));
+            // The field's box, and, where the command runs, those of the
+            // command (the export's report of the file written).
+            QList<QStringList> boxes;
             bool ranBeforeTheAnswer = false;
             ModalUser<QWidget> user([&](QWidget& box) {
-                ranBeforeTheAnswer = !ran.empty();
-                answerTheBox(box, byOk, answers);
+                if (boxes.isEmpty())
+                    ranBeforeTheAnswer = !ran.empty();
+                answerTheBox(box, byOk, boxes.emplace_back());
             });
             start(c);
-            EXPECT_TRUE(answers.join(QLatin1Char('\n')).contains(refusal.answer)) << answers.join('|').toStdString();
-            EXPECT_EQ(user.seen.size(), 1) << user.seen.join('|').toStdString();
+            ASSERT_FALSE(boxes.isEmpty());
+            EXPECT_TRUE(boxes.front().join(QLatin1Char('\n')).contains(a.answer))
+                << boxes.front().join('|').toStdString();
             EXPECT_FALSE(ranBeforeTheAnswer);
-            EXPECT_TRUE(runsOf(c.command).empty());
-            EXPECT_TRUE(ran.empty());
-            EXPECT_EQ(stored("RetAge"), retAgeSaved) << "the plan was saved";
-            EXPECT_TRUE(dialogs->shown.empty()) << "the command asked for a file";
+            if (!a.runs) {
+                EXPECT_EQ(user.seen.size(), 1) << user.seen.join('|').toStdString();
+            }
+            if (a.runs) {
+                // The save writes the corrected figure; every other command
+                // notes that it ran.
+                if (save) {
+                    EXPECT_NE(stopAgeSaved, 117);
+                    EXPECT_EQ(storedIn("SocSec", "StopAge"), 117);
+                } else {
+                    EXPECT_EQ(runsOf(c.command).size(), 1u);
+                }
+                EXPECT_EQ(qv::gSocSec0->GetColumn(QStringLiteral("StopAge")).toInt64(), 117);
+                EXPECT_EQ(field->text(), QStringLiteral("117"));
+            } else {
+                EXPECT_TRUE(runsOf(c.command).empty());
+                EXPECT_TRUE(ran.empty());
+                EXPECT_EQ(stored("RetAge"), retAgeSaved) << "the plan was saved";
+                EXPECT_TRUE(dialogs->shown.empty()) << "the command asked for a file";
+            }
         }
     }
 }
@@ -397,7 +431,7 @@ TEST_F(TypedFigureTest, ARefusedFigureIsAnsweredAndTheCommandDoesNotRun)
 // by the key it shows), each button of the window and its panels, the
 // window's close request, a client file handed over and the step a timer
 // runs. With a figure typed, the command runs on the plan that holds it;
-// with a figure the field refuses, nothing runs, nothing opens and the
+// with a figure the field hands back, nothing runs, nothing opens and the
 // program stays.
 
 // A way into a command as a person takes it; `command` names what runs.
@@ -595,8 +629,8 @@ TEST_F(EveryEntryTest, EveryMenuItemKeyAndButtonRunsOnTheTypedFigure)
     EXPECT_FALSE(FullScreenButton::isFullscreen);
 }
 
-// With a figure the field refuses (a retirement age of 50 for a client of
-// 55), no command runs, whatever item, key or button starts it: the field
+// With a figure the field hands back (a retirement age of 50 for a client
+// of 55), no command runs, whatever item, key or button starts it: the field
 // answers with its box, nothing is saved, opened or quit.
 TEST_F(EveryEntryTest, ARefusedFigureStopsEveryMenuItemKeyAndButton)
 {
@@ -632,9 +666,10 @@ TEST_F(EveryEntryTest, ARefusedFigureStopsEveryMenuItemKeyAndButton)
 // close box, as the window manager asks, a client file handed over, as the
 // system or a later start hands it (through the queue of handed-over files
 // and its timer), and the deferred quit's timer. With a figure the field
-// refuses, its own box comes first, and answered with OK or with Escape
+// hands back, its own box comes first, and answered with OK or with Escape
 // nothing follows: the window stays open, the program does not quit, the
-// file handed over does not open, nothing is saved.
+// file handed over does not open (it waits for the field to be left),
+// nothing is saved.
 TEST_F(EveryEntryTest, ARefusedFigureStopsTheCloseBoxAFileHandedOverAndTheQuitTimer)
 {
     OpenDocument::FileOpenEventFilter queue(harness->application->handedOverFileSteps());

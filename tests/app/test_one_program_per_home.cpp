@@ -1,7 +1,9 @@
+#include "app/AppCommands.h"
 #include "app/OpenDocument.h"
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
 #include "data/AppFolders.h"
+#include "data/qvGlobals.h"
 #include "data/storm/DBConnection.h"
 #include "launch/Display.h"
 #include "real_dialogs.h"
@@ -11,6 +13,7 @@
 #include "support/StartupFakes.h"
 #include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/menu/MenuRouter.h"
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/theme/frmNewTheme.h"
 #include "ui/common/utility/ModalRunner.h"
@@ -20,14 +23,18 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 #include "ui/worksheet/plan_window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFileOpenEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -241,6 +248,25 @@ protected:
         ProgramEntry::startUpAndOpen(*h.application, *handedOver);
         window = dynamic_cast<frmWorksheet2011*>(h.application->mainWindow());
         ASSERT_NE(window, nullptr);
+    }
+    // The program, once ended, started again on the home, as the program
+    // does; the test's own program holds the home again.
+    void startAgain()
+    {
+        qApp->removeEventFilter(handedOver.get());
+        handedOver.reset();
+        first.reset();
+        h.loopExits.clear();
+        h.startAgain();
+        // Its client files load through a loader of the new application.
+        h.useTheProgramsWindows();
+        first = std::make_unique<ProgramInstance>(h.dataFolder());
+        ASSERT_TRUE(first->claim());
+        handedOver = std::make_unique<OpenDocument::FileOpenEventFilter>(
+            h.application->handedOverFileSteps(), OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
+        qApp->installEventFilter(handedOver.get());
+        ProgramEntry::answerLaterStarts(*first, *h.application, *handedOver);
+        startUp();
     }
     QString document(const QString& name) const { return QDir(h.seams.folders->documents()).absoluteFilePath(name); }
     // Whether a program listens for the home (asked without taking it).
@@ -1068,9 +1094,11 @@ TEST_F(OneProgramPerHomeTest, FilesOpenedTogetherOntoAChangedPlanAreAskedAboutOn
 // question to save comes for it, naming the plan: with 61005 typed onto an
 // unchanged plan, and with 65050 typed after 64040 was stored; Yes writes
 // the figure typed, and the file handed over opens. A figure the field
-// refuses (a retirement age of 50 for a client of 55) gets the field's box,
-// and the file handed over does not open.
-TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndOneRefusedOpensNothing)
+// hands back (a retirement age of 50 for a client of 55) gets the field's
+// box, and the file handed over does not open yet: it waits until the user
+// leaves the field, and then comes the question, whose Yes writes what the
+// field then holds.
+TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndWaitsForOneHandedBack)
 {
     // Ada is 55 on the test's day, and retires at 65 on $50,000 of job income.
     testing_support::ClientFilePlan plan = plan_window::couple();
@@ -1156,6 +1184,438 @@ TEST_F(OneProgramPerHomeTest, AFileHandedOverTakesTheFigureBeingTypedAndOneRefus
     EXPECT_EQ(qv::ClientFile, lee[2]);
     EXPECT_EQ(onDisk(lee[2], "RetAge"), 65);
     EXPECT_EQ(onDisk(lee[2], "JobIncome"), 50000);
+
+    // Left with Tab as it stands (the client's age, so retired).
+    auto* retAge = window->control<::EntryField>(QStringLiteral("txtRetAge"));
+    ASSERT_TRUE(retAge->isFocusedField());
+    h.seams.presenter->setNextAnswer(Answer::Yes);
+    QTest::keyClick(retAge, Qt::Key_Tab);
+    ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString();
+    EXPECT_EQ(shownTitled(QStringLiteral("Unsaved Changes")), QStringList { SaveFirst });
+    EXPECT_EQ(onDisk(lee[2], "RetAge"), 55);
+    EXPECT_EQ(onDisk(lee[2], "JobIncome"), 0);
+}
+
+namespace {
+
+// Ada is 55 on the test's day and retires at 65; Bo is 60 and retires at 66.
+testing_support::ClientFilePlan adaAt55()
+{
+    testing_support::ClientFilePlan plan = plan_window::couple();
+    plan.client.push_back({ "BirthYear", Variant(std::int64_t(1970)) });
+    plan.client.push_back({ "RetAge", Variant(std::int64_t(65)) });
+    plan.client.push_back({ "JobIncome", Variant(std::int64_t(50000)) });
+    return plan;
+}
+
+// A figure of a client file on disk: of the plan (person -1), or of the
+// client's (0) or the spouse's (1) row of the table.
+double onDiskOf(const QString& file, const char* table, const char* column, int person)
+{
+    QString sql;
+    if (person < 0)
+        sql = QStringLiteral("SELECT %1 FROM %2 LIMIT 1");
+    else if (qstrcmp(table, "Client") == 0)
+        sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY ID LIMIT 1 OFFSET %3");
+    else
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE ClientID = %3"); // the person, 0 or 1
+    sql = sql.arg(QLatin1String(column), QLatin1String(table));
+    if (person >= 0)
+        sql = sql.arg(person);
+    sqlite3* db = nullptr;
+    double value = -1;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        value = Storm::queryScalar(db, sql).toDouble();
+    sqlite3_close(db);
+    return value;
+}
+
+const QString SaveBeforeClosing = QStringLiteral("Would you like to save the data you changed in the open file?");
+const QString MaxAge = QStringLiteral("Sorry the max age is capped at the age of the oldest living person");
+const QString AgeAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
+
+// The program started on the home, Ada's plan as written beside it, and Kim's
+// file for later starts to hand over.
+class FiguresAroundAHandOverTest : public OneProgramPerHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(h.seams.folders->documents());
+        pristine = document(QStringLiteral("Ada.kx8"));
+        kim = document(QStringLiteral("Kim.kx8"));
+        testing_support::writeClientFile(pristine, adaAt55());
+        testing_support::writeClientFile(kim, plan_window::couple());
+        prepare();
+        startUp();
+    }
+    // A copy of Ada's plan as written, opened afresh (its changes dropped).
+    void openCopy(const QString& plan)
+    {
+        ASSERT_TRUE(QFile::copy(pristine, plan));
+        ASSERT_TRUE(h.application->OpenDocument(plan, false));
+        ASSERT_EQ(qv::ClientFile, plan);
+    }
+
+    QString pristine;
+    QString kim;
+};
+
+} // namespace
+
+// Every field of the main window whose handler checks its figure, marked by
+// what it does with a figure beyond its limits, the client's and the
+// spouse's, × the ways into a command that come from outside the field:
+// Ctrl+S, Ctrl+E, the close box, a file handed over by a later start and the
+// quit timer. Taken with a notice, the figure is corrected once the notice
+// is answered, and the command runs on it: the save writes it, the export
+// is written, the close and the quit ask to save it and Yes writes it (the
+// program then ends, and starts again for the next case), the file handed
+// over brings the question naming both files and Yes writes it. Handed
+// back, nothing saves, opens or quits; once the field is left only the file
+// handed over goes on (its question comes then, and Yes writes the figure
+// as left), the other commands having been answered by the field.
+TEST_F(FiguresAroundAHandOverTest, EveryCheckedFieldByItsOutcomeTimesEveryWayIntoACommand)
+{
+    // The export among the application's commands, as the program has it.
+    AppCommands::Windows windows;
+    windows.standardGrid = &AppCommands::mainWindowStandardGrid;
+    AppCommands commands(windows);
+    commands._ApplicationAddMenuHandlers(menu::applicationMenuRouter());
+    const auto commandsGone = qScopeGuard([] { menu::applicationMenuRouter().clearApplication(); });
+    const QDir backups(QDir(qv::GetAppDataLocalFolder()).absoluteFilePath(QStringLiteral("Backups")));
+    const struct
+    {
+        const char* field;
+        int page; // of the input tabs: the client's, the spouse's, the other assumptions
+        const char* typed;
+        bool handedBack;
+        const QString& notice;
+        const char* table;
+        const char* column;
+        int person;
+        double stands; // the figure once the notice is answered, or once the field is left
+    } fields[] = {
+        { "txtRetAge", 0, "50", true, AgeAnswer, "Client", "RetAge", 0, 55 },
+        { "txtSocSecStopAge", 0, "130", false, MaxAge, "SocSec", "StopAge", 0, 117 },
+        { "txtPensionStopAge", 0, "130", false, MaxAge, "Pension", "StopAge", 0, 117 },
+        { "txtRetAge1", 1, "50", false, AgeAnswer, "Client", "RetAge", 1, 60 },
+        { "txtSocSecStopAge1", 1, "130", false, MaxAge, "SocSec", "StopAge", 1, 117 },
+        { "txtPensionStopAge1", 1, "130", false, MaxAge, "Pension", "StopAge", 1, 117 },
+        { "txtEndIllustrationAge", 2, "130", false, MaxAge, "Plan", "EndIllustrationAge", -1, 117 },
+    };
+    enum class Way
+    {
+        Save,
+        Export,
+        CloseBox,
+        HandOver,
+        QuitTimer,
+    };
+    const std::pair<Way, const char*> ways[] = { { Way::Save, "Ctrl+S" },
+        { Way::Export, "Ctrl+E" },
+        { Way::CloseBox, "the close box" },
+        { Way::HandOver, "a file handed over by a later start" },
+        { Way::QuitTimer, "the quit timer" } };
+    const auto restore = qScopeGuard([this] { platform::setPresenter(h.seams.presenter); });
+    int n = 0;
+    for (const auto& f : fields) {
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(std::string(f.field) + " <- " + f.typed + ", " + wayName);
+            // A copy of the plan as written, opened afresh.
+            const QString plan = document(QStringLiteral("Plan%1.kx8").arg(++n));
+            ASSERT_NO_FATAL_FAILURE(openCopy(plan));
+            const double before = onDiskOf(plan, f.table, f.column, f.person);
+            const QStringList backupsBefore = backups.entryList(QDir::Files);
+            const QString exported = document(QStringLiteral("Plan%1.xls").arg(n));
+            auto presenter = std::make_shared<testing_support::ScriptedPresenter>();
+            platform::setPresenter(presenter);
+            const auto asked = [&presenter](const QString& text) {
+                QStringList explanations;
+                for (const auto& shown : presenter->shown)
+                    if (shown.kind == QLatin1String("ask") && shown.text == text)
+                        explanations << shown.explanation;
+                return explanations;
+            };
+
+            // Typed as the user types, without leaving the field.
+            window->tTabStrip()->setValue(f.page);
+            auto* field = window->control<::EntryField>(QLatin1String(f.field));
+            QApplication::setActiveWindow(window);
+            field->setFocus();
+            ASSERT_TRUE(field->isFocusedField());
+            field->selectAll();
+            QTest::keyClicks(field, QLatin1String(f.typed));
+
+            const bool runs = !f.handedBack;
+            switch (way) {
+            case Way::Save:
+                QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+                break;
+            case Way::Export:
+                if (runs)
+                    presenter->setNextPath(exported);
+                QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+                break;
+            case Way::CloseBox:
+                if (runs)
+                    presenter->setNextAnswer(Answer::Yes);
+                window->windowHandle()->close();
+                break;
+            case Way::HandOver: {
+                if (runs)
+                    presenter->setNextAnswer(Answer::Yes);
+                LaterStart later(h);
+                later.start({ kim });
+                ASSERT_TRUE(later.ended()) << "the later start ran on";
+                EXPECT_EQ(later.exitCode(), 0) << later.error().toStdString();
+                ASSERT_TRUE(waitFor([&] { return !presenter->shown.empty(); }));
+                break;
+            }
+            case Way::QuitTimer:
+                if (runs)
+                    presenter->setNextAnswer(Answer::Yes);
+                h.application->quitTimer()->start();
+                ASSERT_TRUE(waitFor([this] { return !h.application->quitTimer()->isActive(); }));
+                break;
+            }
+            testing_support::settle();
+            if (way == Way::HandOver && runs) {
+                ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString();
+            }
+
+            // The field's answer first, whatever came after it.
+            ASSERT_FALSE(presenter->shown.empty());
+            EXPECT_TRUE(presenter->shown.front().text.startsWith(f.notice))
+                << presenter->shown.front().text.toStdString();
+            const bool ends = runs && (way == Way::CloseBox || way == Way::QuitTimer);
+            if (ends) {
+                ASSERT_TRUE(waitFor([this] { return !h.loopExits.empty(); }));
+            }
+            EXPECT_EQ(!window->isVisible(), ends);
+            EXPECT_EQ(h.loopExits, ends ? std::vector<int> { 0 } : std::vector<int> {});
+            const bool saved = runs && way != Way::Export;
+            EXPECT_EQ(onDiskOf(plan, f.table, f.column, f.person), saved ? f.stands : before);
+            EXPECT_EQ(backups.entryList(QDir::Files) != backupsBefore, saved);
+            EXPECT_EQ(QFileInfo::exists(exported), runs && way == Way::Export);
+            EXPECT_EQ(asked(SaveBeforeClosing).size(), runs && (way == Way::CloseBox || way == Way::QuitTimer) ? 1 : 0);
+            EXPECT_EQ(asked(SaveFirst),
+                runs && way == Way::HandOver ? QStringList { QStringLiteral("Current plan: %1\nFile to open: Kim.kx8")
+                                                                 .arg(QFileInfo(plan).fileName()) }
+                                             : QStringList());
+            if (runs) {
+                if (way != Way::HandOver) {
+                    EXPECT_EQ(field->text(), QString::number(f.stands));
+                }
+                if (ends) {
+                    platform::setPresenter(h.seams.presenter);
+                    startAgain();
+                }
+                continue;
+            }
+
+            // Handed back: the field holds it until the user leaves it.
+            EXPECT_EQ(qv::ClientFile, plan);
+            EXPECT_EQ(presenter->shown.size(), 1u);
+            ASSERT_TRUE(field->holdsFigure());
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            presenter->shown.clear();
+            if (way == Way::HandOver)
+                presenter->setNextAnswer(Answer::Yes);
+            QTest::keyClick(field, Qt::Key_Tab);
+            testing_support::settle();
+            if (way == Way::HandOver) {
+                ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString();
+                EXPECT_EQ(asked(SaveFirst),
+                    QStringList {
+                        QStringLiteral("Current plan: %1\nFile to open: Kim.kx8").arg(QFileInfo(plan).fileName()) });
+                EXPECT_EQ(onDiskOf(plan, f.table, f.column, f.person), f.stands);
+            } else {
+                EXPECT_TRUE(presenter->shown.empty()) << presenter->shown.front().text.toStdString();
+                EXPECT_EQ(qv::ClientFile, plan);
+                EXPECT_EQ(onDiskOf(plan, f.table, f.column, f.person), before);
+                EXPECT_FALSE(QFileInfo::exists(exported));
+                EXPECT_TRUE(window->isVisible());
+                EXPECT_TRUE(h.loopExits.empty());
+            }
+        }
+    }
+}
+
+// No file handed over by a later start is dropped, whatever the main window
+// is doing when it comes; it opens once the way is clear, through the save
+// question where the plan has changes, and Yes writes the plan as the user
+// left it. The boxes are the program's real ones, answered by the user:
+// - a figure being typed (61005, no Tab): the question at once;
+// - a notice up (a stop age of 125 left with Tab): nothing while the notice
+//   is up; after its OK the question, and Yes writes 117;
+// - a figure handed back, its box up (a retirement age of 50 for a client of
+//   55, and Ctrl+S): the box's OK opens nothing yet, nor asks; the question
+//   comes once the field is left (Tab), and Yes writes 55;
+// - a figure handed back and held (its box answered before): as above;
+// - a box of a command up (Close Client's question): once it is answered
+//   (No: the plan closes), the file opens without a question.
+TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOpens)
+{
+    enum class Arrives
+    {
+        AtOnce, // while the field is typed
+        DuringBox, // while the box named `box` is up
+        AfterBox, // once that box is answered
+    };
+    const struct
+    {
+        const char* what;
+        const char* field;
+        const char* typed;
+        std::function<void(::EntryField&)> start; // what the user does next
+        Arrives arrives;
+        QString box; // the box the file arrives around
+        bool leaveAfter; // the user leaves the field with Tab afterwards
+        const char* table;
+        const char* column;
+        double written; // by the question's Yes; -1: no question
+    } states[] = {
+        { "a figure being typed",
+            "txtJobIncome",
+            "61005",
+            {},
+            Arrives::AtOnce,
+            {},
+            false,
+            "Client",
+            "JobIncome",
+            61005 },
+        { "a notice up",
+            "txtSocSecStopAge",
+            "125",
+            [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); },
+            Arrives::DuringBox,
+            MaxAge,
+            false,
+            "SocSec",
+            "StopAge",
+            117 },
+        { "a figure handed back, its box up",
+            "txtRetAge",
+            "50",
+            [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier); },
+            Arrives::DuringBox,
+            AgeAnswer,
+            true,
+            "Client",
+            "RetAge",
+            55 },
+        { "a figure handed back and held",
+            "txtRetAge",
+            "50",
+            [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); },
+            Arrives::AfterBox,
+            AgeAnswer,
+            true,
+            "Client",
+            "RetAge",
+            55 },
+        { "a box of a command up",
+            "txtJobIncome",
+            "61005",
+            [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_W, Qt::ControlModifier); },
+            Arrives::DuringBox,
+            SaveBeforeClosing,
+            false,
+            "Client",
+            "JobIncome",
+            -1 },
+    };
+    auto dialogs = std::make_shared<testing_support::RealQuestions>();
+    dialogs->realMessages = true;
+    platform::setPresenter(dialogs);
+    const auto restore = qScopeGuard([this] { platform::setPresenter(h.seams.presenter); });
+    const auto handOver = [this] {
+        LaterStart later(h);
+        later.start({ kim });
+        ASSERT_TRUE(later.ended()) << "the later start ran on";
+        EXPECT_EQ(later.exitCode(), 0) << later.error().toStdString();
+        testing_support::settle();
+    };
+    int n = 0;
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        const QString plan = document(QStringLiteral("Arrives%1.kx8").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(openCopy(plan));
+        const double before = onDiskOf(plan, state.table, state.column, 0);
+
+        // The user reads each box as it comes, and answers it.
+        QStringList seen;
+        QString openDuringBox;
+        QStringList asked; // what the save question named
+        testing_support::ModalUser<QWidget> user([&](QWidget& box) {
+            auto* message = qobject_cast<QMessageBox*>(&box);
+            QStringList texts;
+            for (const QLabel* label : box.findChildren<QLabel*>())
+                texts << label->text();
+            seen << (message ? message->text() : texts.join(QLatin1Char('\n')));
+            if (message && message->text() == SaveFirst) {
+                asked << message->informativeText();
+                message->button(QMessageBox::Yes)->click();
+                return;
+            }
+            if (state.arrives == Arrives::DuringBox && seen.back().contains(state.box)) {
+                handOver();
+                openDuringBox = qv::ClientFile;
+                seen << QStringLiteral("(handed over)");
+            }
+            // The program's own message box takes Escape as its OK.
+            if (QAbstractButton* no = message ? message->button(QMessageBox::No) : nullptr)
+                no->click();
+            else if (QAbstractButton* ok = message ? message->button(QMessageBox::Ok) : nullptr)
+                ok->click();
+            else
+                QTest::keyClick(&box, Qt::Key_Escape);
+        });
+
+        auto* field = window->control<::EntryField>(QLatin1String(state.field));
+        window->tTabStrip()->setValue(0);
+        QApplication::setActiveWindow(window);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(state.typed));
+        if (state.start)
+            state.start(*field);
+        ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+        testing_support::settle();
+        if (state.arrives != Arrives::DuringBox)
+            handOver();
+        if (state.arrives == Arrives::DuringBox) {
+            EXPECT_TRUE(seen.contains(QStringLiteral("(handed over)"))) << seen.join('|').toStdString();
+            EXPECT_EQ(openDuringBox, plan);
+        }
+        if (state.leaveAfter) {
+            // Nothing opens or asks while the field holds the figure handed back.
+            testing_support::settle();
+            EXPECT_EQ(qv::ClientFile, plan);
+            EXPECT_FALSE(seen.contains(SaveFirst)) << seen.join('|').toStdString();
+            ASSERT_TRUE(field->holdsFigure());
+            QApplication::setActiveWindow(window);
+            QTest::keyClick(field, Qt::Key_Tab);
+        }
+        ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString() << " " << seen.join('|').toStdString();
+        ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+        if (state.written < 0) {
+            EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+            EXPECT_EQ(onDiskOf(plan, state.table, state.column, 0), before);
+        } else {
+            EXPECT_EQ(asked,
+                QStringList {
+                    QStringLiteral("Current plan: %1\nFile to open: Kim.kx8").arg(QFileInfo(plan).fileName()) });
+            EXPECT_EQ(onDiskOf(plan, state.table, state.column, 0), state.written);
+        }
+        // The box the file arrived around came before the question.
+        if (!state.box.isEmpty()) {
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_TRUE(seen.front().contains(state.box)) << seen.join('|').toStdString();
+        }
+    }
 }
 
 // A local file URL, as a desktop's %u or a script passes one, names its file.

@@ -71,8 +71,9 @@ frmPension::frmPension()
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     fixSize();
     bindLostFocus(
-        QStringLiteral("txtPensBeforeCustom_LostFocus"), [this](QWidget*) { txtPensBeforeCustom_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtPensAfterCustom_LostFocus"), [this](QWidget*) { txtPensAfterCustom_LostFocus(); });
+        QStringLiteral("txtPensBeforeCustom_LostFocus"), [this](QWidget*) { return txtPensBeforeCustom_LostFocus(); });
+    bindLostFocus(
+        QStringLiteral("txtPensAfterCustom_LostFocus"), [this](QWidget*) { return txtPensAfterCustom_LostFocus(); });
     bindMouseDown(QStringLiteral("txtPensBeforeCustom_MouseDown"), [this](QWidget*, QMouseEvent* e) {
         return txtPensBeforeCustom_MouseDown(e->position().x(), e->position().y());
     });
@@ -181,7 +182,7 @@ std::int64_t frmPension::selectedOption(int which) const
     return -1;
 }
 
-void frmPension::checkCustom(int which)
+FieldOutcome frmPension::checkCustom(int which)
 {
     QLineEdit* field = control<QLineEdit>(QLatin1String(kPhases[which].field));
     const calc::plan::PercentCheck checked = calc::plan::checkCustomPercentage(field->text());
@@ -194,19 +195,20 @@ void frmPension::checkCustom(int which)
         const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
         field->setSelection(start, 4);
         m_customEdited[which] = true;
-        return;
+        return FieldOutcome::HandedBack;
     }
     m_customEdited[which] = false;
+    return FieldOutcome::Taken;
 }
 
-void frmPension::txtPensBeforeCustom_LostFocus()
+FieldOutcome frmPension::txtPensBeforeCustom_LostFocus()
 {
-    checkCustom(0);
+    return checkCustom(0);
 }
 
-void frmPension::txtPensAfterCustom_LostFocus()
+FieldOutcome frmPension::txtPensAfterCustom_LostFocus()
 {
-    checkCustom(1);
+    return checkCustom(1);
 }
 
 bool frmPension::txtPensBeforeCustom_MouseDown(int, int)
@@ -225,8 +227,7 @@ bool frmPension::customAccepted(int which)
 {
     if (selectedOption(which) != calc::plan::kPensionCustom || !m_customEdited[which])
         return true;
-    checkCustom(which);
-    if (!m_customEdited[which])
+    if (isTaken(checkCustom(which)))
         return true;
     QLineEdit* field = control<QLineEdit>(QLatin1String(kPhases[which].field));
     field->setFocus();

@@ -42,9 +42,9 @@ public:
     QLabel* Label8() const;
     QPushButton* cmdOK() const;
 
-    void txtPensBeforeCustom_LostFocus();
+    FieldOutcome txtPensBeforeCustom_LostFocus();
     bool txtPensBeforeCustom_MouseDown(int x, int y);
-    void txtPensAfterCustom_LostFocus();
+    FieldOutcome txtPensAfterCustom_LostFocus();
     bool txtPensAfterCustom_MouseDown(int x, int y);
     void cmdOK_Action();
     void cmdOK_Open() { }
@@ -56,7 +56,9 @@ private:
     // The selected option of a phase (0 before the pension starts, 1 after), tested in the order 0, 1, 2; -1 when none
     // is.
     std::int64_t selectedOption(int which) const;
-    void checkCustom(int which);
+    // Checks a custom percentage typed: one out of range is told and handed
+    // back, selected, to be corrected (OK refuses it until then).
+    FieldOutcome checkCustom(int which);
     // Runs the custom check on a custom phase typed into since its last check;
     // false (with the message shown) when it refuses the text.
     bool customAccepted(int which);

@@ -56,12 +56,13 @@ frmToolGoalSavings::frmToolGoalSavings()
     registerInstance(this);
     setWindowTitle(QStringLiteral("Saving for a Future Goal"));
     makeSheet();
-    bindLostFocus(QStringLiteral("comboSavingsFreq_LostFocus"), [this](QWidget*) { comboSavingsFreq_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtGoal_LostFocus"), [this](QWidget*) { txtGoal_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtNumYears_LostFocus"), [this](QWidget*) { txtNumYears_LostFocus(); });
-    bindLostFocus(QStringLiteral("comboTiming_LostFocus"), [this](QWidget*) { comboTiming_LostFocus(); });
+    bindLostFocus(
+        QStringLiteral("comboSavingsFreq_LostFocus"), [this](QWidget*) { return comboSavingsFreq_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtGoal_LostFocus"), [this](QWidget*) { return txtGoal_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtNumYears_LostFocus"), [this](QWidget*) { return txtNumYears_LostFocus(); });
+    bindLostFocus(QStringLiteral("comboTiming_LostFocus"), [this](QWidget*) { return comboTiming_LostFocus(); });
     bindLostFocus(QStringLiteral("txtAnnualReturnPercentage_LostFocus"),
-        [this](QWidget*) { txtAnnualReturnPercentage_LostFocus(); });
+        [this](QWidget*) { return txtAnnualReturnPercentage_LostFocus(); });
     bindValidate(QStringLiteral("txtAnnualReturnPercentage_ValidateNewValue"),
         [this](QWidget*, double value) { return txtAnnualReturnPercentage_ValidateNewValue(value); });
     bindOpen(QStringLiteral("cmdOK_Open"), [this](QWidget*) { cmdOK_Open(); });
@@ -177,48 +178,53 @@ void frmToolGoalSavings::recalc()
         GoalSavingsCalc::recalc(comboSavingsFreq()->currentText(), comboTiming()->currentText()));
 }
 
-void frmToolGoalSavings::comboSavingsFreq_LostFocus()
+FieldOutcome frmToolGoalSavings::comboSavingsFreq_LostFocus()
 {
     // A frequency whose periods would lose all at the return in force is
     // refused: the frequency and the result stay as they were.
     if (!acceptableReturn(tmpReturn, comboSavingsFreq()->currentText())) {
         platform::presenter().alert(ReturnRefusedText);
         comboSavingsFreq()->setCurrentText(m_frequency);
-        return;
+        return FieldOutcome::HandedBack;
     }
     m_frequency = comboSavingsFreq()->currentText();
     recalc();
+    return FieldOutcome::Taken;
 }
 
-void frmToolGoalSavings::txtGoal_LostFocus()
+FieldOutcome frmToolGoalSavings::txtGoal_LostFocus()
 {
     tmpGoal = NumberFormat::val(txtGoal()->mUserEnteredValue);
     recalc();
+    return FieldOutcome::Taken;
 }
 
-void frmToolGoalSavings::txtNumYears_LostFocus()
+FieldOutcome frmToolGoalSavings::txtNumYears_LostFocus()
 {
     tmpYears = yearsOf(txtNumYears()->text());
     recalc();
+    return FieldOutcome::Taken;
 }
 
-void frmToolGoalSavings::comboTiming_LostFocus()
+FieldOutcome frmToolGoalSavings::comboTiming_LostFocus()
 {
     recalc();
+    return FieldOutcome::Taken;
 }
 
-void frmToolGoalSavings::txtAnnualReturnPercentage_LostFocus()
+FieldOutcome frmToolGoalSavings::txtAnnualReturnPercentage_LostFocus()
 {
     tmpReturn = NumberFormat::val(txtAnnualReturnPercentage()->mUserEnteredValue);
     recalc();
+    return FieldOutcome::Taken;
 }
 
-bool frmToolGoalSavings::txtAnnualReturnPercentage_ValidateNewValue(double value)
+RateAnswer frmToolGoalSavings::txtAnnualReturnPercentage_ValidateNewValue(double value)
 {
     if (acceptableReturn(value, m_frequency))
-        return false;
+        return RateAnswer::Accept;
     platform::presenter().alert(ReturnRefusedText);
-    return true;
+    return RateAnswer::HandBack;
 }
 
 void frmToolGoalSavings::cmdOK_Open()

@@ -47,13 +47,13 @@ public:
     QPushButton* cmdOK() const;
     QLabel* Label6() const;
 
-    void comboSavingsFreq_LostFocus();
-    void txtGoal_LostFocus();
-    void txtNumYears_LostFocus();
-    void comboTiming_LostFocus();
-    void txtAnnualReturnPercentage_LostFocus();
+    FieldOutcome comboSavingsFreq_LostFocus();
+    FieldOutcome txtGoal_LostFocus();
+    FieldOutcome txtNumYears_LostFocus();
+    FieldOutcome comboTiming_LostFocus();
+    FieldOutcome txtAnnualReturnPercentage_LostFocus();
     // Refuses, with a message, a return that would lose all of a period's savings.
-    bool txtAnnualReturnPercentage_ValidateNewValue(double value);
+    RateAnswer txtAnnualReturnPercentage_ValidateNewValue(double value);
     void cmdOK_Open();
     void cmdOK_Action();
     void recalc();

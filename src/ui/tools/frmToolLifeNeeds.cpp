@@ -113,13 +113,14 @@ frmToolLifeNeeds::frmToolLifeNeeds()
     makeSheet();
     bindOpen(QStringLiteral("cmdPrint_Open"), [this](QWidget*) { cmdPrint_Open(); });
     bindAction(QStringLiteral("cmdPrint_Action"), [this](QWidget*) { cmdPrint_Action(); });
-    bindLostFocus(QStringLiteral("txtStopAge_LostFocus"), [this](QWidget*) { txtStopAge_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtStopAge_LostFocus"), [this](QWidget*) { return txtStopAge_LostFocus(); });
     bindValidate(QStringLiteral("txtAnnualReturn_ValidateNewValue"),
         [this](QWidget*, double value) { return txtAnnualReturn_ValidateNewValue(value); });
-    bindLostFocus(QStringLiteral("txtAnnualReturn_LostFocus"), [this](QWidget*) { txtAnnualReturn_LostFocus(); });
+    bindLostFocus(
+        QStringLiteral("txtAnnualReturn_LostFocus"), [this](QWidget*) { return txtAnnualReturn_LostFocus(); });
     bindValidate(QStringLiteral("txtTaxRate_ValidateNewValue"),
         [this](QWidget*, double value) { return txtTaxRate_ValidateNewValue(value); });
-    bindLostFocus(QStringLiteral("txtTaxRate_LostFocus"), [this](QWidget*) { txtTaxRate_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtTaxRate_LostFocus"), [this](QWidget*) { return txtTaxRate_LostFocus(); });
     bindOpen(QStringLiteral("cmdOK_Open"), [this](QWidget*) { cmdOK_Open(); });
     bindAction(QStringLiteral("cmdOK_Action"), [this](QWidget*) { cmdOK_Action(); });
     buildControls(kControls);
@@ -296,38 +297,41 @@ void frmToolLifeNeeds::performCalc()
         txtLifeNeeds()->setText(kNeedTooLarge);
 }
 
-void frmToolLifeNeeds::txtStopAge_LostFocus()
+FieldOutcome frmToolLifeNeeds::txtStopAge_LostFocus()
 {
     storeStopAge(stopAgeOf(txtStopAge()->text()));
     performCalc();
+    return FieldOutcome::Taken;
 }
 
-void frmToolLifeNeeds::txtAnnualReturn_LostFocus()
+FieldOutcome frmToolLifeNeeds::txtAnnualReturn_LostFocus()
 {
     storeReturn(NumberFormat::val(txtAnnualReturn()->mUserEnteredValue));
     performCalc();
+    return FieldOutcome::Taken;
 }
 
-void frmToolLifeNeeds::txtTaxRate_LostFocus()
+FieldOutcome frmToolLifeNeeds::txtTaxRate_LostFocus()
 {
     storeTax(NumberFormat::val(txtTaxRate()->mUserEnteredValue));
     performCalc();
+    return FieldOutcome::Taken;
 }
 
-bool frmToolLifeNeeds::txtAnnualReturn_ValidateNewValue(double value)
+RateAnswer frmToolLifeNeeds::txtAnnualReturn_ValidateNewValue(double value)
 {
     if (acceptableRates(value, NumberFormat::val(txtTaxRate()->mUserEnteredValue)))
-        return false;
+        return RateAnswer::Accept;
     platform::presenter().alert(kRatesRefused);
-    return true;
+    return RateAnswer::HandBack;
 }
 
-bool frmToolLifeNeeds::txtTaxRate_ValidateNewValue(double value)
+RateAnswer frmToolLifeNeeds::txtTaxRate_ValidateNewValue(double value)
 {
     if (acceptableRates(NumberFormat::val(txtAnnualReturn()->mUserEnteredValue), value))
-        return false;
+        return RateAnswer::Accept;
     platform::presenter().alert(kRatesRefused);
-    return true;
+    return RateAnswer::HandBack;
 }
 
 // --- Ways out -------------------------------------------------------------------------------

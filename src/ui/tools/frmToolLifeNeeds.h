@@ -71,12 +71,12 @@ public:
 
     void cmdPrint_Open();
     void cmdPrint_Action();
-    void txtStopAge_LostFocus();
-    void txtAnnualReturn_LostFocus();
-    void txtTaxRate_LostFocus();
+    FieldOutcome txtStopAge_LostFocus();
+    FieldOutcome txtAnnualReturn_LostFocus();
+    FieldOutcome txtTaxRate_LostFocus();
     // A return or tax that leaves no discount base is refused with a message.
-    bool txtAnnualReturn_ValidateNewValue(double value);
-    bool txtTaxRate_ValidateNewValue(double value);
+    RateAnswer txtAnnualReturn_ValidateNewValue(double value);
+    RateAnswer txtTaxRate_ValidateNewValue(double value);
     void cmdOK_Open();
     void cmdOK_Action();
     void performCalc();

@@ -64,14 +64,15 @@ frmToolPaycheckTaxSavings::frmToolPaycheckTaxSavings()
     bindOpen(QStringLiteral("cmdOK_Open"), [this](QWidget*) { cmdOK_Open(); });
     bindAction(QStringLiteral("cmdOK_Action"), [this](QWidget*) { cmdOK_Action(); });
     bindChange(QStringLiteral("comboPaycheckFreq_Change"), [this](QWidget*) { comboPaycheckFreq_Change(); });
+    bindLostFocus(QStringLiteral("txtAnnualContribution_LostFocus"),
+        [this](QWidget*) { return txtAnnualContribution_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtIncome_LostFocus"), [this](QWidget*) { return txtIncome_LostFocus(); });
     bindLostFocus(
-        QStringLiteral("txtAnnualContribution_LostFocus"), [this](QWidget*) { txtAnnualContribution_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtIncome_LostFocus"), [this](QWidget*) { txtIncome_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtStateTaxRate_LostFocus"), [this](QWidget*) { txtStateTaxRate_LostFocus(); });
-    bindLostFocus(
-        QStringLiteral("txtFederalTaxBracket_LostFocus"), [this](QWidget*) { txtFederalTaxBracket_LostFocus(); });
+        QStringLiteral("txtStateTaxRate_LostFocus"), [this](QWidget*) { return txtStateTaxRate_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtFederalTaxBracket_LostFocus"),
+        [this](QWidget*) { return txtFederalTaxBracket_LostFocus(); });
     bindLostFocus(QStringLiteral("txtAnnualContributionPercentage_LostFocus"),
-        [this](QWidget*) { txtAnnualContributionPercentage_LostFocus(); });
+        [this](QWidget*) { return txtAnnualContributionPercentage_LostFocus(); });
     // Filled before the controls are bound would raise Change before the window opens.
     buildControls(kControls);
     {
@@ -220,38 +221,43 @@ void frmToolPaycheckTaxSavings::showPercentage()
         txtAnnualContributionPercentage()->SetValue(*percentage);
 }
 
-void frmToolPaycheckTaxSavings::txtIncome_LostFocus()
+FieldOutcome frmToolPaycheckTaxSavings::txtIncome_LostFocus()
 {
     takeIncome(NumberFormat::val(txtIncome()->mUserEnteredValue));
     showPercentage();
     recalcPaycheck();
+    return FieldOutcome::Taken;
 }
 
-void frmToolPaycheckTaxSavings::txtAnnualContribution_LostFocus()
+FieldOutcome frmToolPaycheckTaxSavings::txtAnnualContribution_LostFocus()
 {
     tmpAnnualContrib = NumberFormat::val(txtAnnualContribution()->mUserEnteredValue);
     showPercentage();
     recalcPaycheck();
+    return FieldOutcome::Taken;
 }
 
-void frmToolPaycheckTaxSavings::txtAnnualContributionPercentage_LostFocus()
+FieldOutcome frmToolPaycheckTaxSavings::txtAnnualContributionPercentage_LostFocus()
 {
     const QString dollars
         = contributionForPercentage(NumberFormat::val(txtAnnualContributionPercentage()->mUserEnteredValue));
     txtAnnualContribution()->SetValue(dollars);
     recalcPaycheck();
+    return FieldOutcome::Taken;
 }
 
-void frmToolPaycheckTaxSavings::txtFederalTaxBracket_LostFocus()
+FieldOutcome frmToolPaycheckTaxSavings::txtFederalTaxBracket_LostFocus()
 {
     tmpFedTaxes = NumberFormat::val(txtFederalTaxBracket()->mUserEnteredValue);
     recalcPaycheck();
+    return FieldOutcome::Taken;
 }
 
-void frmToolPaycheckTaxSavings::txtStateTaxRate_LostFocus()
+FieldOutcome frmToolPaycheckTaxSavings::txtStateTaxRate_LostFocus()
 {
     tmpStateTaxes = NumberFormat::val(txtStateTaxRate()->mUserEnteredValue);
     recalcPaycheck();
+    return FieldOutcome::Taken;
 }
 
 void frmToolPaycheckTaxSavings::comboPaycheckFreq_Change()

@@ -58,11 +58,11 @@ public:
     void cmdOK_Open();
     void cmdOK_Action();
     void comboPaycheckFreq_Change();
-    void txtAnnualContribution_LostFocus();
-    void txtIncome_LostFocus();
-    void txtStateTaxRate_LostFocus();
-    void txtFederalTaxBracket_LostFocus();
-    void txtAnnualContributionPercentage_LostFocus();
+    FieldOutcome txtAnnualContribution_LostFocus();
+    FieldOutcome txtIncome_LostFocus();
+    FieldOutcome txtStateTaxRate_LostFocus();
+    FieldOutcome txtFederalTaxBracket_LostFocus();
+    FieldOutcome txtAnnualContributionPercentage_LostFocus();
     void recalcPaycheck();
 
 protected:

@@ -145,16 +145,17 @@ frmToolShortfallFix::frmToolShortfallFix()
             return new class Label7(row.index, parent);
         return nullptr;
     });
-    bindLostFocus(QStringLiteral("comboTiming_LostFocus"), [this](QWidget*) { comboTiming_LostFocus(); });
+    bindLostFocus(QStringLiteral("comboTiming_LostFocus"), [this](QWidget*) { return comboTiming_LostFocus(); });
     bindChange(QStringLiteral("comboTiming_Change"), [this](QWidget*) { comboTiming_Change(); });
-    bindLostFocus(QStringLiteral("txtNumYears_LostFocus"), [this](QWidget*) { txtNumYears_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtStopAge_LostFocus"), [this](QWidget*) { txtStopAge_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtNumYears_LostFocus"), [this](QWidget*) { return txtNumYears_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtStopAge_LostFocus"), [this](QWidget*) { return txtStopAge_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtAnnualReturnAFTER_LostFocus"),
+        [this](QWidget*) { return txtAnnualReturnAFTER_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtAnnualReturnBEFORE_LostFocus"),
+        [this](QWidget*) { return txtAnnualReturnBEFORE_LostFocus(); });
     bindLostFocus(
-        QStringLiteral("txtAnnualReturnAFTER_LostFocus"), [this](QWidget*) { txtAnnualReturnAFTER_LostFocus(); });
-    bindLostFocus(
-        QStringLiteral("txtAnnualReturnBEFORE_LostFocus"), [this](QWidget*) { txtAnnualReturnBEFORE_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtTaxRateEarnings_LostFocus"), [this](QWidget*) { txtTaxRateEarnings_LostFocus(); });
-    bindLostFocus(QStringLiteral("txtTaxRateDist_LostFocus"), [this](QWidget*) { txtTaxRateDist_LostFocus(); });
+        QStringLiteral("txtTaxRateEarnings_LostFocus"), [this](QWidget*) { return txtTaxRateEarnings_LostFocus(); });
+    bindLostFocus(QStringLiteral("txtTaxRateDist_LostFocus"), [this](QWidget*) { return txtTaxRateDist_LostFocus(); });
     form().addBinder(QStringLiteral("sGrid1_Resizing"), [this](QWidget* w) {
         static_cast<StyleGrid*>(w)->onResizing = [this] { runHandler([this] { sGrid1_Resizing(); }); };
     });
@@ -435,8 +436,9 @@ tools::ShortfallInputs frmToolShortfallFix::inputs() const
         txtTaxRateDist()->mUserEnteredValue };
 }
 
-void frmToolShortfallFix::performCalc()
+FieldOutcome frmToolShortfallFix::performCalc()
 {
+    m_toldWhy = false;
     const tools::ToolsMainWindow& main = tools::toolsMainWindow();
     // The main window also answers the check marks and field texts a projection run reads.
     const auto* window = dynamic_cast<const calc::WorksheetHost*>(&main);
@@ -449,6 +451,7 @@ void frmToolShortfallFix::performCalc()
         calc::inputs::acceptedMaxReturn() };
     ShortfallFixCalc::performCalc(inputs(), sources);
     sGrid1()->Redraw();
+    return m_toldWhy ? FieldOutcome::TakenWithNotice : FieldOutcome::Taken;
 }
 
 void frmToolShortfallFix::showCase(int row, const tools::ShortfallCase& result)
@@ -467,11 +470,13 @@ void frmToolShortfallFix::showCase(int row, const tools::ShortfallCase& result)
 
 void frmToolShortfallFix::showRunFailure(const calc::RunResult& result)
 {
+    m_toldWhy = true;
     calc::showRunFailure(result);
 }
 
 void frmToolShortfallFix::showProblem(tools::ShortfallProblem problem)
 {
+    m_toldWhy = true;
     if (problem == tools::ShortfallProblem::DistributionTaxTooHigh)
         MsgBoxWrapper::newMsgBox(kTitle, QStringLiteral("The tax rate on distributions must be below 100%."));
     else
@@ -485,36 +490,36 @@ void frmToolShortfallFix::comboTiming_Change()
     performCalc();
 }
 
-void frmToolShortfallFix::txtNumYears_LostFocus()
+FieldOutcome frmToolShortfallFix::txtNumYears_LostFocus()
 {
-    performCalc();
+    return performCalc();
 }
 
-void frmToolShortfallFix::txtStopAge_LostFocus()
+FieldOutcome frmToolShortfallFix::txtStopAge_LostFocus()
 {
-    performCalc();
+    return performCalc();
 }
 
-void frmToolShortfallFix::txtAnnualReturnAFTER_LostFocus()
+FieldOutcome frmToolShortfallFix::txtAnnualReturnAFTER_LostFocus()
 {
-    performCalc();
+    return performCalc();
 }
 
-void frmToolShortfallFix::txtAnnualReturnBEFORE_LostFocus()
+FieldOutcome frmToolShortfallFix::txtAnnualReturnBEFORE_LostFocus()
 {
-    performCalc();
+    return performCalc();
 }
 
-void frmToolShortfallFix::txtTaxRateEarnings_LostFocus()
+FieldOutcome frmToolShortfallFix::txtTaxRateEarnings_LostFocus()
 {
     taxEarnings = NumberFormat::val(txtTaxRateEarnings()->mUserEnteredValue);
-    performCalc();
+    return performCalc();
 }
 
-void frmToolShortfallFix::txtTaxRateDist_LostFocus()
+FieldOutcome frmToolShortfallFix::txtTaxRateDist_LostFocus()
 {
     taxDist = NumberFormat::val(txtTaxRateDist()->mUserEnteredValue);
-    performCalc();
+    return performCalc();
 }
 
 void frmToolShortfallFix::sGrid1_Open()

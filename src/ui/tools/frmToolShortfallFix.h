@@ -83,22 +83,23 @@ public:
     QLabel* panGoal() const;
     QLineEdit* txtShortfall() const;
 
-    void comboTiming_LostFocus() { }
+    FieldOutcome comboTiming_LostFocus() { return FieldOutcome::Taken; }
     void comboTiming_Change();
-    void txtNumYears_LostFocus();
-    void txtStopAge_LostFocus();
-    void txtAnnualReturnAFTER_LostFocus();
-    void txtAnnualReturnBEFORE_LostFocus();
-    void txtTaxRateEarnings_LostFocus();
-    void txtTaxRateDist_LostFocus();
+    FieldOutcome txtNumYears_LostFocus();
+    FieldOutcome txtStopAge_LostFocus();
+    FieldOutcome txtAnnualReturnAFTER_LostFocus();
+    FieldOutcome txtAnnualReturnBEFORE_LostFocus();
+    FieldOutcome txtTaxRateEarnings_LostFocus();
+    FieldOutcome txtTaxRateDist_LostFocus();
     void sGrid1_Resizing();
     void sGrid1_Resized();
     void sGrid1_Open();
     void cmdOK_Open() { }
     void cmdOK_Action();
 
-    // The calculation on the open plan and the main window's projection.
-    void performCalc();
+    // The calculation on the open plan and the main window's projection; the
+    // inputs stand, TakenWithNotice when it has told why they give no figures.
+    FieldOutcome performCalc();
     // A hook of the opening; the grid follows the window through its resize handlers.
     void tweakGridSize() { }
 
@@ -114,6 +115,8 @@ protected:
 
 private:
     tools::ShortfallInputs inputs() const;
+    // The last calculation told the user why it gave no figures.
+    bool m_toldWhy = false;
     void buildResultGrid();
     void zoomGridToWidth();
 };

@@ -29,6 +29,7 @@ enum class Signature
     GridKey, // (code, 0, 0) -> bool
     CellKey, // (row, column, key, editor) -> bool
     CellTextPaint, // (QPainter&, row, column, x&, y, w&) -> bool
+    FieldLeft, // () -> FieldOutcome: an entry field's LostFocus
 };
 
 // The signature an event of a control class raises with.
@@ -57,6 +58,12 @@ public:
     template <class W, class C> void add(const char* name, W* w, void (W::*m)(C*))
     {
         put(name, Signature::Plain, [w, m, name](QWidget* c, EventArgs&) { (w->*m)(cast<C>(c, name)); });
+    }
+    template <class W, class C> void add(const char* name, W* w, FieldOutcome (W::*m)(C*))
+    {
+        put(name, Signature::FieldLeft, [w, m, name](QWidget* c, EventArgs& a) {
+            a.outcome = (w->*m)(cast<C>(c, name));
+        });
     }
     template <class W, class C> void add(const char* name, W* w, void (W::*m)(C*, QPainter&, const QVector<QRect>&))
     {

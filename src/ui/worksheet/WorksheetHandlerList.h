@@ -8,175 +8,175 @@
     X(Plain, worksheet::Canvas, cnvYellowTab1_Open) \
     X(Paint, worksheet::Canvas, tabCanvas0_Paint) \
     X(MouseDown, worksheet::TextField, taxcontribNA_MouseDown) \
-    X(Plain, ::dualTextField, txtTaxContrib_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxContrib_LostFocus) \
     X(Plain, ::dualTextField, txtTaxContrib_myMouseDown) \
     X(MouseDown, worksheet::TextField, tfcontribNA_MouseDown) \
-    X(Plain, ::ageTextField, txtPensionAge_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtPensionAge_LostFocus) \
     X(Plain, ::ageTextField, txtPensionAge_myMouseDown) \
     X(MouseDown, worksheet::TextField, raiseNA_MouseDown) \
     X(MouseDown, worksheet::TextField, taxretNA_MouseDown) \
-    X(Plain, ::dolTextField, txtPension_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtPension_LostFocus) \
     X(Plain, ::dolTextField, txtPension_myMouseDown) \
     X(MouseDown, worksheet::TextField, tfretNA_MouseDown) \
-    X(Plain, ::dolTextField, txtSocSec_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtSocSec_LostFocus) \
     X(Plain, ::dolTextField, txtSocSec_myMouseDown) \
-    X(Plain, ::ageTextField, txtSocSecAge_LostFocus) \
-    X(Plain, ::dualTextField, txtTaxFreeContrib_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtSocSecAge_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxFreeContrib_LostFocus) \
     X(Plain, ::dualTextField, txtTaxFreeContrib_myMouseDown) \
-    X(Plain, ::dolTextField, txtTaxFreeBalance_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxFreeBalance_LostFocus) \
     X(Plain, ::dolTextField, txtTaxFreeBalance_myMouseDown) \
-    X(Plain, ::dolTextField, txtTaxBalance_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxBalance_LostFocus) \
     X(Plain, ::dolTextField, txtTaxBalance_myMouseDown) \
-    X(Plain, ::ageTextField, txtRetAge_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtRetAge_LostFocus) \
     X(Plain, ::ageTextField, txtRetAge_myMouseDown) \
     X(Plain, ::ageTextField, txtAge_myMouseDown) \
-    X(Plain, ::ageTextField, txtAge_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtAge_LostFocus) \
     X(MouseDown, worksheet::TextField, jobNA_MouseDown) \
-    X(Plain, ::dolTextField, txtJobIncome_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtJobIncome_LostFocus) \
     X(Plain, ::dolTextField, txtJobIncome_myMouseDown) \
-    X(Plain, ::ageTextField, txtSocSecStopAge_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtSocSecStopAge_LostFocus) \
     X(Plain, ::ageTextField, txtSocSecStopAge_myMouseDown) \
-    X(Plain, ::ageTextField, txtPensionStopAge_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtPensionStopAge_LostFocus) \
     X(Plain, ::ageTextField, txtPensionStopAge_myMouseDown) \
     X(Plain, ::CustomTabPanelTabs, qnqTabStrip1_Open) \
     X(TabChanged, ::CustomTabPanelTabs, qnqTabStrip1_TabChanged) \
     X(Paint, worksheet::Canvas, canvNonQual_Paint) \
-    X(Plain, ::dolTextField, txtTaxDefNQBalance_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxDefNQBalance_LostFocus) \
     X(Plain, ::dolTextField, txtTaxDefNQBalance_myMouseDown) \
     X(MouseDown, worksheet::TextField, tdnqretNA_MouseDown) \
     X(MouseDown, worksheet::TextField, tdnqcontribNA_MouseDown) \
-    X(Plain, ::dualTextField, txtTaxDefNQContrib_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxDefNQContrib_LostFocus) \
     X(Plain, ::dualTextField, txtTaxDefNQContrib_myMouseDown) \
-    X(Plain, ::dolTextField, txtTaxDefNQCostBasis_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxDefNQCostBasis_LostFocus) \
     X(Plain, ::dolTextField, txtTaxDefNQCostBasis_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefNQMaxWithdrawal_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefNQMaxWithdrawal_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefNQMaxWithdrawal_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefNQRetRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefNQRetRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefNQRetRet_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefNQRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefNQRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefNQRet_myMouseDown) \
     X(Paint, worksheet::Canvas, canvQual_Paint) \
     X(MouseDown, worksheet::TextField, tdqmatchNA_MouseDown) \
     X(MouseDown, worksheet::TextField, tdqretNA_MouseDown) \
-    X(Plain, ::dolTextField, txtTaxDeferredBalance_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxDeferredBalance_LostFocus) \
     X(Plain, ::dolTextField, txtTaxDeferredBalance_myMouseDown) \
     X(MouseDown, worksheet::TextField, tdqcontribNA_MouseDown) \
-    X(Plain, ::dualTextField, txtTaxDeferredContrib_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxDeferredContrib_LostFocus) \
     X(Plain, ::dualTextField, txtTaxDeferredContrib_myMouseDown) \
-    X(Plain, ::dualTextField, txtMatch_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtMatch_LostFocus) \
     X(Plain, ::dualTextField, txtMatch_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefRetRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefRetRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefRetRet_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefRet_myMouseDown) \
-    X(Plain, ::perTextField, txtRaise_LostFocus) \
+    X(FieldLeft, ::perTextField, txtRaise_LostFocus) \
     X(Plain, ::perTextField, txtRaise_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxFreeRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxFreeRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxFreeRet_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxRet_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxRetRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxRetRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxRetRet_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxFreeRetRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxFreeRetRet_LostFocus) \
     X(Plain, ::perTextField, txtTaxFreeRetRet_myMouseDown) \
     X(Paint, worksheet::Canvas, tabCanvas01_Paint) \
     X(MouseDown, worksheet::TextField, taxcontribNA1_MouseDown) \
-    X(Plain, ::dualTextField, txtTaxContrib1_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxContrib1_LostFocus) \
     X(Plain, ::dualTextField, txtTaxContrib1_myMouseDown) \
     X(MouseDown, worksheet::TextField, tfcontribNA1_MouseDown) \
-    X(Plain, ::ageTextField, txtPensionAge1_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtPensionAge1_LostFocus) \
     X(Plain, ::ageTextField, txtPensionAge1_myMouseDown) \
     X(MouseDown, worksheet::TextField, raiseNA1_MouseDown) \
     X(MouseDown, worksheet::TextField, taxretNA1_MouseDown) \
-    X(Plain, ::dolTextField, txtPension1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtPension1_LostFocus) \
     X(Plain, ::dolTextField, txtPension1_myMouseDown) \
     X(MouseDown, worksheet::TextField, tfretNA1_MouseDown) \
-    X(Plain, ::dolTextField, txtSocSec1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtSocSec1_LostFocus) \
     X(Plain, ::dolTextField, txtSocSec1_myMouseDown) \
-    X(Plain, ::ageTextField, txtSocSecAge1_LostFocus) \
-    X(Plain, ::dolTextField, txtTaxFreeBalance1_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtSocSecAge1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxFreeBalance1_LostFocus) \
     X(Plain, ::dolTextField, txtTaxFreeBalance1_myMouseDown) \
-    X(Plain, ::dolTextField, txtTaxBalance1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxBalance1_LostFocus) \
     X(Plain, ::dolTextField, txtTaxBalance1_myMouseDown) \
-    X(Plain, ::ageTextField, txtRetAge1_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtRetAge1_LostFocus) \
     X(Plain, ::ageTextField, txtRetAge1_myMouseDown) \
     X(Plain, ::ageTextField, txtAge1_myMouseDown) \
-    X(Plain, ::ageTextField, txtAge1_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtAge1_LostFocus) \
     X(MouseDown, worksheet::TextField, jobNA1_MouseDown) \
-    X(Plain, ::ageTextField, txtSocSecStopAge1_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtSocSecStopAge1_LostFocus) \
     X(Plain, ::ageTextField, txtSocSecStopAge1_myMouseDown) \
-    X(Plain, ::ageTextField, txtPensionStopAge1_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtPensionStopAge1_LostFocus) \
     X(Plain, ::ageTextField, txtPensionStopAge1_myMouseDown) \
     X(Plain, ::CustomTabPanelTabs, qnqTabStrip2_Open) \
     X(TabChanged, ::CustomTabPanelTabs, qnqTabStrip2_TabChanged) \
-    X(Plain, ::dualTextField, txtTaxFreeContrib1_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxFreeContrib1_LostFocus) \
     X(Plain, ::dualTextField, txtTaxFreeContrib1_myMouseDown) \
-    X(Plain, ::dolTextField, txtJobIncome1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtJobIncome1_LostFocus) \
     X(Plain, ::dolTextField, txtJobIncome1_myMouseDown) \
     X(Paint, worksheet::Canvas, canvQual1_Paint) \
-    X(Plain, ::dolTextField, txtTaxDeferredBalance1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxDeferredBalance1_LostFocus) \
     X(Plain, ::dolTextField, txtTaxDeferredBalance1_myMouseDown) \
     X(MouseDown, worksheet::TextField, tdqretNA1_MouseDown) \
-    X(Plain, ::dualTextField, txtTaxDeferredContrib1_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxDeferredContrib1_LostFocus) \
     X(Plain, ::dualTextField, txtTaxDeferredContrib1_myMouseDown) \
-    X(Plain, ::dualTextField, txtMatch1_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtMatch1_LostFocus) \
     X(Plain, ::dualTextField, txtMatch1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefRetRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefRetRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefRetRet1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefRet1_myMouseDown) \
     X(Paint, worksheet::Canvas, canvNonQual1_Paint) \
     X(MouseDown, worksheet::TextField, tdqcontribNA1_MouseDown) \
     X(MouseDown, worksheet::TextField, tdqmatchNA1_MouseDown) \
     X(MouseDown, worksheet::TextField, tdnqcontribNA1_MouseDown) \
-    X(Plain, ::dolTextField, txtTaxDefNQCostBasis1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxDefNQCostBasis1_LostFocus) \
     X(Plain, ::dolTextField, txtTaxDefNQCostBasis1_myMouseDown) \
-    X(Plain, ::dolTextField, txtTaxDefNQBalance1_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtTaxDefNQBalance1_LostFocus) \
     X(Plain, ::dolTextField, txtTaxDefNQBalance1_myMouseDown) \
     X(MouseDown, worksheet::TextField, tdnqretNA1_MouseDown) \
-    X(Plain, ::dualTextField, txtTaxDefNQContrib1_LostFocus) \
+    X(FieldLeft, ::dualTextField, txtTaxDefNQContrib1_LostFocus) \
     X(Plain, ::dualTextField, txtTaxDefNQContrib1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefNQRetRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefNQRetRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefNQRetRet1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefNQMaxWithdrawal1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefNQMaxWithdrawal1_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefNQMaxWithdrawal1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxDefNQRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxDefNQRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxDefNQRet1_myMouseDown) \
-    X(Plain, ::perTextField, txtRaise1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtRaise1_LostFocus) \
     X(Plain, ::perTextField, txtRaise1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxFreeRetRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxFreeRetRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxFreeRetRet1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxRet1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxRetRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxRetRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxRetRet1_myMouseDown) \
-    X(Plain, ::perTextField, txtTaxFreeRet1_LostFocus) \
+    X(FieldLeft, ::perTextField, txtTaxFreeRet1_LostFocus) \
     X(Plain, ::perTextField, txtTaxFreeRet1_myMouseDown) \
     X(Paint, worksheet::Canvas, pnlOther_Paint) \
-    X(Plain, ::ageTextField, txtEndIllustrationAge_LostFocus) \
+    X(FieldLeft, ::ageTextField, txtEndIllustrationAge_LostFocus) \
     X(Plain, ::ageTextField, txtEndIllustrationAge_myMouseDown) \
-    X(Plain, ::dolTextField, txtRetIncome_LostFocus) \
+    X(FieldLeft, ::dolTextField, txtRetIncome_LostFocus) \
     X(Plain, ::dolTextField, txtRetIncome_myMouseDown) \
-    X(Plain, ::perTextField, txtFedTaxRate_LostFocus) \
+    X(FieldLeft, ::perTextField, txtFedTaxRate_LostFocus) \
     X(Plain, ::perTextField, txtFedTaxRate_myMouseDown) \
     X(Validate, ::perTextField, txtFedTaxRate_ValidateNewValue) \
-    X(Plain, ::perTextField, txtFedTaxRateRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtFedTaxRateRet_LostFocus) \
     X(Validate, ::perTextField, txtFedTaxRateRet_ValidateNewValue) \
     X(Plain, ::perTextField, txtFedTaxRateRet_myMouseDown) \
-    X(Plain, ::perTextField, txtInflation_LostFocus) \
+    X(FieldLeft, ::perTextField, txtInflation_LostFocus) \
     X(Plain, ::perTextField, txtInflation_myMouseDown) \
-    X(Plain, ::perTextField, txtEffTaxRate_LostFocus) \
+    X(FieldLeft, ::perTextField, txtEffTaxRate_LostFocus) \
     X(Plain, ::perTextField, txtEffTaxRate_myMouseDown) \
     X(Plain, ::perTextField, txtEffTaxRate_TextChange) \
     X(Validate, ::perTextField, txtEffTaxRate_ValidateNewValue) \
-    X(Plain, ::perTextField, txtStateTaxRate_LostFocus) \
+    X(FieldLeft, ::perTextField, txtStateTaxRate_LostFocus) \
     X(Plain, ::perTextField, txtStateTaxRate_myMouseDown) \
     X(Validate, ::perTextField, txtStateTaxRate_ValidateNewValue) \
-    X(Plain, ::perTextField, txtEffTaxRateRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtEffTaxRateRet_LostFocus) \
     X(Plain, ::perTextField, txtEffTaxRateRet_TextChange) \
     X(Plain, ::perTextField, txtEffTaxRateRet_myMouseDown) \
     X(Validate, ::perTextField, txtEffTaxRateRet_ValidateNewValue) \
-    X(Plain, ::perTextField, txtStateTaxRateRet_LostFocus) \
+    X(FieldLeft, ::perTextField, txtStateTaxRateRet_LostFocus) \
     X(Validate, ::perTextField, txtStateTaxRateRet_ValidateNewValue) \
     X(Plain, ::perTextField, txtStateTaxRateRet_myMouseDown) \
     X(Plain, worksheet::TextArea, taNotes_TextChange) \

@@ -640,15 +640,21 @@ void frmWorksheet2011::connectComponentEvents(QWidget* control, ControlHooks* ho
 {
     auto raise = [hooks](const char* event) { return [hooks, event] { hooks->raiseEvent(QLatin1String(event)); }; };
     if (auto* field = dynamic_cast<::EntryField*>(control)) {
-        field->LostFocus = raise("LostFocus");
+        field->LostFocus = [hooks] {
+            EventArgs args;
+            hooks->raiseEvent(QStringLiteral("LostFocus"), args);
+            return args.outcome;
+        };
         field->myMouseDown = raise("myMouseDown");
         field->Open = raise("Open");
         connect(field, &QLineEdit::textChanged, this, [hooks] { hooks->raiseEvent(QStringLiteral("TextChange")); });
         if (auto* percent = dynamic_cast<::perTextField*>(control)) {
+            // The window refuses a rate without a word: the previous one stands.
             percent->ValidateNewValue = [hooks](double value) {
                 EventArgs args;
                 args.d1 = value;
-                return hooks->raiseEvent(QStringLiteral("ValidateNewValue"), args);
+                return hooks->raiseEvent(QStringLiteral("ValidateNewValue"), args) ? RateAnswer::KeepPrevious
+                                                                                   : RateAnswer::Accept;
             };
         }
     } else if (auto* strip = dynamic_cast<::CustomTabPanelTabs*>(control)) {
@@ -868,6 +874,7 @@ void frmWorksheet2011::registerHandlers()
 #define AMB_REG_MouseDown(n) m_handlers.addMouseDown(#n, this, &frmWorksheet2011::n);
 #define AMB_REG_MouseXY(n) m_handlers.addMouseXY(#n, this, &frmWorksheet2011::n);
 #define AMB_REG_Paint AMB_REG_Plain
+#define AMB_REG_FieldLeft AMB_REG_Plain
 #define AMB_REG_KeyText AMB_REG_Plain
 #define AMB_REG_TabChanged AMB_REG_Plain
 #define AMB_REG_Validate AMB_REG_Plain
@@ -903,6 +910,11 @@ Signature signatureOf(const QString& event, Kind kind)
     };
     if (event == QLatin1String("KeyDown"))
         return kind == Kind::StyleGrid || kind == Kind::DataView ? Signature::GridKey : Signature::KeyText;
+    // An entry field's leaving says what became of its figure.
+    if (event == QLatin1String("LostFocus")
+        && (kind == Kind::ageTextField || kind == Kind::dolTextField || kind == Kind::perTextField
+            || kind == Kind::dualTextField))
+        return Signature::FieldLeft;
     return byEvent.value(event, Signature::Plain);
 }
 

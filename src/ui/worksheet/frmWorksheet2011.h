@@ -302,6 +302,7 @@ public:
 
     // Handlers of the controls' events.
 #define AMB_DECL_Plain(T, n) void n(T* control);
+#define AMB_DECL_FieldLeft(T, n) FieldOutcome n(T* control);
 #define AMB_DECL_Paint(T, n) void n(T* control, QPainter& g, const QVector<QRect>& areas);
 #define AMB_DECL_MouseDown(T, n) bool n(T* control, int x, int y);
 #define AMB_DECL_MouseXY(T, n) void n(T* control, int x, int y);
@@ -499,17 +500,17 @@ public:
     // A field's number held within the amount a plan can hold; the field shows the limit.
     double heldFieldAmount(::EntryField* field);
     // A money, rate, contribution or match field of either person, by its row.
-    void enterFieldValue(const QString& field);
+    FieldOutcome enterFieldValue(const QString& field);
     // The ages of a person (0 the client, 1 the spouse).
-    void enterCurrentAge(int person);
-    void enterRetirementAge(int person);
+    FieldOutcome enterCurrentAge(int person);
+    FieldOutcome enterRetirementAge(int person);
     // The retirement age stored from its field, the already-retired mode, the projection.
     void retirementCheck(int person);
     void enterStartAge(::ageTextField* field, Storm::DBObject& record, int person);
-    void enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title);
+    FieldOutcome enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title);
     // The plan's other assumptions.
     void enterPlanValue(const QString& column, const Variant& value);
-    void enterPlanRate(::perTextField* field, const char* column, void (frmWorksheet2011::*effective)());
+    FieldOutcome enterPlanRate(::perTextField* field, const char* column, void (frmWorksheet2011::*effective)());
 
     // --- Menu bar -----------------------------------------------------------------------
     // The shared main menu bar, installed by the application before the

@@ -773,8 +773,8 @@ std::optional<bool> frmWorksheet2011::unsavedClientChanges()
 bool frmWorksheet2011::Event_CancelClose(bool quitting)
 {
     // The figure still being typed is part of the plan the close keeps or
-    // drops; one its field refuses keeps the window open, and the program
-    // with it, for the figure to be corrected.
+    // drops; one its field hands back, or holds, keeps the window open, and
+    // the program with it, for the figure to be corrected.
     if (!unsavedClientChanges())
         return true;
     clearControlFocus();

@@ -66,16 +66,16 @@ double frmWorksheet2011::heldFieldAmount(::EntryField* field)
     return held;
 }
 
-void frmWorksheet2011::enterFieldValue(const QString& name)
+FieldOutcome frmWorksheet2011::enterFieldValue(const QString& name)
 {
     const FieldEntry& entry = fieldEntry(name);
     if (!guardPresent(entry)) {
         if (entry.whenMissing == WhenMissing::Nothing)
-            return;
+            return FieldOutcome::Taken;
         if (entry.whenMissing == WhenMissing::ProjectAndHelpTopic)
             CalcFuture();
         qv::helpIndex = entry.helpTopic;
-        return;
+        return FieldOutcome::Taken;
     }
     auto* field = control<::EntryField>(name);
     double value = field->numericValue();
@@ -86,6 +86,8 @@ void frmWorksheet2011::enterFieldValue(const QString& name)
     storeFieldEntry(entry, value);
     CalcFuture();
     qv::helpIndex = entry.helpTopic;
+    // An amount beyond what the plan holds is held to the limit without a word.
+    return FieldOutcome::Taken;
 }
 
 // clang-format off
@@ -104,13 +106,13 @@ void frmWorksheet2011::enterFieldValue(const QString& name)
 // clang-format on
 
 #define AMB_DEFINE_ENTRY_HANDLERS(T, name)                                                                             \
-    void frmWorksheet2011::name##_LostFocus(T*)                                                                        \
+    FieldOutcome frmWorksheet2011::name##_LostFocus(T*)                                                                \
     {                                                                                                                  \
-        enterFieldValue(QStringLiteral(#name));                                                                        \
+        return enterFieldValue(QStringLiteral(#name));                                                                 \
     }                                                                                                                  \
-    void frmWorksheet2011::name##1_LostFocus(T*)                                                                       \
+    FieldOutcome frmWorksheet2011::name##1_LostFocus(T*)                                                               \
     {                                                                                                                  \
-        enterFieldValue(QStringLiteral(#name "1"));                                                                    \
+        return enterFieldValue(QStringLiteral(#name "1"));                                                             \
     }
 AMB_ENTRY_FIELDS(AMB_DEFINE_ENTRY_HANDLERS)
 #undef AMB_DEFINE_ENTRY_HANDLERS
@@ -134,11 +136,12 @@ void frmWorksheet2011::retirementCheck(int person)
     qv::helpIndex = 0;
 }
 
-void frmWorksheet2011::enterRetirementAge(int person)
+FieldOutcome frmWorksheet2011::enterRetirementAge(int person)
 {
     const std::shared_ptr<Client> record = personRecord(person);
     if (!record)
-        return;
+        return FieldOutcome::Taken;
+    FieldOutcome outcome = FieldOutcome::Taken;
     auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
     auto* ageField = control<::ageTextField>(personControl("txtAge", person));
     const RetirementAge rule = checkRetirementAge(retField->numericValue(), ageField->numericValue(), planEndAge());
@@ -147,12 +150,14 @@ void frmWorksheet2011::enterRetirementAge(int person)
         retField->SetValue(shown);
         retField->setText(shown);
         record->SetColumn(kRetAge, Variant(rule.value));
-        // The client's field takes the focus back to be corrected.
+        // The client's field takes the focus back to be corrected; the
+        // spouse's keeps the current age, and the keyboard moves on.
         if (person == 0)
             retField->setFocus();
         platform::presenter().alert(
             QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Retirement Age"));
         retField->setSelection(0, 10);
+        outcome = person == 0 ? FieldOutcome::HandedBack : FieldOutcome::TakenWithNotice;
     } else if (rule.rule == RetirementAgeRule::AtEndAge) {
         const QString text = wholeText(rule.value);
         retField->SetValue(text);
@@ -160,14 +165,16 @@ void frmWorksheet2011::enterRetirementAge(int person)
         record->SetColumn(kRetAge, Variant(wholeYears(rule.value)));
     }
     retirementCheck(person);
+    return outcome;
 }
 
-void frmWorksheet2011::enterCurrentAge(int person)
+FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
 {
     auto* ageField = control<::ageTextField>(personControl("txtAge", person));
     const std::shared_ptr<Client> record = personRecord(person);
     if (ageField->text().length() < 2 || !record)
-        return;
+        return FieldOutcome::Taken;
+    FieldOutcome outcome = FieldOutcome::Taken;
     // With a client file open the age comes from the birth date, not from here.
     if (qv::ClientFile.isEmpty()) {
         auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
@@ -181,6 +188,8 @@ void frmWorksheet2011::enterCurrentAge(int person)
             platform::presenter().alert(
                 QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Age"));
             ageField->setSelection(0, 10);
+            // The retirement age is raised to it; the keyboard moves on.
+            outcome = FieldOutcome::TakenWithNotice;
         } else {
             const AgeShift moved = currentAgeShift(qv::gAge[person], age);
             fakeNumYears = moved.shift;
@@ -192,6 +201,7 @@ void frmWorksheet2011::enterCurrentAge(int person)
         }
     }
     retirementCheck(person);
+    return outcome;
 }
 
 void frmWorksheet2011::enterStartAge(::ageTextField* field, Storm::DBObject& record, int person)
@@ -206,111 +216,124 @@ void frmWorksheet2011::enterStartAge(::ageTextField* field, Storm::DBObject& rec
     CalcFuture();
 }
 
-void frmWorksheet2011::enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title)
+FieldOutcome frmWorksheet2011::enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title)
 {
+    FieldOutcome outcome = FieldOutcome::Taken;
     if (record) {
         const CappedAge age = cappedAge(field->numericValue());
         if (age.capped) {
+            // The cap is no error: the age stands at it once the notice is read.
             platform::presenter().newMsgBox(title, maxAgeMessage());
             record->SetColumn(kStopAge, Variant(kMaxAge));
             field->SetValue(QString::number(kMaxAge));
+            outcome = FieldOutcome::TakenWithNotice;
         } else {
             record->SetColumn(kStopAge, Variant(age.value));
         }
     }
     CalcFuture();
     qv::helpIndex = 0;
+    return outcome;
 }
 
-void frmWorksheet2011::txtAge_LostFocus(::ageTextField*)
+FieldOutcome frmWorksheet2011::txtAge_LostFocus(::ageTextField*)
 {
-    enterCurrentAge(0);
+    return enterCurrentAge(0);
 }
 
-void frmWorksheet2011::txtAge1_LostFocus(::ageTextField*)
+FieldOutcome frmWorksheet2011::txtAge1_LostFocus(::ageTextField*)
 {
-    enterCurrentAge(1);
+    return enterCurrentAge(1);
 }
 
-void frmWorksheet2011::txtRetAge_LostFocus(::ageTextField*)
+FieldOutcome frmWorksheet2011::txtRetAge_LostFocus(::ageTextField*)
 {
-    enterRetirementAge(0);
+    return enterRetirementAge(0);
 }
 
-void frmWorksheet2011::txtRetAge1_LostFocus(::ageTextField*)
+FieldOutcome frmWorksheet2011::txtRetAge1_LostFocus(::ageTextField*)
 {
-    enterRetirementAge(1);
+    return enterRetirementAge(1);
 }
 
-void frmWorksheet2011::txtPensionAge_LostFocus(::ageTextField* field)
+// The start ages are corrected without a word.
+FieldOutcome frmWorksheet2011::txtPensionAge_LostFocus(::ageTextField* field)
 {
     if (const auto record = pensionOf(0))
         enterStartAge(field, *record, 0);
     else
         CalcFuture();
     qv::helpIndex = 0;
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtSocSecAge_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtSocSecAge_LostFocus(::ageTextField* field)
 {
     // The Social Security start age keeps the help topic.
     if (const auto record = socSecOf(0))
         enterStartAge(field, *record, 0);
     else
         CalcFuture();
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtPensionAge1_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtPensionAge1_LostFocus(::ageTextField* field)
 {
     if (!qv::gSpouse) {
         qv::helpIndex = 0;
-        return;
+        return FieldOutcome::Taken;
     }
     if (const auto record = pensionOf(1))
         enterStartAge(field, *record, 1);
     else
         CalcFuture();
     qv::helpIndex = 0;
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtSocSecAge1_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtSocSecAge1_LostFocus(::ageTextField* field)
 {
     if (!qv::gSpouse)
-        return;
+        return FieldOutcome::Taken;
     if (const auto record = socSecOf(1))
         enterStartAge(field, *record, 1);
     else
         CalcFuture();
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtPensionStopAge_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtPensionStopAge_LostFocus(::ageTextField* field)
 {
-    enterStopAge(field, pensionOf(0).get(), QStringLiteral("Max Age Error"));
+    const FieldOutcome outcome = enterStopAge(field, pensionOf(0).get(), QStringLiteral("Max Age Error"));
     // The last field of the page leads back to the first.
     txtAge()->setFocus();
+    return outcome;
 }
 
-void frmWorksheet2011::txtSocSecStopAge_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtSocSecStopAge_LostFocus(::ageTextField* field)
 {
     // Without a Social Security record nothing is written; the projection still runs.
-    enterStopAge(field, socSecOf(0).get(), QStringLiteral("Max Age"));
+    return enterStopAge(field, socSecOf(0).get(), QStringLiteral("Max Age"));
 }
 
-void frmWorksheet2011::txtPensionStopAge1_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtPensionStopAge1_LostFocus(::ageTextField* field)
 {
+    FieldOutcome outcome = FieldOutcome::Taken;
     if (qv::gSpouse)
-        enterStopAge(field, pensionOf(1).get(), QStringLiteral("Max Age"));
+        outcome = enterStopAge(field, pensionOf(1).get(), QStringLiteral("Max Age"));
     else
         qv::helpIndex = 0;
     txtAge1()->setFocus();
+    return outcome;
 }
 
-void frmWorksheet2011::txtSocSecStopAge1_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtSocSecStopAge1_LostFocus(::ageTextField* field)
 {
-    if (qv::gSpouse)
-        enterStopAge(field, socSecOf(1).get(), QStringLiteral("Max Age"));
-    else
+    if (!qv::gSpouse) {
         qv::helpIndex = 0;
+        return FieldOutcome::Taken;
+    }
+    return enterStopAge(field, socSecOf(1).get(), QStringLiteral("Max Age"));
 }
 
 // --- Other assumptions ------------------------------------------------------------------
@@ -320,10 +343,11 @@ void frmWorksheet2011::enterPlanValue(const QString& column, const Variant& valu
     qv::gPlan->SetColumn(column, value);
 }
 
-void frmWorksheet2011::enterPlanRate(::perTextField* field, const char* column, void (frmWorksheet2011::*effective)())
+FieldOutcome frmWorksheet2011::enterPlanRate(
+    ::perTextField* field, const char* column, void (frmWorksheet2011::*effective)())
 {
     if (!qv::gPlan)
-        return;
+        return FieldOutcome::Taken;
     if (field->numericValue() > kMaxRate)
         field->SetValue(QString::number(kMaxRate));
     enterPlanValue(QLatin1String(column), Variant(cappedRate(field->numericValue())));
@@ -331,72 +355,82 @@ void frmWorksheet2011::enterPlanRate(::perTextField* field, const char* column, 
         (this->*effective)();
     CalcFuture();
     qv::helpIndex = 0;
+    // A rate above the highest is held to it without a word; the effective
+    // rate's warning that may follow is about the rates together, and the
+    // rate stands.
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtFedTaxRate_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtFedTaxRate_LostFocus(::perTextField* field)
 {
-    enterPlanRate(field, "TaxesBefore_Federal", &frmWorksheet2011::calc_taxRates);
+    return enterPlanRate(field, "TaxesBefore_Federal", &frmWorksheet2011::calc_taxRates);
 }
 
-void frmWorksheet2011::txtStateTaxRate_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtStateTaxRate_LostFocus(::perTextField* field)
 {
-    enterPlanRate(field, "TaxesBefore_StateLocal", &frmWorksheet2011::calc_taxRates);
+    return enterPlanRate(field, "TaxesBefore_StateLocal", &frmWorksheet2011::calc_taxRates);
 }
 
-void frmWorksheet2011::txtFedTaxRateRet_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtFedTaxRateRet_LostFocus(::perTextField* field)
 {
-    enterPlanRate(field, "TaxesAfter_Federal", &frmWorksheet2011::calc_taxRatesRet);
+    return enterPlanRate(field, "TaxesAfter_Federal", &frmWorksheet2011::calc_taxRatesRet);
 }
 
-void frmWorksheet2011::txtStateTaxRateRet_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtStateTaxRateRet_LostFocus(::perTextField* field)
 {
-    enterPlanRate(field, "TaxesAfter_StateLocal", &frmWorksheet2011::calc_taxRatesRet);
+    return enterPlanRate(field, "TaxesAfter_StateLocal", &frmWorksheet2011::calc_taxRatesRet);
 }
 
-void frmWorksheet2011::txtInflation_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtInflation_LostFocus(::perTextField* field)
 {
-    enterPlanRate(field, "Inflation", nullptr);
+    return enterPlanRate(field, "Inflation", nullptr);
 }
 
-void frmWorksheet2011::txtEffTaxRate_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtEffTaxRate_LostFocus(::perTextField* field)
 {
     if (!qv::gPlan)
-        return;
+        return FieldOutcome::Taken;
     enterPlanValue(QStringLiteral("TaxesBefore_Effective"), Variant(field->numericValue()));
     CalcFuture();
     qv::helpIndex = 0;
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtEffTaxRateRet_LostFocus(::perTextField* field)
+FieldOutcome frmWorksheet2011::txtEffTaxRateRet_LostFocus(::perTextField* field)
 {
     if (!qv::gPlan)
-        return;
+        return FieldOutcome::Taken;
     enterPlanValue(QStringLiteral("TaxesAfter_Effective"), Variant(field->numericValue()));
     CalcFuture();
     qv::helpIndex = 0;
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtRetIncome_LostFocus(::dolTextField* field)
+FieldOutcome frmWorksheet2011::txtRetIncome_LostFocus(::dolTextField* field)
 {
     if (!qv::gPlan)
-        return;
+        return FieldOutcome::Taken;
     enterPlanValue(QStringLiteral("RetGoal"), Variant(heldFieldAmount(field)));
     CalcFuture();
     qv::helpIndex = 0;
+    return FieldOutcome::Taken;
 }
 
-void frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* field)
+FieldOutcome frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* field)
 {
     if (!qv::gPlan)
-        return;
+        return FieldOutcome::Taken;
+    FieldOutcome outcome = FieldOutcome::Taken;
     const CappedAge age = cappedAge(field->numericValue());
     if (age.capped) {
         platform::presenter().alert(maxAgeMessage());
         enterPlanValue(QStringLiteral("EndIllustrationAge"), Variant(kMaxAge));
         field->SetValue(QString::number(kMaxAge));
+        outcome = FieldOutcome::TakenWithNotice;
     } else {
         enterPlanValue(QStringLiteral("EndIllustrationAge"), Variant(age.value));
     }
     CalcFuture();
     qv::helpIndex = 0;
+    return outcome;
 }

@@ -545,6 +545,83 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
     EXPECT_EQ(focusedFields(), 1);
 }
 
+// What each field that checks its figure says it did with one typed (the
+// figure left as a command leaves it, for the window): a retirement age
+// below the current age is handed back to the client's field, which keeps
+// the keyboard; every other correction with a message is taken with a
+// notice after which the keyboard moves on (the spouse's retirement age,
+// the stop ages, the end age, a current age above the retirement age); the
+// silent corrections, a rate the window refuses without a word included,
+// are taken.
+TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
+{
+    // The couple: client 64 retiring at 67, spouse 60 at 66, end age 100.
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        bool clientFile;
+        FieldOutcome outcome;
+        const char* shown;
+        std::size_t boxes = 0; // of other checks: the run's report of an amount beyond the plan
+    } cases[] = {
+        { "txtRetAge", "63", true, FieldOutcome::HandedBack, "64" },
+        { "txtRetAge", "100", true, FieldOutcome::Taken, "99" },
+        { "txtRetAge", "67", true, FieldOutcome::Taken, "67" },
+        { "txtRetAge1", "59", true, FieldOutcome::TakenWithNotice, "60" },
+        { "txtRetAge1", "66", true, FieldOutcome::Taken, "66" },
+        { "txtSocSecStopAge", "130", true, FieldOutcome::TakenWithNotice, "117" },
+        { "txtSocSecStopAge", "117", true, FieldOutcome::Taken, "117" },
+        { "txtPensionStopAge", "130", true, FieldOutcome::TakenWithNotice, "117" },
+        { "txtSocSecStopAge1", "130", true, FieldOutcome::TakenWithNotice, "117" },
+        { "txtPensionStopAge1", "130", true, FieldOutcome::TakenWithNotice, "117" },
+        { "txtEndIllustrationAge", "130", true, FieldOutcome::TakenWithNotice, "117" },
+        { "txtEndIllustrationAge", "100", true, FieldOutcome::Taken, "100" },
+        { "txtSocSecAge", "50", true, FieldOutcome::Taken, "64" },
+        { "txtPensionAge1", "10", true, FieldOutcome::Taken, "60" },
+        // Held to 99 %, which the run then cannot work out: its report is
+        // no answer of the field's, and the rate stands.
+        { "txtInflation", "150", true, FieldOutcome::Taken, "99.0%", 1 },
+        { "txtInflation", "2.5", true, FieldOutcome::Taken, "2.5%" },
+        { "txtFedTaxRate", "99.5", true, FieldOutcome::Taken, "22" },
+        { "txtJobIncome", "1000000000000000000000", true, FieldOutcome::Taken, "$900,000,000,000,000" },
+        { "txtJobIncome", "48123", true, FieldOutcome::Taken, "$48,123" },
+        // Without a client file the current age is typed: above the
+        // retirement age, the retirement age is raised to it with a notice.
+        { "txtAge", "70", false, FieldOutcome::TakenWithNotice, "70" },
+        { "txtAge1", "70", false, FieldOutcome::TakenWithNotice, "70" },
+        { "txtAge1", "61", false, FieldOutcome::Taken, "61" },
+    };
+    open("Couple.kx8");
+    const QString clientFile = qv::ClientFile;
+    window->txtAge()->setReadOnly(false);
+    window->txtAge1()->setReadOnly(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.typed);
+        if (c.clientFile)
+            qv::ClientFile = clientFile;
+        else
+            qv::ClientFile.clear();
+        EntryField* f = focus(QLatin1String(c.field));
+        pressKey(f, Qt::Key_Delete);
+        typeText(f, QLatin1String(c.typed));
+        seams.presenter->shown.clear();
+        EXPECT_EQ(f->commitEntry(), c.outcome);
+        QStringList told;
+        for (const auto& shown : seams.presenter->shown)
+            told << shown.title + QLatin1String(": ") + shown.text;
+        EXPECT_EQ(seams.presenter->shown.size(), c.outcome == FieldOutcome::Taken ? c.boxes : 1u)
+            << told.join('|').toStdString();
+        EXPECT_EQ(f->isFocusedField(), c.outcome == FieldOutcome::HandedBack);
+        EXPECT_EQ(f->holdsFigure(), c.outcome == FieldOutcome::HandedBack);
+        EXPECT_EQ(f->text(), QLatin1String(c.shown));
+        // Left as the user leaves it.
+        window->setFocus();
+        f->leaveField();
+    }
+    qv::ClientFile = clientFile;
+}
+
 TEST_F(InputsTest, MissingRecordsGiveTheBehaviourOfTheirField)
 {
     open("Single.kx8");

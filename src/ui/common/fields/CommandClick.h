@@ -6,8 +6,9 @@ class QWidget;
 
 // The click of a button of a window, which runs a command of that window:
 // at the press the field still being edited stores its figure first
-// (commitFieldBeingEdited). A figure the field refuses has been answered,
-// and the click, its press and its release, does nothing.
+// (commitFieldBeingEdited). A figure the field hands back has been
+// answered, and one it holds keeps the keyboard: the click, its press and
+// its release, does nothing.
 class CommandClick
 {
 public:

@@ -2,18 +2,20 @@
 
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
-#include "platform/Seams.h"
 #include "platform/widgets/ControlUtils.h"
 #include "ui/common/utility/DialogKeys.h"
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolTip>
+
+#include <algorithm>
 
 const QString EntryField::kDollarMask = QStringLiteral("\\$###,###,###0");
 
@@ -50,12 +52,37 @@ void markContentsChanged(QWidget* window)
         window->setAttribute(Qt::WA_WindowModified, true);
 }
 
+FieldHolds& FieldHolds::instance()
+{
+    // Never destroyed: a field may go after the program's statics.
+    static auto* holds = new FieldHolds;
+    return *holds;
+}
+
+bool FieldHolds::any() const
+{
+    return std::any_of(m_fields.cbegin(), m_fields.cend(), [](const EntryField* field) {
+        return field->isLeaving() || (field->holdsFigure() && !field->isModified());
+    });
+}
+
+void FieldHolds::remove(const EntryField* field)
+{
+    if (m_fields.remove(field))
+        emit released();
+}
+
 EntryField::EntryField(QWidget* parent)
     : QLineEdit(parent)
 {
     // A click is handled by the field itself (the first click selects the whole
     // text), so Qt must not give the focus on a click before the field sees it.
     setFocusPolicy(Qt::TabFocus);
+}
+
+EntryField::~EntryField()
+{
+    FieldHolds::instance().remove(this);
 }
 
 int EntryField::keyCode(const QKeyEvent& event)
@@ -197,12 +224,13 @@ bool EntryField::pressDefaultButton()
     if (!button)
         return false;
     // As a click on the button would: the field stores what was typed first,
-    // and a figure it refuses (answered now) presses nothing.
+    // and a figure handed back (answered now, or held since) presses nothing.
+    // Return in a field that was not typed into leaves it all the same.
     const QPointer<EntryField> self(this);
-    if (commitEntry())
+    if (commitFieldBeingEdited(window) && self && isTaken(commitEntry()))
         button->click();
-    // A refused figure, or a button that leaves the window open (a refused
-    // entry of its own), gives the keyboard back.
+    // A figure handed back, or a button that leaves the window open (a
+    // refused entry of its own), gives the keyboard back.
     if (self && window->isVisible() && QApplication::focusWidget() == window)
         setFocus(Qt::OtherFocusReason);
     return true;
@@ -229,7 +257,51 @@ void EntryField::focusOutEvent(QFocusEvent* event)
     if (!m_focused || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     m_focused = false;
+    leave();
+}
+
+void EntryField::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    // A field no longer shown (its window closed) holds nothing back.
+    if (!event->spontaneous() && m_handedBack)
+        endHold();
+}
+
+void EntryField::leave()
+{
+    const QPointer<EntryField> self(this);
+    m_handedBack = false;
+    ++m_leavings;
+    FieldHolds::instance().add(this);
+    m_outcome = FieldOutcome::Taken;
     Event_LostFocus();
+    if (!self)
+        return;
+    --m_leavings;
+    if (m_outcome == FieldOutcome::HandedBack && !m_focused && isVisible() && isEnabled()) {
+        // Left for the window itself (a command, a close), a figure the field
+        // hands back takes the keyboard back to be corrected, as its handler
+        // does when it gives the focus back; moved on to another control
+        // (Tab, a click), the user has gone on.
+        QWidget* now = window()->focusWidget();
+        if (!now || now == window())
+            setFocus(Qt::OtherFocusReason);
+    }
+    if (m_leavings > 0)
+        return;
+    m_handedBack = m_outcome == FieldOutcome::HandedBack && m_focused;
+    if (m_handedBack)
+        setModified(false);
+    else
+        FieldHolds::instance().remove(this);
+}
+
+void EntryField::endHold()
+{
+    m_handedBack = false;
+    if (m_leavings == 0)
+        FieldHolds::instance().remove(this);
 }
 
 void EntryField::mousePressEvent(QMouseEvent* event)
@@ -294,20 +366,22 @@ void EntryField::giveUpFocus()
     const QPointer<EntryField> self(this);
     window()->setFocus(Qt::OtherFocusReason);
     // An inactive window sends no focus-out; the field leaves all the same.
-    // A field whose leaving took the focus back (to have a refused entry
-    // corrected) has left already.
+    // A field whose leaving took the focus back (to have a figure handed
+    // back corrected) has left already.
     if (self && m_focused && window()->focusWidget() != this) {
         m_focused = false;
-        Event_LostFocus();
+        leave();
     }
 }
 
-bool EntryField::commitEntry()
+FieldOutcome EntryField::commitEntry()
 {
-    const quint64 boxes = platform::boxesShown();
+    if (!m_focused)
+        return FieldOutcome::Taken;
     const QPointer<EntryField> self(this);
+    m_outcome = FieldOutcome::Taken;
     giveUpFocus();
-    return platform::boxesShown() == boxes && !(self && m_focused);
+    return self ? m_outcome : FieldOutcome::Taken;
 }
 
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
@@ -318,18 +392,35 @@ bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
     // Every field of this window that holds its focus and has been typed
     // into since it took it (an inactive window sends no focus-out, so a
     // field may hold it while another has Qt's focus). A field merely holding
-    // the focus has nothing to store; it stays as it is.
-    QList<QPointer<EntryField>> holding;
-    for (EntryField* field : host->findChildren<EntryField*>())
-        if (field->window() == host && field->isFocusedField() && field->isModified())
-            holding << field;
+    // the focus has nothing to store; it stays as it is, unless the figure it
+    // handed back holds: then nothing goes on, and the keyboard stays there.
+    // A field being left (its box up) holds the command too, whatever its
+    // handler will say.
+    QList<QPointer<EntryField>> typed;
     bool taken = true;
-    for (const QPointer<EntryField>& field : holding) {
+    for (EntryField* field : host->findChildren<EntryField*>()) {
+        if (field->window() != host)
+            continue;
+        if (field->isLeaving()) {
+            taken = false;
+        } else if (field->holdsFigure() && !field->isModified()) {
+            taken = false;
+            if (edited && !*edited)
+                *edited = field;
+            if (host->isActiveWindow() && QApplication::focusWidget() != field)
+                field->setFocus(Qt::OtherFocusReason);
+        } else if (field->isFocusedField() && field->isModified()) {
+            typed << field;
+        }
+    }
+    if (!taken)
+        return false;
+    for (const QPointer<EntryField>& field : typed) {
         if (!field || !field->isFocusedField())
             continue;
         if (edited && !*edited)
             *edited = field;
-        if (!field->commitEntry())
+        if (!isTaken(field->commitEntry()))
             taken = false;
     }
     return taken;
@@ -341,14 +432,14 @@ bool runOnCommittedEntry(QWidget* window, const std::function<bool()>& command)
     QPointer<EntryField> edited;
     const bool taken = commitFieldBeingEdited(window, &edited);
     if (!edited)
-        return command();
+        return taken ? command() : true;
     // Where the field's leaving put the focus: the window, or the place a
     // field sends it on to (the first field of the page, the field to correct).
     const QPointer<QWidget> afterLeaving = host->focusWidget();
     const bool result = taken ? command() : true;
     // The keyboard goes back to the field, unless the command has put it
-    // elsewhere, a refusal has sent it to the field to correct, or the field
-    // has gone from view.
+    // elsewhere, a figure handed back has sent it to the field to correct, or
+    // the field has gone from view.
     if (edited && host && edited->window() == host && edited->isVisible() && edited->isEnabled()
         && !edited->isFocusedField()) {
         QWidget* now = host->focusWidget();
@@ -419,10 +510,15 @@ QLabel* EntryField::lookUpLabel()
     return qvGlobalFunctions::FindLabelControl(window(), objectName() + QLatin1String("Label"));
 }
 
-void EntryField::finishLeaving(bool changed)
+void EntryField::finishLeaving(bool changed, FieldOutcome own)
 {
+    const QPointer<EntryField> self(this);
+    FieldOutcome outcome = own;
     if (LostFocus)
-        LostFocus();
+        outcome = worseOf(outcome, LostFocus());
+    if (!self)
+        return;
+    m_outcome = outcome;
     if (changed)
         markContentsChanged(window());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/common/fields/FieldOutcome.h"
 #include "ui/common/layout/TextFit.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -19,10 +21,14 @@ class QKeyEvent;
 // and its companion label (the label named after the field followed by
 // "Label") are highlighted. Leaving the field stores the typed text, shows the
 // display form, tells the window (LostFocus) and marks the window changed when
-// the text differs from what was stored. Keys are filtered by character code;
-// Return, Enter, Tab and the left and right arrows move between fields, except
-// that Return and Enter press the window's default button where it has one,
-// and Escape goes on to the window.
+// the text differs from what was stored. What the leaving did with the figure
+// is what LostFocus returns, combined with the field's own check: taken, taken
+// with a notice, or handed back to be corrected (FieldOutcome). A figure
+// handed back holds the window's commands while the field has the keyboard
+// again and is not typed into (commitFieldBeingEdited). Keys are filtered by
+// character code; Return, Enter, Tab and the left and right arrows move
+// between fields, except that Return and Enter press the window's default
+// button where it has one, and Escape goes on to the window.
 //
 // Events are std::functions; one left empty is not raised.
 class EntryField : public QLineEdit
@@ -31,6 +37,7 @@ class EntryField : public QLineEdit
 
 public:
     explicit EntryField(QWidget* parent = nullptr);
+    ~EntryField() override;
 
     // The character code of a key as the fields compare it: Home 1, Enter 3,
     // End 4, Backspace 8, Tab 9 (also Shift+Tab), Return 13, Escape 27, the
@@ -54,13 +61,18 @@ public:
     // Gives the focus back to the window; a field being edited stores what was
     // typed and raises LostFocus first. Nothing happens to a field without the focus.
     void leaveField() { giveUpFocus(); }
-    // Leaves the field as leaveField does; false when the field refused what
-    // was typed. A leaving refuses when it answers the user instead of taking
-    // the figure silently: it shows a box (through the presenter, as every
-    // message of the program does: the field's own, or one of a check that
-    // the figure set off), or it gives the field the focus back to have the
-    // figure corrected. So no handler has to say it refused.
-    bool commitEntry();
+    // Leaves the field as leaveField does and gives what that leaving did with
+    // the figure (Taken when the field did not hold the focus). A figure
+    // handed back leaves the field with the keyboard: its handler has given
+    // it back, or, left for the window itself, the field takes it back.
+    FieldOutcome commitEntry();
+    // Whether the figure the field handed back still holds its window's
+    // commands: the field has had the keyboard since and is shown. Typed into
+    // again, the field leaves as any field does (its handler decides anew);
+    // until it is left, the hold stands.
+    bool holdsFigure() const { return m_handedBack && m_focused && isVisible(); }
+    // Whether the field is being left: its handler (a box of it) is running.
+    bool isLeaving() const { return m_leavings > 0; }
     bool focusRing() const { return m_focusRing; }
     // The font the field draws its text with: its own, except that at rest a
     // dollar figure too wide for the field is drawn smaller, down to the
@@ -70,7 +82,9 @@ public:
     QPointer<QLabel> mCompanionLabel;
     QString mUserEnteredValue;
 
-    std::function<void()> LostFocus;
+    // Raised when the field is left, once it has taken what was typed; says
+    // what the window did with the figure.
+    std::function<FieldOutcome()> LostFocus;
     std::function<void()> myMouseDown;
     std::function<void()> Open;
 
@@ -78,6 +92,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -101,8 +116,9 @@ protected:
     // characters and whose size is below 14 points changes by delta points.
     void longLabelRule(int limit, double delta);
     QLabel* lookUpLabel();
-    // Raises LostFocus, then marks the window changed when asked.
-    void finishLeaving(bool changed);
+    // Raises LostFocus, then marks the window changed when asked. `own` is
+    // what the field's own check did with the typed figure.
+    void finishLeaving(bool changed, FieldOutcome own = FieldOutcome::Taken);
     // The window takes the focus to itself; the field's leaving runs on what was typed.
     void giveUpFocus();
     // The stored form of a typed text: as typed, except that a displayed amount
@@ -112,6 +128,9 @@ protected:
     void setTextSize(QWidget* widget, double points);
 
 private:
+    // The leaving: the subclass's Event_LostFocus, and the hold it may leave.
+    void leave();
+    void endHold();
     // The figure shown at rest, fitted to the field; null when the field draws as it is.
     std::optional<ui::layout::FittedLine> restingFigure() const;
     void moveFocus(bool next);
@@ -119,8 +138,39 @@ private:
     bool pressDefaultButton();
     bool m_focused = false;
     bool m_focusRing = false;
+    // What the last leaving did with the figure.
+    FieldOutcome m_outcome = FieldOutcome::Taken;
+    // The last leaving handed the figure back, and the field has the keyboard again.
+    bool m_handedBack = false;
+    int m_leavings = 0;
     // The frame the field had when it took the focused look, which turns the frame on.
     std::optional<bool> m_restingFrame;
+};
+
+// The fields of the program that hold a figure handed back (not typed into
+// since), or are being left (their handler, a box of it, may hand the figure
+// back yet). Work that must not go on past such a figure (a file handed over
+// to the program) waits while there is one, and goes on when `released` says
+// one is no more; a field typed into again is left as any field is.
+class FieldHolds : public QObject
+{
+    Q_OBJECT
+
+public:
+    static FieldHolds& instance();
+    bool any() const;
+
+signals:
+    // A field no longer holds a figure or is no longer being left; raised
+    // while the field's focus changes, so what waits goes on later.
+    void released();
+
+private:
+    friend class EntryField;
+    void add(const EntryField* field) { m_fields.insert(field); }
+    void remove(const EntryField* field);
+
+    QSet<const EntryField*> m_fields;
 };
 
 // Marks the window's contents as changed (its window-modified state).
@@ -128,14 +178,18 @@ void markContentsChanged(QWidget* window);
 
 // Stores what is typed in the window's field still being edited (one typed
 // into since it took the focus), as leaving the field would, before a command
-// of the window reads the plan; the window takes the keyboard focus. False when the field refused what was typed: it
-// has answered with its own message, and the command does not go on.
-// `edited`, when given, receives the field that was being edited, if any.
+// of the window reads the plan; the window takes the keyboard focus. A
+// figure taken, with a notice or without, lets the command go on. False when
+// the command does not go on: the field handed the figure back (it has told
+// the user and has the keyboard again), a figure it handed back before still
+// holds (the keyboard stays in the field), or a field of the window is being
+// left. `edited`, when given, receives the field that was being edited or
+// holds, if any.
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
 
 // Runs a command of the window on the plan the window shows: the field still
 // being edited stores its value first (commitFieldBeingEdited) and takes the
 // keyboard back once the command is done, so the keys typed next still go
-// into it. A field that refuses what was typed has answered: the command
-// does not run, and the result is true (the request was dealt with).
+// into it. A figure handed back, or held, keeps the command from running,
+// and the result is true (the request was dealt with).
 bool runOnCommittedEntry(QWidget* window, const std::function<bool()>& command);

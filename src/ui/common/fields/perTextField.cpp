@@ -62,9 +62,14 @@ void perTextField::Event_LostFocus()
     // Compared as numbers at two decimals: 5.5 and 5.50% are the same rate.
     bool changed = NumberFormat::format(readNumber(mUserEnteredValue), kTyped) != NumberFormat::format(number, kTyped);
     // A rate the projection cannot hold (not a number, or beyond the range of
-    // amounts) is refused here, before any record or run sees it.
-    const bool refused = !holdableRate(typed, number) || (ValidateNewValue && ValidateNewValue(number));
-    if (refused) {
+    // amounts) is refused here, before any record or run sees it, without a
+    // word: the previous rate shows again.
+    RateAnswer answer = RateAnswer::Accept;
+    if (!holdableRate(typed, number))
+        answer = RateAnswer::KeepPrevious;
+    else if (ValidateNewValue)
+        answer = ValidateNewValue(number);
+    if (answer != RateAnswer::Accept) {
         // The old value stays, so nothing has changed.
         setText(mUserEnteredValue);
         changed = false;
@@ -84,7 +89,7 @@ void perTextField::Event_LostFocus()
     }
     labelRestingLook();
     longLabelRule(19, +1);
-    finishLeaving(changed);
+    finishLeaving(changed, answer == RateAnswer::HandBack ? FieldOutcome::HandedBack : FieldOutcome::Taken);
 }
 
 void perTextField::openStep()

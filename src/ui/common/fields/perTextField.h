@@ -2,6 +2,18 @@
 
 #include "ui/common/fields/EntryField.h"
 
+// What a window answers of a rate typed into a percent field (ValidateNewValue).
+enum class RateAnswer
+{
+    // The field takes the rate.
+    Accept,
+    // Refused without a word: the field puts its previous rate back, which stands.
+    KeepPrevious,
+    // Refused, and the user told so: the field puts its previous rate back
+    // and hands the figure back to be corrected (FieldOutcome::HandedBack).
+    HandBack,
+};
+
 // The entry field for percentages, held in percent units (5.5 means 5.5 %):
 // "5.5%" at rest, "5.5" while focused. The window may take keys first
 // (KeyDown) and refuse a typed value (ValidateNewValue).
@@ -17,8 +29,8 @@ public:
 
     // The key's text; True: the window has taken the key.
     std::function<bool(const QString& key)> KeyDown;
-    // The typed number; True refuses it.
-    std::function<bool(double value)> ValidateNewValue;
+    // The typed number; what the window makes of it.
+    std::function<RateAnswer(double value)> ValidateNewValue;
 
 protected:
     void Event_GotFocus() override;

@@ -110,11 +110,16 @@ void LaidOutDialog::bindMouseDown(const QString& handler, std::function<bool(QWi
     });
 }
 
-void LaidOutDialog::bindLostFocus(const QString& handler, std::function<void(QWidget*)> lost)
+void LaidOutDialog::bindLostFocus(const QString& handler, std::function<FieldOutcome(QWidget*)> lost)
 {
     m_form.addBinder(handler, [lost = std::move(lost)](QWidget* w) {
         if (auto* field = dynamic_cast<EntryField*>(w)) {
-            field->LostFocus = [w, lost] { runHandler([&] { lost(w); }); };
+            field->LostFocus = [w, lost] {
+                // A handler that failed has been reported; the figure stands.
+                FieldOutcome outcome = FieldOutcome::Taken;
+                runHandler([&] { outcome = lost(w); });
+                return outcome;
+            };
             return;
         }
         new ControlEvents(w, QEvent::FocusOut, [w, lost](QEvent*) {
@@ -124,7 +129,7 @@ void LaidOutDialog::bindLostFocus(const QString& handler, std::function<void(QWi
     });
 }
 
-void LaidOutDialog::bindValidate(const QString& handler, std::function<bool(QWidget*, double)> validate)
+void LaidOutDialog::bindValidate(const QString& handler, std::function<RateAnswer(QWidget*, double)> validate)
 {
     m_form.addBinder(handler, [validate = std::move(validate)](QWidget* w) {
         auto* field = dynamic_cast<perTextField*>(w);
@@ -132,9 +137,9 @@ void LaidOutDialog::bindValidate(const QString& handler, std::function<bool(QWid
             throw TypeMismatchException(
                 QStringLiteral("The control %1 raises no ValidateNewValue.").arg(w->objectName()));
         field->ValidateNewValue = [w, validate](double value) {
-            bool refused = false;
-            runHandler([&] { refused = validate(w, value); });
-            return refused;
+            RateAnswer answer = RateAnswer::Accept;
+            runHandler([&] { answer = validate(w, value); });
+            return answer;
         };
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/fields/FieldOutcome.h"
 #include "ui/common/layout/LayoutForm.h"
 #include "ui/common/scaling/StretchWindow.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CustomGroupBox;
+enum class RateAnswer;
 class QMouseEvent;
 class QPlainTextEdit;
 
@@ -85,10 +87,12 @@ protected:
     // answer true keeps the press from the control.
     void bindMouseDown(const QString& handler, std::function<bool(QWidget*, QMouseEvent*)> press);
     // The control lost the keyboard focus; for an entry field, its own
-    // LostFocus, raised after it has stored what was typed.
-    void bindLostFocus(const QString& handler, std::function<void(QWidget*)> lost);
-    // A percent field's ValidateNewValue: true refuses the typed number.
-    void bindValidate(const QString& handler, std::function<bool(QWidget*, double)> validate);
+    // LostFocus, raised after it has stored what was typed, whose handler
+    // says what became of the figure. A plain control (a line edit, a list)
+    // holds no figure back: what its handler says goes no further.
+    void bindLostFocus(const QString& handler, std::function<FieldOutcome(QWidget*)> lost);
+    // A percent field's ValidateNewValue: what the window makes of the typed number.
+    void bindValidate(const QString& handler, std::function<RateAnswer(QWidget*, double)> validate);
     // A combo box's text changed, by a choice from its list or by typing.
     void bindChange(const QString& handler, std::function<void(QWidget*)> change);
 

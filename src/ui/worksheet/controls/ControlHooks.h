@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/fields/FieldOutcome.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QRect>
@@ -28,6 +30,8 @@ struct EventArgs
     QRectF area;
     QWidget* editor = nullptr;
     bool result = false;
+    // What the window did with a field's figure (a field's LostFocus).
+    FieldOutcome outcome = FieldOutcome::Taken;
 };
 
 // An event sink bound to one control event; it fills args.result.

@@ -52,6 +52,7 @@ protected:
             field->LostFocus = [this, field] {
                 events.push_back(
                     field->objectName().toStdString() + " LostFocus" + (window->isWindowModified() ? " (marked)" : ""));
+                return FieldOutcome::Taken;
             };
             field->myMouseDown = [this, field] { events.push_back(field->objectName().toStdString() + " mouse"); };
         }

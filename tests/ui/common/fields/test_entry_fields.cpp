@@ -326,7 +326,7 @@ TEST_F(FieldWindowTest, RefusedPercentLeavesValueAndMarkAlone)
     std::vector<double> offered;
     per->ValidateNewValue = [&](double value) {
         offered.push_back(value);
-        return value > 90;
+        return value > 90 ? RateAnswer::KeepPrevious : RateAnswer::Accept;
     };
     resetMark();
     enter(per, QStringLiteral("95"));
@@ -348,7 +348,7 @@ TEST_F(FieldWindowTest, ARateThatCannotBeHeldIsRefusedWhereItIsTyped)
     std::vector<double> offered;
     per->ValidateNewValue = [&](double value) {
         offered.push_back(value);
-        return false;
+        return RateAnswer::Accept;
     };
     resetMark();
     for (const QString& typed : { QStringLiteral("1000000000000000000"),
