@@ -310,19 +310,34 @@ bool EntryField::commitEntry()
     return platform::boxesShown() == boxes && !(self && m_focused);
 }
 
-bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
+namespace {
+
+// Every field of the window that holds its focus and has been typed into
+// since it took it (an inactive window sends no focus-out, so a field may
+// hold it while another has Qt's focus). A field merely holding the focus
+// has nothing to store; it stays as it is.
+QList<QPointer<EntryField>> fieldsBeingEdited(const QWidget& window)
 {
-    if (!window)
-        return true;
-    QWidget* host = window->window();
-    // Every field of this window that holds its focus and has been typed
-    // into since it took it (an inactive window sends no focus-out, so a
-    // field may hold it while another has Qt's focus). A field merely holding
-    // the focus has nothing to store; it stays as it is.
+    const QWidget* host = window.window();
     QList<QPointer<EntryField>> holding;
     for (EntryField* field : host->findChildren<EntryField*>())
         if (field->window() == host && field->isFocusedField() && field->isModified())
             holding << field;
+    return holding;
+}
+
+} // namespace
+
+bool fieldBeingEdited(const QWidget* window)
+{
+    return window && !fieldsBeingEdited(*window).isEmpty();
+}
+
+bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
+{
+    if (!window)
+        return true;
+    const QList<QPointer<EntryField>> holding = fieldsBeingEdited(*window);
     bool taken = true;
     for (const QPointer<EntryField>& field : holding) {
         if (!field || !field->isFocusedField())

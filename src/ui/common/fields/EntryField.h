@@ -132,6 +132,9 @@ void markContentsChanged(QWidget* window);
 // has answered with its own message, and the command does not go on.
 // `edited`, when given, receives the field that was being edited, if any.
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
+// Whether a field of the window is being edited (typed into since it took
+// the focus), which commitFieldBeingEdited would store; asks and stores nothing.
+bool fieldBeingEdited(const QWidget* window);
 
 // Runs a command of the window on the plan the window shows: the field still
 // being edited stores its value first (commitFieldBeingEdited) and takes the
