@@ -19,8 +19,6 @@
 #include <QRegularExpression>
 #include <QtTest/QTest>
 
-#include <sqlite3.h>
-
 namespace {
 
 using namespace print_testing;
@@ -216,16 +214,7 @@ protected:
     }
 
     // The client's Annual Job Income in the client file on disk.
-    double incomeOnDisk() const
-    {
-        sqlite3* db = nullptr;
-        double value = -1;
-        if (sqlite3_open_v2(QFile::encodeName(clientFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            value
-                = Storm::queryScalar(db, QStringLiteral("SELECT JobIncome FROM Client ORDER BY ID LIMIT 1")).toDouble();
-        sqlite3_close(db);
-        return value;
-    }
+    double incomeOnDisk() const { return clientOnDisk(clientFile, "JobIncome").toDouble(); }
     static double incomeHeld() { return qv::gClient->GetColumn(QStringLiteral("JobIncome")).toDouble(); }
 
     // The boxes that came (the field's answer), by their texts.
