@@ -3,6 +3,7 @@
 #include "app/AppMenuRefresh.h"
 #include "app/ClientFileLoader.h"
 #include "app/OpenDocument.h"
+#include "app/SessionSave.h"
 #include "app/StartupReply.h"
 #include "app/StartupSettings.h"
 #include "data/AppFolders.h"
@@ -19,6 +20,7 @@
 #include "ui/common/menu/MenuTable.h"
 #include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/ModalRunner.h"
+#include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
 #include <QDir>
@@ -380,7 +382,7 @@ bool Application::requestQuit(int exitCode)
 
 bool Application::closing() const
 {
-    return m_quitting || m_mainWindowClosing || (m_quitTimer && m_quitTimer->isActive());
+    return m_quitting || m_mainWindowClosing || m_answeringSession || (m_quitTimer && m_quitTimer->isActive());
 }
 
 void Application::setMainWindowClosing(bool closing)
@@ -405,7 +407,7 @@ bool Application::Event_CancelClose()
             window->close();
             continue;
         }
-        if (utility::quitWaitsFor(*window) && m_exitCode == NormalExit)
+        if (utility::quitWaitsFor(*window) && m_exitCode == NormalExit && !m_endingWithSession)
             return true;
     }
     if (m_mainWindow && m_mainWindow->isVisible()) {
@@ -416,6 +418,9 @@ bool Application::Event_CancelClose()
             return true;
     }
     m_state.SaveSettingsFiles();
+    // The session is being torn down: no message waits for the user then.
+    if (m_endingWithSession)
+        return false;
     if (const auto message = getWebForEvent(QStringLiteral("close")); message && m_collaborators.showWeb) {
         message->modal = true;
         m_collaborators.showWeb(message);
@@ -424,6 +429,51 @@ bool Application::Event_CancelClose()
 }
 
 void Application::Event_Close() { }
+
+void Application::Event_SessionSave(SessionSaveRequest& request)
+{
+    // Only the session's end has an answer that its "die" acts on; the saves
+    // that leave the program running (the state saved after a commit among
+    // them) leave it as it is. A request that comes while one is answered is
+    // done at once.
+    if (!request.endsSession() || m_answeringSession)
+        return;
+    m_sessionAnswered = false;
+    auto* window = dynamic_cast<frmWorksheet2011*>(m_mainWindow.data());
+    const auto mayAsk = [window] { return window && window->isVisible() && window->mayAskAtEnd(); };
+    if (!utility::quitWaits() && !mayAsk()) {
+        m_sessionAnswered = true;
+        return;
+    }
+    m_answeringSession = true;
+    const auto answered = qScopeGuard([this] {
+        m_answeringSession = false;
+        if (!closing())
+            emit closingStopped();
+    });
+    // Without leave to ask, nothing is stored unasked: the plan's changes
+    // are not saved, and the figure being typed stays in its field.
+    if (!request.askToInteract()) {
+        m_sessionAnswered = true;
+        return;
+    }
+    // A modal window open holds the end up as it holds the quit; so does
+    // what the main window's check gives.
+    const bool stays
+        = utility::quitWaits() || (mayAsk() && window->answerChangesAtEnd(true) == frmWorksheet2011::PlanAtEnd::Stays);
+    if (stays) {
+        request.cancelEnd();
+        return;
+    }
+    request.release();
+    m_sessionAnswered = true;
+}
+
+void Application::endWithSession()
+{
+    m_endingWithSession = true;
+    requestQuit(NormalExit);
+}
 
 void Application::Handle_QuitTimer()
 {

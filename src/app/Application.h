@@ -13,6 +13,7 @@ class App;
 class AppMenuRefresh;
 class ClientFileLoader;
 class RuntimeException;
+class SessionSaveRequest;
 
 namespace net {
 class WebResultJSONClass;
@@ -99,6 +100,23 @@ public:
     bool Event_CancelClose();
     void Event_Close();
 
+    // The desktop session manager's save request. One that ends the session
+    // is answered as Quit is: a modal window open holds it up; otherwise the
+    // main window's check at the end (answerChangesAtEnd) stores the figure
+    // being typed and asks about a changed plan, offering Cancel. What the
+    // checks give decides: the program stays (the manager is told to cancel
+    // the logout) or it is done. Questions are put only once the manager
+    // allows them; without, nothing is stored and the request is done.
+    // Other saves (at registration, a checkpoint) ask and store nothing.
+    void Event_SessionSave(SessionSaveRequest& request);
+    // The session's end has been answered done: its "die" ends the program.
+    bool sessionAnswered() const { return m_sessionAnswered; }
+    // The quit at the session's "die": asks nothing and is never held up by
+    // a window; the plan's changes not saved at the answer are dropped, the
+    // settings files written as at every quit.
+    void endWithSession();
+    bool endingWithSession() const { return m_endingWithSession; }
+
     // The handler of an exception that escaped an event handler. Reports it
     // (the report ends the program: EndException passes out); EndException
     // itself passes through. Once the program is quitting, it is only logged.
@@ -160,5 +178,9 @@ private:
     QTimer* m_quitTimer = nullptr;
     bool m_quitting = false;
     bool m_mainWindowClosing = false;
+    // The session's save request is being answered (its question may be up).
+    bool m_answeringSession = false;
+    bool m_sessionAnswered = false;
+    bool m_endingWithSession = false;
     int m_exitCode = 0;
 };

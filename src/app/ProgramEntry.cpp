@@ -10,6 +10,7 @@
 #include "app/PrintCommands.h"
 #include "app/ProgramInstance.h"
 #include "app/ServiceWindows.h"
+#include "app/SessionSave.h"
 #include "app/WorksheetFactory.h"
 #include "app/menus/AppMenus.h"
 #include "app/menus/frmWorkSheet2011MenuBar.h"
@@ -454,6 +455,8 @@ int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStri
     // A change of the system's appearance redraws the theme's background.
     AppearanceFilter appearanceFilter([&application] { application.Event_AppearanceChanged(); });
     qtApp.installEventFilter(&appearanceFilter);
+    // The desktop session's end asks as Quit does.
+    SessionEndWatch sessionEnd(application);
 
     // Start-up runs inside the event loop, like every other handler.
     QTimer::singleShot(0, &application, [&] { startUpAndOpen(application, handedOver); });

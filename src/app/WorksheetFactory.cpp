@@ -48,7 +48,7 @@ protected:
             if (application)
                 application->setMainWindowClosing(false);
         });
-        if (window->Event_CancelClose(quitting))
+        if (window->Event_CancelClose(quitting, application && application->endingWithSession()))
             return true;
         if (application && !quitting && application->quitTimer())
             application->quitTimer()->start();

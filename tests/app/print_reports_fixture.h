@@ -148,16 +148,22 @@ protected:
     QString clientFile;
 };
 
+// A column of the client's row as the file on disk holds it.
+inline Variant clientOnDisk(const QString& path, const char* column)
+{
+    sqlite3* db = nullptr;
+    Variant value;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        value = Storm::queryScalar(
+            db, QStringLiteral("SELECT %1 FROM Client ORDER BY ID LIMIT 1").arg(QLatin1String(column)));
+    sqlite3_close(db);
+    return value;
+}
+
 // The client's raises as the file on disk holds them.
 inline QString raiseOnDisk(const QString& path)
 {
-    sqlite3* db = nullptr;
-    QString value;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        value
-            = Storm::queryScalar(db, QStringLiteral("SELECT RaisePercent FROM Client ORDER BY ID LIMIT 1")).toString();
-    sqlite3_close(db);
-    return value;
+    return clientOnDisk(path, "RaisePercent").toString();
 }
 
 // The couple's client file with the client's raises estimated at 3%, changed

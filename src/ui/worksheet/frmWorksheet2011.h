@@ -279,11 +279,31 @@ public:
     // field refused that figure: it has answered the user, and the command
     // does not go on. Changes to the defaults data never count.
     std::optional<bool> unsavedClientChanges();
+    // What the program's end came to for the plan: nothing to save, saved,
+    // its changes dropped, or the program stays (the figure typed was
+    // handed back, the save did not complete, the user cancelled).
+    enum class PlanAtEnd
+    {
+        Unchanged,
+        Saved,
+        Dropped,
+        Stays,
+    };
+    // The check every end of the program makes before it goes: the figure
+    // still being typed is stored, then a changed client file is asked
+    // about. The close and Quit ask Yes or No, which must be answered; the
+    // end of the desktop session offers Cancel too, which keeps the program.
+    PlanAtEnd answerChangesAtEnd(bool offerCancel);
+    // Whether answerChangesAtEnd may put something before the user: a figure
+    // is being typed, or the client file has changes.
+    bool mayAskAtEnd() const;
     // The close check: offers to save a changed client file, records the
     // window state, hides the window and, unless quitting, starts the
     // deferred quit. True refuses the close (a figure typed that its field
-    // refuses, or a save the user asked for that did not complete).
-    bool Event_CancelClose(bool quitting);
+    // refuses, or a save the user asked for that did not complete). Once
+    // the desktop session has had its answer (`answered`), nothing is stored
+    // or asked: changes not saved then are dropped.
+    bool Event_CancelClose(bool quitting, bool answered = false);
     // Window events: the zoom state and size into "Plan.ini", Escape leaving
     // full screen (never consumed), the read-outs lined up with their captions.
     void recordWindowState(bool zoomed);

@@ -107,19 +107,39 @@ void tellOpenFailed(const QString& path, const QString& why)
             QStringLiteral("File Open Failed: ") + QFileInfo(path).fileName() + QStringLiteral("\n\n") + why);
 }
 
-// Asks whether to save the changed data; false when the user said Yes and
-// the save did not complete.
-bool savedIfAsked(frmWorksheet2011& window)
+// Asks whether to save the changed data; Yes saves. With `offerCancel`
+// (the desktop session's end), Cancel keeps the program and its changes.
+frmWorksheet2011::PlanAtEnd askToSave(frmWorksheet2011& window, bool offerCancel)
 {
+    using PlanAtEnd = frmWorksheet2011::PlanAtEnd;
     platform::Question question;
     question.text = kSaveQuestion;
     question.icon = platform::Icon::Note;
     question.buttons = { Answer::Yes, Answer::No };
     question.defaultAnswer = Answer::Yes;
-    // The close goes on whatever the answer, and No throws the changes away:
-    // only a button answers, never Escape or the close box.
-    question.mustAnswer = true;
-    return platform::presenter().ask(question) != Answer::Yes || calc::plan::SavePlanData(window);
+    if (offerCancel) {
+        question.buttons << Answer::Cancel;
+        question.explanation = QStringLiteral("Cancel stops the logout: the program stays open with your changes.");
+    } else {
+        // The close goes on whatever the answer, and No throws the changes
+        // away: only a button answers, never Escape or the close box.
+        question.mustAnswer = true;
+    }
+    switch (platform::presenter().ask(question)) {
+    case Answer::Yes:
+        return calc::plan::SavePlanData(window) ? PlanAtEnd::Saved : PlanAtEnd::Stays;
+    case Answer::No:
+        return PlanAtEnd::Dropped;
+    default:
+        return PlanAtEnd::Stays;
+    }
+}
+
+// Asks whether to save the changed data; false when the user said Yes and
+// the save did not complete.
+bool savedIfAsked(frmWorksheet2011& window)
+{
+    return askToSave(window, false) != frmWorksheet2011::PlanAtEnd::Stays;
 }
 
 // Runs a step whose failure is reported without ending the program; the end
@@ -770,19 +790,32 @@ std::optional<bool> frmWorksheet2011::unsavedClientChanges()
     return !qv::ClientFile.isEmpty() && ContentsChanged();
 }
 
-bool frmWorksheet2011::Event_CancelClose(bool quitting)
+frmWorksheet2011::PlanAtEnd frmWorksheet2011::answerChangesAtEnd(bool offerCancel)
 {
-    // The figure still being typed is part of the plan the close keeps or
+    // The figure still being typed is part of the plan the end keeps or
     // drops; one its field hands back, or holds, keeps the window open, and
     // the program with it, for the figure to be corrected.
-    if (!unsavedClientChanges())
-        return true;
+    const std::optional<bool> unsaved = unsavedClientChanges();
+    if (!unsaved)
+        return PlanAtEnd::Stays;
     clearControlFocus();
-    if (!qv::ClientFile.isEmpty() && ContentsChanged()) {
-        // A save that did not complete stops the close (and the quit): the
-        // work stays open, its changed flag set.
-        if (!savedIfAsked(*this))
-            return true;
+    // A save that did not complete stops the end: the work stays open, its
+    // changed flag set.
+    return *unsaved ? askToSave(*this, offerCancel) : PlanAtEnd::Unchanged;
+}
+
+bool frmWorksheet2011::mayAskAtEnd() const
+{
+    return fieldBeingEdited(this) || (!qv::ClientFile.isEmpty() && ContentsChanged());
+}
+
+bool frmWorksheet2011::Event_CancelClose(bool quitting, bool answered)
+{
+    const bool changed = !qv::ClientFile.isEmpty() && ContentsChanged();
+    const PlanAtEnd end = answered ? (changed ? PlanAtEnd::Dropped : PlanAtEnd::Unchanged) : answerChangesAtEnd(false);
+    if (end == PlanAtEnd::Stays)
+        return true;
+    if (end != PlanAtEnd::Unchanged) {
         setContentsChanged(false);
         if (Storm::DBConnection::Default)
             Storm::DBConnection::Default->CloseDBConnection();

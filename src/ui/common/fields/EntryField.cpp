@@ -384,32 +384,63 @@ FieldOutcome EntryField::commitEntry()
     return self ? m_outcome : FieldOutcome::Taken;
 }
 
+namespace {
+
+// Where a field of the window stands before a command of the window runs.
+enum class Entry
+{
+    // Nothing to store: at rest, or merely holding the focus.
+    Resting,
+    // Typed into since it took the focus (an inactive window sends no
+    // focus-out, so a field may hold it while another has Qt's focus).
+    Typed,
+    // Holds the command back: its figure handed back still holds, or it is
+    // being left (its box up), whatever its handler will say.
+    Holding,
+};
+
+Entry entryOf(const EntryField& field)
+{
+    if (field.isLeaving() || (field.holdsFigure() && !field.isModified()))
+        return Entry::Holding;
+    return field.isFocusedField() && field.isModified() ? Entry::Typed : Entry::Resting;
+}
+
+} // namespace
+
+bool fieldBeingEdited(const QWidget* window)
+{
+    if (!window)
+        return false;
+    const QWidget* host = window->window();
+    for (EntryField* field : host->findChildren<EntryField*>())
+        if (field->window() == host && entryOf(*field) != Entry::Resting)
+            return true;
+    return false;
+}
+
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
 {
     if (!window)
         return true;
     QWidget* host = window->window();
-    // Every field of this window that holds its focus and has been typed
-    // into since it took it (an inactive window sends no focus-out, so a
-    // field may hold it while another has Qt's focus). A field merely holding
-    // the focus has nothing to store; it stays as it is, unless the figure it
-    // handed back holds: then nothing goes on, and the keyboard stays there.
-    // A field being left (its box up) holds the command too, whatever its
-    // handler will say.
+    // A figure handed back that still holds stops the command, and the
+    // keyboard stays in its field.
     QList<QPointer<EntryField>> typed;
     bool taken = true;
     for (EntryField* field : host->findChildren<EntryField*>()) {
         if (field->window() != host)
             continue;
-        if (field->isLeaving()) {
+        const Entry entry = entryOf(*field);
+        if (entry == Entry::Holding) {
             taken = false;
-        } else if (field->holdsFigure() && !field->isModified()) {
-            taken = false;
+            if (field->isLeaving())
+                continue;
             if (edited && !*edited)
                 *edited = field;
             if (host->isActiveWindow() && QApplication::focusWidget() != field)
                 field->setFocus(Qt::OtherFocusReason);
-        } else if (field->isFocusedField() && field->isModified()) {
+        } else if (entry == Entry::Typed) {
             typed << field;
         }
     }

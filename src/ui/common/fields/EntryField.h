@@ -186,6 +186,10 @@ void markContentsChanged(QWidget* window);
 // left. `edited`, when given, receives the field that was being edited or
 // holds, if any.
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
+// Whether a field of the window is being edited (typed into since it took
+// the focus), which commitFieldBeingEdited would store, or holds a figure it
+// handed back, which would stop the command; asks and stores nothing.
+bool fieldBeingEdited(const QWidget* window);
 
 // Runs a command of the window on the plan the window shows: the field still
 // being edited stores its value first (commitFieldBeingEdited) and takes the

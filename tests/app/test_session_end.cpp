@@ -1,0 +1,379 @@
+// The end of the desktop session (a logout, a shutdown), as the session
+// manager asks the program to save before it ends: answered as Quit is, the
+// figure still being typed included, with Cancel keeping the program and
+// stopping the logout. The main window, its fields, its data windows and the
+// save question are the program's real ones; the session manager's side of
+// the request is the test's.
+
+#include "print_reports_fixture.h"
+
+#include "real_dialogs.h"
+
+#include "app/SessionSave.h"
+#include "support/FileCallFakes.h"
+#include "ui/common/fields/EntryField.h"
+#include "ui/common/utility/ModalRunner.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QtTest/QTest>
+
+namespace {
+
+using namespace print_testing;
+using testing_support::ModalUser;
+using testing_support::RealQuestions;
+
+const QString kSaveQuestion = QStringLiteral("Would you like to save the data you changed in the open file?");
+const QString kAgeAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
+const QString kNotWritten = QStringLiteral("Could not write to file. Select a new location to save the file.");
+constexpr double kIncomeOnDisk = 83000;
+
+// The save request: one for the session's end, whose manager grants the
+// questions the program asks for, refuses them, or allows none (a fast
+// shutdown); or one that leaves the session running (a checkpoint), where
+// questions are allowed all the same.
+enum class Request
+{
+    Granted,
+    Refused,
+    NoQuestions,
+    Checkpoint,
+};
+
+// What the program tells the manager of the request.
+enum class Told
+{
+    Done,
+    Cancelled,
+};
+
+// The session manager's side of one save request: what it allows, and what
+// the program told it.
+class ManagerSide : public SessionSaveRequest
+{
+public:
+    explicit ManagerSide(Request request)
+        : m_request(request)
+    {
+    }
+    bool endsSession() const override { return m_request != Request::Checkpoint; }
+    bool askToInteract() override
+    {
+        if (m_request == Request::NoQuestions)
+            return false;
+        askedToInteract = true;
+        if (onAsked)
+            onAsked();
+        return m_request != Request::Refused;
+    }
+    void cancelEnd() override { cancelled = true; }
+    void release() override { released = true; }
+    // What the manager hears once the handler has returned.
+    Told told() const { return cancelled ? Told::Cancelled : Told::Done; }
+
+    bool askedToInteract = false;
+    bool cancelled = false;
+    bool released = false;
+    std::function<void()> onAsked;
+
+private:
+    Request m_request;
+};
+
+// The plan as the save request finds it.
+enum class Plan
+{
+    Unchanged,
+    Changed, // 64040 typed as the Annual Job Income and left with Tab
+    Typed, // 61005 typed, no Tab
+    HandedBack, // the Retirement Age typed below the client's age, no Tab
+    DataWindow, // Changed, with Assets & Investments open
+};
+
+// How the user answers the save question; None: no question is to come.
+enum class Reply
+{
+    None,
+    Yes,
+    YesOnAFullDisk, // Yes, and the save fails (its Save As cancelled)
+    No,
+    Cancel,
+    Escape,
+};
+
+struct Case
+{
+    const char* what;
+    Request request;
+    Plan plan;
+    Reply reply;
+    // What comes of it: whether the program asks the manager for questions,
+    // the box that comes (the field's answer to the figure handed back, the
+    // failed save's), what the manager is told, and the client's Annual Job
+    // Income in the client file and in the plan afterwards.
+    bool interacts;
+    const QString* box;
+    Told told;
+    double onDisk;
+    double held;
+};
+
+using enum Request;
+using enum Told;
+// What the plan holds is the field's own doing: it has answered the figure.
+constexpr double kFieldsOwn = -1;
+
+const Case kCases[] = {
+    { "unchanged", Granted, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "changed, Yes", Granted, Plan::Changed, Reply::Yes, true, nullptr, Done, 64040, 64040 },
+    { "changed, No", Granted, Plan::Changed, Reply::No, true, nullptr, Done, 83000, 64040 },
+    { "changed, Cancel", Granted, Plan::Changed, Reply::Cancel, true, nullptr, Cancelled, 83000, 64040 },
+    { "changed, Yes, disk full",
+        Granted,
+        Plan::Changed,
+        Reply::YesOnAFullDisk,
+        true,
+        &kNotWritten,
+        Cancelled,
+        83000,
+        64040 },
+    { "typed, Yes", Granted, Plan::Typed, Reply::Yes, true, nullptr, Done, 61005, 61005 },
+    { "typed, No", Granted, Plan::Typed, Reply::No, true, nullptr, Done, 83000, 61005 },
+    { "typed, Escape", Granted, Plan::Typed, Reply::Escape, true, nullptr, Cancelled, 83000, 61005 },
+    { "handed back", Granted, Plan::HandedBack, Reply::None, true, &kAgeAnswer, Cancelled, 83000, kFieldsOwn },
+    { "a data window", Granted, Plan::DataWindow, Reply::None, true, nullptr, Cancelled, 83000, 64040 },
+    { "refused, unchanged", Refused, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "refused, changed", Refused, Plan::Changed, Reply::None, true, nullptr, Done, 83000, 64040 },
+    { "refused, typed", Refused, Plan::Typed, Reply::None, true, nullptr, Done, 83000, 83000 },
+    { "refused, handed back", Refused, Plan::HandedBack, Reply::None, true, nullptr, Done, 83000, 83000 },
+    { "refused, a data window", Refused, Plan::DataWindow, Reply::None, true, nullptr, Done, 83000, 64040 },
+    { "no questions, unchanged", NoQuestions, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "no questions, changed", NoQuestions, Plan::Changed, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "no questions, typed", NoQuestions, Plan::Typed, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "no questions, handed back", NoQuestions, Plan::HandedBack, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "no questions, a data window", NoQuestions, Plan::DataWindow, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "checkpoint, changed", Checkpoint, Plan::Changed, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "checkpoint, typed", Checkpoint, Plan::Typed, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "checkpoint, handed back", Checkpoint, Plan::HandedBack, Reply::None, false, nullptr, Done, 83000, 83000 },
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SessionEndTest : public PrintReportsTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        PrintReportsTest::SetUp();
+        platform::setPresenter(dialogs);
+        mainWindow()->show();
+        QApplication::setActiveWindow(mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow()));
+    }
+    void TearDown() override
+    {
+        utility::setWindowRunner(nullptr);
+        platform::setPresenter(harness->seams.presenter);
+        PrintReportsTest::TearDown();
+    }
+
+    // The field clicked and the figure typed, without Tab.
+    void typeInto(EntryField* field, const QString& figure)
+    {
+        QApplication::setActiveWindow(mainWindow());
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(field->isFocusedField()) << field->objectName().toStdString();
+        field->selectAll();
+        QTest::keyClicks(field, figure);
+        ASSERT_EQ(field->text(), figure);
+    }
+    void bringAbout(Plan plan)
+    {
+        EntryField* income = mainWindow()->txtJobIncome();
+        switch (plan) {
+        case Plan::Unchanged:
+            break;
+        case Plan::Changed:
+        case Plan::DataWindow:
+            typeInto(income, QStringLiteral("64040"));
+            QTest::keyClick(income, Qt::Key_Tab);
+            ASSERT_TRUE(mainWindow()->ContentsChanged());
+            break;
+        case Plan::Typed:
+            typeInto(income, QStringLiteral("61005"));
+            break;
+        case Plan::HandedBack:
+            typeInto(mainWindow()->txtRetAge(), QStringLiteral("40"));
+            break;
+        }
+    }
+
+    // The client's Annual Job Income in the client file on disk.
+    double incomeOnDisk() const { return clientOnDisk(clientFile, "JobIncome").toDouble(); }
+    static double incomeHeld() { return qv::gClient->GetColumn(QStringLiteral("JobIncome")).toDouble(); }
+
+    // The boxes that came (the field's answer), by their texts.
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const auto& shown : dialogs->shown)
+            if (shown.kind == QLatin1String("msgbox") || shown.kind == QLatin1String("alert"))
+                texts << shown.text;
+        return texts;
+    }
+
+    std::shared_ptr<RealQuestions> dialogs = std::make_shared<RealQuestions>();
+};
+
+// The user at the save question, answering as the case says; each question
+// noted with its buttons and explanation.
+struct UserAtQuestion
+{
+    explicit UserAtQuestion(Reply reply)
+        : user([this, reply](QMessageBox& box) {
+            questions << box.text();
+            explanations << box.informativeText();
+            for (const auto button : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel })
+                if (box.button(button))
+                    buttons << button;
+            switch (reply) {
+            case Reply::Escape:
+                QTest::keyClick(&box, Qt::Key_Escape);
+                break;
+            case Reply::Yes:
+            case Reply::YesOnAFullDisk:
+                box.button(QMessageBox::Yes)->click();
+                break;
+            case Reply::No:
+                box.button(QMessageBox::No)->click();
+                break;
+            case Reply::Cancel:
+            case Reply::None:
+                // A question that should not have come is cancelled.
+                if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+                    cancel->click();
+                else
+                    box.button(QMessageBox::No)->click();
+                break;
+            }
+        })
+    {
+    }
+    QStringList questions;
+    QStringList explanations;
+    QList<QMessageBox::StandardButton> buttons;
+    ModalUser<QMessageBox> user;
+};
+
+TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
+{
+    const Case& c = GetParam();
+    SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(bringAbout(c.plan));
+    const QString fieldText = QApplication::focusWidget() == mainWindow()->txtJobIncome()
+        ? mainWindow()->txtJobIncome()->text()
+        : QString();
+    dialogs->shown.clear();
+    UserAtQuestion user(c.reply);
+    ManagerSide request(c.request);
+    // Nothing is shown nor stored before the manager has let the program ask.
+    int shownBeforeLeave = -1;
+    double heldBeforeLeave = -1;
+    request.onAsked = [&] {
+        shownBeforeLeave = int(user.questions.size() + dialogs->shown.size());
+        heldBeforeLeave = incomeHeld();
+    };
+    bool windowOpen = false;
+    // The plan as the answer leaves it.
+    double held = -1;
+    QString fieldAfter;
+    bool changedAfter = false;
+    // What the manager sends after "done": its "die", which ends the program.
+    const auto answer = [&] {
+        harness->application->Event_SessionSave(request);
+        held = incomeHeld();
+        fieldAfter = mainWindow()->txtJobIncome()->text();
+        changedAfter = mainWindow()->ContentsChanged();
+        if (request.told() == Done && harness->application->sessionAnswered()) {
+            QEvent die(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &die);
+        }
+    };
+    {
+        const testing_support::FileCallsInPlace disk(c.reply == Reply::YesOnAFullDisk
+                ? testing_support::RefusingFileCalls::fullDiskAt(harness->seams.folders->documents())
+                : nullptr);
+        if (c.plan == Plan::DataWindow) {
+            utility::setWindowRunner([&](QWidget& window) {
+                windowOpen = window.isVisible() && utility::quitWaitsFor(window)
+                    && window.metaObject()->className() == QByteArray("frmAsset2");
+                answer();
+                window.hide();
+            });
+            ASSERT_TRUE(mainWindow()->openDataEntryWindow(QStringLiteral("frmAsset2")));
+            ASSERT_TRUE(windowOpen);
+        } else {
+            answer();
+        }
+    }
+    testing_support::settle();
+
+    const bool asked = c.reply != Reply::None;
+    EXPECT_EQ(user.questions, asked ? QStringList { kSaveQuestion } : QStringList());
+    if (asked) {
+        EXPECT_EQ(user.buttons, (QList { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }));
+        EXPECT_TRUE(user.explanations.join(QString()).contains(QStringLiteral("Cancel stops the logout")))
+            << user.explanations.join('|').toStdString();
+    }
+    const QStringList told = boxes();
+    ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();
+    if (c.box) {
+        EXPECT_TRUE(told.front().startsWith(*c.box)) << told.front().toStdString();
+    }
+    EXPECT_EQ(request.askedToInteract, c.interacts);
+    if (request.askedToInteract) {
+        EXPECT_EQ(shownBeforeLeave, 0);
+        // Only a figure left with Tab is in the plan yet.
+        const bool tabbed = c.plan == Plan::Changed || c.plan == Plan::DataWindow;
+        EXPECT_EQ(heldBeforeLeave, tabbed ? 64040 : kIncomeOnDisk);
+    }
+    EXPECT_EQ(request.told(), c.told);
+    // Questions asked are released only when the program is done with the request.
+    EXPECT_EQ(request.released, c.interacts && c.request == Granted && c.told == Done);
+    EXPECT_EQ(incomeOnDisk(), c.onDisk);
+    if (c.held != kFieldsOwn) {
+        EXPECT_EQ(held, c.held);
+    }
+    if (c.plan == Plan::Typed && c.request != Granted) {
+        EXPECT_EQ(fieldAfter, fieldText) << "the figure typed went from its field";
+    }
+    if (c.told == Cancelled || c.request == Checkpoint) {
+        // The program runs on with its window and its plan, changes and all.
+        EXPECT_FALSE(harness->application->sessionAnswered());
+        EXPECT_TRUE(harness->loopExits.empty());
+        EXPECT_TRUE(mainWindow()->isVisible());
+        EXPECT_FALSE(harness->application->closing());
+        EXPECT_EQ(qv::ClientFile, clientFile);
+        if (c.held != kFieldsOwn) {
+            EXPECT_EQ(changedAfter, c.held != c.onDisk);
+        }
+    } else {
+        // The "die" ended the program at once: no second question, nothing
+        // stored that the answer did not store.
+        EXPECT_EQ(harness->loopExits, std::vector<int> { 0 });
+        EXPECT_FALSE(mainWindow()->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SessionEndTest, ::testing::ValuesIn(kCases), [](const auto& test) {
+    QString name = QString::fromLatin1(test.param.what);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return name.toStdString();
+});
+
+} // namespace
