@@ -236,6 +236,11 @@ protected:
         testing_support::resetDataLayer();
         h.useTheProgramsWindows(adjust);
         QDir().mkpath(h.dataFolder());
+        holdTheHome();
+    }
+    // The test's own program holds the home and answers later starts, as the program does.
+    void holdTheHome()
+    {
         first = std::make_unique<ProgramInstance>(h.dataFolder());
         ASSERT_TRUE(first->claim());
         handedOver = std::make_unique<OpenDocument::FileOpenEventFilter>(
@@ -260,12 +265,9 @@ protected:
         h.startAgain();
         // Its client files load through a loader of the new application.
         h.useTheProgramsWindows();
-        first = std::make_unique<ProgramInstance>(h.dataFolder());
-        ASSERT_TRUE(first->claim());
-        handedOver = std::make_unique<OpenDocument::FileOpenEventFilter>(
-            h.application->handedOverFileSteps(), OpenDocument::FileOpenEventFilter::Start::AfterStartUp);
-        qApp->installEventFilter(handedOver.get());
-        ProgramEntry::answerLaterStarts(*first, *h.application, *handedOver);
+        holdTheHome();
+        if (HasFatalFailure())
+            return;
         startUp();
     }
     QString document(const QString& name) const { return QDir(h.seams.folders->documents()).absoluteFilePath(name); }
