@@ -188,8 +188,10 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
             platform::presenter().alert(
                 QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Age"));
             ageField->setSelection(0, 10);
-            // The retirement age is raised to it; the keyboard moves on.
-            outcome = FieldOutcome::TakenWithNotice;
+            // The retirement age is raised to it, but the age shown is not
+            // the plan's until the field is left again: a command waits for
+            // that, rather than run on the age the plan had.
+            outcome = FieldOutcome::HandedBack;
         } else {
             const AgeShift moved = currentAgeShift(qv::gAge[person], age);
             fakeNumYears = moved.shift;

@@ -548,11 +548,12 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
 // What each field that checks its figure says it did with one typed (the
 // figure left as a command leaves it, for the window): a retirement age
 // below the current age is handed back to the client's field, which keeps
-// the keyboard; every other correction with a message is taken with a
-// notice after which the keyboard moves on (the spouse's retirement age,
-// the stop ages, the end age, a current age above the retirement age); the
-// silent corrections, a rate the window refuses without a word included,
-// are taken.
+// the keyboard, and so is a current age above the retirement age, which the
+// plan takes only at the field's next leaving; every other correction with
+// a message is taken with a notice after which the keyboard moves on (the
+// spouse's retirement age, the stop ages, the end age); the silent
+// corrections, a rate the window refuses without a word included, are
+// taken.
 TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
 {
     // The couple: client 64 retiring at 67, spouse 60 at 66, end age 100.
@@ -587,9 +588,10 @@ TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
         { "txtJobIncome", "1000000000000000000000", true, FieldOutcome::Taken, "$900,000,000,000,000" },
         { "txtJobIncome", "48123", true, FieldOutcome::Taken, "$48,123" },
         // Without a client file the current age is typed: above the
-        // retirement age, the retirement age is raised to it with a notice.
-        { "txtAge", "70", false, FieldOutcome::TakenWithNotice, "70" },
-        { "txtAge1", "70", false, FieldOutcome::TakenWithNotice, "70" },
+        // retirement age, the retirement age is raised to it with a notice,
+        // and the age waits for the field's next leaving.
+        { "txtAge", "70", false, FieldOutcome::HandedBack, "70" },
+        { "txtAge1", "70", false, FieldOutcome::HandedBack, "70" },
         { "txtAge1", "61", false, FieldOutcome::Taken, "61" },
     };
     open("Couple.kx8");
