@@ -327,8 +327,10 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
     EXPECT_EQ(user.questions, asked ? QStringList { kSaveQuestion } : QStringList());
     if (asked) {
         EXPECT_EQ(user.buttons, (QList { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }));
-        EXPECT_TRUE(user.explanations.join(QString()).contains(QStringLiteral("Cancel stops the logout")))
-            << user.explanations.join('|').toStdString();
+        // Each answer says what it does to the plan and to the logout.
+        EXPECT_EQ(user.explanations.join('|').toStdString(),
+            "Yes saves your changes and No discards them before you are logged out. Cancel stops the logout: the "
+            "program stays open with your changes.");
     }
     const QStringList told = boxes();
     ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();

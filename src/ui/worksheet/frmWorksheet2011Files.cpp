@@ -119,7 +119,8 @@ frmWorksheet2011::PlanAtEnd askToSave(frmWorksheet2011& window, bool offerCancel
     question.defaultAnswer = Answer::Yes;
     if (offerCancel) {
         question.buttons << Answer::Cancel;
-        question.explanation = QStringLiteral("Cancel stops the logout: the program stays open with your changes.");
+        question.explanation = QStringLiteral("Yes saves your changes and No discards them before you are logged out. "
+                                              "Cancel stops the logout: the program stays open with your changes.");
     } else {
         // The close goes on whatever the answer, and No throws the changes
         // away: only a button answers, never Escape or the close box.
