@@ -2,16 +2,19 @@
 
 #include "platform/WholeFile.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QString>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -227,14 +230,43 @@ protected:
     }
     static QString pathOf(int fd) { return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd)); }
     // The bytes the files in the folder and below it take.
+    // Read with the system's own calls: every write in the folder asks, and
+    // a full disk refuses thousands of them.
     static qint64 usedBelow(const QString& folder)
     {
-        qint64 used = 0;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            used += it.fileInfo().size();
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd < 0 ? 0 : usedBelow(fd);
+    }
+    // The files in the folder open as `fd` (which this closes) and below it;
+    // a link counts the file it leads to, and leads into no folder.
+    static qint64 usedBelow(int fd)
+    {
+        DIR* const folder = ::fdopendir(fd);
+        if (!folder) {
+            ::close(fd);
+            return 0;
         }
+        qint64 used = 0;
+        while (const dirent* entry = ::readdir(folder)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            struct stat st
+            {
+            };
+            if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode)) {
+                const int below = ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (below >= 0)
+                    used += usedBelow(below);
+                continue;
+            }
+            if (S_ISLNK(st.st_mode) && ::fstatat(fd, entry->d_name, &st, 0) != 0)
+                continue;
+            if (S_ISREG(st.st_mode))
+                used += st.st_size;
+        }
+        ::closedir(folder);
         return used;
     }
     // Whether the path (of a file or a folder) lies on the disk of its own.
@@ -242,12 +274,13 @@ protected:
     {
         if (otherDisk.isEmpty() || path.isEmpty())
             return false;
-        const QString disk = QFileInfo(otherDisk).canonicalFilePath();
+        const QString disk = canonicalFolder(otherDisk);
         const QFileInfo info(path);
-        // A name that is gone or not yet there is judged by its folder.
-        const QString canonical = info.exists()
+        // A name that is gone or not yet there is judged by its folder, as
+        // is any name but a link's.
+        const QString canonical = info.isSymLink()
             ? info.canonicalFilePath()
-            : QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+            : canonicalFolder(info.absolutePath()) + QLatin1Char('/') + info.fileName();
         return !disk.isEmpty() && (canonical + QLatin1Char('/')).startsWith(disk + QLatin1Char('/'));
     }
     bool acrossDisks(const char* from, const char* to) const
@@ -258,10 +291,42 @@ protected:
     {
         if (writeRefusedIn.isEmpty())
             return true;
-        const QString folder = QFileInfo(writeRefusedIn).canonicalFilePath();
-        const QString canonical = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+        const QString folder = canonicalFolder(writeRefusedIn);
+        const QString canonical = canonicalFolder(QFileInfo(path).absolutePath());
         return !folder.isEmpty() && (canonical + QLatin1Char('/')).startsWith(folder + QLatin1Char('/'));
     }
+    // A folder's path with its links resolved, looked up once for each
+    // folder while the calls are in place: every write and fstat asks, and
+    // resolving a path reads each of its parts. A folder not there yet is
+    // looked up again.
+    QString canonicalFolder(const QString& folder) const
+    {
+        const std::lock_guard<std::mutex> lock(m_canonical.lock);
+        if (const auto known = m_canonical.folders.constFind(folder); known != m_canonical.folders.cend())
+            return *known;
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_canonical.folders.insert(folder, canonical);
+        return canonical;
+    }
+
+private:
+    // The folders looked up so far. File calls come from the program's
+    // threads too (a report's writing). A copy of the calls looks up anew.
+    struct CanonicalFolders
+    {
+        std::mutex lock;
+        QHash<QString, QString> folders;
+        CanonicalFolders() = default;
+        CanonicalFolders(const CanonicalFolders&) { }
+        CanonicalFolders& operator=(const CanonicalFolders&)
+        {
+            const std::lock_guard<std::mutex> locked(lock);
+            folders.clear();
+            return *this;
+        }
+    };
+    mutable CanonicalFolders m_canonical;
 };
 
 // What a test throws for a crash: the write stops dead where it stands, and
