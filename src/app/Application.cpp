@@ -210,7 +210,7 @@ void Application::prepareDefaultClientFolder()
     // A fresh account may have no Documents folder yet; the program's folder is made inside it.
     const QString documents = platform::folders().documents();
     if (!documents.isEmpty() && !QFileInfo::exists(documents))
-        QDir().mkpath(documents);
+        FileStorage::makeFolder(documents);
     qvGlobalFunctions::GetDocSaveLocation();
 }
 
@@ -245,7 +245,7 @@ void Application::prepareClientFilesFolder()
     try {
         const QString clientFiles = QDir(documents).absoluteFilePath(qvGlobalFunctions::ClientFilesFolderName);
         if (!QFileInfo::exists(clientFiles))
-            QDir().mkdir(clientFiles);
+            FileStorage::makeFolder(clientFiles);
         if (!QFileInfo(clientFiles).isDir())
             throw IOException(QStringLiteral("Could not create the folder ") + QDir::toNativeSeparators(clientFiles));
     } catch (RuntimeException& e) {

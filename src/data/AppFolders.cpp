@@ -20,12 +20,14 @@ const QString DefaultsFileName = QStringLiteral("defaults.kx8");
 namespace {
 
 // The child of a folder by name, made as a folder when nothing of that name
-// exists yet; whether the making worked is judged by the caller.
+// exists yet, as every folder the program makes is (FileStorage::makeFolder:
+// its folder's owner's, whoever runs the program); whether the making worked
+// is judged by the caller.
 QString ensureChild(const QString& folder, const QString& name)
 {
     const QString child = QDir(folder).absoluteFilePath(name);
     if (!QFileInfo::exists(child))
-        QDir().mkdir(child);
+        FileStorage::makeFolder(child);
     return child;
 }
 
@@ -34,7 +36,7 @@ QString ensureChild(const QString& folder, const QString& name)
 QString productFolderUnder(const QString& base)
 {
     if (!QFileInfo::exists(base))
-        QDir().mkpath(base);
+        FileStorage::makeFolder(base);
     return ensureChild(ensureChild(base, MakerFolderName), ProductFolderName);
 }
 

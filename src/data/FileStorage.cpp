@@ -157,10 +157,11 @@ int writeRefusal(const QString& path)
 namespace {
 
 // A folder just made inside another user's folder (the administrator's save
-// in a user's home, as with sudo) is given to that folder's owner, with its
-// group, as the user would have made it. It is looked at through an open
-// handle that follows no link, so that nothing put in its place since is
-// given away; where the program may not give a folder away, it stays as made.
+// in a user's home, as with sudo) is given to that folder's owner, with the
+// group that owner's folder would get there (platform::ownerOfNewIn), as the
+// user would have made it. It is looked at through an open handle that
+// follows no link, so that nothing put in its place since is given away;
+// where the program may not give a folder away, it stays as made.
 void giveToOwnerOfParent(const QString& made)
 {
     const QFileInfo info(made);
@@ -179,7 +180,7 @@ void giveToOwnerOfParent(const QString& made)
     platform::FileCalls& calls = platform::fileCalls();
     if (folder && calls.fstat(parent.fd(), &above) == 0 && calls.fstat(folder.fd(), &st) == 0
         && st.st_uid != above.st_uid)
-        calls.fchown(folder.fd(), above.st_uid, above.st_gid);
+        platform::giveToOwner(folder.fd(), platform::ownerOfNewIn(above));
 }
 
 } // namespace
@@ -334,6 +335,39 @@ QString refusedCharactersIn(const QString& name)
 
 } // namespace
 
+QString whyNoFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString whole = QDir::toNativeSeparators(path);
+    // Each part from the top down: the first that is no folder is the cause.
+    QString part;
+    for (const QString& name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        part += QLatin1Char('/') + name;
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(part).constData(), &st) != 0)
+            return errno == ENOENT ? QStringLiteral("the folder \"%1\" does not exist").arg(whole) : QString();
+        if (S_ISDIR(st.st_mode))
+            continue;
+        if (!S_ISLNK(st.st_mode))
+            return QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(whole);
+        struct stat led
+        {
+        };
+        const QString link = QDir::toNativeSeparators(part);
+        const QString to = QDir::toNativeSeparators(platform::linkedTarget(part));
+        if (::stat(QFile::encodeName(part).constData(), &led) != 0)
+            return errno == ENOENT ? QStringLiteral("the folder \"%1\" is a link to \"%2\", which does not exist (a "
+                                                    "disk not mounted?)")
+                                         .arg(link, to)
+                                   : QString();
+        if (!S_ISDIR(led.st_mode))
+            return QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder").arg(link, to);
+    }
+    return QString();
+}
+
 QString whyNotWritten(int error, const QString& path)
 {
     const QFileInfo info(platform::linkedTarget(path));
@@ -382,10 +416,14 @@ QString whyNotWritten(int error, const QString& path)
     case EACCES:
     case EPERM:
         return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+    // What the folder's path holds in its place tells the cause: a link to
+    // a place that is not there, a link to a file, a file.
     case ENOENT:
-        return QStringLiteral("the folder \"%1\" does not exist").arg(folder);
     case ENOTDIR:
-        return QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
+        if (const QString why = whyNoFolder(info.absolutePath()); !why.isEmpty())
+            return why;
+        return error == ENOENT ? QStringLiteral("the folder \"%1\" does not exist").arg(folder)
+                               : QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
     case EISDIR:
         return QStringLiteral("\"%1\" is a folder, not a file").arg(info.fileName());
     case EEXIST:
@@ -537,11 +575,13 @@ bool namesFile(const QString& path, int fd)
 }
 
 // One temporary file of this program's that no one can still be writing
-// (platform::claimAbandoned): a whole database takes its target's name
-// where placeLeftover lets it; one that is the file a save replaced and
-// exchanged out of its place (platform::isExchangedOut) is otherwise kept as
-// that save's backup, unless the target's name holds it too; anything else
-// goes. An empty target name stands for a target no longer known.
+// (platform::claimAbandoned): one that is the file a save replaced and
+// exchanged out of its place (platform::isExchangedOut), holding a whole
+// plan, is kept as that save's backup, unless the target's name holds it
+// too, and never takes the target's name, even where that name is free;
+// any other whole database takes its target's name where placeLeftover lets
+// it; anything else goes. An empty target name stands for a target no
+// longer known.
 void settleLeftover(const QDir& folder, const QString& name, const QString& targetName, platform::FolderClock& clock)
 {
     const QString path = folder.absoluteFilePath(name);
@@ -551,14 +591,17 @@ void settleLeftover(const QDir& folder, const QString& name, const QString& targ
     const QString target
         = folder.absoluteFilePath(targetName.isEmpty() ? *platform::stemOfTemporary(name) : targetName);
     const bool whole = holdsWholeDatabase(file.fd(), path);
-    Settled settled = Settled::Spare;
-    if (!targetName.isEmpty() && whole)
-        settled = placeLeftover(file.fd(), path, target);
-    if (settled == Settled::Spare && whole && platform::isExchangedOut(name, file.fd())
-        && !namesFile(target, file.fd())) {
+    // The plan a save replaced is a backup by its mark: it goes to the
+    // backups, never under a client file's name, whatever that name holds
+    // now (the user may have renamed or moved the client file since).
+    const bool replacedPlan = whole && platform::isExchangedOut(name, file.fd());
+    if (replacedPlan && !namesFile(target, file.fd())) {
         keepLeftBehindBackup(std::move(file), path, target);
         return;
     }
+    Settled settled = Settled::Spare;
+    if (!targetName.isEmpty() && whole && !replacedPlan)
+        settled = placeLeftover(file.fd(), path, target);
     const QByteArray native = QFile::encodeName(path);
     if (settled == Settled::Spare && platform::stillNamed(file.fd(), native))
         platform::fileCalls().unlink(native.constData());
@@ -711,11 +754,9 @@ struct Source
     // Whether the bytes must form a whole database image: a database's
     // pages do, and so do the bytes of a file that held a whole database.
     bool wholeDatabase = true;
-    // For a copy under a new name (a backup): the owner and group it is
-    // given where the program may give a file away (the owner of the file
-    // it holds, or of its folder), and the open file whose own attributes
-    // it takes (the file it holds); none for none.
-    std::optional<std::pair<uid_t, gid_t>> owner;
+    // For a copy under a new name (a backup): the open file whose own
+    // attributes it takes (the file it holds); none for none. Its owner is
+    // its folder's (platform::ownerOfNewIn), as every new file's.
     int attributesOf = -1;
 };
 
@@ -760,8 +801,6 @@ bool copyChecked(const Source& source,
             // folder gives the files made there.
             if (replace == Replace::Never)
                 platform::fileCalls().setAccessList(copy.handle(), nullptr, 0);
-            if (replace == Replace::Never && source.owner)
-                copy.giveTo(source.owner->first, source.owner->second);
             if (replace == Replace::Never && source.attributesOf >= 0)
                 platform::copyOwnAttributes(source.attributesOf, copy.handle());
             // The database's pages go to the file as they are, so the file
@@ -855,14 +894,8 @@ bool checkedCopy(sqlite3* from,
         return false;
     }
     const Image image(from);
-    return copyChecked({ image.bytes, image.size, from, true, std::nullopt, -1 },
-        named,
-        replace,
-        hook,
-        why,
-        failedAt,
-        refusedWith,
-        keepReplaced);
+    return copyChecked(
+        { image.bytes, image.size, from, true, -1 }, named, replace, hook, why, failedAt, refusedWith, keepReplaced);
 }
 
 bool checkedCopyOfFile(const QString& source,
@@ -1147,12 +1180,11 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
         backup.why = unreadable(backup.refusedWith);
         return;
     }
-    // The file as it was: its owner's, and its own attributes.
+    // The file as it was, with its own attributes.
     const Source source { reinterpret_cast<const unsigned char*>(bytes.constData()),
         bytes.size(),
         nullptr,
         heldIn(replaced.file.fd()) == Held::Database,
-        std::pair(replaced.st.st_uid, replaced.st.st_gid),
         replaced.file.fd() };
     backup.kept = underFreeName(
         backup,
@@ -1164,8 +1196,9 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
 }
 
 // The replaced file, which an exchange has put under the new file's
-// temporary name `at`, becomes the backup: made owner-only and moved into
-// the backups folder, keeping its owner and its own attributes. Where it has
+// temporary name `at`, becomes the backup: made owner-only, given to the
+// backups folder's owner as a file made there is (platform::ownerOfNewIn)
+// and moved into that folder, keeping its own attributes. Where it has
 // gained another name since it was looked at, or the file system refuses
 // either step (the backups folder on another mount of the same disk), a copy
 // of it is kept instead, and it goes; where no copy can be kept either, it
@@ -1194,8 +1227,13 @@ void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
             },
             &backup.why,
             &backup.refusedWith);
-        if (!backup.kept.isEmpty())
+        // Given away once in the backups folder: the client's folder never
+        // holds it under another owner.
+        if (!backup.kept.isEmpty()) {
+            if (const std::optional<platform::EntryOwner> owner = platform::ownerOfNewIn(backup.folder))
+                platform::giveToOwner(fd, *owner);
             return;
+        }
     }
     keepCopyOf(replaced, backup);
     if (!backup.kept.isEmpty() && platform::stillNamed(fd, native))
@@ -1294,13 +1332,7 @@ QString writeBackup(sqlite3* working,
     return underFreeName(
         { folder, clientFile, when },
         [&](const QString& path, QString* problem, int* error) {
-            // A plan no file held is kept as its folder's owner's.
-            Source source { image.bytes, image.size, working, true, std::nullopt, -1 };
-            struct stat there
-            {
-            };
-            if (statOf(folder, &there))
-                source.owner = std::pair(there.st_uid, there.st_gid);
+            const Source source { image.bytes, image.size, working, true, -1 };
             return copyChecked(source, path, Replace::Never, hook, problem, nullptr, error, nullptr);
         },
         why,

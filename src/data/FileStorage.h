@@ -58,9 +58,10 @@ bool refusedAsLocked(int error, const QString& path);
 // error number for the first that could not be made (EROFS, EACCES, ENOSPC,
 // ENOTDIR where a file stands in the way, ...), and `refused` that folder's
 // path: whyNotWritten of the two tells the folder that refused it. A folder
-// made inside another user's folder is given to that user, with the
-// folder's group, where the program may give it away (the administrator's
-// run in a user's home), as the user would have made it.
+// made inside another user's folder is given to that user, with the group
+// that user's folder would get there (platform::ownerOfNewIn), where the
+// program may give it away (the administrator's run in a user's home), as
+// the user would have made it.
 int makeFolder(const QString& folder, QString* refused = nullptr);
 
 // Why no file can be made in the folder, the folder made where it is
@@ -79,6 +80,15 @@ QString whyNoFileIn(const QString& folder);
 // device name NTFS keeps before its first dot), or a disk with space but no
 // room for another file.
 QString whyNotWritten(int error, const QString& path);
+
+// Why no file can be made in the folder by what its path holds, in plain
+// words: the first part of it, from the top, that is no folder (a link to a
+// place that does not exist, "(a disk not mounted?)", a link to a file, a
+// file) or is not there; empty where every part is a folder. whyNotWritten
+// tells it of every folder a write cannot reach (a file's, the backups',
+// one that cannot be made), so each is told by its own cause in the same
+// words.
+QString whyNoFolder(const QString& folder);
 
 // An account of why, as a sentence of its own: a capital first and a stop.
 QString asSentence(const QString& why);
@@ -134,14 +144,16 @@ bool isLocked(const QFileInfo& file);
 // its target (platform::temporaryName), perhaps holding the client's data,
 // and, where the file system can only reserve a name, the target's name
 // reserved as an empty file (platform::moveWithoutReplacing). Settles every
-// such leftover in the target's folder, whatever its target: one that holds
-// a whole database takes its target's name where that name is free or holds
-// only what a crash left there (an empty file, a database cut short); one
-// that is the file a save replaced and exchanged out of its place, which a
-// crash left under its temporary name (platform::isExchangedOut), is
-// otherwise kept as that save's backup, in the backups folder
-// (GetBackupsFolderPath), stamped with the time of its exchange, and never
-// removed; any other is removed, as is one that is not whole. The empty probe a
+// such leftover in the target's folder, whatever its target: one that is
+// the file a save replaced and exchanged out of its place, which a crash
+// left under its temporary name (platform::isExchangedOut), is a backup by
+// its mark: kept as that save's backup, in the backups folder
+// (GetBackupsFolderPath), stamped with the time of its exchange, never
+// removed, and never given a client file's name, whatever the folder holds
+// under that name now (the client file renamed or moved since); any other
+// that holds a whole database takes its target's name where that name is
+// free or holds only what a crash left there (an empty file, a database cut
+// short); any other is removed, as is one that is not whole. The empty probe a
 // look at whether the folder takes a device name ("CON.XXXXXX....ambervale")
 // left is removed as well. A temporary file or probe that anyone may still
 // be writing, on this computer or another, with or without a lock
@@ -225,12 +237,12 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // (backupName of backupBaseName, at `when`) and, once made, where it is or
 // why it is not. A backup is a file of its own, readable by its owner alone
 // (mode 0600, no access list), that no other name reaches, now or after a
-// crash at any step, on every path: the owner's of the file it holds (of
-// its folder, for a plan no file held) where the program may give it away,
-// with that file's own extended attributes; it never replaces another
-// file, and nothing here deletes one but a backup made for a save that then
-// failed, so the folder grows by one file per save and the state before any
-// save can be gone back to.
+// crash at any step, on every path: its folder's owner's, as every file the
+// program makes in a folder is (platform::ownerOfNewIn), where the program
+// may give it away, with the extended attributes of the file it holds; it
+// never replaces another file, and nothing here deletes one but a backup
+// made for a save that then failed, so the folder grows by one file per save
+// and the state before any save can be gone back to.
 struct Backup
 {
     Backup() = default;

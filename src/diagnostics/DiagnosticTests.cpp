@@ -1,6 +1,7 @@
 #include "diagnostics/DiagnosticTests.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/settings/App.h"
 #include "net/ServiceSettings.h"
 #include "net/Transport.h"
@@ -101,7 +102,7 @@ bool ReadWriteTest::prepareFolder()
         return false;
     }
     if (!target.exists())
-        QDir().mkpath(TargetFolderItem);
+        FileStorage::makeFolder(TargetFolderItem);
     if (!QFileInfo::exists(TargetFolderItem)) {
         Fail(QStringLiteral("Failed to create folder at ") + native(TargetFolderItem));
         return false;

@@ -591,6 +591,66 @@ void setFileCalls(std::shared_ptr<FileCalls> calls)
     installedCalls() = calls ? std::move(calls) : std::make_shared<FileCalls>();
 }
 
+namespace {
+
+// The primary group of the user, as the system names it; nothing for a
+// user it does not name. The last answer is kept: a run asks of few users,
+// and a save asks once at most.
+std::optional<gid_t> primaryGroupOf(uid_t user)
+{
+    static QMutex guard;
+    static std::optional<std::pair<uid_t, std::optional<gid_t>>> last;
+    const QMutexLocker lock(&guard);
+    if (last && last->first == user)
+        return last->second;
+    std::optional<gid_t> group;
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    passwd entry {};
+    passwd* found = nullptr;
+    while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (found)
+        group = found->pw_gid;
+    last = std::pair(user, group);
+    return group;
+}
+
+} // namespace
+
+EntryOwner ownerOfNewIn(const struct stat& folder)
+{
+    if (folder.st_mode & S_ISGID)
+        return { folder.st_uid, folder.st_gid };
+    // The user's own folder gives what the system gives the user's new file.
+    if (folder.st_uid == ::geteuid())
+        return { folder.st_uid, ::getegid() };
+    return { folder.st_uid, primaryGroupOf(folder.st_uid).value_or(folder.st_gid) };
+}
+
+std::optional<EntryOwner> ownerOfNewIn(const QString& folder)
+{
+    const OpenFile dir(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!dir || fileCalls().fstat(dir.fd(), &st) != 0)
+        return std::nullopt;
+    return ownerOfNewIn(st);
+}
+
+void giveToOwner(int fd, const EntryOwner& owner)
+{
+    struct stat st
+    {
+    };
+    if (fileCalls().fstat(fd, &st) != 0 || (st.st_uid == owner.user && st.st_gid == owner.group))
+        return;
+    // A user who may not give the file away may still give it one of the user's own groups.
+    if (st.st_uid == owner.user || fileCalls().fchown(fd, owner.user, owner.group) != 0)
+        fileCalls().fchown(fd, uid_t(-1), owner.group);
+}
+
 QString linkedTarget(const QString& path)
 {
     QFileInfo info(path);
@@ -955,6 +1015,8 @@ int makeNewFile(const QString& path, NewFileAccess access)
         return errno;
     if (access == NewFileAccess::OwnerOnly)
         giveMode(fd, 0600);
+    if (const std::optional<EntryOwner> owner = ownerOfNewIn(QFileInfo(path).absolutePath()))
+        giveToOwner(fd, *owner);
     return ::close(fd) == 0 ? 0 : errno;
 }
 
@@ -1180,10 +1242,18 @@ int FileBeside::create(NewFileAccess access)
     m_mode = replaces ? st.st_mode & 0777 : 0600;
     m_setMode = replaces || access == NewFileAccess::OwnerOnly;
     m_owner = replaces ? std::optional<uid_t>(st.st_uid) : std::nullopt;
+    m_group.reset();
     // Made with no more than the bits it is to have: read and write only,
     // and for a new file of usual access those the umask leaves.
     const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
     const QFileInfo info(m_target);
+    // A new file is its folder's owner's, whoever makes it.
+    if (!replaces) {
+        if (const std::optional<EntryOwner> owner = ownerOfNewIn(info.absolutePath())) {
+            m_owner = owner->user;
+            m_group = owner->group;
+        }
+    }
     settleFolderBeforeWrite(info.absolutePath());
     const OwnName named = [&info](const QString& letters, const QString& writer) {
         return temporaryName(info.fileName(), letters, writer);
@@ -1307,12 +1377,6 @@ bool FileBeside::hasOwnerOf(const struct stat& replaced) const
     {
     };
     return m_lockFd >= 0 && fileCalls().fstat(m_lockFd, &st) == 0 && st.st_uid == replaced.st_uid;
-}
-
-void FileBeside::giveTo(uid_t owner, gid_t group)
-{
-    m_owner = owner;
-    m_group = group;
 }
 
 int FileBeside::placed(int error)

@@ -252,8 +252,8 @@ int flushToDisk(int fd);
 bool takesNewFileAt(const QString& path);
 
 // Makes an empty file under that name only where nothing has that name, with
-// the permission bits of `access` (where the file system keeps any): 0, or
-// the system's error number.
+// the permission bits of `access` (where the file system keeps any), its
+// folder's owner's (ownerOfNewIn): 0, or the system's error number.
 int makeNewFile(const QString& path, NewFileAccess access);
 
 // Gives the file `from` the name `to` in its folder's file system, never
@@ -267,14 +267,35 @@ int makeNewFile(const QString& path, NewFileAccess access);
 // file under its own name, and never part of a file under `to`.
 int moveWithoutReplacing(const QString& from, const QString& to);
 
+// Who a file or folder the program makes in a folder belongs to, whoever
+// runs the program: the folder's owner, with the group a file that owner
+// made there would get (the folder's own where the folder passes its group
+// on, set-group-ID; else the owner's primary group, the folder's where the
+// system names no such user). The administrator's run in a user's home thus
+// makes what the user would have made; every file and folder the program
+// makes takes its owner from here.
+struct EntryOwner
+{
+    uid_t user;
+    gid_t group;
+};
+EntryOwner ownerOfNewIn(const struct stat& folder);
+// The same for the folder at the path; nothing where it cannot be looked at.
+std::optional<EntryOwner> ownerOfNewIn(const QString& folder);
+// Gives the open file or folder, made in a folder or put there, that owner
+// and group where it has others and the program may give it away; a
+// refusal leaves it as it is.
+void giveToOwner(int fd, const EntryOwner& owner);
+
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It
 // gets the target's permission bits, access list (none where it has none),
 // extended attributes of the user's namespace (a desktop's tags, where a
-// download came from: copyOwnAttributes), group and owner where the target exists, else those of `access`, the
-// folder's group and the user; where the file system keeps no bits or
-// refuses to change them, the file keeps those it was made with (never more
-// than asked). Where the user may not give it the target's owner (only the
+// download came from: copyOwnAttributes), group and owner where the target
+// exists, else those of `access` and the owner and group of a new file in
+// its folder (ownerOfNewIn); where the file system keeps no bits or refuses
+// to change them, the file keeps those it was made with (never more than
+// asked). Where the user may not give it the target's owner (only the
 // system's administrator may give a file to another user), it stays the
 // user's; where the user may not give it the target's group, the group it
 // has is given no more than others have. Where the
@@ -318,10 +339,6 @@ public:
     // could give it (finish): a file of the process's own, or one the
     // administrator gave back.
     bool hasOwnerOf(const struct stat& replaced) const;
-    // A new file (one that replaces none) is given that owner and group
-    // before it has its name, where the process may give a file away (the
-    // administrator's); it stays as made otherwise.
-    void giveTo(uid_t owner, gid_t group);
     // Closed and removed, unless it was put in place.
     void discard();
 
@@ -348,8 +365,8 @@ private:
     bool m_known = false;
     mode_t m_mode = 0;
     bool m_setMode = false;
-    // The owner of the file it replaces, or the one it is given (giveTo),
-    // and for a new file the group it is given.
+    // The owner of the file it replaces, or of a new file in its folder
+    // (ownerOfNewIn), and for a new file the group it is given.
     std::optional<uid_t> m_owner;
     std::optional<gid_t> m_group;
     bool m_placed = false;

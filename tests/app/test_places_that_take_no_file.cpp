@@ -88,6 +88,38 @@ TEST_F(BackupNotKeptTest, TheCauseIsToldAndTheSaveGoesOnWithoutABackup)
     }
 }
 
+// A backups folder that is a link to a folder not there (on a disk not
+// mounted) is told as such, naming the link and where it leads, and the save
+// goes on; nothing is made where the link leads. Once the folder is there
+// again, the save keeps its backup there.
+TEST_F(BackupNotKeptTest, ABackupsFolderLinkedToAMissingFolderIsToldAsSuch)
+{
+    harness->seams.clock->set(QDateTime(QDate(2026, 3, 5), QTime(9, 30, 15)));
+    const QString folder = backups();
+    QDir(folder).removeRecursively();
+    const QString missing = QDir(harness->seams.folders->root()).absoluteFilePath("media/usb/Backups");
+    ASSERT_EQ(::symlink(QFile::encodeName(missing).constData(), QFile::encodeName(folder).constData()), 0);
+    harness->seams.presenter->shown.clear();
+    mainWindow()->setContentsChanged(true);
+    mainWindow()->dispatchMenuCommand(QStringLiteral("FileSave"));
+    EXPECT_EQ(texts("alert"),
+        QStringList { QStringLiteral("The backup copy \"Marsh_kx8_2026-03-05_09_30_15\" could not be written: the "
+                                     "folder \"%1\" is a link to \"%2\", which does not exist (a disk not "
+                                     "mounted?).\n\nThe save goes on without a backup copy.")
+                          .arg(folder, missing) });
+    EXPECT_FALSE(mainWindow()->ContentsChanged());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // The disk is back.
+    ASSERT_TRUE(QDir().mkpath(missing));
+    harness->seams.presenter->shown.clear();
+    harness->seams.clock->set(QDateTime(QDate(2026, 3, 5), QTime(9, 31, 0)));
+    mainWindow()->setContentsChanged(true);
+    mainWindow()->dispatchMenuCommand(QStringLiteral("FileSave"));
+    EXPECT_TRUE(texts("alert").isEmpty()) << texts("alert").join('\n').toStdString();
+    EXPECT_EQ(QDir(missing).entryList(QDir::Files).size(), 1);
+}
+
 // A save whose file cannot be written either runs Save As within it: the
 // backup that cannot be kept is told once for the whole save.
 TEST_F(BackupNotKeptTest, ABackupNotKeptIsToldOncePerSave)

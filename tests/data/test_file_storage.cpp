@@ -10,6 +10,7 @@
 #include "support/LockFault.h"
 #include "support/LongNames.h"
 #include "support/OldFile.h"
+#include "support/OpensAs.h"
 #include "support/OwnDisk.h"
 #include "support/PlanImage.h"
 #include "support/SharedGroup.h"
@@ -987,6 +988,106 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
     EXPECT_EQ(bytesOf(at(".N7" + stamp + ".AbCdEf")), whole.left(whole.size() / 3));
 }
 
+// Every folder a save writes to is told by its own cause where it cannot be
+// reached, in the same words: the backups folder (of a save that replaces no
+// file, and of one that replaces a file, which goes on without a backup),
+// the client file's folder, a document's (the export's, the PDF's) and a
+// folder the program makes (the recovery folder); each a link to a folder
+// that is not there (a disk not mounted), a link to a file, a file in its
+// place, or a folder the user may not write in. Nothing is made where the
+// link leads.
+TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
+{
+    enum class Site
+    {
+        BackupOfASave,
+        BackupOfTheReplacedFile,
+        ClientFolder,
+        DocumentFolder,
+        FolderMade,
+    };
+    enum class Shape
+    {
+        LinkToMissingFolder,
+        LinkToFile,
+        File,
+        NoPermission,
+    };
+    const Site sites[] = {
+        Site::BackupOfASave, Site::BackupOfTheReplacedFile, Site::ClientFolder, Site::DocumentFolder, Site::FolderMade
+    };
+    const Shape shapes[] = { Shape::LinkToMissingFolder, Shape::LinkToFile, Shape::File, Shape::NoPermission };
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    for (const Site site : sites) {
+        for (const Shape shape : shapes) {
+            SCOPED_TRACE(testing::Message() << "site " << int(site) << ", shape " << int(shape));
+            testing_support::SeamGuard seams;
+            QTemporaryDir dir;
+            const QString folder = dir.filePath("Backups");
+            const QString missing = dir.filePath("media/usb/Backups");
+            const QString aFile = dir.filePath("notes.txt");
+            writeFile(aFile, "notes");
+            const QByteArray native = QFile::encodeName(folder);
+            QString told;
+            switch (shape) {
+            case Shape::LinkToMissingFolder:
+                ASSERT_EQ(::symlink(QFile::encodeName(missing).constData(), native.constData()), 0);
+                told = QStringLiteral(
+                    "the folder \"%1\" is a link to \"%2\", which does not exist (a disk not mounted?)")
+                           .arg(folder, missing);
+                break;
+            case Shape::LinkToFile:
+                ASSERT_EQ(::symlink(QFile::encodeName(aFile).constData(), native.constData()), 0);
+                told = QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder")
+                           .arg(folder, aFile);
+                break;
+            case Shape::File:
+                writeFile(folder, "a file");
+                told = QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
+                break;
+            case Shape::NoPermission:
+                ASSERT_TRUE(QDir().mkdir(folder));
+                seams.folders->refusing[folder] = EACCES;
+                told = QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+                break;
+            }
+            MemoryDb working;
+            const QString clients = dir.filePath("clients");
+            ASSERT_TRUE(QDir().mkpath(clients));
+            const QString saved = QDir(clients).filePath("Lee.kx8");
+            writeFile(saved, testing_support::planImage("Lee", 50000));
+            QString why;
+            switch (site) {
+            case Site::BackupOfASave:
+                EXPECT_EQ(writeBackup(working.db, folder, saved, when, nullptr, &why), QString());
+                break;
+            case Site::BackupOfTheReplacedFile: {
+                // The save goes on without a backup copy.
+                Backup backup(folder, saved, when);
+                EXPECT_TRUE(checkedCopy(working.db, saved, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                    << why.toStdString();
+                EXPECT_EQ(backup.kept, QString());
+                why = backup.why;
+                break;
+            }
+            case Site::ClientFolder:
+                EXPECT_FALSE(
+                    checkedCopy(working.db, QDir(folder).filePath("Nia.kx8"), Replace::Existing, nullptr, &why));
+                break;
+            case Site::DocumentFolder:
+                EXPECT_NE(writeWhole(QDir(folder).filePath("Nia.pdf"), "a document", &why), 0);
+                break;
+            case Site::FolderMade:
+                why = whyNoFileIn(folder);
+                break;
+            }
+            EXPECT_EQ(why.toStdString(), told.toStdString());
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath("media")));
+            EXPECT_EQ(bytesOf(aFile), "notes");
+        }
+    }
+}
+
 // What the file system refuses is told as it is: a name past the longest a
 // folder takes is refused before anything is written, and a step the system
 // refuses gives its cause, not one fixed text.
@@ -1943,6 +2044,166 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
             EXPECT_EQ(fileFactsOf(backup.kept).mode, 0600u);
         }
         EXPECT_TRUE(seams.presenter->shown.empty());
+    }
+}
+
+// The administrator's run with a user's home (as sudo keeping HOME) makes
+// what it makes in a folder its owner's, as that owner's own save would: a
+// new client file of Save As or File > New in the user's folder and in a
+// group folder of another user's, with the group that folder gives its
+// files (the owner's primary group, or the folder's own where it passes it
+// on) and mode 0600; a backup in the user's backups folder the user's, 0600,
+// also of a second user's group file saved over, which keeps its own owner,
+// group and mode. The owner of each folder opens what the run made there;
+// in a folder of the administrator's own, what it makes stays its own.
+TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeepsTheOwnerOfAFileSavedOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the system's administrator can run as another user, and give a file to one";
+    // The user whose home it is: one the system names, so that the user's
+    // primary group differs from the groups of the folders.
+    const passwd* named = ::getpwnam("nobody");
+    if (!named)
+        GTEST_SKIP() << "the system names no user \"nobody\" to stand for the user";
+    const uid_t user = named->pw_uid;
+    const gid_t primary = named->pw_gid;
+    // A second user of no name, and the group the group folder shares.
+    const uid_t second = 4243;
+    const gid_t shared = 4343;
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    enum class Folder
+    {
+        Users, // the user's own, of another group than the user's
+        Group, // the second user's, passing its group on (2775)
+        Administrators,
+    };
+    enum class Command
+    {
+        SaveAs,
+        NewFile,
+        SaveOverTheSecondUsersFile,
+        // The file a start makes for a plan no file holds yet (the default
+        // data), then saves.
+        MadeEmptyThenSaved,
+    };
+    const struct
+    {
+        const char* what;
+        Folder folder;
+        Command command;
+        bool otherDisk = false; // the backups on another disk than the client file
+    } cases[] = {
+        { "Save As Nia.kx8 in the user's folder", Folder::Users, Command::SaveAs },
+        { "File > New of Nia.kx8 in the user's folder", Folder::Users, Command::NewFile },
+        { "Save As Nia.kx8 in a group folder", Folder::Group, Command::SaveAs },
+        { "File > New of Nia.kx8 in a group folder", Folder::Group, Command::NewFile },
+        { "a save over the second user's group file", Folder::Group, Command::SaveOverTheSecondUsersFile },
+        { "a save over the second user's group file, on another disk",
+            Folder::Group,
+            Command::SaveOverTheSecondUsersFile,
+            true },
+        { "Save As Nia.kx8 in a folder of the administrator's", Folder::Administrators, Command::SaveAs },
+        { "the default data a start makes in the user's folder", Folder::Users, Command::MadeEmptyThenSaved },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const auto native = [](const QString& path) { return QFile::encodeName(path); };
+        const QString home = dir.filePath("home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_EQ(::chown(native(home).constData(), user, shared), 0);
+        const QString backups = QDir(home).filePath("Backups");
+        QString clients = dir.filePath("own");
+        uid_t folderOwner = ::geteuid();
+        gid_t folderGroup = ::getegid();
+        ASSERT_TRUE(QDir().mkpath(clients));
+        if (c.folder == Folder::Users) {
+            clients = QDir(home).filePath("Client Files");
+            ASSERT_TRUE(QDir().mkpath(clients));
+            ASSERT_EQ(::chown(native(clients).constData(), user, shared), 0);
+            folderOwner = user;
+            folderGroup = primary;
+        }
+        if (c.folder == Folder::Group) {
+            clients = dir.filePath("shared");
+            ASSERT_TRUE(QDir().mkpath(clients));
+            ASSERT_EQ(::chown(native(clients).constData(), second, shared), 0);
+            ASSERT_EQ(::chmod(native(clients).constData(), 02775), 0);
+            folderOwner = second;
+            folderGroup = shared;
+        }
+        const bool savesOver = c.command == Command::SaveOverTheSecondUsersFile;
+        const QString target = QDir(clients).filePath(savesOver ? "Lee.kx8" : "Nia.kx8");
+        if (savesOver) {
+            writeFile(target, planImage("Lee", 50000));
+            ASSERT_EQ(::chown(native(target).constData(), second, shared), 0);
+            ASSERT_EQ(::chmod(native(target).constData(), 0664), 0);
+        }
+
+        WorkingPlan working("Nia", 60000);
+        const QString newFile = dir.filePath("template.kx8");
+        writeFile(newFile, planImage("Nia", 60000));
+        Backup backup(backups, target, when);
+        QString why;
+        {
+            const testing_support::FileCallsInPlace calls(
+                c.otherDisk ? testing_support::RefusingFileCalls::otherDiskAt(clients) : nullptr);
+            switch (c.command) {
+            case Command::SaveAs:
+                // A save that replaces no file keeps the plan before it as its backup.
+                backup.kept = writeBackup(working.db, backups, target, when, nullptr, &why);
+                ASSERT_FALSE(backup.kept.isEmpty()) << why.toStdString();
+                ASSERT_TRUE(checkedCopy(working.db, target, Replace::Existing, nullptr, &why)) << why.toStdString();
+                break;
+            case Command::NewFile:
+                ASSERT_TRUE(checkedCopyOfFile(newFile, target, Replace::Existing, nullptr, &why, nullptr, &backup))
+                    << why.toStdString();
+                EXPECT_EQ(backup.kept, QString());
+                break;
+            case Command::SaveOverTheSecondUsersFile:
+                ASSERT_TRUE(
+                    checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                    << why.toStdString();
+                ASSERT_FALSE(backup.kept.isEmpty()) << backup.why.toStdString();
+                break;
+            case Command::MadeEmptyThenSaved:
+                ASSERT_EQ(platform::makeNewFile(target, platform::NewFileAccess::OwnerOnly), 0);
+                EXPECT_EQ(fileFactsOf(target).owner, folderOwner);
+                ASSERT_TRUE(
+                    checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                    << why.toStdString();
+                EXPECT_EQ(backup.kept, QString());
+                break;
+            }
+        }
+        const FileFacts file = fileFactsOf(target);
+        EXPECT_EQ(figuresIn(target), "Nia 60000");
+        if (savesOver) {
+            EXPECT_EQ(file.owner, second);
+            EXPECT_EQ(file.group, shared);
+            EXPECT_EQ(file.mode, 0664u);
+        } else {
+            EXPECT_EQ(file.owner, folderOwner);
+            EXPECT_EQ(file.group, folderGroup);
+            EXPECT_EQ(file.mode, 0600u);
+        }
+        EXPECT_TRUE(testing_support::opensAs(file.owner, file.group, target));
+        if (c.folder != Folder::Administrators) {
+            // What the folder's owner opens with no group of its files.
+            EXPECT_TRUE(testing_support::opensAs(folderOwner, folderGroup, target));
+        }
+        if (!backup.kept.isEmpty()) {
+            const FileFacts kept = fileFactsOf(backup.kept);
+            EXPECT_EQ(kept.owner, user);
+            EXPECT_EQ(kept.group, primary);
+            EXPECT_EQ(kept.mode, 0600u);
+            EXPECT_TRUE(testing_support::opensAs(user, primary, backup.kept));
+            EXPECT_EQ(fileFactsOf(backups).owner, user);
+            EXPECT_EQ(fileFactsOf(backups).group, primary);
+        }
+        if (c.command == Command::NewFile || c.command == Command::MadeEmptyThenSaved) {
+            EXPECT_FALSE(QFileInfo::exists(backups));
+        }
     }
 }
 

@@ -231,7 +231,9 @@ ino_t inodeOf(const QString& path)
 // next look at the folder (an open, a save) finds it: the file the save
 // replaced, exchanged out of its place (its name tells its own inode
 // number), is that save's backup where it holds a whole plan, kept in the
-// backups folder, and never removed, also where it cannot be kept yet;
+// backups folder, and never removed, also where it cannot be kept yet, and
+// never put under the client file's name, also where the user has renamed
+// or removed the client file since;
 // what is not whole goes as every leftover that is not; a file whose
 // name tells the inode number of another (the new file, whole or cut short,
 // of a save that never put it in place) is settled as every leftover is,
@@ -255,60 +257,60 @@ TEST(LeftoverSweep, TheFileASaveReplacedIsKeptAsItsBackupAndNoOtherFileIsTakenFo
         Stays,
         ClientFile, // takes the client file's name
     };
+    enum class Client
+    {
+        Saved, // Lee.kx8 holds the plan saved
+        Renamed, // the user renamed Lee.kx8 to T.kx8 since
+        Gone, // the user removed it since
+    };
     const struct
     {
         const char* what;
         Left left;
         QByteArray bytes;
-        bool clientFile; // Lee.kx8 holds the plan saved
-        bool writerRunning;
-        bool anotherUsers;
-        bool backupsRefused;
         Then then;
+        Client client = Client::Saved;
+        bool writerRunning = false;
+        bool anotherUsers = false;
+        bool backupsRefused = false;
     } cases[] = {
-        { "the plan replaced beside the plan saved",
-            Left::TheReplacedFile,
-            before,
-            true,
-            false,
-            false,
-            false,
-            Then::Backup },
+        { "the plan replaced beside the plan saved", Left::TheReplacedFile, before, Then::Backup },
         { "a file of no plan replaced, as any file not whole",
             Left::TheReplacedFile,
             QByteArray(8192, 'x'),
-            true,
-            false,
-            false,
-            false,
             Then::Gone },
-        { "the plan replaced, the backups folder refusing files",
+        { .what = "the plan replaced, the backups folder refusing files",
+            .left = Left::TheReplacedFile,
+            .bytes = before,
+            .then = Then::Stays,
+            .backupsRefused = true },
+        { .what = "the plan replaced, its writer still running",
+            .left = Left::TheReplacedFile,
+            .bytes = before,
+            .then = Then::Stays,
+            .writerRunning = true },
+        { .what = "the plan replaced, another user's",
+            .left = Left::TheReplacedFile,
+            .bytes = before,
+            .then = Then::Stays,
+            .anotherUsers = true },
+        { "the plan replaced, the client file removed since",
             Left::TheReplacedFile,
             before,
-            true,
-            false,
-            false,
-            true,
-            Then::Stays },
-        { "the plan replaced, its writer still running",
+            Then::Backup,
+            Client::Gone },
+        { "the plan replaced, the client file renamed since",
             Left::TheReplacedFile,
             before,
-            true,
-            true,
-            false,
-            false,
-            Then::Stays },
-        { "the plan replaced, another user's", Left::TheReplacedFile, before, true, false, true, false, Then::Stays },
-        { "the plan replaced, the client file gone since",
-            Left::TheReplacedFile,
-            before,
-            false,
-            false,
-            false,
-            false,
-            Then::ClientFile },
-        { "a whole new plan never put in place", Left::ANewFile, saved, true, false, false, false, Then::Gone },
-        { "a new plan cut short", Left::ANewFile, saved.left(saved.size() / 2), true, false, false, false, Then::Gone },
+            Then::Backup,
+            Client::Renamed },
+        { "a whole new plan never put in place", Left::ANewFile, saved, Then::Gone },
+        { "a whole new plan never put in place, the client file gone",
+            Left::ANewFile,
+            saved,
+            Then::ClientFile,
+            Client::Gone },
+        { "a new plan cut short", Left::ANewFile, saved.left(saved.size() / 2), Then::Gone },
     };
     QProcess running;
     running.start(QStringLiteral("sleep"), { QStringLiteral("600") });
@@ -325,14 +327,19 @@ TEST(LeftoverSweep, TheFileASaveReplacedIsKeptAsItsBackupAndNoOtherFileIsTakenFo
         const QString client = dir.filePath(QStringLiteral("Lee.kx8"));
         const QString made = dir.filePath(QStringLiteral("made"));
         writeFile(made, c.bytes);
-        if (c.clientFile)
+        if (c.client != Client::Gone)
             writeFile(client, c.left == Left::TheReplacedFile ? saved : before);
         const ino_t told = c.left == Left::TheReplacedFile ? inodeOf(made) : inodeOf(client);
+        const QString renamed = dir.filePath(QStringLiteral("T.kx8"));
+        if (c.client == Client::Renamed) {
+            ASSERT_EQ(::rename(QFile::encodeName(client).constData(), QFile::encodeName(renamed).constData()), 0);
+        }
         const QString writer = platform::writerMark(c.writerRunning ? running.processId() : ended);
         const QString name = platform::temporaryName(QStringLiteral("Lee.kx8"), QStringLiteral("Ab12Cd"), writer, told);
         const QString left = dir.filePath(name);
         ASSERT_EQ(::rename(QFile::encodeName(made).constData(), QFile::encodeName(left).constData()), 0);
         ASSERT_TRUE(FileStorage::isLeftoverName(name));
+        const ino_t leftFile = inodeOf(left);
         auto share = std::make_shared<ShareClock>();
         share->folder = dir.path();
         if (c.anotherUsers)
@@ -355,7 +362,14 @@ TEST(LeftoverSweep, TheFileASaveReplacedIsKeptAsItsBackupAndNoOtherFileIsTakenFo
             };
             ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0600u);
-            EXPECT_EQ(inFolder, QStringList { QStringLiteral("Lee.kx8") });
+            // No client file the user never made: the folder holds what it held.
+            const QStringList clientFiles = c.client == Client::Saved ? QStringList { QStringLiteral("Lee.kx8") }
+                : c.client == Client::Renamed                         ? QStringList { QStringLiteral("T.kx8") }
+                                                                      : QStringList();
+            EXPECT_EQ(inFolder, clientFiles);
+            if (c.client == Client::Renamed) {
+                EXPECT_EQ(bytesOf(renamed), saved);
+            }
             break;
         }
         case Then::Gone:
@@ -370,10 +384,10 @@ TEST(LeftoverSweep, TheFileASaveReplacedIsKeptAsItsBackupAndNoOtherFileIsTakenFo
         case Then::ClientFile:
             EXPECT_EQ(kept, QStringList());
             EXPECT_EQ(inFolder, QStringList { QStringLiteral("Lee.kx8") });
-            EXPECT_EQ(inodeOf(client), told);
+            EXPECT_EQ(inodeOf(client), leftFile);
             break;
         }
-        if (c.clientFile) {
+        if (c.client == Client::Saved) {
             EXPECT_EQ(bytesOf(client), c.left == Left::TheReplacedFile ? saved : before);
         }
     }

@@ -307,7 +307,7 @@ bool frmWorksheet2011::_FileNew_Action()
 {
     clearControlFocus();
     const QString folder = qv::GetDocSaveLocation();
-    QDir().mkpath(folder);
+    FileStorage::makeFolder(folder);
     QString title = QStringLiteral("New Client File...");
     QString startIn = folder;
     if (!QFileInfo(folder).isDir()) {

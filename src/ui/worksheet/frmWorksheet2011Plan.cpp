@@ -2,6 +2,7 @@
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/SocialSecurityEstimate.h"
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "platform/Seams.h"
 #include "ui/common/chooser/frmSelectSpouseRecord.h"
 #include "ui/common/fields/EntryField.h"
@@ -44,7 +45,7 @@ void frmWorksheet2011::Init()
     setSocialSecurityEstimator([this](std::int64_t person) { calc::plan::Calculate_Social_Security(person, *this); });
     SpouseRecordChooser chooser(this);
     // A first start has no application-data folder yet; the defaults file is made in it.
-    QDir().mkpath(QFileInfo(qvGlobalFunctions::GetDefaultsFileSave()).absolutePath());
+    FileStorage::makeFolder(QFileInfo(qvGlobalFunctions::GetDefaultsFileSave()).absolutePath());
     try {
         calc::plan::PlanLoader(*this, chooser).Init();
     } catch (const EndException&) {

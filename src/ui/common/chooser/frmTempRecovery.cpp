@@ -292,8 +292,11 @@ void frmTempRecovery::PushButton2_Action()
         return;
     }
     const QDir target(QDir(Destination).filePath(QStringLiteral("FromBackups")));
-    if (!target.exists() && !QDir().mkpath(target.path())) {
-        platform::presenter().alert(QStringLiteral("The folder \"%1\" could not be created.").arg(target.path()));
+    QString refusedAt;
+    if (const int error = FileStorage::makeFolder(target.path(), &refusedAt)) {
+        platform::presenter().alert(
+            QStringLiteral("The folder \"%1\" could not be created: %2.")
+                .arg(QDir::toNativeSeparators(target.path()), FileStorage::whyNotWritten(error, refusedAt)));
         return;
     }
     // What a backup cut short left is settled first: a backup written whole
@@ -332,7 +335,12 @@ void frmTempRecovery::PushButton2_Action()
             failed.push_back({ copy, name, why, { entry.fileName() } });
     }
     if (copied == 0 && failed.empty() && incomplete.isEmpty()) {
-        platform::presenter().alert(QStringLiteral("No files could be located."));
+        // A backups folder that is there and is no folder (a link to a disk
+        // not mounted) is told by its cause; none yet holds no backups.
+        const QFileInfo backups(backupsPath);
+        const QString why = backups.isSymLink() || backups.exists() ? FileStorage::whyNoFolder(backupsPath) : QString();
+        platform::presenter().alert(why.isEmpty() ? QStringLiteral("No files could be located.")
+                                                  : QStringLiteral("No files could be located: %1.").arg(why));
         return;
     }
     if (copied > 0) {

@@ -1,5 +1,6 @@
 #include "ui/net/activity/HTTPFileDownloadSocket.h"
 
+#include "data/FileStorage.h"
 #include "net/ProxyDetect.h"
 #include "net/TransferFailure.h"
 #include "platform/Seams.h"
@@ -225,7 +226,7 @@ void ActivityViewer_HTTPFileDownloadSocket::setUp(
     if (m_fileVariant) {
         // The part is received in the destination folder itself.
         if (!m_destination.isEmpty() && !QFileInfo::exists(m_destination))
-            QDir().mkpath(m_destination);
+            FileStorage::makeFolder(m_destination);
         if (m_destination.isEmpty() || !QFileInfo(m_destination).isDir()) {
             finishRow(QStringLiteral("Could not create temporary folder."));
             endQuietly();

@@ -132,6 +132,75 @@ TEST_F(RecoveryTest, NoBackupsFolderFindsNothing)
     EXPECT_TRUE(QDir(destination + QStringLiteral("/FromBackups")).exists());
 }
 
+// A recovery folder, or a backups folder, that is a link to a folder not
+// there (a disk not mounted) or to a file, or a file in its place, is told
+// by its cause, in the words a save uses; nothing is copied or made where a
+// link leads. Once the recovery folder is a folder again, the backups are
+// copied.
+TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
+{
+    addBackup(QStringLiteral("old.kx8"), smallDatabase());
+    const QString missing = seams.folders->root() + QStringLiteral("/media/usb/Recovered");
+    const QString notes = seams.folders->root() + QStringLiteral("/notes.txt");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes");
+    }
+    const auto link = [](const QString& to, const QString& at) {
+        return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+    };
+    const QString cannot = QStringLiteral("The folder \"%1\" could not be created: ").arg(recoveryFolder());
+    const struct
+    {
+        const char* what;
+        std::function<bool()> prepare;
+        QString told;
+    } cases[] = {
+        { "the recovery folder a link to a missing folder",
+            [&] { return link(missing, recoveryFolder()); },
+            cannot
+                + QStringLiteral("the folder \"%1\" is a link to \"%2\", which does not exist (a disk not mounted?).")
+                      .arg(recoveryFolder(), missing) },
+        { "the recovery folder a link to a file",
+            [&] { return link(notes, recoveryFolder()); },
+            cannot
+                + QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder.")
+                      .arg(recoveryFolder(), notes) },
+        { "a file in the recovery folder's place",
+            [&] {
+                QFile file(recoveryFolder());
+                return file.open(QIODevice::WriteOnly);
+            },
+            cannot + QStringLiteral("a part of the path \"%1\" is a file, not a folder.").arg(recoveryFolder()) },
+        { "the backups folder a link to a missing folder",
+            [&] { return QDir(backups).removeRecursively() && link(missing, backups); },
+            QStringLiteral("No files could be located: the folder \"%1\" is a link to \"%2\", which does not exist (a "
+                           "disk not mounted?).")
+                .arg(backups, missing) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.prepare());
+        seams.presenter->shown.clear();
+        frmTempRecovery window;
+        choose(window, destination);
+        window.PushButton2()->click();
+        EXPECT_EQ(alerts(), QStringList { c.told });
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        QFile::remove(recoveryFolder());
+    }
+    // The way back: the backups folder there again, and the recovery folder made.
+    QFile::remove(backups);
+    addBackup(QStringLiteral("old.kx8"), smallDatabase());
+    seams.presenter->shown.clear();
+    frmTempRecovery window;
+    choose(window, destination);
+    window.PushButton2()->click();
+    EXPECT_EQ(alerts(), QStringList { "1 files copied to recovery folder." });
+    EXPECT_EQ(recovered(), QStringList { "old.kx8" });
+}
+
 TEST_F(RecoveryTest, FailedCopiesAreNotCountedAndAreReported)
 {
     addBackup(QStringLiteral("good"));

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+// Whether the user (with that group alone) can open the file and read a
+// client file's first bytes from it, as that user's own program would: a
+// child process of the user's, which reaches the file through its folder,
+// opened here, so that only the folder's and the file's own permissions
+// decide (the test's folders above it may be closed to others). Only the
+// system's administrator can run a process as another user.
+inline bool opensAs(uid_t user, gid_t group, const QString& path)
+{
+    const QFileInfo info(path);
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
+        char header[16] = {};
+        const bool read = fd >= 0 && ::read(fd, header, sizeof header) == ssize_t(sizeof header);
+        ::_exit(read && std::memcmp(header, "SQLite format 3", 16) == 0 ? 0 : 1);
+    }
+    ::close(folder);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace testing_support
