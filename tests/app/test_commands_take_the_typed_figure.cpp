@@ -24,6 +24,7 @@
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/scaling/FSNavButton.h"
 #include "ui/common/scaling/FullScreenButton.h"
+#include "ui/common/tabs/CustomTab.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
@@ -893,7 +894,20 @@ protected:
                     ASSERT_TRUE(other->isVisible());
                     QTest::mouseClick(other, Qt::LeftButton);
                 } },
-            { "a page tab", [this](EntryField&) { mainWindow()->tTabStrip()->setValue(1); } },
+            { "a click on a page tab (the spouse's)",
+                [this](EntryField&) {
+                    auto* strip = mainWindow()->tTabStrip();
+                    const CustomTab* tab = strip->tab(1);
+                    ASSERT_NE(tab, nullptr);
+                    const double scale = strip->get_scale();
+                    QTest::mouseClick(strip,
+                        Qt::LeftButton,
+                        {},
+                        QPoint(
+                            int((tab->x() + tab->width() / 2) * scale), int((tab->y() + tab->height() / 2) * scale)));
+                    testing_support::settle();
+                    ASSERT_EQ(strip->value(), 1);
+                } },
             { "Ctrl+E twice",
                 [this](EntryField&) {
                     for (int twice = 0; twice < 2; ++twice) {
