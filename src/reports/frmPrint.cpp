@@ -9,6 +9,7 @@
 #include "reports/AgeRangeChecks.h"
 #include "reports/winReport.h"
 #include "ui/common/fields/CustomGroupBox.h"
+#include "ui/common/fields/FocusLeaving.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/utility/ModalRunner.h"
 
@@ -82,11 +83,16 @@ const QStringList kDesigns = { QStringLiteral("Classic - No Images"),
     QStringLiteral("Green - Images - Multi-Ethnic") };
 
 // The window's plain entry field: it tells the window when the user leaves
-// it, not when the window merely loses the front or a pop-up opens.
+// it, not when the window merely loses the front or a menu or pop-up has the
+// keyboard for a moment.
 class PlainField : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    explicit PlainField(QWidget* parent = nullptr)
+        : QLineEdit(parent)
+        , m_leaving(new FocusLeaving(*this, [this] { left(); }))
+    {
+    }
 
     std::function<void()> LostFocus;
 
@@ -94,10 +100,18 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        const Qt::FocusReason reason = event->reason();
-        if (LostFocus && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (event->reason() != Qt::ActiveWindowFocusReason && m_leaving->leavesNow(*event))
+            left();
+    }
+
+private:
+    void left()
+    {
+        if (LostFocus)
             LostFocus();
     }
+
+    FocusLeaving* m_leaving;
 };
 
 void styleGroupBox(CustomGroupBox& box)

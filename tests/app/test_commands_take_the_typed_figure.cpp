@@ -24,6 +24,7 @@
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/scaling/FSNavButton.h"
 #include "ui/common/scaling/FullScreenButton.h"
+#include "ui/common/tabs/CustomTab.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
@@ -32,6 +33,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDate>
 #include <QFileOpenEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -865,5 +867,275 @@ TEST_P(EndingTest, TheProgramEndsHavingSavedTheTypedFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EndingTest, ::testing::Range(0, 3));
+
+// ---------------------------------------------------------------------------
+// Once a field's box is answered, the plan is what the screen shows, however
+// the field was left; and while a figure handed back holds, every command it
+// stops says why.
+
+class PlanEqualsScreenTest : public EveryEntryTest
+{
+protected:
+    // The ways a person leaves a field, the box the leaving brings answered
+    // (the stand-in presenter answers it as it comes).
+    struct Leaving
+    {
+        const char* way;
+        std::function<void(EntryField&)> leave;
+    };
+    std::vector<Leaving> leavings()
+    {
+        return {
+            { "Tab", [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); } },
+            { "a click on another field",
+                [this](EntryField& f) {
+                    EntryField* other
+                        = &f == mainWindow()->txtRetAge() ? mainWindow()->txtSocSecAge() : mainWindow()->txtRetAge();
+                    ASSERT_TRUE(other->isVisible());
+                    QTest::mouseClick(other, Qt::LeftButton);
+                } },
+            { "a click on a page tab (the spouse's)",
+                [this](EntryField&) {
+                    auto* strip = mainWindow()->tTabStrip();
+                    const CustomTab* tab = strip->tab(1);
+                    ASSERT_NE(tab, nullptr);
+                    const double scale = strip->get_scale();
+                    QTest::mouseClick(strip,
+                        Qt::LeftButton,
+                        {},
+                        QPoint(
+                            int((tab->x() + tab->width() / 2) * scale), int((tab->y() + tab->height() / 2) * scale)));
+                    testing_support::settle();
+                    ASSERT_EQ(strip->value(), 1);
+                } },
+            { "Ctrl+E twice",
+                [this](EntryField&) {
+                    for (int twice = 0; twice < 2; ++twice) {
+                        dialogs->setNextPath(QDir(harness->seams.folders->documents())
+                                                 .absoluteFilePath(QStringLiteral("twice%1.xls").arg(twice)));
+                        press(Qt::Key_E, Qt::ControlModifier);
+                        testing_support::settle();
+                    }
+                } },
+            { "a data window's button (Investments)",
+                [this](EntryField&) {
+                    auto* button = mainWindow()->findChild<CustomButton*>(QStringLiteral("cmdInvest"));
+                    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+                } },
+        };
+    }
+
+    // Closes the client file (Ctrl+W): the plan is the default one, whose
+    // current age is typed.
+    void toTheDefaultPlan()
+    {
+        press(Qt::Key_W, Qt::ControlModifier);
+        testing_support::settle();
+        ASSERT_TRUE(qv::ClientFile.isEmpty());
+        mainWindow()->tTabStrip()->setValue(0);
+    }
+
+    // A key of a command, pressed in the main window in front.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QApplication::setActiveWindow(mainWindow());
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : mainWindow(), key, modifiers);
+    }
+
+    static int shownNumber(const EntryField* f) { return static_cast<int>(EntryField::readNumber(f->text())); }
+};
+
+// A current age typed above the retirement age (the default plan, no client
+// file), left in each way: once the box is answered, the retirement age is
+// raised to it and the age is the plan's, with its birth year and the
+// years derived from it, the client retired; the export, Ctrl+S and Save As
+// hold both ages. A retirement age handed back, and a stop age capped, each
+// left in each way: the plan holds the figure shown.
+TEST_F(PlanEqualsScreenTest, OnceTheBoxIsAnsweredThePlanHoldsTheFigureShownHoweverTheFieldWasLeft)
+{
+    // No window or box is to wait for the user; one that does is named and sent away.
+    // The first save asks once where files go: the documents folder, Yes.
+    QStringList unexpectedTexts;
+    ModalUser<QWidget> unexpected([&](QWidget& box) {
+        auto* message = qobject_cast<QMessageBox*>(&box);
+        if (message && message->text().contains(QStringLiteral("default location")))
+            message->button(QMessageBox::Yes)->click();
+        else
+            answerTheBox(box, false, unexpectedTexts);
+    });
+    ASSERT_NO_FATAL_FAILURE(toTheDefaultPlan());
+    frmWorksheet2011* w = mainWindow();
+    const int year = QDate::currentDate().year();
+    const int retAge = shownNumber(w->txtRetAge());
+    const int typedAge = retAge + 5;
+    const double birthYear = qv::gClient->GetColumn(QStringLiteral("BirthYear")).toDouble();
+    ASSERT_EQ(birthYear, year - qv::gAge[0]);
+    int n = 0;
+    for (const Leaving& leaving : leavings()) {
+        SCOPED_TRACE(leaving.way);
+        ASSERT_NO_FATAL_FAILURE(toTheDefaultPlan());
+        ASSERT_EQ(shownNumber(w->txtRetAge()), retAge);
+        dialogs->shown.clear();
+        w->txtAge()->setReadOnly(false);
+        typeInto(w->txtAge(), QString::number(typedAge));
+        leaving.leave(*w->txtAge());
+        testing_support::settle();
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_EQ(dialogs->shown.front().text, kAgeAnswer);
+        EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Age"));
+        // The screen.
+        EXPECT_EQ(shownNumber(w->txtAge()), typedAge);
+        EXPECT_EQ(shownNumber(w->txtRetAge()), typedAge);
+        // The plan.
+        EXPECT_EQ(qv::gAge[0], typedAge);
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(), typedAge);
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("BirthYear")).toDouble(), year - typedAge);
+        EXPECT_EQ(w->AlreadyRetired, 1);
+        EXPECT_FALSE(FieldHolds::instance().any());
+
+        // The export's first row, Save As and Ctrl+S (which asks for a name).
+        const QDir documents(harness->seams.folders->documents());
+        const QString exported = documents.absoluteFilePath(QStringLiteral("Ada%1.xls").arg(++n));
+        dialogs->setNextPath(exported);
+        press(Qt::Key_E, Qt::ControlModifier);
+        testing_support::settle();
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Rows end in CR LF (a heading holds a bare LF); the first row follows the headings.
+        const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GT(rows.size(), 1);
+        const QStringList first = rows[1].split(QLatin1Char('\t'));
+        ASSERT_GT(first.size(), 2) << rows[1].toStdString();
+        EXPECT_EQ(first[1].trimmed().toInt(), year) << rows[1].toStdString();
+        EXPECT_EQ(first[2].trimmed().toInt(), typedAge) << rows[1].toStdString();
+        const QString saved = documents.absoluteFilePath(QStringLiteral("Ada%1.kx8").arg(n));
+        dialogs->setNextPath(saved);
+        press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        testing_support::settle();
+        ASSERT_TRUE(QFileInfo::exists(saved));
+        EXPECT_EQ(clientOnDisk(saved, "BirthYear").toDouble(), year - typedAge);
+        EXPECT_EQ(clientOnDisk(saved, "RetAge").toDouble(), typedAge);
+        // After the save, the screen shows what was saved, and Ctrl+S writes it again.
+        EXPECT_EQ(shownNumber(w->txtAge()), typedAge);
+        EXPECT_EQ(qv::ClientFile, saved);
+        w->setContentsChanged(true);
+        press(Qt::Key_S, Qt::ControlModifier);
+        testing_support::settle();
+        EXPECT_FALSE(w->ContentsChanged());
+        EXPECT_EQ(clientOnDisk(saved, "BirthYear").toDouble(), year - typedAge);
+        EXPECT_EQ(clientOnDisk(saved, "RetAge").toDouble(), typedAge);
+        EXPECT_EQ(shownNumber(w->txtAge()), typedAge);
+        EXPECT_TRUE(unexpectedTexts.isEmpty()) << unexpectedTexts.join('|').toStdString();
+    }
+    // With Ada's file: the fields that correct a figure with a box, the
+    // plan then holds what each shows.
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        const char* table;
+        const char* column;
+    } checked[] = {
+        { "txtRetAge", "50", "Client", "RetAge" },
+        { "txtSocSecStopAge", "130", "SocSec", "StopAge" },
+        { "txtPensionStopAge", "130", "Pension", "StopAge" },
+    };
+    for (const auto& c : checked) {
+        for (const Leaving& leaving : leavings()) {
+            SCOPED_TRACE(std::string(c.field) + ", " + leaving.way);
+            ASSERT_TRUE(harness->application->OpenDocument(clientFile, false));
+            w->tTabStrip()->setValue(0);
+            auto* f = w->findChild<EntryField*>(QLatin1String(c.field));
+            dialogs->shown.clear();
+            typeInto(f, QLatin1String(c.typed));
+            leaving.leave(*f);
+            testing_support::settle();
+            ASSERT_FALSE(dialogs->shown.empty());
+            std::shared_ptr<Storm::DBObject> record = qv::gPension0;
+            if (qstrcmp(c.table, "Client") == 0)
+                record = qv::gClient;
+            else if (qstrcmp(c.table, "SocSec") == 0)
+                record = qv::gSocSec0;
+            EXPECT_EQ(record->GetColumn(QLatin1String(c.column)).toInt64(), shownNumber(f));
+            // Whatever holds ends with the field's leaving.
+            if (f->holdsFigure())
+                QTest::keyClick(f, Qt::Key_Tab);
+        }
+    }
+}
+
+// A retirement age handed back and held (50 for a client of 55, Tab, the
+// box answered): Ctrl+Q, the close box, Ctrl+S, a data window's button and
+// a tool each bring the field's box again, and the keyboard back in the
+// field with its text selected; nothing runs, the program stays. Twice each.
+TEST_F(PlanEqualsScreenTest, ACommandTheHoldStopsSaysWhyEachTime)
+{
+    EntryField* retAge = mainWindow()->txtRetAge();
+    const double storedRetAge = stored("RetAge");
+    const Entry stopped[] = {
+        { QStringLiteral("Ctrl+Q"),
+            {},
+            [] {
+                platform::setErrorReporter(std::make_shared<AppErrorReporter>());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            } },
+        { QStringLiteral("the close box"), {}, [this] { closeBox(); } },
+        { QStringLiteral("Ctrl+S"),
+            {},
+            [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); } },
+        { QStringLiteral("Investments (a data window's button)"),
+            {},
+            [this] {
+                auto* button = mainWindow()->findChild<CustomButton*>(QStringLiteral("cmdInvest"));
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+            } },
+        { QStringLiteral("Life Insurance Needs (a tool, Ctrl+L)"),
+            {},
+            [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier); } },
+    };
+    const auto reporterBack = qScopeGuard([this] { platform::setErrorReporter(harness->seams.reporter); });
+    dialogs->realMessages = true;
+    for (const Entry& entry : stopped) {
+        SCOPED_TRACE(entry.name.toStdString());
+        QStringList answers;
+        ModalUser<QWidget> user([&](QWidget& box) { answerTheBox(box, true, answers); });
+        typeInto(retAge, QStringLiteral("50"));
+        QTest::keyClick(retAge, Qt::Key_Tab);
+        ASSERT_TRUE(
+            testing_support::waitFor([&] { return !user.seen.isEmpty() && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(retAge->holdsFigure());
+        ran.clear();
+        for (int again = 0; again < 2; ++again) {
+            SCOPED_TRACE(again ? "again" : "once");
+            user.seen.clear();
+            answers.clear();
+            retAge->deselect();
+            QApplication::setActiveWindow(mainWindow());
+            entry.start();
+            ASSERT_TRUE(
+                testing_support::waitFor([&] { return !user.seen.isEmpty() && !QApplication::activeModalWidget(); }));
+            testing_support::settle();
+            EXPECT_EQ(user.seen.size(), 1) << user.seen.join('|').toStdString();
+            EXPECT_TRUE(answers.join(QLatin1Char('\n')).contains(kAgeAnswer)) << answers.join('|').toStdString();
+            // The box gone, the window in front again has the keyboard in the field.
+            EXPECT_EQ(mainWindow()->focusWidget(), retAge);
+            QApplication::setActiveWindow(mainWindow());
+            EXPECT_EQ(QApplication::focusWidget(), retAge);
+            EXPECT_EQ(retAge->selectedText(), QStringLiteral("55"));
+            EXPECT_TRUE(retAge->holdsFigure());
+            EXPECT_TRUE(ran.empty());
+            EXPECT_TRUE(mainWindow()->isVisible());
+            EXPECT_FALSE(harness->application->closing());
+            EXPECT_TRUE(harness->loopExits.empty());
+            EXPECT_EQ(stored("RetAge"), storedRetAge) << "the plan was saved";
+        }
+        // Left, the hold ends; the next case begins afresh.
+        QApplication::setActiveWindow(mainWindow());
+        QTest::keyClick(retAge, Qt::Key_Tab);
+        EXPECT_FALSE(FieldHolds::instance().any());
+        ASSERT_TRUE(harness->application->OpenDocument(clientFile, false));
+    }
+}
 
 } // namespace

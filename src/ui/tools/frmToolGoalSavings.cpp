@@ -223,7 +223,7 @@ RateAnswer frmToolGoalSavings::txtAnnualReturnPercentage_ValidateNewValue(double
 {
     if (acceptableReturn(value, m_frequency))
         return RateAnswer::Accept;
-    platform::presenter().alert(ReturnRefusedText);
+    txtAnnualReturnPercentage()->handBack(ReturnRefusedText);
     return RateAnswer::HandBack;
 }
 

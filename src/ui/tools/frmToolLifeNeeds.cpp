@@ -322,7 +322,7 @@ RateAnswer frmToolLifeNeeds::txtAnnualReturn_ValidateNewValue(double value)
 {
     if (acceptableRates(value, NumberFormat::val(txtTaxRate()->mUserEnteredValue)))
         return RateAnswer::Accept;
-    platform::presenter().alert(kRatesRefused);
+    txtAnnualReturn()->handBack(kRatesRefused);
     return RateAnswer::HandBack;
 }
 
@@ -330,7 +330,7 @@ RateAnswer frmToolLifeNeeds::txtTaxRate_ValidateNewValue(double value)
 {
     if (acceptableRates(NumberFormat::val(txtAnnualReturn()->mUserEnteredValue), value))
         return RateAnswer::Accept;
-    platform::presenter().alert(kRatesRefused);
+    txtTaxRate()->handBack(kRatesRefused);
     return RateAnswer::HandBack;
 }
 

@@ -152,12 +152,16 @@ FieldOutcome frmWorksheet2011::enterRetirementAge(int person)
         record->SetColumn(kRetAge, Variant(rule.value));
         // The client's field takes the focus back to be corrected; the
         // spouse's keeps the current age, and the keyboard moves on.
-        if (person == 0)
+        const QString text = QStringLiteral("Age cannot be greater than Retirement Age.");
+        const QString title = QStringLiteral("Retirement Age");
+        if (person == 0) {
             retField->setFocus();
-        platform::presenter().alert(
-            QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Retirement Age"));
+            outcome = retField->handBack(text, title);
+        } else {
+            platform::presenter().alert(text, title);
+            outcome = FieldOutcome::TakenWithNotice;
+        }
         retField->setSelection(0, 10);
-        outcome = person == 0 ? FieldOutcome::HandedBack : FieldOutcome::TakenWithNotice;
     } else if (rule.rule == RetirementAgeRule::AtEndAge) {
         const QString text = wholeText(rule.value);
         retField->SetValue(text);
@@ -181,26 +185,25 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
         const QString shown = ageField->text();
         const double age = ::EntryField::readNumber(shown);
         if (age > ::EntryField::readNumber(retField->text())) {
-            // The new age is taken at a later pass, once the retirement age is not below it.
+            // The retirement age is raised to the age, with a notice; the
+            // age itself is taken below, at once, so that once the notice is
+            // answered the plan holds both ages the screen shows, however
+            // the field was left.
             retField->SetValue(shown);
             retField->setText(shown);
             record->SetColumn(kRetAge, Variant(age));
             platform::presenter().alert(
                 QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Age"));
             ageField->setSelection(0, 10);
-            // The retirement age is raised to it, but the age shown is not
-            // the plan's until the field is left again: a command waits for
-            // that, rather than run on the age the plan had.
-            outcome = FieldOutcome::HandedBack;
-        } else {
-            const AgeShift moved = currentAgeShift(qv::gAge[person], age);
-            fakeNumYears = moved.shift;
-            const QString birthYear = QStringLiteral("BirthYear");
-            record->SetColumn(birthYear, Variant(record->GetColumn(birthYear).toInt64() + moved.shift));
-            qv::RBDYear[person] += moved.shift;
-            qv::gAge[person] = moved.age;
-            qv::NoPenaltyYear[person] += moved.shift;
+            outcome = FieldOutcome::TakenWithNotice;
         }
+        const AgeShift moved = currentAgeShift(qv::gAge[person], age);
+        fakeNumYears = moved.shift;
+        const QString birthYear = QStringLiteral("BirthYear");
+        record->SetColumn(birthYear, Variant(record->GetColumn(birthYear).toInt64() + moved.shift));
+        qv::RBDYear[person] += moved.shift;
+        qv::gAge[person] = moved.age;
+        qv::NoPenaltyYear[person] += moved.shift;
     }
     retirementCheck(person);
     return outcome;

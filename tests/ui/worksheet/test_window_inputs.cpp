@@ -429,20 +429,24 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
         { "txtPensionStopAge1", "", true, "", "pension1", "StopAge", 0, "", 1, kAny, 0, "txtAge1" },
         // Current ages without a client file: the dates move by the change; a
         // single character changes nothing; an age above the retirement age
-        // moves the retirement age and waits; an age equal to it retires.
+        // raises the retirement age to it with the titled alert, and is
+        // taken at once, so the ages are equal and the person retired; left
+        // again, nothing moves; an age equal to it retires.
         { "txtAge", "55", false, "55", "client", "RetAge", 67, "", 1, 0, 9, nullptr },
         { "txtAge", "60", false, "60", "client", "RetAge", 67, "", 1, 0, -5, nullptr },
         { "txtAge", "7", false, "7", "client", "RetAge", 67, "", 0, kAny, 0, nullptr },
         { "txtRetAge", "62", false, "62", "client", "RetAge", 62, "", 1, 0, 0, nullptr },
-        { "txtAge", "65", false, "65", "client", "RetAge", 65, "alert:Age", 1, 0, 0, nullptr },
-        { "txtAge", "65", false, "65", "client", "RetAge", 65, "", 1, 1, -5, nullptr },
+        { "txtAge", "65", false, "65", "client", "RetAge", 65, "alert:Age", 1, 1, -5, nullptr },
+        { "txtAge", "65", false, "65", "client", "RetAge", 65, "", 1, 1, 0, nullptr },
         { "txtAge", "50", true, "50", "client", "RetAge", 65, "", 1, 1, 0, nullptr },
         { "txtAge1", "55", false, "55", "spouse", "RetAge", 66, "", 1, 0, 5, nullptr },
         { "txtAge1", "60", false, "60", "spouse", "RetAge", 66, "", 1, 0, -5, nullptr },
         { "txtAge1", "", false, "", "spouse", "RetAge", 66, "", 0, kAny, 0, nullptr },
-        { "txtAge1", "70", false, "70", "spouse", "RetAge", 70, "alert:Age", 1, 0, 0, nullptr },
-        // With a client file open the age follows the birth date, not the field.
-        { "txtAge1", "42", true, "42", "spouse", "RetAge", 70, "", 1, 0, 0, nullptr },
+        { "txtRetAge1", "61", false, "61", "spouse", "RetAge", 61, "", 1, 0, 0, nullptr },
+        { "txtAge1", "63", false, "63", "spouse", "RetAge", 63, "alert:Age", 1, 1, -3, nullptr },
+        // With a client file open the age follows the birth date, not the
+        // field: the spouse stays 63, retiring at 63.
+        { "txtAge1", "42", true, "42", "spouse", "RetAge", 63, "", 1, 1, 0, nullptr },
     };
     open("Couple.kx8");
     const QString clientFile = qv::ClientFile;
@@ -548,12 +552,11 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
 // What each field that checks its figure says it did with one typed (the
 // figure left as a command leaves it, for the window): a retirement age
 // below the current age is handed back to the client's field, which keeps
-// the keyboard, and so is a current age above the retirement age, which the
-// plan takes only at the field's next leaving; every other correction with
-// a message is taken with a notice after which the keyboard moves on (the
-// spouse's retirement age, the stop ages, the end age); the silent
-// corrections, a rate the window refuses without a word included, are
-// taken.
+// the keyboard; every other correction with a message is taken with a
+// notice after which the keyboard moves on (the spouse's retirement age,
+// the stop ages, the end age, a current age above the retirement age, which
+// raises the retirement age and is taken with it); the silent corrections,
+// a rate the window refuses without a word included, are taken.
 TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
 {
     // The couple: client 64 retiring at 67, spouse 60 at 66, end age 100.
@@ -589,9 +592,9 @@ TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
         { "txtJobIncome", "48123", true, FieldOutcome::Taken, "$48,123" },
         // Without a client file the current age is typed: above the
         // retirement age, the retirement age is raised to it with a notice,
-        // and the age waits for the field's next leaving.
-        { "txtAge", "70", false, FieldOutcome::HandedBack, "70" },
-        { "txtAge1", "70", false, FieldOutcome::HandedBack, "70" },
+        // and the age is taken.
+        { "txtAge", "70", false, FieldOutcome::TakenWithNotice, "70" },
+        { "txtAge1", "70", false, FieldOutcome::TakenWithNotice, "70" },
         { "txtAge1", "61", false, FieldOutcome::Taken, "61" },
     };
     open("Couple.kx8");

@@ -2,7 +2,9 @@
 
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
+#include "platform/Seams.h"
 #include "platform/widgets/ControlUtils.h"
+#include "ui/common/fields/FocusLeaving.h"
 #include "ui/common/utility/DialogKeys.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolTip>
@@ -78,6 +81,13 @@ EntryField::EntryField(QWidget* parent)
     // A click is handled by the field itself (the first click selects the whole
     // text), so Qt must not give the focus on a click before the field sees it.
     setFocusPolicy(Qt::TabFocus);
+    // Gone on from a menu to another control of the window, the field is left then.
+    m_leaving = new FocusLeaving(*this, [this] {
+        if (!m_focused)
+            return;
+        m_focused = false;
+        leave();
+    });
 }
 
 EntryField::~EntryField()
@@ -254,7 +264,9 @@ void EntryField::focusInEvent(QFocusEvent* event)
 void EntryField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!m_focused || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    // Another window in front (a box, another program) leaves no field, nor
+    // does a menu looked at.
+    if (!m_focused || event->reason() == Qt::ActiveWindowFocusReason || !m_leaving->leavesNow(*event))
         return;
     m_focused = false;
     leave();
@@ -272,6 +284,7 @@ void EntryField::leave()
 {
     const QPointer<EntryField> self(this);
     m_handedBack = false;
+    m_handedBackWith.reset();
     ++m_leavings;
     FieldHolds::instance().add(this);
     m_outcome = FieldOutcome::Taken;
@@ -295,6 +308,37 @@ void EntryField::leave()
         setModified(false);
     else
         FieldHolds::instance().remove(this);
+}
+
+FieldOutcome EntryField::handBack(const QString& text, const QString& title)
+{
+    m_handedBackWith = std::pair { text, title };
+    platform::presenter().alert(text, title);
+    return FieldOutcome::HandedBack;
+}
+
+void EntryField::sayWhyHeld()
+{
+    // A command that comes while the message is up is stopped by the hold all the same.
+    if (m_sayingWhy)
+        return;
+    const QPointer<EntryField> self(this);
+    if (m_handedBackWith) {
+        m_sayingWhy = true;
+        const auto said = qScopeGuard([self] {
+            if (self)
+                self->m_sayingWhy = false;
+        });
+        const auto [text, title] = *m_handedBackWith;
+        platform::presenter().alert(text, title);
+    }
+    if (!self)
+        return;
+    if (!holdsFigure())
+        return;
+    if (QApplication::focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 void EntryField::endHold()
@@ -419,33 +463,43 @@ bool fieldBeingEdited(const QWidget* window)
     return false;
 }
 
+EntryField* sayWhyFigureHolds(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    const QWidget* host = window->window();
+    for (EntryField* field : host->findChildren<EntryField*>()) {
+        if (field->window() == host && !field->isLeaving() && entryOf(*field) == Entry::Holding) {
+            field->sayWhyHeld();
+            return field;
+        }
+    }
+    return nullptr;
+}
+
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
 {
     if (!window)
         return true;
     QWidget* host = window->window();
-    // A figure handed back that still holds stops the command, and the
-    // keyboard stays in its field.
     QList<QPointer<EntryField>> typed;
-    bool taken = true;
     for (EntryField* field : host->findChildren<EntryField*>()) {
         if (field->window() != host)
             continue;
         const Entry entry = entryOf(*field);
-        if (entry == Entry::Holding) {
-            taken = false;
-            if (field->isLeaving())
-                continue;
-            if (edited && !*edited)
-                *edited = field;
-            if (host->isActiveWindow() && QApplication::focusWidget() != field)
-                field->setFocus(Qt::OtherFocusReason);
-        } else if (entry == Entry::Typed) {
+        // A field being left has its box up: no command runs until it is answered.
+        if (entry == Entry::Holding && field->isLeaving())
+            return false;
+        if (entry == Entry::Typed)
             typed << field;
-        }
     }
-    if (!taken)
+    // A figure handed back that still holds stops the command, which says why.
+    if (EntryField* held = sayWhyFigureHolds(host)) {
+        if (edited && !*edited)
+            *edited = held;
         return false;
+    }
+    bool taken = true;
     for (const QPointer<EntryField>& field : typed) {
         if (!field || !field->isFocusedField())
             continue;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class FocusLeaving;
 class QKeyEvent;
 
 // The behaviour that the program's entry fields share. A field keeps two
@@ -28,7 +29,8 @@ class QKeyEvent;
 // again and is not typed into (commitFieldBeingEdited). Keys are filtered by
 // character code; Return, Enter, Tab and the left and right arrows move
 // between fields, except that Return and Enter press the window's default
-// button where it has one, and Escape goes on to the window.
+// button where it has one, and Escape goes on to the window. A menu or the
+// menu bar taking the keyboard for a moment leaves no field (FocusLeaving).
 //
 // Events are std::functions; one left empty is not raised.
 class EntryField : public QLineEdit
@@ -71,6 +73,13 @@ public:
     // again, the field leaves as any field does (its handler decides anew);
     // until it is left, the hold stands.
     bool holdsFigure() const { return m_handedBack && m_focused && isVisible(); }
+    // Hands the figure back to be corrected, saying why: the message (the
+    // framework's alert) is shown now, and again each time the hold it
+    // leaves stops a command (sayWhyHeld). What the leaving's handler returns.
+    FieldOutcome handBack(const QString& text, const QString& title = QString());
+    // Says why the figure handed back holds: the message it was handed back
+    // with comes again, then the keyboard is in the field, its text selected.
+    void sayWhyHeld();
     // Whether the field is being left: its handler (a box of it) is running.
     bool isLeaving() const { return m_leavings > 0; }
     bool focusRing() const { return m_focusRing; }
@@ -145,6 +154,10 @@ private:
     int m_leavings = 0;
     // The frame the field had when it took the focused look, which turns the frame on.
     std::optional<bool> m_restingFrame;
+    FocusLeaving* m_leaving = nullptr;
+    // The message the last leaving handed the figure back with: text and title.
+    std::optional<std::pair<QString, QString>> m_handedBackWith;
+    bool m_sayingWhy = false;
 };
 
 // The fields of the program that hold a figure handed back (not typed into
@@ -176,15 +189,22 @@ private:
 // Marks the window's contents as changed (its window-modified state).
 void markContentsChanged(QWidget* window);
 
+// Where a field of the window holds a figure it handed back (not typed into
+// since), says why, as every command the hold stops says it: the field's
+// message comes again, then the keyboard is in the field, its text selected
+// (EntryField::sayWhyHeld). Gives that field; null, and nothing shown, when
+// no field of the window holds a figure.
+EntryField* sayWhyFigureHolds(QWidget* window);
+
 // Stores what is typed in the window's field still being edited (one typed
 // into since it took the focus), as leaving the field would, before a command
 // of the window reads the plan; the window takes the keyboard focus. A
 // figure taken, with a notice or without, lets the command go on. False when
 // the command does not go on: the field handed the figure back (it has told
 // the user and has the keyboard again), a figure it handed back before still
-// holds (the keyboard stays in the field), or a field of the window is being
-// left. `edited`, when given, receives the field that was being edited or
-// holds, if any.
+// holds (it says why again: sayWhyFigureHolds), or a field of the window is
+// being left (its box is up). `edited`, when given, receives the field that
+// was being edited or holds, if any.
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
 // Whether a field of the window is being edited (typed into since it took
 // the focus), which commitFieldBeingEdited would store, or holds a figure it

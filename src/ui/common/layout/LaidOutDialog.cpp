@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "ui/common/fields/CustomGroupBox.h"
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/fields/FocusLeaving.h"
 #include "ui/common/fields/perTextField.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/common/utility/DialogKeys.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -122,8 +124,13 @@ void LaidOutDialog::bindLostFocus(const QString& handler, std::function<FieldOut
             };
             return;
         }
-        new ControlEvents(w, QEvent::FocusOut, [w, lost](QEvent*) {
-            runHandler([&] { lost(w); });
+        // As an entry field is, a plain control is left when the keyboard
+        // goes to another control or window, not to a menu looked at.
+        const auto left = [w, lost] { runHandler([&] { lost(w); }); };
+        auto* leaving = new FocusLeaving(*w, left);
+        new ControlEvents(w, QEvent::FocusOut, [leaving, left](QEvent* event) {
+            if (leaving->leavesNow(*static_cast<QFocusEvent*>(event)))
+                left();
             return false;
         });
     });

@@ -7,8 +7,16 @@
 
 #include "field_fixture.h"
 
+#include "support/AltKeyNavigation.h"
+#include "support/Fakes.h"
+
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -267,4 +275,249 @@ TEST_F(FieldOutcomeTest, ReturnPressesTheDefaultButtonOnlyOnAFigureTaken)
         EXPECT_EQ(clicks, 1);
         EXPECT_FALSE(FieldHolds::instance().any());
     }
+}
+
+namespace {
+
+// The field window with a menu bar: the Tools menu, whose Run item runs a
+// command of the window as every command runs.
+class MenuLookedAtTest : public FieldOutcomeTest
+{
+protected:
+    void SetUp() override
+    {
+        FieldOutcomeTest::SetUp();
+        bar = new QMenuBar(window.get());
+        bar->setStyle(&style);
+        window->layout()->setMenuBar(bar);
+        tools = bar->addMenu(QStringLiteral("Tools"));
+        QObject::connect(tools->addAction(QStringLiteral("Run")), &QAction::triggered, window.get(), [this] {
+            runOnCommittedEntry(window.get(), [this] { return ++runs > 0; });
+        });
+        // The age field's rule with its message, as the windows' handlers hand a figure back.
+        age->LostFocus = [this] {
+            ++leavings;
+            if (age->numericValue() < 55) {
+                age->SetValue(QStringLiteral("55"));
+                age->setFocus();
+                return age->handBack(QStringLiteral("Too young."), QStringLiteral("Age"));
+            }
+            return FieldOutcome::Taken;
+        };
+        open(dol, QStringLiteral("1000"));
+        open(per, QStringLiteral("5"));
+        open(plain, QStringLiteral("1970"));
+        open(dual, QStringLiteral("3"));
+        window->layout()->activate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The Tools menu opened by a click on its title.
+    void openTools()
+    {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return tools->isVisible(); }));
+    }
+
+    // Alt alone: the menu bar takes the keyboard.
+    void altAlone()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+    }
+
+    // The leavings of a field so far: its handler's runs.
+    int leavingsOf(EntryField* field) const
+    {
+        if (field == age)
+            return leavings;
+        const std::string leaving = field->objectName().toStdString() + " LostFocus";
+        return static_cast<int>(std::count_if(
+            events.begin(), events.end(), [&](const std::string& event) { return event.rfind(leaving, 0) == 0; }));
+    }
+
+    testing_support::SeamGuard seams;
+    testing_support::AltKeyNavigation style;
+    QMenuBar* bar = nullptr;
+    QMenu* tools = nullptr;
+    int runs = 0;
+};
+
+} // namespace
+
+// A menu looked at leaves no field, whatever field has the keyboard and
+// whatever it holds (a figure typed, or a figure handed back and held): the
+// Tools menu opened by a click and closed by Escape (the menu bar then has
+// the keyboard, and a second Escape gives it back), the menu bar taking the
+// keyboard alone (Alt), a menu closed by a click elsewhere. No handler runs,
+// no hold ends, the typed figure stays typed; the field is left afterwards
+// as any field is (Tab), once.
+TEST_F(MenuLookedAtTest, AMenuLookedAtLeavesNoField)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void()> look;
+    } ways[] = {
+        { "a menu opened by a click, closed by Escape twice",
+            [this] {
+                openTools();
+                QTest::keyClick(tools, Qt::Key_Escape);
+                ASSERT_FALSE(tools->isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), bar);
+                QTest::keyClick(bar, Qt::Key_Escape);
+            } },
+        { "Alt alone, then Escape",
+            [this] {
+                altAlone();
+                QTest::keyClick(bar, Qt::Key_Escape);
+            } },
+        { "a menu closed by a click elsewhere",
+            [this] {
+                openTools();
+                QTest::mouseClick(tools, Qt::LeftButton, {}, QPoint(-20, -20));
+                ASSERT_TRUE(QTest::qWaitFor([this] { return !tools->isVisible(); }));
+            } },
+    };
+    for (const auto& way : ways) {
+        for (EntryField* field : fields()) {
+            for (const bool held : { false, true }) {
+                if (held && field != age)
+                    continue;
+                SCOPED_TRACE(std::string(way.way) + ", " + field->objectName().toStdString()
+                    + (held ? ", a figure held" : ", a figure typed"));
+                QApplication::setActiveWindow(window.get());
+                typeInto(field, held ? QStringLiteral("50") : QStringLiteral("61"));
+                if (held) {
+                    key(field, Qt::Key_Tab);
+                    ASSERT_TRUE(field->holdsFigure());
+                }
+                const int before = leavingsOf(field);
+                const QString text = field->text();
+                released.clear();
+                way.look();
+                EXPECT_EQ(QApplication::focusWidget(), field);
+                EXPECT_TRUE(field->isFocusedField());
+                EXPECT_EQ(leavingsOf(field), before) << "the field's handler ran";
+                EXPECT_TRUE(released.isEmpty());
+                EXPECT_EQ(field->holdsFigure(), held);
+                EXPECT_EQ(field->text(), text);
+                EXPECT_EQ(field->isModified(), !held);
+                // Left as the user leaves it: once.
+                key(field, Qt::Key_Tab);
+                if (held) {
+                    EXPECT_FALSE(field->holdsFigure());
+                    EXPECT_EQ(released.size(), 1);
+                }
+                EXPECT_EQ(leavingsOf(field), before + 1);
+                after->setFocus(Qt::TabFocusReason);
+            }
+        }
+    }
+}
+
+// A command chosen from a menu takes the figure being typed, as every
+// command does, and a field held says why instead. While the menu bar has
+// the keyboard, a click on another field leaves the field then, once, before
+// the other field has the keyboard.
+TEST_F(MenuLookedAtTest, ACommandFromAMenuTakesTheTypedFigureAndAClickElsewhereLeavesTheField)
+{
+    for (EntryField* field : fields()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        typeInto(field, QStringLiteral("61"));
+        const int before = leavingsOf(field);
+        runs = 0;
+        openTools();
+        QTest::keyClick(tools, Qt::Key_Down);
+        QTest::keyClick(tools, Qt::Key_Return);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(leavingsOf(field), before + 1);
+        EXPECT_EQ(field->numericValue(), 61);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        after->setFocus(Qt::TabFocusReason);
+    }
+
+    typeInto(age, QStringLiteral("50"));
+    key(age, Qt::Key_Tab);
+    ASSERT_TRUE(age->holdsFigure());
+    seams.presenter->shown.clear();
+    runs = 0;
+    openTools();
+    QTest::keyClick(tools, Qt::Key_Down);
+    QTest::keyClick(tools, Qt::Key_Return);
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    EXPECT_EQ(seams.presenter->shown[0].text, QStringLiteral("Too young."));
+    EXPECT_TRUE(age->holdsFigure());
+
+    // The menu bar has the keyboard; a click on the income field leaves the age first.
+    leavings = 0;
+    released.clear();
+    bool incomeHadIt = false;
+    age->LostFocus = [&] {
+        ++leavings;
+        incomeHadIt = dol->isFocusedField();
+        return FieldOutcome::Taken;
+    };
+    altAlone();
+    click(dol);
+    EXPECT_EQ(leavings, 1);
+    EXPECT_FALSE(incomeHadIt);
+    EXPECT_FALSE(age->isFocusedField());
+    EXPECT_TRUE(dol->isFocusedField());
+    EXPECT_EQ(released.size(), 1);
+    // Back from the menu bar, nothing more.
+    altAlone();
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), dol);
+    EXPECT_EQ(leavings, 1);
+}
+
+// A command the hold stops says why, each time: the field's message again,
+// then the keyboard in the field, its text selected; the command does not
+// run, the field's handler does not run again, and the hold stands until the
+// field is left.
+TEST_F(MenuLookedAtTest, ACommandTheHoldStopsSaysWhyEachTime)
+{
+    typeInto(age, QStringLiteral("50"));
+    key(age, Qt::Key_Tab);
+    ASSERT_TRUE(age->holdsFigure());
+    ASSERT_EQ(seams.presenter->shown.size(), 1u);
+    leavings = 0;
+    released.clear();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> stopped; // true: the command did not go on
+    } commands[] = {
+        { "a command", [this] { return !command(); } },
+        { "a command's check (the close box, a logout)", [this] { return !commitFieldBeingEdited(window.get()); } },
+        { "the rule itself", [this] { return sayWhyFigureHolds(window.get()) == age; } },
+    };
+    for (const auto& c : commands) {
+        for (int again = 0; again < 2; ++again) {
+            SCOPED_TRACE(std::string(c.what) + (again ? ", again" : ""));
+            seams.presenter->shown.clear();
+            // The keyboard lent to the menu bar, the text not selected.
+            age->deselect();
+            altAlone();
+            EXPECT_TRUE(c.stopped());
+            ASSERT_EQ(seams.presenter->shown.size(), 1u);
+            EXPECT_EQ(seams.presenter->shown[0].kind, QStringLiteral("alert"));
+            EXPECT_EQ(seams.presenter->shown[0].title, QStringLiteral("Age"));
+            EXPECT_EQ(seams.presenter->shown[0].text, QStringLiteral("Too young."));
+            EXPECT_EQ(QApplication::focusWidget(), age);
+            EXPECT_EQ(age->selectedText(), QStringLiteral("55"));
+            EXPECT_TRUE(age->holdsFigure());
+        }
+    }
+    EXPECT_EQ(leavings, 0);
+    EXPECT_TRUE(released.isEmpty());
+    // Left, it holds nothing and says nothing more.
+    key(age, Qt::Key_Tab);
+    seams.presenter->shown.clear();
+    EXPECT_EQ(sayWhyFigureHolds(window.get()), nullptr);
+    EXPECT_TRUE(command());
+    EXPECT_TRUE(seams.presenter->shown.empty());
+    EXPECT_EQ(released.size(), 1);
 }
