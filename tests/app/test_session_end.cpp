@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 #include <QtTest/QTest>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using namespace print_testing;
@@ -31,14 +34,17 @@ const QString kNotWritten = QStringLiteral("Could not write to file. Select a ne
 constexpr double kIncomeOnDisk = 83000;
 
 // The save request: one for the session's end, whose manager grants the
-// questions the program asks for, refuses them, or allows none (a fast
-// shutdown); or one that leaves the session running (a checkpoint), where
-// questions are allowed all the same.
+// questions the program asks for, cancels the shutdown instead, or allows
+// none, or questions about errors only, or asks for a fast save; or one that
+// leaves the session running (a checkpoint), where questions are allowed
+// all the same.
 enum class Request
 {
     Granted,
     Refused,
     NoQuestions,
+    ErrorsOnly,
+    Fast,
     Checkpoint,
 };
 
@@ -59,15 +65,30 @@ public:
     {
     }
     bool endsSession() const override { return m_request != Request::Checkpoint; }
+    SessionQuestions questions() const override
+    {
+        switch (m_request) {
+        case Request::NoQuestions:
+            return SessionQuestions::None;
+        case Request::ErrorsOnly:
+            return SessionQuestions::Errors;
+        default:
+            return SessionQuestions::Any;
+        }
+    }
+    bool fast() const override { return m_request == Request::Fast; }
     bool askToInteract() override
     {
-        if (m_request == Request::NoQuestions)
-            return false;
         askedToInteract = true;
+        if (m_request == Request::Refused)
+            m_withdrawn = true;
         if (onAsked)
             onAsked();
-        return m_request != Request::Refused;
+        return !m_withdrawn;
     }
+    bool withdrawn() const override { return m_withdrawn; }
+    // The manager takes the save back: ShutdownCancelled, or the connection lost.
+    void withdraw() { m_withdrawn = true; }
     void cancelEnd() override { cancelled = true; }
     void release() override { released = true; }
     // What the manager hears once the handler has returned.
@@ -80,6 +101,7 @@ public:
 
 private:
     Request m_request;
+    bool m_withdrawn = false;
 };
 
 // The plan as the save request finds it.
@@ -90,7 +112,11 @@ enum class Plan
     Typed, // 61005 typed, no Tab
     HandedBack, // the Retirement Age typed below the client's age, no Tab
     DataWindow, // Changed, with Assets & Investments open
+    DataWindowUnchanged, // Assets & Investments open, nothing changed
 };
+
+const QString kHeldByDataWindow = QStringLiteral("The logout is stopped while Assets & Investments is open.");
+const QString kWhatToDo = QStringLiteral("Finish or close Assets & Investments, then log out again.");
 
 // How the user answers the save question; None: no question is to come.
 enum class Reply
@@ -101,6 +127,7 @@ enum class Reply
     No,
     Cancel,
     Escape,
+    Ok, // the box that says why the logout is stopped
 };
 
 struct Case
@@ -143,7 +170,16 @@ const Case kCases[] = {
     { "typed, No", Granted, Plan::Typed, Reply::No, true, nullptr, Done, 83000, 61005 },
     { "typed, Escape", Granted, Plan::Typed, Reply::Escape, true, nullptr, Cancelled, 83000, 61005 },
     { "handed back", Granted, Plan::HandedBack, Reply::None, true, &kAgeAnswer, Cancelled, 83000, kFieldsOwn },
-    { "a data window", Granted, Plan::DataWindow, Reply::None, true, nullptr, Cancelled, 83000, 64040 },
+    { "a data window", Granted, Plan::DataWindow, Reply::Ok, true, nullptr, Cancelled, 83000, 64040 },
+    { "a data window, unchanged",
+        Granted,
+        Plan::DataWindowUnchanged,
+        Reply::Ok,
+        true,
+        nullptr,
+        Cancelled,
+        83000,
+        83000 },
     { "refused, unchanged", Refused, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
     { "refused, changed", Refused, Plan::Changed, Reply::None, true, nullptr, Done, 83000, 64040 },
     { "refused, typed", Refused, Plan::Typed, Reply::None, true, nullptr, Done, 83000, 83000 },
@@ -154,6 +190,13 @@ const Case kCases[] = {
     { "no questions, typed", NoQuestions, Plan::Typed, Reply::None, false, nullptr, Done, 83000, 83000 },
     { "no questions, handed back", NoQuestions, Plan::HandedBack, Reply::None, false, nullptr, Done, 83000, 83000 },
     { "no questions, a data window", NoQuestions, Plan::DataWindow, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "errors only, changed", ErrorsOnly, Plan::Changed, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "errors only, typed", ErrorsOnly, Plan::Typed, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "errors only, a data window", ErrorsOnly, Plan::DataWindow, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "fast, changed", Fast, Plan::Changed, Reply::None, false, nullptr, Done, 83000, 64040 },
+    { "fast, typed", Fast, Plan::Typed, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "checkpoint, unchanged", Checkpoint, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
+    { "checkpoint, a data window", Checkpoint, Plan::DataWindow, Reply::None, false, nullptr, Done, 83000, 64040 },
     { "checkpoint, changed", Checkpoint, Plan::Changed, Reply::None, false, nullptr, Done, 83000, 64040 },
     { "checkpoint, typed", Checkpoint, Plan::Typed, Reply::None, false, nullptr, Done, 83000, 83000 },
     { "checkpoint, handed back", Checkpoint, Plan::HandedBack, Reply::None, false, nullptr, Done, 83000, 83000 },
@@ -164,7 +207,7 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.what;
 }
 
-class SessionEndTest : public PrintReportsTest, public ::testing::WithParamInterface<Case>
+class SessionEndTestBase : public PrintReportsTest
 {
 protected:
     void SetUp() override
@@ -198,6 +241,8 @@ protected:
         switch (plan) {
         case Plan::Unchanged:
             break;
+        case Plan::DataWindowUnchanged:
+            break;
         case Plan::Changed:
         case Plan::DataWindow:
             typeInto(income, QStringLiteral("64040"));
@@ -230,6 +275,10 @@ protected:
     std::shared_ptr<RealQuestions> dialogs = std::make_shared<RealQuestions>();
 };
 
+class SessionEndTest : public SessionEndTestBase, public ::testing::WithParamInterface<Case>
+{
+};
+
 // The user at the save question, answering as the case says; each question
 // noted with its buttons and explanation.
 struct UserAtQuestion
@@ -252,13 +301,18 @@ struct UserAtQuestion
             case Reply::No:
                 box.button(QMessageBox::No)->click();
                 break;
+            case Reply::Ok:
+                box.button(QMessageBox::Ok)->click();
+                break;
             case Reply::Cancel:
             case Reply::None:
                 // A question that should not have come is cancelled.
                 if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
                     cancel->click();
+                else if (QAbstractButton* no = box.button(QMessageBox::No))
+                    no->click();
                 else
-                    box.button(QMessageBox::No)->click();
+                    box.button(QMessageBox::Ok)->click();
                 break;
             }
         })
@@ -299,16 +353,14 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
         held = incomeHeld();
         fieldAfter = mainWindow()->txtJobIncome()->text();
         changedAfter = mainWindow()->ContentsChanged();
-        if (request.told() == Done && harness->application->sessionAnswered()) {
-            QEvent die(QEvent::Quit);
-            QCoreApplication::sendEvent(qApp, &die);
-        }
+        if (request.told() == Done && harness->application->sessionAnswered())
+            harness->application->Event_SessionDie();
     };
     {
         const testing_support::FileCallsInPlace disk(c.reply == Reply::YesOnAFullDisk
                 ? testing_support::RefusingFileCalls::fullDiskAt(harness->seams.folders->documents())
                 : nullptr);
-        if (c.plan == Plan::DataWindow) {
+        if (c.plan == Plan::DataWindow || c.plan == Plan::DataWindowUnchanged) {
             utility::setWindowRunner([&](QWidget& window) {
                 windowOpen = window.isVisible() && utility::quitWaitsFor(window)
                     && window.metaObject()->className() == QByteArray("frmAsset2");
@@ -323,8 +375,16 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
     }
     testing_support::settle();
 
-    const bool asked = c.reply != Reply::None;
-    EXPECT_EQ(user.questions, asked ? QStringList { kSaveQuestion } : QStringList());
+    const bool asked = c.reply != Reply::None && c.reply != Reply::Ok;
+    EXPECT_EQ(user.questions,
+        asked                      ? QStringList { kSaveQuestion }
+            : c.reply == Reply::Ok ? QStringList { kHeldByDataWindow }
+                                   : QStringList());
+    if (c.reply == Reply::Ok) {
+        // The box says why, and what to do.
+        EXPECT_EQ(user.explanations, QStringList { kWhatToDo });
+        EXPECT_EQ(user.buttons, QList<QMessageBox::StandardButton>());
+    }
     if (asked) {
         EXPECT_EQ(user.buttons, (QList { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }));
         // Each answer says what it does to the plan and to the logout.
@@ -354,7 +414,7 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
     if (c.plan == Plan::Typed && c.request != Granted) {
         EXPECT_EQ(fieldAfter, fieldText) << "the figure typed went from its field";
     }
-    if (c.told == Cancelled || c.request == Checkpoint) {
+    if (c.told == Cancelled || c.request == Checkpoint || (c.request == Refused && c.interacts)) {
         // The program runs on with its window and its plan, changes and all.
         EXPECT_FALSE(harness->application->sessionAnswered());
         EXPECT_TRUE(harness->loopExits.empty());
@@ -373,6 +433,241 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, SessionEndTest, ::testing::ValuesIn(kCases), [](const auto& test) {
+    QString name = QString::fromLatin1(test.param.what);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    return name.toStdString();
+});
+
+// What the manager sends, and what the user does, in turn.
+enum class Step
+{
+    LogoutYes, // the session's end, questions granted, Yes to the question
+    LogoutNo, // the same, No to the question
+    LogoutFast, // the session's end, saved fast: no questions
+    Checkpointed, // a save that leaves the session running, questions allowed
+    LostWaitingForLeave, // the session's end, the connection lost before the questions are granted
+    LostAtQuestion, // the session's end, the connection lost while the question is up; Yes
+    CancelledAtQuestion, // the session's end, ShutdownCancelled while the question is up; Yes
+    Type, // 62000 typed as the Annual Job Income, clicked into and left with Tab
+    Die,
+    SaveComplete,
+    ShutdownCancelled,
+    Lost, // the connection to the manager lost
+};
+
+struct Sequence
+{
+    const char* what;
+    Plan plan;
+    std::vector<Step> steps;
+    // What comes of it: the save questions asked (the logout's and Quit's,
+    // Yes answered unless the step says No), whether the typing was taken
+    // (the windows not covered), whether the program ended, and the client's
+    // Annual Job Income in the client file then.
+    int questions;
+    bool typingTaken;
+    bool ends;
+    double onDisk;
+};
+
+using enum Step;
+
+const Sequence kSequences[] = {
+    { "logout Yes, Die", Plan::Changed, { LogoutYes, Die }, 1, false, true, 64040 },
+    { "logout Yes, typing refused, Die", Plan::Changed, { LogoutYes, Type, Die }, 1, false, true, 64040 },
+    { "logout No, typing refused, Die", Plan::Changed, { LogoutNo, Type, Die }, 1, false, true, 83000 },
+    { "fast logout, typing refused, Die", Plan::Changed, { LogoutFast, Type, Die }, 0, false, true, 83000 },
+    { "logout Yes, ShutdownCancelled, typing taken",
+        Plan::Changed,
+        { LogoutYes, ShutdownCancelled, Type },
+        1,
+        true,
+        false,
+        64040 },
+    { "logout Yes, SaveComplete, typing taken",
+        Plan::Changed,
+        { LogoutYes, SaveComplete, Type },
+        1,
+        true,
+        false,
+        64040 },
+    { "logout Yes, connection lost, typing taken", Plan::Changed, { LogoutYes, Lost, Type }, 1, true, false, 64040 },
+    { "logout Yes, ShutdownCancelled, typed, a bare Die asks as Quit",
+        Plan::Changed,
+        { LogoutYes, ShutdownCancelled, Type, Die },
+        2,
+        true,
+        true,
+        62000 },
+    { "logout Yes, ShutdownCancelled, typed, the next logout asks again",
+        Plan::Changed,
+        { LogoutYes, ShutdownCancelled, Type, LogoutYes, Die },
+        2,
+        true,
+        true,
+        62000 },
+    { "checkpoint, typed, a bare Die asks as Quit",
+        Plan::Unchanged,
+        { Checkpointed, Type, Die },
+        1,
+        true,
+        true,
+        62000 },
+    { "checkpoint with changes asks nothing, a bare Die asks as Quit",
+        Plan::Changed,
+        { Checkpointed, Die },
+        1,
+        false,
+        true,
+        64040 },
+    { "unchanged, a bare Die ends at once", Plan::Unchanged, { Die }, 0, false, true, 83000 },
+    { "typed, the connection lost while waiting for leave",
+        Plan::Typed,
+        { LostWaitingForLeave },
+        0,
+        false,
+        false,
+        83000 },
+    { "typed, the connection lost while waiting for leave, typing taken",
+        Plan::Typed,
+        { LostWaitingForLeave, Type },
+        0,
+        true,
+        false,
+        83000 },
+    { "changed, the connection lost at the question, typing taken",
+        Plan::Changed,
+        { LostAtQuestion, Type },
+        1,
+        true,
+        false,
+        64040 },
+    { "changed, ShutdownCancelled at the question, typed, a bare Die asks as Quit",
+        Plan::Changed,
+        { CancelledAtQuestion, Type, Die },
+        2,
+        true,
+        true,
+        62000 },
+    { "changed, the connection lost, Quit asks as ever", Plan::Changed, { Lost, Die }, 1, false, true, 64040 },
+};
+
+void PrintTo(const Sequence& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SessionMessagesTest : public SessionEndTestBase, public ::testing::WithParamInterface<Sequence>
+{
+};
+
+// Each message of the manager, in the state the ones before left: a save
+// that ends the session is answered once, and from that answer until Die,
+// SaveComplete or ShutdownCancelled every window refuses the user's input;
+// those give it back, and a Die with changes nobody was asked about is
+// answered as Quit. Losing the manager ends nothing.
+TEST_P(SessionMessagesTest, EachMessageIsAnsweredInTheStateTheOnesBeforeLeft)
+{
+    const Sequence& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(bringAbout(c.plan));
+    Reply reply = Reply::Yes;
+    std::function<void()> atQuestion;
+    int questions = 0;
+    ModalUser<QMessageBox> user([&](QMessageBox& box) {
+        EXPECT_EQ(box.text(), kSaveQuestion);
+        ++questions;
+        if (atQuestion)
+            std::exchange(atQuestion, nullptr)();
+        box.button(reply == Reply::No ? QMessageBox::No : QMessageBox::Yes)->click();
+    });
+    Application& application = *harness->application;
+    EntryField* income = mainWindow()->txtJobIncome();
+    std::optional<bool> typingTaken;
+    bool coveredAtTyping = false;
+    const auto save = [&](Request kind, const std::function<void(ManagerSide&)>& during = nullptr) {
+        ManagerSide request(kind);
+        if (during)
+            during(request);
+        application.Event_SessionSave(request);
+        return request.withdrawn();
+    };
+    for (const Step step : c.steps) {
+        reply = step == LogoutNo ? Reply::No : Reply::Yes;
+        switch (step) {
+        case LogoutYes:
+        case LogoutNo:
+            save(Granted);
+            break;
+        case LogoutFast:
+            save(Fast);
+            break;
+        case Checkpointed:
+            save(Request::Checkpoint);
+            break;
+        case LostWaitingForLeave:
+            save(Granted, [](ManagerSide& request) { request.onAsked = [&request] { request.withdraw(); }; });
+            application.Event_SessionLost();
+            break;
+        case LostAtQuestion:
+        case CancelledAtQuestion:
+            save(Granted, [&](ManagerSide& request) { atQuestion = [&request] { request.withdraw(); }; });
+            if (step == LostAtQuestion)
+                application.Event_SessionLost();
+            else
+                application.Event_SessionSaveEnded();
+            break;
+        case Type: {
+            testing_support::settle();
+            const QWidget* cover = mainWindow()->findChild<QWidget*>(QStringLiteral("sessionEndingCover"));
+            coveredAtTyping = cover && cover->isVisible();
+            const QString shown = income->text();
+            QApplication::setActiveWindow(mainWindow());
+            QTest::mouseClick(income, Qt::LeftButton);
+            income->selectAll();
+            QTest::keyClicks(income, QStringLiteral("62000"));
+            QTest::keyClick(income, Qt::Key_Tab);
+            typingTaken = incomeHeld() == 62000;
+            if (!*typingTaken) {
+                EXPECT_EQ(income->text(), shown) << "a key went into the field";
+            }
+            break;
+        }
+        case Die:
+            application.Event_SessionDie();
+            break;
+        case SaveComplete:
+        case ShutdownCancelled:
+            application.Event_SessionSaveEnded();
+            break;
+        case Lost:
+            application.Event_SessionLost();
+            break;
+        }
+        testing_support::settle();
+    }
+
+    EXPECT_EQ(questions, c.questions);
+    if (typingTaken) {
+        EXPECT_EQ(*typingTaken, c.typingTaken);
+        // The windows say why they refuse it, and only then.
+        EXPECT_EQ(coveredAtTyping, !c.typingTaken);
+    }
+    EXPECT_EQ(incomeOnDisk(), c.onDisk);
+    if (c.ends) {
+        EXPECT_EQ(harness->loopExits, std::vector<int> { 0 });
+        EXPECT_FALSE(mainWindow()->isVisible());
+    } else {
+        // The program runs on, the user's again: nothing covers its window.
+        EXPECT_TRUE(harness->loopExits.empty());
+        EXPECT_TRUE(mainWindow()->isVisible());
+        EXPECT_FALSE(application.sessionAnswered());
+        EXPECT_FALSE(application.closing());
+        EXPECT_EQ(mainWindow()->findChild<QWidget*>(QStringLiteral("sessionEndingCover")), nullptr);
+        EXPECT_EQ(qv::ClientFile, clientFile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, SessionMessagesTest, ::testing::ValuesIn(kSequences), [](const auto& test) {
     QString name = QString::fromLatin1(test.param.what);
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
     return name.toStdString();
