@@ -38,6 +38,16 @@ std::string both(const QStringList& lines)
     return lines.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The user at the program's questions: each noted, each answered Yes.
+struct SayingYes
+{
+    QStringList questions;
+    testing_support::ModalUser<QMessageBox> user { [this](QMessageBox& box) {
+        questions << box.text();
+        box.button(QMessageBox::Yes)->click();
+    } };
+};
+
 class SessionEndOnTheDesktopTest : public PrintReportsTest
 {
 protected:
@@ -181,11 +191,8 @@ TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerEndsNothing)
     EXPECT_TRUE(mainWindow()->ContentsChanged());
     EXPECT_EQ(incomeHeld(), 61005);
 
-    QStringList questions;
-    testing_support::ModalUser<QMessageBox> user([&](QMessageBox& box) {
-        questions << box.text();
-        box.button(QMessageBox::Yes)->click();
-    });
+    SayingYes user;
+    const QStringList& questions = user.questions;
     EXPECT_TRUE(harness->application->requestQuit(0));
     EXPECT_EQ(both(questions), both({ kSaveQuestion }));
     EXPECT_EQ(incomeOnDisk(clientFile), 61005);
@@ -226,7 +233,7 @@ TEST_F(SessionEndOnTheDesktopTest, NothingIsTakenBetweenTheAnswerAndDie)
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
     typeIncome(QStringLiteral("61005"));
-    testing_support::ModalUser<QMessageBox> user([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    const SayingYes user;
     manager.holdDie(true);
     manager.endSession();
     ASSERT_TRUE(manager.waitFor(QStringLiteral("Die held"))) << both(manager.heard());
@@ -254,11 +261,8 @@ TEST_F(SessionEndOnTheDesktopTest, ACheckpointIsNoLogout)
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
     typeIncome(QStringLiteral("61005"));
-    QStringList questions;
-    testing_support::ModalUser<QMessageBox> user([&](QMessageBox& box) {
-        questions << box.text();
-        box.button(QMessageBox::Yes)->click();
-    });
+    SayingYes user;
+    const QStringList& questions = user.questions;
     manager.checkpoint();
     ASSERT_TRUE(manager.waitFor(QStringLiteral("SaveComplete"))) << both(manager.heard());
     EXPECT_EQ(both(manager.heard()), "SaveYourself checkpoint | SaveYourselfDone checkpoint | SaveComplete");
