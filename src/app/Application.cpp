@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -478,18 +479,23 @@ void Application::Event_SessionSave(SessionSaveRequest& request)
 
 void Application::tellLogoutHeldBy(QWidget& window)
 {
-    QString name = window.windowTitle();
-    name.remove(QStringLiteral("[*]"));
-    name = name.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("the open window");
+    QString title = window.windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    title = title.trimmed();
+    // A box is answered, a window finished or closed.
+    const bool box = qobject_cast<QMessageBox*>(&window) != nullptr;
+    const QString name = title.isEmpty() ? (box ? QStringLiteral("the message") : QStringLiteral("the open window"))
+        : box                            ? QStringLiteral("the message \u201c%1\u201d").arg(title)
+                                         : title;
     window.showNormal();
     window.raise();
     window.activateWindow();
     platform::Question question;
     question.title = QStringLiteral("Logout Stopped");
     question.text = QStringLiteral("The logout is stopped while %1 is open.").arg(name);
-    question.explanation = QStringLiteral("Finish or close %1, then log out again.").arg(name);
+    question.explanation = (box ? QStringLiteral("Answer %1, then log out again.")
+                                : QStringLiteral("Finish or close %1, then log out again."))
+                               .arg(name);
     question.icon = platform::Icon::Caution;
     question.buttons = { platform::Answer::Ok };
     question.defaultAnswer = platform::Answer::Ok;

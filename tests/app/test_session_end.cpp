@@ -432,6 +432,33 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
     }
 }
 
+// A notice open stops the logout too: the box names it, and says to answer it.
+TEST_F(SessionEndTestBase, ALogoutANoticeStopsSaysToAnswerIt)
+{
+    ASSERT_NO_FATAL_FAILURE(bringAbout(Plan::Changed));
+    QMessageBox notice(
+        QMessageBox::Warning, QStringLiteral("Retirement Age"), kAgeAnswer, QMessageBox::Ok, mainWindow());
+    notice.setModal(true);
+    notice.show();
+    QStringList told;
+    ModalUser<QMessageBox> user([&](QMessageBox& box) {
+        if (&box == &notice)
+            return;
+        told << box.text() << box.informativeText();
+        box.button(QMessageBox::Ok)->click();
+    });
+    ManagerSide request(Granted);
+    harness->application->Event_SessionSave(request);
+    EXPECT_EQ(told.join('|').toStdString(),
+        "The logout is stopped while the message \u201cRetirement Age\u201d is open.|Answer the message "
+        "\u201cRetirement Age\u201d, then log out again.");
+    EXPECT_EQ(request.told(), Cancelled);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+    EXPECT_FALSE(harness->application->sessionAnswered());
+    EXPECT_EQ(incomeOnDisk(), kIncomeOnDisk);
+}
+
 INSTANTIATE_TEST_SUITE_P(Requests, SessionEndTest, ::testing::ValuesIn(kCases), [](const auto& test) {
     QString name = QString::fromLatin1(test.param.what);
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
