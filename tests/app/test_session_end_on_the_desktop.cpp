@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -223,6 +224,39 @@ TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerAtTheLogoutsQuestionEndsNothi
     // The program is the user's: the next figure is taken.
     typeIncome(QStringLiteral("62000"));
     EXPECT_EQ(incomeHeld(), 62000);
+}
+
+// The manager gone while the program waits for leave to ask: the wait
+// ends, nothing is asked or stored, and the figure typed stays in its field.
+TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerWhileWaitingForLeaveEndsNothing)
+{
+    SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(registered(watch));
+    EntryField* income = mainWindow()->txtJobIncome();
+    QTest::mouseClick(income, Qt::LeftButton);
+    income->selectAll();
+    QTest::keyClicks(income, QStringLiteral("61005"));
+    const SayingYes user;
+    // The program waits in its own loop: the manager is dropped from there
+    // once it has held the questions back.
+    bool dropped = false;
+    QTimer whenHeld;
+    QObject::connect(&whenHeld, &QTimer::timeout, [&] {
+        if (dropped || !manager.heard().contains(QStringLiteral("Interact held")))
+            return;
+        dropped = true;
+        manager.holdInteract(false);
+        manager.dropConnection();
+    });
+    whenHeld.start(1);
+    manager.holdInteract(true);
+    manager.endSession();
+    ASSERT_TRUE(testing_support::waitFor([&] { return dropped && !watch.connected(); })) << both(manager.heard());
+    runsOn();
+    EXPECT_TRUE(user.questions.isEmpty());
+    EXPECT_EQ(income->text().toStdString(), "61005");
+    EXPECT_EQ(incomeHeld(), 83000);
+    EXPECT_EQ(incomeOnDisk(clientFile), 83000);
 }
 
 // Yes at the logout, the manager holding "die" back: the program takes

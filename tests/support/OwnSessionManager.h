@@ -15,8 +15,8 @@
 // "die" back until told (as a desktop does while other programs still
 // answer). Told so, it sends a checkpoint (a save with the session going
 // on, questions allowed), answered with SaveComplete; a bare "die", with no
-// save before it; or drops the program's connection as a manager that
-// crashed would. It tells the test everything it hears and sends, one line
+// save before it; holds the questions back; or drops the program's
+// connection as a manager that crashed would. It tells the test everything it hears and sends, one line
 // each, through a pipe: a wait ends on the line it waits for, never after a
 // fixed time.
 //
@@ -117,6 +117,9 @@ public:
     void holdDie(bool hold) { send(hold ? 'h' : 'H'); }
     // The program's connection dropped, as when the manager crashes.
     void dropConnection() { send('k'); }
+    // Whether the questions the program asks for are granted at once, or
+    // never (the manager waiting for other programs' questions).
+    void holdInteract(bool hold) { send(hold ? 'i' : 'I'); }
 
     // What the manager has heard and sent so far, in turn.
     QStringList heard()
@@ -213,6 +216,7 @@ private:
         Phase phase = Phase::Registering;
         bool cancelled = false;
         bool holdDie = false;
+        bool holdInteract = false;
 
         void tell(const std::string& line) const
         {
@@ -241,6 +245,10 @@ private:
         static void interactRequest(SmsConn connection, SmPointer, int)
         {
             state().tell("InteractRequest");
+            if (state().holdInteract) {
+                state().tell("Interact held");
+                return;
+            }
             SmsInteract(connection);
             state().tell("Interact");
         }
@@ -376,6 +384,8 @@ private:
                     } else if (command == 'd' && self.client) {
                         SmsDie(self.client);
                         self.tell("Die");
+                    } else if (command == 'i' || command == 'I') {
+                        self.holdInteract = command == 'i';
                     } else if (command == 'h' || command == 'H') {
                         self.holdDie = command == 'h';
                     } else if (command == 'k' && self.client) {
