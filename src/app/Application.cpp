@@ -469,6 +469,9 @@ void Application::Event_SessionSave(SessionSaveRequest& request)
         request.cancelEnd();
         return;
     }
+    // A figure its field hands back, or still holds, stops the end in the
+    // field's own check (commitFieldBeingEdited, which answerChangesAtEnd
+    // runs first), which tells the user why as it does for every command.
     if (mayAsk() && window->answerChangesAtEnd(true) == frmWorksheet2011::PlanAtEnd::Stays) {
         request.cancelEnd();
         return;
