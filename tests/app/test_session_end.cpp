@@ -45,6 +45,7 @@ enum class Plan
     HandedBack, // the Retirement Age typed below the client's age, no Tab
     DataWindow, // Changed, with Assets & Investments open
     DataWindowUnchanged, // Assets & Investments open, nothing changed
+    Held, // HandedBack, then Tab: the field's box answered, the figure held
 };
 
 const QString kHeldByDataWindow = QStringLiteral("The logout is stopped while Assets & Investments is open.");
@@ -83,6 +84,8 @@ using enum Request;
 using enum Told;
 // What the plan holds is the field's own doing: it has answered the figure.
 constexpr double kFieldsOwn = -1;
+// What comes is the field's own doing: it tells why its figure holds.
+const QString kHeldFieldsOwn;
 
 const Case kCases[] = {
     { "unchanged", Granted, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
@@ -102,6 +105,7 @@ const Case kCases[] = {
     { "typed, No", Granted, Plan::Typed, Reply::No, true, nullptr, Done, 83000, 61005 },
     { "typed, Escape", Granted, Plan::Typed, Reply::Escape, true, nullptr, Cancelled, 83000, 61005 },
     { "handed back", Granted, Plan::HandedBack, Reply::None, true, &kAgeAnswer, Cancelled, 83000, kFieldsOwn },
+    { "held", Granted, Plan::Held, Reply::None, true, &kHeldFieldsOwn, Cancelled, 83000, kFieldsOwn },
     { "a data window", Granted, Plan::DataWindow, Reply::Ok, true, nullptr, Cancelled, 83000, 64040 },
     { "a data window, unchanged",
         Granted,
@@ -186,6 +190,11 @@ protected:
             break;
         case Plan::HandedBack:
             typeInto(mainWindow()->txtRetAge(), QStringLiteral("40"));
+            break;
+        case Plan::Held:
+            typeInto(mainWindow()->txtRetAge(), QStringLiteral("40"));
+            QTest::keyClick(mainWindow()->txtRetAge(), Qt::Key_Tab);
+            ASSERT_FALSE(commitFieldBeingEdited(mainWindow()));
             break;
         }
     }
@@ -325,16 +334,22 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
             "program stays open with your changes.");
     }
     const QStringList told = boxes();
-    ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();
-    if (c.box) {
+    // What a held figure's field says again is the field's own to say.
+    if (c.box != &kHeldFieldsOwn) {
+        ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();
+    }
+    if (c.box && c.box != &kHeldFieldsOwn) {
         EXPECT_TRUE(told.front().startsWith(*c.box)) << told.front().toStdString();
     }
     EXPECT_EQ(request.askedToInteract, c.interacts);
     if (request.askedToInteract) {
         EXPECT_EQ(shownBeforeLeave, 0);
-        // Only a figure left with Tab is in the plan yet.
+        // Only a figure left with Tab is in the plan yet (a held one is as
+        // its field left the plan).
         const bool tabbed = c.plan == Plan::Changed || c.plan == Plan::DataWindow;
-        EXPECT_EQ(heldBeforeLeave, tabbed ? 64040 : kIncomeOnDisk);
+        if (c.plan != Plan::Held) {
+            EXPECT_EQ(heldBeforeLeave, tabbed ? 64040 : kIncomeOnDisk);
+        }
     }
     EXPECT_EQ(request.told(), c.told);
     // Questions asked are released only when the program is done with the request.
