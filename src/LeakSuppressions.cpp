@@ -17,8 +17,12 @@ const char* __lsan_default_suppressions()
     // libdbus, which the platform's desktop integration uses on a real
     // display, keeps a buffer it frees only when told the program is done
     // with the bus; the framework never says so.
+    // libSM keeps a record of a request for leave to ask until the manager
+    // answers it, and does not free it when the connection closes first (the
+    // manager gone while the program waits).
     return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:SmcInteractRequest\n";
 }
 
 } // extern "C"

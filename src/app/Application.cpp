@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -382,7 +383,8 @@ bool Application::requestQuit(int exitCode)
 
 bool Application::closing() const
 {
-    return m_quitting || m_mainWindowClosing || m_answeringSession || (m_quitTimer && m_quitTimer->isActive());
+    return m_quitting || m_mainWindowClosing || m_answeringSession || m_sessionAnswered
+        || (m_quitTimer && m_quitTimer->isActive());
 }
 
 void Application::setMainWindowClosing(bool closing)
@@ -432,17 +434,23 @@ void Application::Event_Close() { }
 
 void Application::Event_SessionSave(SessionSaveRequest& request)
 {
-    // Only the session's end has an answer that its "die" acts on; the saves
-    // that leave the program running (the state saved after a commit among
-    // them) leave it as it is. A request that comes while one is answered is
-    // done at once.
-    if (!request.endsSession() || m_answeringSession)
+    // A request that comes while one is answered is done at once.
+    if (m_answeringSession)
         return;
-    m_sessionAnswered = false;
+    // An answer holds for its own save only.
+    setSessionAnswered(false);
+    // A save that leaves the session running leaves the plan open, changes,
+    // figure being typed and all.
+    if (!request.endsSession())
+        return;
     auto* window = dynamic_cast<frmWorksheet2011*>(m_mainWindow.data());
     const auto mayAsk = [window] { return window && window->isVisible() && window->mayAskAtEnd(); };
-    if (!utility::quitWaits() && !mayAsk()) {
-        m_sessionAnswered = true;
+    // Without leave to ask, nothing is stored unasked: the plan's changes
+    // are not saved, and the figure being typed stays in its field. A quick
+    // save (power failing) asks nothing either.
+    const bool questions = request.questions() == SessionQuestions::Any && !request.fast();
+    if (!questions || (!utility::quitWaits() && !mayAsk())) {
+        setSessionAnswered(!request.withdrawn());
         return;
     }
     m_answeringSession = true;
@@ -451,27 +459,92 @@ void Application::Event_SessionSave(SessionSaveRequest& request)
         if (!closing())
             emit closingStopped();
     });
-    // Without leave to ask, nothing is stored unasked: the plan's changes
-    // are not saved, and the figure being typed stays in its field.
-    if (!request.askToInteract()) {
-        m_sessionAnswered = true;
+    // The manager took the save back before it let the program ask.
+    if (!request.askToInteract())
         return;
-    }
     // A modal window open holds the end up as it holds the quit; so does
     // what the main window's check gives.
-    const bool stays
-        = utility::quitWaits() || (mayAsk() && window->answerChangesAtEnd(true) == frmWorksheet2011::PlanAtEnd::Stays);
-    if (stays) {
+    if (QWidget* holding = utility::windowQuitWaitsFor()) {
+        tellLogoutHeldBy(*holding);
+        request.cancelEnd();
+        return;
+    }
+    // A figure its field hands back, or still holds, stops the end in the
+    // field's own check (commitFieldBeingEdited, which answerChangesAtEnd
+    // runs first), which tells the user why as it does for every command.
+    if (mayAsk() && window->answerChangesAtEnd(true) == frmWorksheet2011::PlanAtEnd::Stays) {
         request.cancelEnd();
         return;
     }
     request.release();
-    m_sessionAnswered = true;
+    setSessionAnswered(!request.withdrawn());
+}
+
+void Application::tellLogoutHeldBy(QWidget& window)
+{
+    QString title = window.windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    title = title.trimmed();
+    // A box is answered, a window finished or closed.
+    const bool box = qobject_cast<QMessageBox*>(&window) != nullptr;
+    const QString name = title.isEmpty() ? (box ? QStringLiteral("the message") : QStringLiteral("the open window"))
+        : box                            ? QStringLiteral("the message \u201c%1\u201d").arg(title)
+                                         : title;
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+    platform::Question question;
+    question.title = QStringLiteral("Logout Stopped");
+    question.text = QStringLiteral("The logout is stopped while %1 is open.").arg(name);
+    question.explanation = (box ? QStringLiteral("Answer %1, then log out again.")
+                                : QStringLiteral("Finish or close %1, then log out again."))
+                               .arg(name);
+    question.icon = platform::Icon::Caution;
+    question.buttons = { platform::Answer::Ok };
+    question.defaultAnswer = platform::Answer::Ok;
+    platform::presenter().ask(question);
+}
+
+void Application::setSessionAnswered(bool answered)
+{
+    const bool before = m_sessionAnswered;
+    m_sessionAnswered = answered;
+    if (answered && !m_sessionEndingBlock)
+        m_sessionEndingBlock = std::make_unique<SessionEndingBlock>();
+    else if (!answered)
+        m_sessionEndingBlock.reset();
+    if (before && !answered && !closing())
+        emit closingStopped();
+}
+
+void Application::Event_SessionSaveEnded()
+{
+    setSessionAnswered(false);
+}
+
+void Application::Event_SessionDie()
+{
+    if (m_sessionAnswered) {
+        endWithSession();
+        return;
+    }
+    // Nothing has been asked at this end: the program ends as Quit ends it.
+    requestQuit(NormalExit);
+}
+
+void Application::Event_SessionLost()
+{
+    if (!m_endingWithSession)
+        setSessionAnswered(false);
 }
 
 void Application::endWithSession()
 {
+    // The quit closes the windows, which the block would refuse as it
+    // refuses the window manager's close; it asks nothing, and the event
+    // loop ends with it.
     m_endingWithSession = true;
+    m_sessionEndingBlock.reset();
     requestQuit(NormalExit);
 }
 

@@ -13,6 +13,7 @@ class App;
 class AppMenuRefresh;
 class ClientFileLoader;
 class RuntimeException;
+class SessionEndingBlock;
 class SessionSaveRequest;
 
 namespace net {
@@ -101,15 +102,29 @@ public:
     void Event_Close();
 
     // The desktop session manager's save request. One that ends the session
-    // is answered as Quit is: a modal window open holds it up; otherwise the
-    // main window's check at the end (answerChangesAtEnd) stores the figure
-    // being typed and asks about a changed plan, offering Cancel. What the
-    // checks give decides: the program stays (the manager is told to cancel
-    // the logout) or it is done. Questions are put only once the manager
-    // allows them; without, nothing is stored and the request is done.
-    // Other saves (at registration, a checkpoint) ask and store nothing.
+    // is answered as Quit is: a modal window open holds it up, and the
+    // program says so; otherwise the main window's check at the end
+    // (answerChangesAtEnd) stores the figure being typed and asks about a
+    // changed plan, offering Cancel. What the checks give decides: the
+    // program stays (the manager is told to cancel the logout) or it is
+    // done, and takes no input until the manager ends it or gives it back.
+    // Questions are put only once the manager allows them; without, nothing
+    // is stored and the request is done. Other saves (at registration, a
+    // checkpoint) leave the plan open: they ask and store nothing.
     void Event_SessionSave(SessionSaveRequest& request);
-    // The session's end has been answered done: its "die" ends the program.
+    // The save is over without the session's end (SaveComplete,
+    // ShutdownCancelled): the program is the user's again.
+    void Event_SessionSaveEnded();
+    // The manager ends the program (Die). Once the session's end has been
+    // answered done, the program ends at once, asking nothing again; a Die
+    // that comes with nothing answered (a manager ends an idle client so) is
+    // answered as Quit is.
+    void Event_SessionDie();
+    // The connection to the manager is lost (it crashed or was restarted):
+    // that ends nothing. The program runs on without a session, as it was.
+    void Event_SessionLost();
+    // The session's end has been answered done: its "die" ends the program,
+    // and until then nothing the user does is taken.
     bool sessionAnswered() const { return m_sessionAnswered; }
     // The quit at the session's "die": asks nothing and is never held up by
     // a window; the plan's changes not saved at the answer are dropped, the
@@ -171,6 +186,9 @@ private:
     void showOpenMessage();
     void createMainWindow();
     void applyPlainTitles();
+    void setSessionAnswered(bool answered);
+    // Says why a logout is stopped: the window that holds it up.
+    void tellLogoutHeldBy(QWidget& window);
 
     App& m_state;
     Collaborators m_collaborators;
@@ -182,5 +200,6 @@ private:
     bool m_answeringSession = false;
     bool m_sessionAnswered = false;
     bool m_endingWithSession = false;
+    std::unique_ptr<SessionEndingBlock> m_sessionEndingBlock;
     int m_exitCode = 0;
 };

@@ -455,7 +455,9 @@ int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStri
     // A change of the system's appearance redraws the theme's background.
     AppearanceFilter appearanceFilter([&application] { application.Event_AppearanceChanged(); });
     qtApp.installEventFilter(&appearanceFilter);
-    // The desktop session's end asks as Quit does.
+    // The desktop session's end asks as Quit does; the program registers
+    // with the session manager here, as Qt's client did while the
+    // application object was made.
     SessionEndWatch sessionEnd(application);
 
     // Start-up runs inside the event loop, like every other handler.
@@ -490,6 +492,8 @@ int run(int argc, char** argv)
     std::unique_ptr<GuardedApplication> qtApp;
     const auto makeApplication = [&]() -> GuardedApplication& {
         if (!qtApp) {
+            // The session manager is the program's own client's, not Qt's.
+            const session::ManagerAddressHidden fromQt;
             // Should Qt fail on a display the check found, it may lack a
             // plugin the check did not look for.
             qtApp = applicationOrEnd(argc, argv, [&] {

@@ -1,15 +1,30 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+
+#include <memory>
 
 class Application;
-class QSessionManager;
+class QSocketNotifier;
+class QWidget;
 
-// A save request of the desktop's session manager, as the program answers it.
-// The program is done with the request when its handler returns; it tells the
-// manager to cancel the end of the session by cancelEnd instead. In the
-// program QSessionManager stands behind it (QtSessionSaveRequest); tests put
-// their own.
+// The questions a save request of the session manager allows the program to
+// put to the user: none, only about errors, or any.
+enum class SessionQuestions
+{
+    None,
+    Errors,
+    Any,
+};
+
+// A save request of the desktop's session manager (XSMP's SaveYourself), as
+// the program answers it. The program is done with the request when its
+// handler returns; it tells the manager to cancel the end of the session by
+// cancelEnd instead. In the program the session client (SessionEndWatch)
+// stands behind it; tests put their own.
 class SessionSaveRequest
 {
 public:
@@ -18,10 +33,18 @@ public:
     // against a save that leaves the program running (the one at
     // registration, a checkpoint).
     virtual bool endsSession() const = 0;
+    // The questions the manager allows at this save, and whether it asks for
+    // the save to be quick (power failing): the program asks nothing then.
+    virtual SessionQuestions questions() const = 0;
+    virtual bool fast() const = 0;
     // Asks the manager to let the program put questions to the user, and
-    // waits for its answer: true once it may. False when the manager allows
-    // no questions at this save (a fast shutdown) or refuses them.
+    // waits for its answer: true once it may. False when the save was
+    // withdrawn meanwhile (withdrawn()).
     virtual bool askToInteract() = 0;
+    // Whether the manager has withdrawn the save since it asked: it cancelled
+    // the shutdown, or the program lost its connection to the manager. The
+    // session goes on then, whatever the program answers.
+    virtual bool withdrawn() const = 0;
     // Cancels the end of the session (the logout); only after askToInteract
     // gave true, as only then is the user's answer the manager's to hear.
     virtual void cancelEnd() = 0;
@@ -29,41 +52,84 @@ public:
     virtual void release() = 0;
 };
 
-// QSessionManager as the request. Qt hands the program the requests that ask
-// for its data to be committed (commitDataRequest: the save at the end of the
-// session, or a checkpoint of the whole session) apart from those that ask
-// for its state alone (saveStateRequest: the save at registration, a
-// checkpoint), but does not say whether the session ends after the first
-// kind. The desktops' session managers allow no questions at a checkpoint, so
-// a commit request is taken as the session's end: one that allows no
-// questions is answered done, asking and storing nothing, either way.
-class QtSessionSaveRequest : public SessionSaveRequest
+// The input of every window of the program refused, while the session's end
+// has been answered and the manager has yet to end the program or give it
+// back: whatever the user did then would be lost. Each window shows it,
+// greyed under a line that says the session is ending. Nothing changes
+// under it, not even the keyboard's focus, so that once it is lifted every
+// window is as it was.
+class SessionEndingBlock : public QObject
 {
 public:
-    QtSessionSaveRequest(QSessionManager& manager, bool endsSession);
-    bool endsSession() const override { return m_endsSession; }
-    bool askToInteract() override;
-    void cancelEnd() override;
-    void release() override;
+    SessionEndingBlock();
+    ~SessionEndingBlock() override;
+
+    static const QString& notice();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QSessionManager& m_manager;
-    bool m_endsSession;
+    void cover(QWidget* window);
+
+    QList<QPointer<QWidget>> m_covers;
 };
 
-// The desktop session's end, answered as Quit is: the session manager's save
-// requests go to Application::Event_SessionSave, and once the end has been
-// answered, the manager's "die" (which Qt delivers as a quit event of the
-// application object) ends the program at once, asking nothing again.
+namespace session {
+
+// Hides the session manager's address from Qt while the application object
+// is made, and puts it back afterwards for the programs the program starts.
+// Qt's own session client would register with the manager, hide from the
+// program whether a save ends the session and when the manager gives it
+// back, and its library ends the whole program when the manager goes; the
+// program's own client (SessionEndWatch) connects to the address kept.
+class ManagerAddressHidden
+{
+public:
+    ManagerAddressHidden();
+    ~ManagerAddressHidden();
+    ManagerAddressHidden(const ManagerAddressHidden&) = delete;
+    ManagerAddressHidden& operator=(const ManagerAddressHidden&) = delete;
+};
+
+// The address kept; empty when the program runs in no session.
+QByteArray managerAddress();
+
+} // namespace session
+
+// The program's client of the desktop's session manager (XSMP, through
+// libSM), registered with the manager at the address kept
+// (session::managerAddress) and answered from the event loop. Each message
+// goes to the application: the save requests to Event_SessionSave, the end of
+// a save (SaveComplete, ShutdownCancelled) to Event_SessionSaveEnded, Die to
+// Event_SessionDie, and the connection lost (the manager crashed or was
+// restarted) to Event_SessionLost, after which the program runs on without a
+// session. A message that comes while a save is answered waits for the
+// answer.
 class SessionEndWatch : public QObject
 {
 public:
     explicit SessionEndWatch(Application& application);
     ~SessionEndWatch() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the program is registered with a session manager now.
+    bool connected() const;
+
+    struct Connection;
 
 private:
+    struct Calls;
+
+    // Puts the step after the save being answered; false when none is.
+    bool waitsForSave(void (SessionEndWatch::*step)());
+    void tell(void (Application::*message)());
+    void readMessages();
+    void answerSave(bool shutdown, SessionQuestions questions, bool fast);
+    void saveEnded();
+    void die();
+    void lose();
+    void close();
+
     Application& m_application;
+    std::unique_ptr<Connection> m_connection;
 };

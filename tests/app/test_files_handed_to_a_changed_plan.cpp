@@ -8,6 +8,7 @@
 #include "print_reports_fixture.h"
 
 #include "real_dialogs.h"
+#include "session_manager_side.h"
 
 #include "app/ProgramEntry.h"
 #include "app/ProgramInstance.h"
@@ -138,6 +139,35 @@ class NoAndYesTest : public FilesHandedToAChangedPlanTest,
                      public ::testing::WithParamInterface<std::tuple<Answer, Handed>>
 {
 };
+
+// Files handed over after the logout's answer wait while the session ends:
+// they open once the manager gives the session back (ShutdownCancelled or
+// SaveComplete), the plan as the answer left it; Die would end the program
+// with them unopened, for the later start to open.
+TEST_F(FilesHandedToAChangedPlanTest, FilesHandedOverAfterTheLogoutsAnswerWaitForTheSession)
+{
+    PromptUser user([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    session_testing::ManagerSide logout(session_testing::Request::Granted);
+    harness->application->Event_SessionSave(logout);
+    ASSERT_TRUE(harness->application->sessionAnswered());
+    EXPECT_EQ(raiseOnDisk(clientFile), "4");
+    // A later start is held (it waits, and is taken once the program stays:
+    // the instance's own holding), and a file the desktop hands over waits.
+    EXPECT_FALSE(instance->onRequest({ files[0] }));
+    QCoreApplication::postEvent(qApp, new QFileOpenEvent(files[1]));
+    testing_support::settle();
+    EXPECT_TRUE(opened.isEmpty()) << both(opened);
+    EXPECT_EQ(qv::ClientFile, clientFile);
+
+    harness->application->Event_SessionSaveEnded();
+    EXPECT_FALSE(harness->application->closing());
+    ASSERT_TRUE(settled([&] { return !opened.isEmpty(); })) << both(opened);
+    EXPECT_EQ(both(opened), both({ files[1] }));
+    // The plan had been saved at the answer: the logout's question was the
+    // only one, none came before the file opened.
+    EXPECT_EQ(user.seen.size(), 1);
+    EXPECT_FALSE(user.seen.contains(SaveFirst)) << both(user.seen);
+}
 
 } // namespace
 

@@ -11,9 +11,14 @@
 // going on, no questions), as managers do. Told to end the session, it asks
 // the program to save with the session ending and questions allowed; it
 // grants the questions the program asks for, passes a cancel on as the
-// shutdown cancelled, and answers a successful save with "die". It tells the
-// test everything it hears and sends, one line each, through a pipe: a wait
-// ends on the line it waits for, never after a fixed time.
+// shutdown cancelled, and answers a successful save with "die", or holds the
+// "die" back until told (as a desktop does while other programs still
+// answer). Told so, it sends a checkpoint (a save with the session going
+// on, questions allowed), answered with SaveComplete; a bare "die", with no
+// save before it; holds the questions back; or drops the program's
+// connection as a manager that crashed would. It tells the test everything it hears and sends, one line
+// each, through a pipe: a wait ends on the line it waits for, never after a
+// fixed time.
 //
 // Only the test programs that start it include this header; they link libSM
 // and libICE.
@@ -46,6 +51,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,12 +108,18 @@ public:
     const QString& problem() const { return m_problem; }
 
     // Ends the session: the save request with the session ending, questions allowed.
-    void endSession()
-    {
-        const char command = 'e';
-        if (::write(m_commands, &command, 1) != 1)
-            m_problem = QStringLiteral("the session manager has gone");
-    }
+    void endSession() { send('e'); }
+    // A save with the session going on, questions allowed (a desktop's session save).
+    void checkpoint() { send('c'); }
+    // "Die" now: the one held back, or a bare one.
+    void die() { send('d'); }
+    // Whether a successful save at the session's end is answered with "die" at once.
+    void holdDie(bool hold) { send(hold ? 'h' : 'H'); }
+    // The program's connection dropped, as when the manager crashes.
+    void dropConnection() { send('k'); }
+    // Whether the questions the program asks for are granted at once, or
+    // never (the manager waiting for other programs' questions).
+    void holdInteract(bool hold) { send(hold ? 'i' : 'I'); }
 
     // What the manager has heard and sent so far, in turn.
     QStringList heard()
@@ -156,6 +168,12 @@ public:
 private:
     OwnSessionManager() = default;
 
+    void send(char command)
+    {
+        if (::write(m_commands, &command, 1) != 1)
+            m_problem = QStringLiteral("the session manager has gone");
+    }
+
     // Reads what the manager has told, waiting up to `waitMs` for something;
     // false once nothing more will come.
     bool readEvents(int waitMs)
@@ -184,6 +202,7 @@ private:
             FirstSave,
             Idle,
             Ending,
+            Checkpoint,
         };
 
         static Child& state()
@@ -196,6 +215,8 @@ private:
         SmsConn client = nullptr;
         Phase phase = Phase::Registering;
         bool cancelled = false;
+        bool holdDie = false;
+        bool holdInteract = false;
 
         void tell(const std::string& line) const
         {
@@ -224,6 +245,10 @@ private:
         static void interactRequest(SmsConn connection, SmPointer, int)
         {
             state().tell("InteractRequest");
+            if (state().holdInteract) {
+                state().tell("Interact held");
+                return;
+            }
             SmsInteract(connection);
             state().tell("Interact");
         }
@@ -246,10 +271,21 @@ private:
                 self.phase = Phase::Idle;
                 return;
             }
+            if (self.phase == Phase::Checkpoint) {
+                self.tell(success ? "SaveYourselfDone checkpoint" : "SaveYourselfDone checkpoint failed");
+                SmsSaveComplete(connection);
+                self.tell("SaveComplete");
+                self.phase = Phase::Idle;
+                return;
+            }
             self.tell(success ? "SaveYourselfDone" : "SaveYourselfDone failed");
             if (self.phase == Phase::Ending && success && !self.cancelled) {
-                SmsDie(connection);
-                self.tell("Die");
+                if (self.holdDie) {
+                    self.tell("Die held");
+                } else {
+                    SmsDie(connection);
+                    self.tell("Die");
+                }
             }
             self.phase = Phase::Idle;
         }
@@ -301,6 +337,8 @@ private:
         {
             Child& self = state();
             self.events = events;
+            // A program that ends without closing its connection ends only that connection.
+            IceSetIOErrorHandler([](IceConn) {});
             char error[256] = "";
             int count = 0;
             IceListenObj* listening = nullptr;
@@ -339,6 +377,23 @@ private:
                         self.cancelled = false;
                         SmsSaveYourself(self.client, SmSaveBoth, 1, SmInteractStyleAny, 0);
                         self.tell("SaveYourself shutdown");
+                    } else if (command == 'c' && self.client) {
+                        self.phase = Phase::Checkpoint;
+                        SmsSaveYourself(self.client, SmSaveBoth, 0, SmInteractStyleAny, 0);
+                        self.tell("SaveYourself checkpoint");
+                    } else if (command == 'd' && self.client) {
+                        SmsDie(self.client);
+                        self.tell("Die");
+                    } else if (command == 'i' || command == 'I') {
+                        self.holdInteract = command == 'i';
+                    } else if (command == 'h' || command == 'H') {
+                        self.holdDie = command == 'h';
+                    } else if (command == 'k' && self.client) {
+                        // The program finds its connection gone, as when
+                        // the manager crashes; the manager's side learns it
+                        // at its next read.
+                        ::shutdown(IceConnectionNumber(SmsGetIceConnection(self.client)), SHUT_RDWR);
+                        self.tell("dropped");
                     }
                 }
                 for (std::size_t i = 0; i < local.size(); ++i) {

@@ -1,8 +1,11 @@
+#include "app/SessionSave.h"
 #include "support/OwnDesktop.h"
 #include "support/OwnSessionManager.h"
 #include "support/OwnTestFolder.h"
 
 #include <QApplication>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,10 @@ int main(int argc, char** argv)
         manager.start();
     else
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own session client registers, not Qt's.
+    std::optional<session::ManagerAddressHidden> fromQt(std::in_place);
     QApplication app(argc, argv);
+    fromQt.reset();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

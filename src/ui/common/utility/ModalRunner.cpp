@@ -122,8 +122,17 @@ bool quitWaitsFor(const QWidget& window)
 
 bool quitWaits()
 {
+    return windowQuitWaitsFor() != nullptr;
+}
+
+QWidget* windowQuitWaitsFor()
+{
+    if (QWidget* front = QApplication::activeModalWidget(); front && quitWaitsFor(*front))
+        return front;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return quitWaitsFor(*w); });
+    const auto found
+        = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget* w) { return quitWaitsFor(*w); });
+    return found == windows.cend() ? nullptr : *found;
 }
 
 } // namespace utility

@@ -34,5 +34,8 @@ void setWindowRunner(WindowRunner runner);
 bool quitWaitsFor(const QWidget& window);
 // Whether one of the program's windows holds the quit up so.
 bool quitWaits();
+// The window that holds the quit up so (the one in front where several
+// do); nullptr when none does.
+QWidget* windowQuitWaitsFor();
 
 } // namespace utility
