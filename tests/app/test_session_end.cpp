@@ -84,8 +84,6 @@ using enum Request;
 using enum Told;
 // What the plan holds is the field's own doing: it has answered the figure.
 constexpr double kFieldsOwn = -1;
-// What comes is the field's own doing: it tells why its figure holds.
-const QString kHeldFieldsOwn;
 
 const Case kCases[] = {
     { "unchanged", Granted, Plan::Unchanged, Reply::None, false, nullptr, Done, 83000, 83000 },
@@ -105,7 +103,7 @@ const Case kCases[] = {
     { "typed, No", Granted, Plan::Typed, Reply::No, true, nullptr, Done, 83000, 61005 },
     { "typed, Escape", Granted, Plan::Typed, Reply::Escape, true, nullptr, Cancelled, 83000, 61005 },
     { "handed back", Granted, Plan::HandedBack, Reply::None, true, &kAgeAnswer, Cancelled, 83000, kFieldsOwn },
-    { "held", Granted, Plan::Held, Reply::None, true, &kHeldFieldsOwn, Cancelled, 83000, kFieldsOwn },
+    { "held", Granted, Plan::Held, Reply::None, true, &kAgeAnswer, Cancelled, 83000, kFieldsOwn },
     { "a data window", Granted, Plan::DataWindow, Reply::Ok, true, nullptr, Cancelled, 83000, 64040 },
     { "a data window, unchanged",
         Granted,
@@ -334,13 +332,13 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
             "program stays open with your changes.");
     }
     const QStringList told = boxes();
-    // What a held figure's field says again is the field's own to say.
-    if (c.box != &kHeldFieldsOwn) {
-        ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();
-    }
-    if (c.box && c.box != &kHeldFieldsOwn) {
+    // A figure its field holds stops the logout as it stops every command:
+    // the field says why again, and the keyboard is back in the field.
+    ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();
+    if (c.box)
         EXPECT_TRUE(told.front().startsWith(*c.box)) << told.front().toStdString();
-    }
+    if (c.plan == Plan::Held)
+        EXPECT_EQ(QApplication::focusWidget(), mainWindow()->txtRetAge());
     EXPECT_EQ(request.askedToInteract, c.interacts);
     if (request.askedToInteract) {
         EXPECT_EQ(shownBeforeLeave, 0);
