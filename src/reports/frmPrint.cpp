@@ -6,10 +6,10 @@
 #include "data/settings/PrintSettings.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "platform/widgets/FocusLeaving.h"
 #include "reports/AgeRangeChecks.h"
 #include "reports/winReport.h"
 #include "ui/common/fields/CustomGroupBox.h"
-#include "ui/common/fields/FocusLeaving.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/utility/ModalRunner.h"
 

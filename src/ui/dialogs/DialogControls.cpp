@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogControls.h"
 
+#include "platform/widgets/FocusLeaving.h"
 #include "ui/common/CustomButton.h"
 #include "ui/common/layout/TextFit.h"
 #include "ui/common/scaling/PaintedCanvas.h"
@@ -14,12 +15,19 @@ namespace dialogs {
 
 TextArea::TextArea(QWidget* parent)
     : QPlainTextEdit(parent)
+    , m_leaving(new FocusLeaving(*this, [this] { leave(); }))
 {
 }
 
 void TextArea::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
+    if (m_leaving->leavesNow(*event))
+        leave();
+}
+
+void TextArea::leave()
+{
     if (onLostFocus)
         onLostFocus();
 }

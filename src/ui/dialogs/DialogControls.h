@@ -20,6 +20,7 @@
 #include <vector>
 
 class CustomButton;
+class FocusLeaving;
 
 namespace StretchPDS {
 class PaintedCanvas;
@@ -68,7 +69,8 @@ struct ControlRow
     Font font;
 };
 
-// A plain-text area that says when it loses the keyboard focus.
+// A plain-text area that says when it is left: when the keyboard goes to
+// another control or window, not to a menu looked at.
 class TextArea : public QPlainTextEdit
 {
     Q_OBJECT
@@ -78,6 +80,11 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void leave();
+
+    FocusLeaving* m_leaving;
 };
 
 // A label that acts like a link: it reports the pointer entering and leaving

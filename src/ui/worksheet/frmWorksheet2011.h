@@ -506,8 +506,9 @@ public:
     // What the client window sets after a Save: a tab's caption and the title.
     void setTabCaption(int tab, const QString& caption) override;
     void setPlanTitle(const QString& title) override;
-    // After a plan is shown: each person in the mode that fits, the caption
-    // as Set leaves it when anybody qualifies.
+    // After a plan is shown (opened, new, or the defaults on Close): the
+    // plan's mode (AlreadyRetired), each person in the mode that fits, the
+    // caption as Set leaves it when anybody qualifies.
     void showAlreadyRetiredMode();
     // Full screen: the display area scaled to the whole window, with the arrows.
     void FSEnterFullScreen();

@@ -283,7 +283,6 @@ void frmWorksheet2011::showOpenedPlan(const QString& path)
     qv::gClient->SetColumn(retAge, calc::plan::storedNumber(bounded));
     if (qv::gClient->GetColumn(retAge).toDouble() != ret)
         txtRetAge()->SetValue(calc::plan::textOf(qv::gClient->GetColumn(retAge)));
-    AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
     showAlreadyRetiredMode();
     setWindowTitle(calc::plan::planWindowTitle(clientFullName(), QFileInfo(path).fileName(), app().UseSimpleTitle));
     CalcFuture();
@@ -467,6 +466,8 @@ void frmWorksheet2011::reset_to_defaults()
              "State",
              "Zip" })
         qv::gClient->SetColumn(QString::fromLatin1(column), Variant(QString()));
+    // The default plan's own retired mode: nothing of the closed plan's covers stays.
+    showAlreadyRetiredMode();
     CalcFuture();
 }
 

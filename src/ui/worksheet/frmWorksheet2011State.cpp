@@ -295,6 +295,7 @@ void frmWorksheet2011::UnsetAlreadyRetiredItems()
 
 void frmWorksheet2011::showAlreadyRetiredMode()
 {
+    AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
     // Leaving first shows the fields of a person who does not qualify, whatever
     // an earlier plan left on the page; entering then covers those who do.
     UnsetAlreadyRetiredItems();
@@ -368,7 +369,6 @@ void frmWorksheet2011::runOpeningSequence()
         LoadMRUList();
         ShowMRUList();
         step = 36;
-        AlreadyRetired = planIsAlreadyRetired() ? 1 : 0;
         showAlreadyRetiredMode();
         step = 37;
         txtRetAge()->setFocus();

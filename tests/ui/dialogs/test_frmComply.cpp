@@ -3,8 +3,12 @@
 #include "ui/dialogs/frmComply.h"
 
 #include "dialogs_fixture.h"
+#include "support/AltKeyNavigation.h"
+#include "support/MenuLooks.h"
 
 #include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -247,6 +251,42 @@ TEST_F(ComplyTest, LostFocusFilesTheShownPage)
     EXPECT_EQ(seams.presenter->shown[0].title, "Error");
     EXPECT_EQ(seams.presenter->shown[0].text,
         "Contact Support: There was an error with the Disclaimer LostFocus Save routine.");
+}
+
+// The disclaimer's text area is left, and its text filed, when the keyboard
+// goes to another control; a menu of the window's bar looked at leaves it not
+// (each way of looking, see MenuLooks.h). With the menu bar holding the
+// keyboard, a click on another control files the text then, once.
+TEST_F(ComplyTest, AMenuLookedAtLeavesTheTextAreaAndAClickElsewhereLeavesIt)
+{
+    frmComply& editor = openEditor();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QMenuBar* bar = editor.menuBar();
+    ASSERT_NE(bar, nullptr);
+    testing_support::AltKeyNavigation style;
+    bar->setStyle(&style);
+    QMenu* menu = bar->actions().first()->menu();
+    ASSERT_NE(menu, nullptr);
+    dialogs::TextArea* area = editor.txtDisclaimer1();
+    for (const testing_support::MenuLook& way : testing_support::menuLooks(bar, menu)) {
+        SCOPED_TRACE(way.way);
+        testing_support::frontAgain(&editor);
+        area->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), area);
+        app().iniDisclaimer[0] = QStringLiteral("filed");
+        QTest::keyClicks(area, QStringLiteral("typed"));
+        const QString typed = area->toPlainText();
+        way.look();
+        EXPECT_EQ(QApplication::focusWidget(), area);
+        EXPECT_EQ(app().iniDisclaimer[0], "filed") << "the area was left";
+        EXPECT_EQ(area->toPlainText(), typed);
+        testing_support::frontAgain(&editor);
+        testing_support::altAlone(bar);
+        QTest::mouseClick(editor.txtDisclaimerTitle(), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), editor.txtDisclaimerTitle());
+        EXPECT_EQ(app().iniDisclaimer[0], typed);
+    }
 }
 
 TEST_F(ComplyTest, CancelEscapeAndCloseGiveBackWhatTheEditorFound)

@@ -4,10 +4,14 @@
 #include "data/qvGlobals.h"
 #include "data/records/mainRec.h"
 #include "data/storm/DBConnection.h"
+#include "support/AltKeyNavigation.h"
 #include "support/ClientFileFixtures.h"
+#include "support/MenuLooks.h"
 #include "support/TextRecorder.h"
 
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 
 #include <sqlite3.h>
@@ -149,6 +153,57 @@ TEST_F(NotesTest, ANewNoteIsSelectedAtOnceShownBlankWithoutDatesAndMarksThePlanC
     EXPECT_TRUE(window->pbDeleteNote()->isEnabled());
     EXPECT_TRUE(window->ContentsChanged());
     EXPECT_EQ(rowText(0), "3/1/26|Blank Note");
+}
+
+// The notes' text area is left when the keyboard goes to another control; a
+// menu of the window's bar looked at leaves it not (each way of looking, see
+// MenuLooks.h): an empty note's placeholder stays hidden while the menu has
+// the keyboard, and shows once the keyboard goes on from the menu bar to
+// another control.
+TEST_F(NotesTest, AMenuLookedAtLeavesTheNotesAreaAndAnotherControlLeavesIt)
+{
+    // A bar of the window's own kind: the test window is built without the program's.
+    auto* bar = new QMenuBar(window.get());
+    testing_support::AltKeyNavigation style;
+    bar->setStyle(&style);
+    QMenu* menu = bar->addMenu(QStringLiteral("Tools"));
+    menu->addAction(QStringLiteral("Run"));
+    window->setMenuBar(bar);
+    window->pbNewNote_Action(window->pbNewNote());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* area = window->taNotes();
+    // The area's focus events as it raises them, on to the window's handlers.
+    QStringList raised;
+    area->bind(QStringLiteral("GotFocus"), [&](worksheet::EventArgs&) {
+        raised << QStringLiteral("GotFocus");
+        window->taNotes_GotFocus(area);
+    });
+    area->bind(QStringLiteral("LostFocus"), [&](worksheet::EventArgs&) {
+        raised << QStringLiteral("LostFocus");
+        window->taNotes_LostFocus(area);
+    });
+    for (const testing_support::MenuLook& way : testing_support::menuLooks(bar, menu)) {
+        SCOPED_TRACE(way.way);
+        testing_support::frontAgain(window.get());
+        area->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), area);
+        ASSERT_TRUE(area->toPlainText().isEmpty());
+        EXPECT_FALSE(window->lblNotes()->isVisible());
+        raised.clear();
+        way.look();
+        EXPECT_EQ(QApplication::focusWidget(), area);
+        EXPECT_EQ(raised, QStringList()) << "the area was left";
+        EXPECT_FALSE(window->lblNotes()->isVisible());
+        testing_support::frontAgain(window.get());
+        testing_support::altAlone(bar);
+        raised.clear();
+        window->dvNotesList()->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), window->dvNotesList());
+        EXPECT_EQ(raised, QStringList { QStringLiteral("LostFocus") });
+        EXPECT_TRUE(window->lblNotes()->isVisible());
+    }
 }
 
 TEST_F(NotesTest, TypingFillsTheModificationTimeWhichShowsWhenTheNoteIsSelectedAgain)

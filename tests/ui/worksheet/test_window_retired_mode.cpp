@@ -215,6 +215,28 @@ TEST_F(RetiredModeTest, APlanOpenedAtTheRetirementAgeGetsItsJobIncomeBackWhenThe
     EXPECT_EQ(window->txtRetIncomeLabel()->text(), "Retirement Income Goal");
 }
 
+// Close Client from a plan whose client is retired shows the default plan
+// with its working-years fields, as it showed before; the retired plan opened
+// again is covered again, and closed again uncovered.
+TEST_F(RetiredModeTest, CloseClientFromARetiredPlanShowsTheDefaultPlansFieldsAndOpeningItAgainCoversThem)
+{
+    ASSERT_FALSE(covered(0));
+    const PersonValues defaults = valuesOf(0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        open("Retired.kx8");
+        EXPECT_EQ(window->AlreadyRetired, 1);
+        EXPECT_TRUE(covered(0));
+        ASSERT_TRUE(window->_FileClose_Action());
+        expectNothingShown();
+        EXPECT_EQ(window->AlreadyRetired, 0);
+        EXPECT_FALSE(covered(0));
+        EXPECT_FALSE(covered(1));
+        EXPECT_EQ(window->txtRetIncomeLabel()->text(), "Retirement Income Goal");
+        EXPECT_EQ(valuesOf(0), defaults);
+    }
+}
+
 TEST_F(RetiredModeTest, AnEarlierPlanPutBackAfterAnotherOpenStillGetsItsOwnValues)
 {
     // The values are kept per person record: a plan opened in between, whose

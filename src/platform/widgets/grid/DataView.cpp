@@ -1,5 +1,6 @@
 #include "platform/widgets/grid/DataView.h"
 
+#include "platform/widgets/FocusLeaving.h"
 #include "platform/widgets/grid/GridScrollBar.h"
 
 #include <QApplication>
@@ -1086,6 +1087,13 @@ void DataView::EditCell(int row, int column)
     m_editor->setText(text);
     m_editor->selectAll();
     m_editor->installEventFilter(this);
+    // A menu or the menu bar taking the keyboard for a moment leaves the cell
+    // being typed open; should the keyboard go on from there to another
+    // control, the edit ends then, as a click on that control ends it.
+    m_editorLeaving = new FocusLeaving(*m_editor, [this, editor = QPointer<QLineEdit>(m_editor)] {
+        if (editor && editor == m_editor)
+            endEditWith(true, EndFocus);
+    });
     placeEditor();
     m_editor->show();
     m_editor->setFocus();
@@ -1123,6 +1131,8 @@ void DataView::closeEditor()
     m_editRow = -1;
     m_editColumn = -1;
     editor->removeEventFilter(this);
+    // Its watch goes with the editor.
+    m_editorLeaving = nullptr;
     // The keys that follow come to the grid: an editor that held the focus
     // gives it to the grid before it goes, or hiding it would hand the focus
     // to the window's next control. An edit ended by a click elsewhere leaves
@@ -1293,7 +1303,7 @@ bool DataView::eventFilter(QObject* watched, QEvent* event)
         auto* focus = static_cast<QFocusEvent*>(event);
         // Only this editor's edit ends: by the time the queued call runs, it
         // may have closed and another cell's editor opened.
-        if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason) {
+        if (focus->reason() != Qt::ActiveWindowFocusReason && m_editorLeaving->leavesNow(*focus)) {
             QPointer<QLineEdit> editor = m_editor;
             QMetaObject::invokeMethod(
                 this,

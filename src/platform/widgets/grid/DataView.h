@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class FocusLeaving;
 class QMenu;
 
 namespace piDogDataView {
@@ -277,6 +278,8 @@ private:
     int m_blockEditDepth = 0;
     bool m_blockChanged = false; // a cell of the running block changed
     QPointer<QLineEdit> m_editor;
+    // When the editor's focus losses leave the cell (a menu looked at leaves none).
+    FocusLeaving* m_editorLeaving = nullptr;
     bool m_editorTyping = false; // the editor was opened by typing into the cell
     int m_tabStartColumn = -1; // the column where the current run of Tabs began
     QFont m_gridFont; // the grid's font during a paint

@@ -4,7 +4,8 @@
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
 #include "platform/widgets/ControlUtils.h"
-#include "ui/common/fields/FocusLeaving.h"
+#include "platform/widgets/FocusLeaving.h"
+#include "platform/widgets/grid/DataView.h"
 #include "ui/common/utility/DialogKeys.h"
 
 #include <QApplication>
@@ -506,6 +507,15 @@ bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited)
         if (edited && !*edited)
             *edited = field;
         if (!isTaken(field->commitEntry()))
+            taken = false;
+    }
+    // A grid cell being typed in is stored as Return stores it; a handler
+    // that keeps its editor open, showing what it left, stops the command.
+    for (piDogDataView::DataView* grid : host->findChildren<piDogDataView::DataView*>()) {
+        if (grid->window() != host || !grid->isEditing())
+            continue;
+        grid->endEdit(true);
+        if (grid->isEditing())
             taken = false;
     }
     return taken;

@@ -197,14 +197,15 @@ void markContentsChanged(QWidget* window);
 EntryField* sayWhyFigureHolds(QWidget* window);
 
 // Stores what is typed in the window's field still being edited (one typed
-// into since it took the focus), as leaving the field would, before a command
-// of the window reads the plan; the window takes the keyboard focus. A
-// figure taken, with a notice or without, lets the command go on. False when
-// the command does not go on: the field handed the figure back (it has told
-// the user and has the keyboard again), a figure it handed back before still
-// holds (it says why again: sayWhyFigureHolds), or a field of the window is
-// being left (its box is up). `edited`, when given, receives the field that
-// was being edited or holds, if any.
+// into since it took the focus), as leaving the field would, and the text of
+// a grid cell being typed in, as Return would, before a command of the window
+// reads the plan; the window takes the keyboard focus. A figure taken, with a
+// notice or without, lets the command go on. False when the command does not
+// go on: the field handed the figure back (it has told the user and has the
+// keyboard again), a grid's handler kept the cell's editor open, a figure
+// handed back before still holds (it says why again: sayWhyFigureHolds), or a
+// field of the window is being left (its box is up). `edited`, when given,
+// receives the field that was being edited or holds, if any.
 bool commitFieldBeingEdited(QWidget* window, QPointer<EntryField>* edited = nullptr);
 // Whether a field of the window is being edited (typed into since it took
 // the focus), which commitFieldBeingEdited would store, or holds a figure it

@@ -1,5 +1,6 @@
 #include "ui/worksheet/controls/WorksheetControls.h"
 
+#include "platform/widgets/FocusLeaving.h"
 #include "ui/common/scaling/StretchPDS.h"
 
 #include <QFocusEvent>
@@ -181,6 +182,7 @@ TextArea::TextArea(QWidget* parent)
     : QPlainTextEdit(parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] { raiseEvent(QStringLiteral("TextChange")); });
+    m_leaving = new FocusLeaving(*this, [this] { leave(); });
 }
 
 int TextArea::roomLeft() const
@@ -214,12 +216,23 @@ void TextArea::insertFromMimeData(const QMimeData* source)
 void TextArea::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
+    // Back from a menu looked at, the area was never left.
+    if (m_focused)
+        return;
+    m_focused = true;
     raiseEvent(QStringLiteral("GotFocus"));
 }
 
 void TextArea::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
+    if (m_focused && m_leaving->leavesNow(*event))
+        leave();
+}
+
+void TextArea::leave()
+{
+    m_focused = false;
     raiseEvent(QStringLiteral("LostFocus"));
 }
 

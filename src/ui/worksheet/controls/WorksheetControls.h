@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+class FocusLeaving;
+
 // The control classes the main window is built from. The framework's own
 // controls (Canvas, Label, TextField, TextArea, PagePanel, Separator,
 // ComboBox, BevelButton, ScrollBar) are here; the program's shared controls
@@ -111,6 +113,12 @@ protected:
 
 private:
     int roomLeft() const;
+    void leave();
+
+    // A menu looked at leaves no area: LostFocus is raised when the keyboard
+    // goes to another control or window, GotFocus when it comes from one.
+    FocusLeaving* m_leaving = nullptr;
+    bool m_focused = false;
 };
 
 class ComboBox : public QComboBox, public ControlHooks

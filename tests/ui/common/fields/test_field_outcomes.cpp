@@ -7,8 +7,10 @@
 
 #include "field_fixture.h"
 
+#include "platform/widgets/grid/DataView.h"
 #include "support/AltKeyNavigation.h"
 #include "support/Fakes.h"
+#include "support/MenuLooks.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -280,7 +282,8 @@ TEST_F(FieldOutcomeTest, ReturnPressesTheDefaultButtonOnlyOnAFigureTaken)
 namespace {
 
 // The field window with a menu bar: the Tools menu, whose Run item runs a
-// command of the window as every command runs.
+// command of the window as every command runs, and a grid with a cell to type
+// in (its edits counted).
 class MenuLookedAtTest : public FieldOutcomeTest
 {
 protected:
@@ -292,7 +295,10 @@ protected:
         window->layout()->setMenuBar(bar);
         tools = bar->addMenu(QStringLiteral("Tools"));
         QObject::connect(tools->addAction(QStringLiteral("Run")), &QAction::triggered, window.get(), [this] {
-            runOnCommittedEntry(window.get(), [this] { return ++runs > 0; });
+            runOnCommittedEntry(window.get(), [this] {
+                cellAtRun = grid->Cell(0, 1);
+                return ++runs > 0;
+            });
         });
         // The age field's rule with its message, as the windows' handlers hand a figure back.
         age->LostFocus = [this] {
@@ -308,23 +314,34 @@ protected:
         open(per, QStringLiteral("5"));
         open(plain, QStringLiteral("1970"));
         open(dual, QStringLiteral("3"));
+        grid = add<piDogDataView::DataView>("grdAssets");
+        grid->setMinimumHeight(80);
+        grid->setColumnCount(2);
+        grid->setColumnType(1, piDogDataView::CellTypes::Editable);
+        grid->AddRow({ Variant(QStringLiteral("Savings")), Variant(QStringLiteral("100")) });
+        grid->onCellDidEdit = [this](int, int, int, const QString&, Variant&, bool&, bool&) {
+            ++cellEdits;
+            return false;
+        };
         window->layout()->activate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // The Tools menu opened by a click on its title.
-    void openTools()
+    // The grid's cell opened and typed into, its edit not ended.
+    void typeIntoCell(const QString& text)
     {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return tools->isVisible(); }));
+        grid->EditCell(0, 1);
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), grid->cellEditor());
+        key(grid->cellEditor(), Qt::Key_Backspace);
+        type(grid->cellEditor(), text);
     }
 
+    // The Tools menu opened by a click on its title.
+    void openTools() { testing_support::openMenu(bar, tools); }
+
     // Alt alone: the menu bar takes the keyboard.
-    void altAlone()
-    {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
-        ASSERT_EQ(QApplication::focusWidget(), bar);
-    }
+    void altAlone() { testing_support::altAlone(bar); }
 
     // The leavings of a field so far: its handler's runs.
     int leavingsOf(EntryField* field) const
@@ -340,7 +357,10 @@ protected:
     testing_support::AltKeyNavigation style;
     QMenuBar* bar = nullptr;
     QMenu* tools = nullptr;
+    piDogDataView::DataView* grid = nullptr;
     int runs = 0;
+    int cellEdits = 0;
+    QString cellAtRun; // the grid cell as the last command run read it
 };
 
 } // namespace
@@ -354,31 +374,7 @@ protected:
 // as any field is (Tab), once.
 TEST_F(MenuLookedAtTest, AMenuLookedAtLeavesNoField)
 {
-    const struct
-    {
-        const char* way;
-        std::function<void()> look;
-    } ways[] = {
-        { "a menu opened by a click, closed by Escape twice",
-            [this] {
-                openTools();
-                QTest::keyClick(tools, Qt::Key_Escape);
-                ASSERT_FALSE(tools->isVisible());
-                EXPECT_EQ(QApplication::focusWidget(), bar);
-                QTest::keyClick(bar, Qt::Key_Escape);
-            } },
-        { "Alt alone, then Escape",
-            [this] {
-                altAlone();
-                QTest::keyClick(bar, Qt::Key_Escape);
-            } },
-        { "a menu closed by a click elsewhere",
-            [this] {
-                openTools();
-                QTest::mouseClick(tools, Qt::LeftButton, {}, QPoint(-20, -20));
-                ASSERT_TRUE(QTest::qWaitFor([this] { return !tools->isVisible(); }));
-            } },
-    };
+    const std::vector<testing_support::MenuLook> ways = testing_support::menuLooks(bar, tools);
     for (const auto& way : ways) {
         for (EntryField* field : fields()) {
             for (const bool held : { false, true }) {
@@ -386,7 +382,7 @@ TEST_F(MenuLookedAtTest, AMenuLookedAtLeavesNoField)
                     continue;
                 SCOPED_TRACE(std::string(way.way) + ", " + field->objectName().toStdString()
                     + (held ? ", a figure held" : ", a figure typed"));
-                QApplication::setActiveWindow(window.get());
+                testing_support::frontAgain(window.get());
                 typeInto(field, held ? QStringLiteral("50") : QStringLiteral("61"));
                 if (held) {
                     key(field, Qt::Key_Tab);
@@ -413,6 +409,24 @@ TEST_F(MenuLookedAtTest, AMenuLookedAtLeavesNoField)
                 after->setFocus(Qt::TabFocusReason);
             }
         }
+        // A grid cell being typed in: its edit stays open with its text, and
+        // ends as any edit does (Return), once.
+        SCOPED_TRACE(std::string(way.way) + ", a grid cell typed");
+        testing_support::frontAgain(window.get());
+        typeIntoCell(QStringLiteral("250"));
+        cellEdits = 0;
+        way.look();
+        ASSERT_TRUE(grid->isEditing());
+        EXPECT_EQ(QApplication::focusWidget(), grid->cellEditor());
+        EXPECT_EQ(grid->cellEditor()->text(), QStringLiteral("250"));
+        EXPECT_EQ(cellEdits, 0) << "the cell's edit ended";
+        EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("100"));
+        key(grid->cellEditor(), Qt::Key_Return);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(cellEdits, 1);
+        EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("250"));
+        grid->setCell(0, 1, QStringLiteral("100"));
+        after->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -434,6 +448,35 @@ TEST_F(MenuLookedAtTest, ACommandFromAMenuTakesTheTypedFigureAndAClickElsewhereL
         EXPECT_EQ(leavingsOf(field), before + 1);
         EXPECT_EQ(field->numericValue(), 61);
         EXPECT_EQ(QApplication::focusWidget(), field);
+        after->setFocus(Qt::TabFocusReason);
+    }
+    {
+        // A grid cell being typed in is stored before the command runs.
+        SCOPED_TRACE("a grid cell typed");
+        typeIntoCell(QStringLiteral("250"));
+        cellEdits = 0;
+        runs = 0;
+        openTools();
+        QTest::keyClick(tools, Qt::Key_Down);
+        QTest::keyClick(tools, Qt::Key_Return);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(cellAtRun, QStringLiteral("250"));
+        EXPECT_EQ(cellEdits, 1);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("250"));
+        grid->setCell(0, 1, QStringLiteral("100"));
+        after->setFocus(Qt::TabFocusReason);
+        // While the menu bar has the keyboard, a click on a field ends the cell's edit then, once.
+        testing_support::frontAgain(window.get());
+        typeIntoCell(QStringLiteral("300"));
+        cellEdits = 0;
+        altAlone();
+        click(dol);
+        EXPECT_FALSE(grid->isEditing());
+        EXPECT_EQ(cellEdits, 1);
+        EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("300"));
+        EXPECT_TRUE(dol->isFocusedField());
+        grid->setCell(0, 1, QStringLiteral("100"));
         after->setFocus(Qt::TabFocusReason);
     }
 
@@ -459,6 +502,7 @@ TEST_F(MenuLookedAtTest, ACommandFromAMenuTakesTheTypedFigureAndAClickElsewhereL
         incomeHadIt = dol->isFocusedField();
         return FieldOutcome::Taken;
     };
+    testing_support::frontAgain(window.get());
     altAlone();
     click(dol);
     EXPECT_EQ(leavings, 1);

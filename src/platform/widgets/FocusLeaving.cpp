@@ -1,4 +1,4 @@
-#include "ui/common/fields/FocusLeaving.h"
+#include "platform/widgets/FocusLeaving.h"
 
 #include <QApplication>
 #include <QFocusEvent>
