@@ -335,10 +335,12 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
     // A figure its field holds stops the logout as it stops every command:
     // the field says why again, and the keyboard is back in the field.
     ASSERT_EQ(told.size(), c.box ? 1 : 0) << told.join('|').toStdString();
-    if (c.box)
+    if (c.box) {
         EXPECT_TRUE(told.front().startsWith(*c.box)) << told.front().toStdString();
-    if (c.plan == Plan::Held)
+    }
+    if (c.plan == Plan::Held) {
         EXPECT_EQ(QApplication::focusWidget(), mainWindow()->txtRetAge());
+    }
     EXPECT_EQ(request.askedToInteract, c.interacts);
     if (request.askedToInteract) {
         EXPECT_EQ(shownBeforeLeave, 0);

@@ -388,13 +388,13 @@ TEST_F(MenuLookedAtTest, AMenuLookedAtLeavesNoField)
                     key(field, Qt::Key_Tab);
                     ASSERT_TRUE(field->holdsFigure());
                 }
-                const int before = leavingsOf(field);
+                const int leftBefore = leavingsOf(field);
                 const QString text = field->text();
                 released.clear();
                 way.look();
                 EXPECT_EQ(QApplication::focusWidget(), field);
                 EXPECT_TRUE(field->isFocusedField());
-                EXPECT_EQ(leavingsOf(field), before) << "the field's handler ran";
+                EXPECT_EQ(leavingsOf(field), leftBefore) << "the field's handler ran";
                 EXPECT_TRUE(released.isEmpty());
                 EXPECT_EQ(field->holdsFigure(), held);
                 EXPECT_EQ(field->text(), text);
@@ -405,7 +405,7 @@ TEST_F(MenuLookedAtTest, AMenuLookedAtLeavesNoField)
                     EXPECT_FALSE(field->holdsFigure());
                     EXPECT_EQ(released.size(), 1);
                 }
-                EXPECT_EQ(leavingsOf(field), before + 1);
+                EXPECT_EQ(leavingsOf(field), leftBefore + 1);
                 after->setFocus(Qt::TabFocusReason);
             }
         }
@@ -439,13 +439,13 @@ TEST_F(MenuLookedAtTest, ACommandFromAMenuTakesTheTypedFigureAndAClickElsewhereL
     for (EntryField* field : fields()) {
         SCOPED_TRACE(field->objectName().toStdString());
         typeInto(field, QStringLiteral("61"));
-        const int before = leavingsOf(field);
+        const int leftBefore = leavingsOf(field);
         runs = 0;
         openTools();
         QTest::keyClick(tools, Qt::Key_Down);
         QTest::keyClick(tools, Qt::Key_Return);
         EXPECT_EQ(runs, 1);
-        EXPECT_EQ(leavingsOf(field), before + 1);
+        EXPECT_EQ(leavingsOf(field), leftBefore + 1);
         EXPECT_EQ(field->numericValue(), 61);
         EXPECT_EQ(QApplication::focusWidget(), field);
         after->setFocus(Qt::TabFocusReason);
