@@ -642,9 +642,13 @@ ManagerEnds endsOf(const QByteArray& address)
             continue;
         const QByteArray transport = id.left(slash);
         if (transport == "local" || transport == "unix") {
+            // An abstract name is written with an "@" before it.
             const qsizetype colon = id.indexOf(':', slash);
-            if (colon >= 0)
-                ends.paths.push_back(id.mid(colon + 1).toStdString());
+            QByteArray path = colon >= 0 ? id.mid(colon + 1) : QByteArray();
+            if (path.startsWith('@'))
+                path.remove(0, 1);
+            if (!path.isEmpty())
+                ends.paths.push_back(path.toStdString());
         } else {
             bool number = false;
             const int port = id.mid(id.lastIndexOf(':') + 1).toInt(&number);

@@ -76,7 +76,8 @@ public:
             ::close(m_socket);
     }
     bool listening() const { return m_listening; }
-    QByteArray address() const { return "local/" + QSysInfo::machineHostName().toLatin1() + ':' + m_path; }
+    // As a manager names its abstract name: with an "@" before the path.
+    QByteArray address() const { return "local/" + QSysInfo::machineHostName().toLatin1() + ":@" + m_path; }
     // What the connection made to it was sent before it ended, once taken;
     // empty when nobody connected.
     QByteArray takeWhatWasSent()
