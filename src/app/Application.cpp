@@ -445,25 +445,27 @@ bool Application::Event_SessionSave(SessionSaveRequest& request)
     // figure being typed and all.
     if (!request.endsSession())
         return true;
-    // Without leave to ask, the plan is kept as the save type asks, and the
-    // manager hears whether it could be. A quick save asks for speed only.
-    if (request.questions() != SessionQuestions::Any) {
-        const bool saved = keepPlanUnasked(request);
-        setSessionAnswered(!request.withdrawn());
-        return saved;
-    }
     auto* window = dynamic_cast<frmWorksheet2011*>(m_mainWindow.data());
     const auto mayAsk = [window] { return window && window->isVisible() && window->mayAskAtEnd(); };
-    if (!utility::quitWaits() && !mayAsk()) {
+    const bool questions = request.questions() == SessionQuestions::Any;
+    if (questions && !utility::quitWaits() && !mayAsk()) {
         setSessionAnswered(!request.withdrawn());
         return true;
     }
+    // Nothing handed over opens while the end is answered.
     m_answeringSession = true;
     const auto answered = qScopeGuard([this] {
         m_answeringSession = false;
         if (!closing())
             emit closingStopped();
     });
+    // Without leave to ask, the plan is kept as the save type asks, and the
+    // manager hears whether it could be. A quick save asks for speed only.
+    if (!questions) {
+        const bool saved = keepPlanUnasked(request);
+        setSessionAnswered(!request.withdrawn());
+        return saved;
+    }
     // The manager took the save back before it let the program ask.
     if (!request.askToInteract())
         return true;

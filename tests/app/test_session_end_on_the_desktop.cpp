@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -54,48 +55,68 @@ std::string both(const QStringList& lines)
 }
 
 // A session manager that takes the connection and never answers (hung, or
-// stopped): a socket that listens, on an abstract name as managers listen
-// first, and takes nobody's connection.
+// stopped): sockets that listen, as a manager's do, on an abstract name and,
+// where its path fits an address, on a socket file, and take nobody's
+// connection.
 class SilentManager
 {
 public:
-    SilentManager()
+    explicit SilentManager(const QString& folder)
+        : m_name("/ambervale-silent-manager-" + QByteArray::number(::getpid()))
+        , m_file(QFile::encodeName(folder) + "/silent-manager")
     {
-        m_path = "/ambervale-silent-manager-" + QByteArray::number(::getpid());
-        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un name {};
-        name.sun_family = AF_UNIX;
-        std::memcpy(name.sun_path + 1, m_path.constData(), std::size_t(m_path.size()));
-        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(m_path.size()));
-        m_listening = m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&name), size) == 0
-            && ::listen(m_socket, 8) == 0;
+        m_listening = listen(m_abstract, '\0' + m_name);
+        if (!listen(m_socket, m_file))
+            m_file.clear();
     }
     ~SilentManager()
     {
-        if (m_socket >= 0)
-            ::close(m_socket);
+        for (const int socket : { m_abstract, m_socket })
+            if (socket >= 0)
+                ::close(socket);
     }
     bool listening() const { return m_listening; }
-    // As a manager names its abstract name: with an "@" before the path.
-    QByteArray address() const { return "local/" + QSysInfo::machineHostName().toLatin1() + ":@" + m_path; }
-    // What the connection made to it was sent before it ended, once taken;
-    // empty when nobody connected.
+    // As a manager names them: the abstract name with an "@" before it.
+    QByteArray address() const
+    {
+        const QByteArray host = QSysInfo::machineHostName().toLatin1();
+        return "local/" + host + ":@" + m_name + (m_file.isEmpty() ? QByteArray() : ",unix/" + host + ':' + m_file);
+    }
+    // What the connection made to it sent before it ended; empty when nobody
+    // connected.
     QByteArray takeWhatWasSent()
     {
-        const int connection = ::accept4(m_socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (connection < 0)
-            return {};
-        QByteArray sent;
-        char chunk[256];
-        ssize_t got = 0;
-        while ((got = ::read(connection, chunk, sizeof chunk)) > 0)
-            sent.append(chunk, int(got));
-        ::close(connection);
-        return sent;
+        for (const int socket : { m_abstract, m_socket }) {
+            const int connection = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            QByteArray sent;
+            char chunk[256];
+            ssize_t got = 0;
+            while ((got = ::read(connection, chunk, sizeof chunk)) > 0)
+                sent.append(chunk, int(got));
+            ::close(connection);
+            return sent;
+        }
+        return {};
     }
 
 private:
-    QByteArray m_path;
+    static bool listen(int& socket, const QByteArray& path)
+    {
+        socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un name {};
+        name.sun_family = AF_UNIX;
+        if (socket < 0 || std::size_t(path.size()) >= sizeof name.sun_path)
+            return false;
+        std::memcpy(name.sun_path, path.constData(), std::size_t(path.size()));
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()));
+        return ::bind(socket, reinterpret_cast<sockaddr*>(&name), size) == 0 && ::listen(socket, 8) == 0;
+    }
+
+    QByteArray m_name;
+    QByteArray m_file;
+    int m_abstract = -1;
     int m_socket = -1;
     bool m_listening = false;
 };
@@ -622,7 +643,9 @@ TEST_F(SessionEndOnTheDesktopTest, TheManagerKeepsTheCommandThatStartsTheProgram
 // why. A manager that answers is used again afterwards.
 TEST_F(SessionEndOnTheDesktopTest, AManagerThatNeverAnswersHoldsTheProgramNoLongerThanTheBound)
 {
-    SilentManager silent;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SilentManager silent(folder.path());
     ASSERT_TRUE(silent.listening());
     testing_support::LogCapture log;
     {

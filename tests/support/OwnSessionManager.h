@@ -380,7 +380,9 @@ private:
         {
             Child& self = state();
             self.events = events;
-            // A program that ends without closing its connection ends only that connection.
+            // A program that ends without closing its connection ends only
+            // that connection, whatever the manager was writing to it then.
+            ::signal(SIGPIPE, SIG_IGN);
             IceSetIOErrorHandler([](IceConn) {});
             char error[256] = "";
             int count = 0;
