@@ -414,6 +414,36 @@ TEST_P(SessionEndTest, TheSaveRequestIsAnsweredAsQuitIs)
     }
 }
 
+// A notice open stops the logout too: the box names it, and says to answer it.
+TEST_F(SessionEndTestBase, ALogoutANoticeStopsSaysToAnswerIt)
+{
+    ASSERT_NO_FATAL_FAILURE(bringAbout(Plan::Changed));
+    QMessageBox notice(
+        QMessageBox::Warning, QStringLiteral("Retirement Age"), kAgeAnswer, QMessageBox::Ok, mainWindow());
+    notice.setModal(true);
+    notice.show();
+    QStringList told;
+    QWidget* standsOn = nullptr;
+    ModalUser<QMessageBox> user([&](QMessageBox& box) {
+        if (&box == &notice)
+            return;
+        told << box.text() << box.informativeText();
+        standsOn = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+        box.button(QMessageBox::Ok)->click();
+    });
+    ManagerSide request(Granted);
+    request.saved = harness->application->Event_SessionSave(request);
+    EXPECT_EQ(told.join('|').toStdString(),
+        "The logout is stopped while the message \u201cRetirement Age\u201d is open.|Answer the message "
+        "\u201cRetirement Age\u201d, then log out again.");
+    EXPECT_EQ(standsOn, &notice);
+    EXPECT_EQ(request.told(), Cancelled);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+    EXPECT_FALSE(harness->application->sessionAnswered());
+    EXPECT_EQ(incomeOnDisk(), kIncomeOnDisk);
+}
+
 // The program's own notice open (a stop age capped at 117) stops the logout
 // too: the box stands on the notice, names it as the message it is, and says
 // to answer it; once it is answered, the figure is taken as it says.
