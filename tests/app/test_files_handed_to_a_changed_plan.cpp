@@ -427,16 +427,19 @@ TEST_F(FilesHandedToAChangedPlanTest, AHeldFigureSaysWhyOnceForTheFilesThatComeW
         for (const Step& step : c.steps) {
             const qsizetype seenBefore = user.seen.size();
             whileUp = step.whileUp;
+            // The main window has the keyboard again, as the window manager
+            // gives it back once a box has gone (the test platform leaves no
+            // window active).
+            QApplication::setActiveWindow(mainWindow());
+            testing_support::settle();
             switch (step.does) {
             case Does::LeaveByTab:
-                QApplication::setActiveWindow(mainWindow());
                 retAge->setFocus();
                 retAge->selectAll();
                 QTest::keyClicks(retAge, QStringLiteral("50"));
                 QTest::keyClick(retAge, Qt::Key_Tab);
                 break;
             case Does::CtrlS:
-                QApplication::setActiveWindow(mainWindow());
                 QTest::keyClick(retAge, Qt::Key_S, Qt::ControlModifier);
                 break;
             case Does::HandOver:
@@ -454,8 +457,8 @@ TEST_F(FilesHandedToAChangedPlanTest, AHeldFigureSaysWhyOnceForTheFilesThatComeW
             EXPECT_EQ(both(user.seen.mid(seenBefore)), both({ ageAnswer }));
             EXPECT_TRUE(whileUp.empty());
             // The keyboard is back in the field, its text selected (the
-            // window's, whichever window the test platform makes active once
-            // the box has gone); nothing opened.
+            // window's, whichever window is active once the box has gone);
+            // nothing opened.
             EXPECT_TRUE(retAge->holdsFigure());
             EXPECT_EQ(mainWindow()->focusWidget(), retAge);
             EXPECT_FALSE(retAge->text().isEmpty());

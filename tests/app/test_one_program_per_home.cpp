@@ -1620,6 +1620,9 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
         if (state.start)
             state.start(*field);
         ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+        // The main window has the keyboard again, as the window manager gives
+        // it back once a box has gone (the test platform leaves no window active).
+        QApplication::setActiveWindow(window);
         testing_support::settle();
         if (state.arrives != Arrives::DuringBox)
             handOver(state.starts);
