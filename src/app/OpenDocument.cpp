@@ -241,6 +241,11 @@ void FileOpenEventFilter::enqueue(const QStringList& files)
         return QFileInfo(one).absoluteFilePath() == QFileInfo(other).absoluteFilePath();
     };
     for (const QString& file : files) {
+        // A hand-over that comes while a held figure's message is up has
+        // been told by it why it waits; any other, a file given again
+        // included, is told when the files are next asked about.
+        const bool waiting = !(m_waiting.isEmpty() && m_checked.isEmpty());
+        m_untold = (m_untold && waiting) || !FieldHolds::instance().sayingWhy();
         const auto isFile = [&](const QString& other) { return same(file, other); };
         const auto among
             = [&isFile](const QStringList& list) { return std::any_of(list.cbegin(), list.cend(), isFile); };
@@ -270,8 +275,10 @@ void FileOpenEventFilter::startOpening()
 
 bool FileOpenEventFilter::mayOpenNow() const
 {
-    return m_started && !QApplication::activeModalWidget() && !FieldHolds::instance().any()
-        && (!m_mayOpen || m_mayOpen());
+    // Files that a held figure stops, every one of them told why, wait
+    // without a word: asked about again, the hold would only say it again.
+    const bool toldWhyTheyWait = !m_untold && FieldHolds::instance().any();
+    return m_started && !QApplication::activeModalWidget() && !toldWhyTheyWait && (!m_mayOpen || m_mayOpen());
 }
 
 template <class Step> auto FileOpenEventFilter::inWindow(Step&& step)
@@ -335,8 +342,13 @@ void FileOpenEventFilter::openWaiting()
             if (answer == BeforeOpening::Wait) {
                 // All of them wait as they were, to be asked about together
                 // once the way is clear (those that joined checked then).
+                // Stopped by a held figure, they have been told why as any
+                // command is (the field's message again, the keyboard back
+                // in the field), and wait for its hold to end; the files
+                // that came while that message was up with them.
                 qCDebug(lcOpenDocument) << "Client files waiting for a field of the main window";
                 m_waiting = joined + m_waiting;
+                m_untold = !FieldHolds::instance().any();
                 return;
             }
             // Those that joined are checked now, and open under the answer

@@ -82,8 +82,9 @@ enum class BeforeOpening
     // The user has said no (Cancel), or a save asked for did not complete
     // (the user told): none of the files named opens.
     Cancel,
-    // A figure of the main window is handed back to be corrected, or holds:
-    // the files wait until its field is left, and are asked about then.
+    // A figure of the main window is handed back to be corrected, or holds
+    // (its field has said why): the files wait until its field is left, and
+    // are asked about then.
     Wait,
 };
 
@@ -131,11 +132,17 @@ struct OpenSteps
 // program is on its way out), while a modal window is open: opened beneath
 // one, it would replace the plan that window is working on, and while a
 // field holds a figure it handed back, or is being left (FieldHolds): the
-// plan is not what the user will leave it as. It opens as soon as none of
-// these holds: when start-up has run, when a modal window closes (whether
-// or not it blocked a window), when the field's hold ends and when asked.
-// Files that clearTheWay makes wait stay as they are, checked or not, and
-// are asked about once the way is clear; no file is dropped on the way.
+// plan is not what the user will leave it as. Such a figure stops the files
+// as it stops any command: clearTheWay says why (the field's message again,
+// the keyboard back in the field) and answers Wait. That is said once for
+// the files that come together, and not for those that come while the
+// field's message is up (they have been told); a file that comes once it
+// has been answered, the hold standing, brings it again, as a command tried
+// again does. A file opens as soon as nothing holds it: when start-up has
+// run, when a modal window closes (whether or not it blocked a window),
+// when the field's hold ends and when asked. Files that clearTheWay makes
+// wait stay as they are, checked or not, and are asked about once the way
+// is clear; no file is dropped on the way.
 //
 // The files that wait are checked first, then the plan they replace is
 // offered for saving once for all of them, naming them, and they open one at
@@ -190,6 +197,9 @@ private:
     QString m_current; // the file being checked or opened
     // The save question has been answered for m_checked in this run of openWaiting.
     bool m_answered = false;
+    // A file waits that has not been told why a held figure stops it: it
+    // came neither with the files that were told nor while the hold said why.
+    bool m_untold = false;
     bool m_started;
     bool m_opening = false;
     // Opens the files of a hand-over once the events already on their way have come.

@@ -51,9 +51,9 @@ std::string both(const QStringList& questions)
 }
 
 // What the question adds to its first sentence.
-QString naming(const QStringList& names)
+QString naming(const QStringList& names, const QString& plan = QStringLiteral("Marsh.kx8"))
 {
-    return QStringLiteral("Current plan: Marsh.kx8\n")
+    return QStringLiteral("Current plan: ") + plan + QStringLiteral("\n")
         + (names.size() == 1 ? QStringLiteral("File to open: ") + names.front()
                              : QStringLiteral("Files to open:\n") + names.join('\n'));
 }
@@ -379,6 +379,147 @@ TEST_F(FilesHandedToAChangedPlanTest, EveryBoxOfTheFilesStandsOnTheMainWindow)
         EXPECT_TRUE(opened.isEmpty()) << both(opened);
         EXPECT_TRUE(changeKeptUnsaved());
     }
+}
+
+// A figure the field hands back (a retirement age of 50 for Ada, who is
+// past it) holds every command until the field is left; files handed over
+// meanwhile are stopped by it as a command is. Each step below brings the
+// field's own message once, and then the keyboard is in the field with its
+// text selected: leaving the field (Tab), Ctrl+S tried on the hold, or a
+// hand-over while the field holds, however many files it hands and however
+// many starts make it at once. Files handed over while that message is up
+// bring none of their own; a hand-over once it is answered brings it again,
+// as a command tried again does, a file given again too. Nothing opens or asks while the field
+// holds; once it is left, one question names the plan and every file, in
+// the order they came, and No opens each once. The way back: with nothing
+// held, a hand-over brings the question alone.
+TEST_F(FilesHandedToAChangedPlanTest, AHeldFigureSaysWhyOnceForTheFilesThatComeWithItAndTheyAreAskedAboutOnceItIsLeft)
+{
+    questions->realMessages = true;
+    const QString ageAnswer = QStringLiteral("Age cannot be greater than Retirement Age.");
+    enum class Does
+    {
+        LeaveByTab, // 50 typed over the retirement age, and Tab
+        CtrlS, // on the field as it holds
+        HandOver, // the starts, the field holding
+    };
+    struct Step
+    {
+        Does does;
+        std::vector<QStringList> starts; // for HandOver: the files of each start, made at once
+        std::vector<QStringList> whileUp; // the starts made while the message the step brings is up
+    };
+    const QStringList lee { files[0] };
+    const QStringList ross { files[1] };
+    const QStringList leeAndRoss { files[0], files[1] };
+    const struct
+    {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "one file", { { Does::LeaveByTab, {}, {} }, { Does::HandOver, { lee }, {} } } },
+        { "two files in one start", { { Does::LeaveByTab, {}, {} }, { Does::HandOver, { leeAndRoss }, {} } } },
+        { "two starts at once", { { Does::LeaveByTab, {}, {} }, { Does::HandOver, { lee, ross }, {} } } },
+        { "a second start while the message the first brought is up",
+            { { Does::LeaveByTab, {}, {} }, { Does::HandOver, { lee }, { ross } } } },
+        { "a second start once that message is answered",
+            { { Does::LeaveByTab, {}, {} }, { Does::HandOver, { lee }, {} }, { Does::HandOver, { ross }, {} } } },
+        { "the same file again once that message is answered",
+            { { Does::LeaveByTab, {}, {} }, { Does::HandOver, { lee }, {} }, { Does::HandOver, { lee }, {} } } },
+        { "two starts while the field's own message is up", { { Does::LeaveByTab, {}, { lee, ross } } } },
+        { "two starts while the message Ctrl+S brought is up",
+            { { Does::LeaveByTab, {}, {} }, { Does::CtrlS, {}, { lee, ross } } } },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A copy of the plan as written, opened afresh.
+        const QString plan = document(QStringLiteral("Held%1.kx8").arg(++n));
+        ASSERT_TRUE(QFile::copy(clientFile, plan));
+        ASSERT_TRUE(harness->application->OpenDocument(plan, false));
+        ASSERT_EQ(qv::ClientFile, plan);
+        opened.clear();
+        EntryField* retAge = mainWindow()->txtRetAge();
+
+        std::vector<QStringList> whileUp;
+        QStringList asked; // what the question named
+        PromptUser user([&](QMessageBox& box) {
+            if (box.text() == SaveFirst) {
+                asked << box.informativeText();
+                box.button(QMessageBox::No)->click();
+                return;
+            }
+            for (const QStringList& start : std::exchange(whileUp, {}))
+                EXPECT_TRUE(instance->onRequest(start));
+            QApplication::processEvents();
+            box.button(QMessageBox::Ok)->click();
+        });
+        QStringList handed;
+        for (const Step& step : c.steps) {
+            const qsizetype seenBefore = user.seen.size();
+            whileUp = step.whileUp;
+            // The main window has the keyboard again, as the window manager
+            // gives it back once a box has gone (the test platform leaves no
+            // window active).
+            QApplication::setActiveWindow(mainWindow());
+            testing_support::settle();
+            switch (step.does) {
+            case Does::LeaveByTab:
+                retAge->setFocus();
+                retAge->selectAll();
+                QTest::keyClicks(retAge, QStringLiteral("50"));
+                QTest::keyClick(retAge, Qt::Key_Tab);
+                break;
+            case Does::CtrlS:
+                QTest::keyClick(retAge, Qt::Key_S, Qt::ControlModifier);
+                break;
+            case Does::HandOver:
+                for (const QStringList& start : step.starts)
+                    EXPECT_TRUE(instance->onRequest(start));
+                break;
+            }
+            // A file given again is named, and opens, once.
+            for (const auto& starts : { step.starts, step.whileUp })
+                for (const QStringList& start : starts)
+                    for (const QString& file : start)
+                        if (!handed.contains(file))
+                            handed << file;
+            ASSERT_TRUE(settled([&] { return user.seen.size() > seenBefore; }));
+            EXPECT_EQ(both(user.seen.mid(seenBefore)), both({ ageAnswer }));
+            EXPECT_TRUE(whileUp.empty());
+            // The keyboard is back in the field, its text selected (the
+            // window's, whichever window is active once the box has gone);
+            // nothing opened.
+            EXPECT_TRUE(retAge->holdsFigure());
+            EXPECT_EQ(mainWindow()->focusWidget(), retAge);
+            EXPECT_FALSE(retAge->text().isEmpty());
+            EXPECT_EQ(retAge->selectedText(), retAge->text());
+            EXPECT_TRUE(opened.isEmpty()) << both(opened);
+            EXPECT_EQ(qv::ClientFile, plan);
+        }
+
+        // Left as it stands: one question for them all, then each opens once.
+        const qsizetype seenBefore = user.seen.size();
+        QApplication::setActiveWindow(mainWindow());
+        QTest::keyClick(retAge, Qt::Key_Tab);
+        ASSERT_TRUE(settled([&] { return opened.size() >= handed.size(); })) << both(user.seen);
+        EXPECT_EQ(both(user.seen.mid(seenBefore)), both({ SaveFirst }));
+        QStringList names;
+        for (const QString& file : handed)
+            names << QFileInfo(file).fileName();
+        EXPECT_EQ(both(asked), both({ naming(names, QFileInfo(plan).fileName()) }));
+        EXPECT_EQ(both(opened), both(handed));
+    }
+
+    SCOPED_TRACE("the way back: nothing held");
+    opened.clear();
+    PromptUser user([&](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    typeRaises(*mainWindow(), QStringLiteral("5"));
+    EXPECT_TRUE(instance->onRequest({ files[2] }));
+    ASSERT_TRUE(settled([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(both(user.seen), both({ SaveFirst }));
+    EXPECT_EQ(both(opened), both({ files[2] }));
+    EXPECT_TRUE(harness->seams.reporter->reports.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers,

@@ -1452,9 +1452,14 @@ TEST_F(FiguresAroundAHandOverTest, EveryCheckedFieldByItsOutcomeTimesEveryWayInt
 // - a notice up (a stop age of 125 left with Tab): nothing while the notice
 //   is up; after its OK the question, and Yes writes 117;
 // - a figure handed back, its box up (a retirement age of 50 for a client of
-//   55, and Ctrl+S): the box's OK opens nothing yet, nor asks; the question
-//   comes once the field is left (Tab), and Yes writes 55;
-// - a figure handed back and held (its box answered before): as above;
+//   55, and Ctrl+S): the box's OK opens nothing yet, nor asks, nor brings
+//   the box again; the question comes once the field is left (Tab), and Yes
+//   writes 55;
+// - a figure handed back and held (its box answered before): the file
+//   brings the field's box again, once, and the keyboard goes back to the
+//   field, its text selected; then as above;
+// - the same with two later starts at once (Kim's and Bo's files): the box
+//   once for both, and once the field is left one question names both;
 // - a box of a command up (Close Client's question): once it is answered
 //   (No: the plan closes), the file opens without a question.
 TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndThenOpens)
@@ -1477,6 +1482,8 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
         const char* table;
         const char* column;
         double written; // by the question's Yes; -1: no question
+        int boxComes = 1; // how often the box comes
+        int starts = 1; // later starts at once, handing over Kim's file, then Bo's
     } states[] = {
         { "a figure being typed",
             "txtJobIncome",
@@ -1517,7 +1524,20 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
             true,
             "Client",
             "RetAge",
-            55 },
+            55,
+            2 },
+        { "a figure handed back and held, two later starts at once",
+            "txtRetAge",
+            "50",
+            [](::EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); },
+            Arrives::AfterBox,
+            AgeAnswer,
+            true,
+            "Client",
+            "RetAge",
+            55,
+            2,
+            2 },
         { "a box of a command up",
             "txtJobIncome",
             "61005",
@@ -1533,16 +1553,28 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
     dialogs->realMessages = true;
     platform::setPresenter(dialogs);
     const auto restore = qScopeGuard([this] { platform::setPresenter(h.seams.presenter); });
-    const auto handOver = [this] {
-        LaterStart later(h);
-        later.start({ kim });
-        ASSERT_TRUE(later.ended()) << "the later start ran on";
-        EXPECT_EQ(later.exitCode(), 0) << later.error().toStdString();
+    // A copy of Kim's (writing one would close the plan open in the program).
+    const QString bo = document(QStringLiteral("Bo.kx8"));
+    ASSERT_TRUE(QFile::copy(kim, bo));
+    std::vector<std::unique_ptr<LaterStart>> starts;
+    const auto allEnded
+        = [&] { return std::none_of(starts.begin(), starts.end(), [](const auto& s) { return s->running(); }); };
+    const auto handOver = [&](int count) {
+        starts.clear();
+        for (const QString& file : QStringList { kim, bo }.mid(0, count)) {
+            starts.push_back(std::make_unique<LaterStart>(h));
+            starts.back()->start({ file });
+        }
+        ASSERT_TRUE(waitFor(allEnded, ProcessBoundMs)) << "a later start ran on";
+        for (const auto& later : starts)
+            EXPECT_EQ(later->exitCode(), 0) << later->error().toStdString();
         testing_support::settle();
     };
     int n = 0;
     for (const auto& state : states) {
         SCOPED_TRACE(state.what);
+        QStringList handed { QStringLiteral("Kim.kx8"), QStringLiteral("Bo.kx8") };
+        handed = handed.mid(0, state.starts);
         const QString plan = document(QStringLiteral("Arrives%1.kx8").arg(++n));
         ASSERT_NO_FATAL_FAILURE(openCopy(plan));
         const double before = onDiskOf(plan, state.table, state.column, 0);
@@ -1552,6 +1584,9 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
         QString openDuringBox;
         QStringList asked; // what the save question named
         testing_support::ModalUser<QWidget> user([&](QWidget& box) {
+            // Read once every start has handed its file over.
+            EXPECT_TRUE(waitFor(allEnded, ProcessBoundMs));
+            testing_support::settle();
             auto* message = qobject_cast<QMessageBox*>(&box);
             QStringList texts;
             for (const QLabel* label : box.findChildren<QLabel*>())
@@ -1563,7 +1598,7 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
                 return;
             }
             if (state.arrives == Arrives::DuringBox && seen.back().contains(state.box)) {
-                handOver();
+                handOver(state.starts);
                 openDuringBox = qv::ClientFile;
                 seen << QStringLiteral("(handed over)");
             }
@@ -1585,9 +1620,12 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
         if (state.start)
             state.start(*field);
         ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
+        // The main window has the keyboard again, as the window manager gives
+        // it back once a box has gone (the test platform leaves no window active).
+        QApplication::setActiveWindow(window);
         testing_support::settle();
         if (state.arrives != Arrives::DuringBox)
-            handOver();
+            handOver(state.starts);
         if (state.arrives == Arrives::DuringBox) {
             EXPECT_TRUE(seen.contains(QStringLiteral("(handed over)"))) << seen.join('|').toStdString();
             EXPECT_EQ(openDuringBox, plan);
@@ -1598,24 +1636,47 @@ TEST_F(FiguresAroundAHandOverTest, AFileHandedOverInAnyStateOfTheWindowWaitsAndT
             EXPECT_EQ(qv::ClientFile, plan);
             EXPECT_FALSE(seen.contains(SaveFirst)) << seen.join('|').toStdString();
             ASSERT_TRUE(field->holdsFigure());
+            // The keyboard is in the field, its text selected, whatever the
+            // box last answered.
+            EXPECT_EQ(window->focusWidget(), field);
+            EXPECT_FALSE(field->text().isEmpty());
+            EXPECT_EQ(field->selectedText(), field->text());
             QApplication::setActiveWindow(window);
             QTest::keyClick(field, Qt::Key_Tab);
         }
-        ASSERT_TRUE(opened(kim)) << qv::ClientFile.toStdString() << " " << seen.join('|').toStdString();
+        // The files open in the order the question names them, which the
+        // starts do not fix.
+        const auto question = [&](const QStringList& names) {
+            return QStringLiteral("Current plan: ") + QFileInfo(plan).fileName()
+                + (names.size() == 1 ? QStringLiteral("\nFile to open: ") + names.front()
+                                     : QStringLiteral("\nFiles to open:\n") + names.join(QLatin1Char('\n')));
+        };
+        ASSERT_TRUE(waitFor([&] {
+            return (!asked.isEmpty() || state.written < 0) && !QApplication::activeModalWidget();
+        })) << seen.join('|').toStdString()
+            << " / " << qv::ClientFile.toStdString();
+        const QString last = asked.isEmpty()
+            ? handed.back()
+            : asked.front().section(QLatin1Char('\n'), -1).remove(QStringLiteral("File to open: "));
+        ASSERT_TRUE(opened(document(last))) << qv::ClientFile.toStdString() << " " << seen.join('|').toStdString();
         ASSERT_TRUE(waitFor([] { return !QApplication::activeModalWidget(); }));
         if (state.written < 0) {
             EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
             EXPECT_EQ(onDiskOf(plan, state.table, state.column, 0), before);
         } else {
-            EXPECT_EQ(asked,
-                QStringList {
-                    QStringLiteral("Current plan: %1\nFile to open: Kim.kx8").arg(QFileInfo(plan).fileName()) });
+            QStringList reversed(handed.crbegin(), handed.crend());
+            EXPECT_TRUE(asked == QStringList { question(handed) } || asked == QStringList { question(reversed) })
+                << asked.join('|').toStdString();
             EXPECT_EQ(onDiskOf(plan, state.table, state.column, 0), state.written);
         }
-        // The box the file arrived around came before the question.
+        // The box the file arrived around came before the question, as often as it should.
         if (!state.box.isEmpty()) {
             ASSERT_FALSE(seen.isEmpty());
             EXPECT_TRUE(seen.front().contains(state.box)) << seen.join('|').toStdString();
+            EXPECT_EQ(std::count_if(
+                          seen.cbegin(), seen.cend(), [&](const QString& text) { return text.contains(state.box); }),
+                state.boxComes)
+                << seen.join('|').toStdString();
         }
     }
 }

@@ -70,6 +70,13 @@ bool FieldHolds::any() const
     });
 }
 
+bool FieldHolds::sayingWhy() const
+{
+    return std::any_of(m_fields.cbegin(), m_fields.cend(), [](const EntryField* field) {
+        return field->isLeaving() || field->isSayingWhy();
+    });
+}
+
 void FieldHolds::remove(const EntryField* field)
 {
     if (m_fields.remove(field))

@@ -82,6 +82,8 @@ public:
     void sayWhyHeld();
     // Whether the field is being left: its handler (a box of it) is running.
     bool isLeaving() const { return m_leavings > 0; }
+    // Whether the field is saying why its figure holds (sayWhyHeld): its message is up.
+    bool isSayingWhy() const { return m_sayingWhy; }
     bool focusRing() const { return m_focusRing; }
     // The font the field draws its text with: its own, except that at rest a
     // dollar figure too wide for the field is drawn smaller, down to the
@@ -163,8 +165,9 @@ private:
 // The fields of the program that hold a figure handed back (not typed into
 // since), or are being left (their handler, a box of it, may hand the figure
 // back yet). Work that must not go on past such a figure (a file handed over
-// to the program) waits while there is one, and goes on when `released` says
-// one is no more; a field typed into again is left as any field is.
+// to the program) is stopped as a command is (commitFieldBeingEdited says
+// why), waits while there is one, and goes on when `released` says one is no
+// more; a field typed into again is left as any field is.
 class FieldHolds : public QObject
 {
     Q_OBJECT
@@ -172,6 +175,10 @@ class FieldHolds : public QObject
 public:
     static FieldHolds& instance();
     bool any() const;
+    // Whether one of them is saying why right now: its field is being left
+    // (the handler's message) or says again why its figure holds. What
+    // comes meanwhile has been told why it waits.
+    bool sayingWhy() const;
 
 signals:
     // A field no longer holds a figure or is no longer being left; raised
