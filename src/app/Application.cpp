@@ -16,8 +16,10 @@
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 #include "platform/SystemInfo.h"
+#include "ui/common/fields/EntryField.h"
 #include "ui/common/grid/CustomViewItem.h"
 #include "ui/common/menu/MenuTable.h"
+#include "ui/common/msgbox/customMsgBox.h"
 #include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/worksheet/frmWorksheet2011.h"
@@ -432,52 +434,93 @@ bool Application::Event_CancelClose()
 
 void Application::Event_Close() { }
 
-void Application::Event_SessionSave(SessionSaveRequest& request)
+bool Application::Event_SessionSave(SessionSaveRequest& request)
 {
     // A request that comes while one is answered is done at once.
     if (m_answeringSession)
-        return;
+        return true;
     // An answer holds for its own save only.
     setSessionAnswered(false);
     // A save that leaves the session running leaves the plan open, changes,
     // figure being typed and all.
     if (!request.endsSession())
-        return;
+        return true;
     auto* window = dynamic_cast<frmWorksheet2011*>(m_mainWindow.data());
     const auto mayAsk = [window] { return window && window->isVisible() && window->mayAskAtEnd(); };
-    // Without leave to ask, nothing is stored unasked: the plan's changes
-    // are not saved, and the figure being typed stays in its field. A quick
-    // save (power failing) asks nothing either.
-    const bool questions = request.questions() == SessionQuestions::Any && !request.fast();
-    if (!questions || (!utility::quitWaits() && !mayAsk())) {
+    const bool questions = request.questions() == SessionQuestions::Any;
+    if (questions && !utility::quitWaits() && !mayAsk()) {
         setSessionAnswered(!request.withdrawn());
-        return;
+        return true;
     }
+    // Nothing handed over opens while the end is answered.
     m_answeringSession = true;
     const auto answered = qScopeGuard([this] {
         m_answeringSession = false;
         if (!closing())
             emit closingStopped();
     });
+    // Without leave to ask, the plan is kept as the save type asks, and the
+    // manager hears whether it could be. A quick save asks for speed only.
+    if (!questions) {
+        const bool saved = keepPlanUnasked(request);
+        setSessionAnswered(!request.withdrawn());
+        return saved;
+    }
     // The manager took the save back before it let the program ask.
     if (!request.askToInteract())
-        return;
+        return true;
     // A modal window open holds the end up as it holds the quit; so does
-    // what the main window's check gives.
+    // what the main window's check gives. A logout stopped so is no failed
+    // save: the program runs on with its plan.
     if (QWidget* holding = utility::windowQuitWaitsFor()) {
         tellLogoutHeldBy(*holding);
         request.cancelEnd();
-        return;
+        return true;
     }
     // A figure its field hands back, or still holds, stops the end in the
     // field's own check (commitFieldBeingEdited, which answerChangesAtEnd
     // runs first), which tells the user why as it does for every command.
-    if (mayAsk() && window->answerChangesAtEnd(true) == frmWorksheet2011::PlanAtEnd::Stays) {
+    if (mayAsk()
+        && window->answerChangesAtEnd(frmWorksheet2011::AtEnd::AskOrCancel) == frmWorksheet2011::PlanAtEnd::Stays) {
         request.cancelEnd();
-        return;
+        return true;
     }
     request.release();
     setSessionAnswered(!request.withdrawn());
+    return true;
+}
+
+bool Application::keepPlanUnasked(SessionSaveRequest& request)
+{
+    auto* window = dynamic_cast<frmWorksheet2011*>(m_mainWindow.data());
+    if (!window || !window->isVisible())
+        return !utility::quitWaits();
+    // A window open may hold work the plan does not have yet, and what it
+    // holds cannot be asked about.
+    if (QWidget* holding = utility::windowQuitWaitsFor()) {
+        platform::log(QStringLiteral("The session's end found %1 open: the plan is not saved")
+                          .arg(holding->windowTitle().remove(QStringLiteral("[*]"))));
+        return false;
+    }
+    // The state to restore with the session would be a plan that no file holds.
+    if (request.saveType() == SessionSaveType::Local)
+        return !fieldBeingEdited(window) && !window->ContentsChanged();
+    frmWorksheet2011::PlanAtEnd end;
+    std::vector<std::function<void()>> kept;
+    {
+        session::NothingAsked unasked;
+        end = window->answerChangesAtEnd(frmWorksheet2011::AtEnd::SaveUnasked);
+        kept = unasked.takeKept();
+    }
+    const bool saved = end == frmWorksheet2011::PlanAtEnd::Saved || end == frmWorksheet2011::PlanAtEnd::Unchanged;
+    // Where errors may be told, what the save said of its failure is.
+    if (!saved && !kept.empty() && request.questions() == SessionQuestions::Errors && request.askToInteract()) {
+        const utility::CommandWindowScope onTheWindow(window);
+        for (const auto& tell : kept)
+            tell();
+        request.release();
+    }
+    return saved;
 }
 
 void Application::tellLogoutHeldBy(QWidget& window)
@@ -485,8 +528,9 @@ void Application::tellLogoutHeldBy(QWidget& window)
     QString title = window.windowTitle();
     title.remove(QStringLiteral("[*]"));
     title = title.trimmed();
-    // A box is answered, a window finished or closed.
-    const bool box = qobject_cast<QMessageBox*>(&window) != nullptr;
+    // A box is answered, a window finished or closed. The program's own
+    // message box is a box as the framework's are.
+    const bool box = qobject_cast<QMessageBox*>(&window) || qobject_cast<customMsgBox*>(&window);
     const QString name = title.isEmpty() ? (box ? QStringLiteral("the message") : QStringLiteral("the open window"))
         : box                            ? QStringLiteral("the message \u201c%1\u201d").arg(title)
                                          : title;
@@ -502,6 +546,9 @@ void Application::tellLogoutHeldBy(QWidget& window)
     question.icon = platform::Icon::Caution;
     question.buttons = { platform::Answer::Ok };
     question.defaultAnswer = platform::Answer::Ok;
+    // The box stands on the window it names, whichever window the window
+    // manager has made active by then.
+    const utility::CommandWindowScope onTheWindow(&window);
     platform::presenter().ask(question);
 }
 

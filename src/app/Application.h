@@ -101,17 +101,20 @@ public:
     bool Event_CancelClose();
     void Event_Close();
 
-    // The desktop session manager's save request. One that ends the session
-    // is answered as Quit is: a modal window open holds it up, and the
-    // program says so; otherwise the main window's check at the end
-    // (answerChangesAtEnd) stores the figure being typed and asks about a
-    // changed plan, offering Cancel. What the checks give decides: the
-    // program stays (the manager is told to cancel the logout) or it is
-    // done, and takes no input until the manager ends it or gives it back.
-    // Questions are put only once the manager allows them; without, nothing
-    // is stored and the request is done. Other saves (at registration, a
-    // checkpoint) leave the plan open: they ask and store nothing.
-    void Event_SessionSave(SessionSaveRequest& request);
+    // The desktop session manager's save request; gives whether the
+    // program's state is saved, as the manager is told. One that ends the
+    // session with questions allowed is answered as Quit is: a modal window
+    // open holds it up, and the program says so; otherwise the main window's
+    // check at the end (answerChangesAtEnd) stores the figure being typed
+    // and asks about a changed plan, offering Cancel. What the checks give
+    // decides: the program stays (the manager is told to cancel the logout,
+    // and that the state it keeps is saved) or it is done, and takes no
+    // input until the manager ends it or gives it back. Questions are put
+    // only once the manager allows them. Without questions the plan is kept
+    // unasked (keepPlanUnasked). Other saves (at registration, a
+    // checkpoint) leave the plan open: they ask and store nothing, and the
+    // state is saved.
+    bool Event_SessionSave(SessionSaveRequest& request);
     // The save is over without the session's end (SaveComplete,
     // ShutdownCancelled): the program is the user's again.
     void Event_SessionSaveEnded();
@@ -187,8 +190,18 @@ private:
     void createMainWindow();
     void applyPlainTitles();
     void setSessionAnswered(bool answered);
-    // Says why a logout is stopped: the window that holds it up.
+    // Says why a logout is stopped: the window that holds it up, on which
+    // the box stands.
     void tellLogoutHeldBy(QWidget& window);
+    // A session's end that allows no questions (or errors only), whatever
+    // its fast flag: a save of the data (global, both) saves a changed
+    // client file as Ctrl+S saves it, the figure being typed taken, putting
+    // nothing before the user; a save of the state alone (local) keeps
+    // nothing. True when the plan is kept: unchanged, or saved. A changed
+    // default plan, a figure its field hands back or holds, a window open
+    // or a save that failed give false; where errors may be told, the
+    // failed save's own words are, once the manager lets the program.
+    bool keepPlanUnasked(SessionSaveRequest& request);
 
     App& m_state;
     Collaborators m_collaborators;

@@ -424,8 +424,10 @@ std::unique_ptr<GuardedApplication> applicationOrEnd(int& argc, char** argv, std
     return application;
 }
 
-// The program's run on the home it holds.
-int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStringList& arguments)
+// The program's run on the home it holds; `session` says how it registers
+// with the desktop's session manager.
+int runProgram(
+    GuardedApplication& qtApp, ProgramInstance& instance, const QStringList& arguments, const SessionClient& session)
 {
     installSeams();
     utility::DialogKeys::install();
@@ -458,7 +460,7 @@ int runProgram(GuardedApplication& qtApp, ProgramInstance& instance, const QStri
     // The desktop session's end asks as Quit does; the program registers
     // with the session manager here, as Qt's client did while the
     // application object was made.
-    SessionEndWatch sessionEnd(application);
+    SessionEndWatch sessionEnd(application, session);
 
     // Start-up runs inside the event loop, like every other handler.
     QTimer::singleShot(0, &application, [&] { startUpAndOpen(application, handedOver); });
@@ -474,6 +476,14 @@ int run(int argc, char** argv)
 {
     setNames();
     const QStringList arguments = argumentsOf(argc, argv);
+    // Started again by the session manager, the program registers under the
+    // id it had; a start by hand registers anew.
+    SessionClient session;
+    bool idRefused = false;
+    session.previousId = QByteArray::fromStdString(launch::sessionClientId(argc, argv, &idRefused));
+    if (idRefused)
+        platform::log(QStringLiteral("The command line's session client id is not one a session manager gives; the "
+                                     "program registers with the session manager anew"));
     const bool diagnostics = Application::isDiagnosticsCommandLine(arguments);
     std::vector<std::string> files;
     for (const QString& file : OpenDocument::filesFromArguments(diagnostics ? QStringList() : arguments))
@@ -532,7 +542,7 @@ int run(int argc, char** argv)
             return *handedOver;
     }
     setVersionData(application);
-    return runProgram(application, instance, arguments);
+    return runProgram(application, instance, arguments, session);
 }
 
 } // namespace ProgramEntry

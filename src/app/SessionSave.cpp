@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "app/EventGuard.h"
+#include "launch/LaterStart.h"
+#include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -22,11 +25,24 @@
 #undef True
 #undef False
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <functional>
+#include <mutex>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -191,6 +207,120 @@ QByteArray managerAddress()
     return keptAddress();
 }
 
+QString restartProgram()
+{
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(launch::ownFolder()));
+    const QString launcher = folder + QLatin1Char('/') + QString::fromLatin1(launch::LauncherFile);
+    if (!folder.isEmpty() && QFileInfo(launcher).isExecutable())
+        return launcher;
+    return QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
+}
+
+// ---------------------------------------------------------------- nothing asked
+
+// The presenter and the error reporter while nothing is put before the user.
+struct NothingAsked::Keeper : public platform::Presenter, public platform::ErrorReporter
+{
+    using platform::Presenter::ask;
+
+    void newMsgBox(const QString& title, const QString& text) override
+    {
+        platform::log(QStringLiteral("Not shown at the session's end: [%1] %2").arg(title, text));
+        kept.push_back([title, text] { platform::presenter().newMsgBox(title, text); });
+    }
+    void alert(const QString& text, const QString& title = QString()) override
+    {
+        platform::log(QStringLiteral("Not shown at the session's end: [%1] %2").arg(title, text));
+        kept.push_back([text, title] { platform::presenter().alert(text, title); });
+    }
+    platform::Answer ask(const QString& title,
+        const QString& text,
+        const QList<platform::Answer>& buttons,
+        platform::Answer defaultAnswer) override
+    {
+        return keep(title, text, buttons, defaultAnswer, [=] {
+            platform::presenter().ask(title, text, buttons, defaultAnswer);
+        });
+    }
+    platform::Answer ask(const platform::Question& question) override
+    {
+        platform::Question notice = question;
+        notice.whileShown = nullptr;
+        return keep(question.title, question.text, question.buttons, question.defaultAnswer, [notice] {
+            platform::presenter().ask(notice);
+        });
+    }
+    // A box with OK alone is a notice, told as it was (`tell`); a question
+    // gets the answer that cancels what it asks.
+    platform::Answer keep(const QString& title,
+        const QString& text,
+        const QList<platform::Answer>& buttons,
+        platform::Answer defaultAnswer,
+        std::function<void()> tell)
+    {
+        platform::log(QStringLiteral("Not asked at the session's end: [%1] %2").arg(title, text));
+        if (buttons.isEmpty() || buttons == QList { platform::Answer::Ok }) {
+            kept.push_back(std::move(tell));
+            return platform::Answer::Ok;
+        }
+        for (const platform::Answer cancelling : { platform::Answer::Cancel, platform::Answer::No })
+            if (buttons.contains(cancelling))
+                return cancelling;
+        return defaultAnswer;
+    }
+    bool askText(const QString& title, const QString&, bool, QString*) override
+    {
+        platform::log(QStringLiteral("Not asked at the session's end: [%1]").arg(title));
+        return false;
+    }
+    QString chooseFolder(const QString& title, const QString&) override { return notChosen(title); }
+    QString chooseOpenFile(const QString& title, const QString&, const QString&) override { return notChosen(title); }
+    QString chooseSaveFile(const QString& title, const QString&, const QString&) override { return notChosen(title); }
+
+    void reportException(const RuntimeException& error, bool quit) override
+    {
+        platform::log(QStringLiteral("Not reported at the session's end: %1: %2 (%3)")
+                          .arg(error.className(), error.message())
+                          .arg(error.errorNumber()));
+        if (quit)
+            throw EndException(1);
+    }
+    void showFilePermissionsError(const QString& path, const QString& why) override
+    {
+        platform::log(QStringLiteral("Not shown at the session's end: %1 could not be opened %2").arg(path, why));
+        kept.push_back([path, why] { platform::errorReporter().showFilePermissionsError(path, why); });
+    }
+    void requestQuit(int exitCode) override { reporter->requestQuit(exitCode); }
+
+    static QString notChosen(const QString& title)
+    {
+        platform::log(QStringLiteral("Not asked at the session's end: [%1]").arg(title));
+        return QString();
+    }
+
+    std::shared_ptr<platform::Presenter> presenter;
+    std::shared_ptr<platform::ErrorReporter> reporter;
+    std::vector<std::function<void()>> kept;
+};
+
+NothingAsked::NothingAsked()
+    : m_keeper(std::make_shared<Keeper>())
+{
+    m_keeper->presenter = platform::setPresenter(m_keeper);
+    m_keeper->reporter = platform::setErrorReporter(m_keeper);
+}
+
+NothingAsked::~NothingAsked()
+{
+    platform::setErrorReporter(m_keeper->reporter);
+    platform::setPresenter(m_keeper->presenter);
+}
+
+std::vector<std::function<void()>> NothingAsked::takeKept()
+{
+    return std::exchange(m_keeper->kept, {});
+}
+
 } // namespace session
 
 // ---------------------------------------------------------------- the session client
@@ -220,6 +350,18 @@ template <typename Write> auto writing(Write&& write)
         auto result = write();
         restore();
         return result;
+    }
+}
+
+SessionSaveType saveTypeOf(int type)
+{
+    switch (type) {
+    case SmSaveLocal:
+        return SessionSaveType::Local;
+    case SmSaveGlobal:
+        return SessionSaveType::Global;
+    default:
+        return SessionSaveType::Both;
     }
 }
 
@@ -261,8 +403,13 @@ SessionEndWatch::Connection* watched = nullptr;
 class SessionManagerRequest : public SessionSaveRequest
 {
 public:
-    SessionManagerRequest(SessionEndWatch::Connection& connection, bool shutdown, SessionQuestions questions, bool fast)
+    SessionManagerRequest(SessionEndWatch::Connection& connection,
+        SessionSaveType type,
+        bool shutdown,
+        SessionQuestions questions,
+        bool fast)
         : m_connection(connection)
+        , m_type(type)
         , m_shutdown(shutdown)
         , m_questions(questions)
         , m_fast(fast)
@@ -270,6 +417,7 @@ public:
     }
 
     bool endsSession() const override { return m_shutdown; }
+    SessionSaveType saveType() const override { return m_type; }
     SessionQuestions questions() const override { return m_questions; }
     bool fast() const override { return m_fast; }
     bool withdrawn() const override { return m_withdrawn; }
@@ -280,8 +428,10 @@ public:
             return true;
         if (m_withdrawn || !m_connection.smc)
             return false;
-        const bool requested = writing([this] {
-            return SmcInteractRequest(m_connection.smc, SmDialogNormal, &SessionManagerRequest::granted, nullptr) != 0;
+        // Where only errors may be told, the program asks to tell one.
+        const int dialog = m_questions == SessionQuestions::Errors ? SmDialogError : SmDialogNormal;
+        const bool requested = writing([this, dialog] {
+            return SmcInteractRequest(m_connection.smc, dialog, &SessionManagerRequest::granted, nullptr) != 0;
         });
         if (!requested)
             return false;
@@ -302,7 +452,6 @@ public:
 
     void cancelEnd() override
     {
-        m_cancelled = true;
         // After ShutdownCancelled the manager has ended the questions itself.
         if (m_interacting && !m_withdrawn && m_connection.smc)
             writing([this] { SmcInteractDone(m_connection.smc, 1); });
@@ -316,12 +465,14 @@ public:
         m_interacting = false;
     }
 
-    // The answer, once the program is done with the request.
-    void finish()
+    // The answer, once the program is done with the request: whether its
+    // state is saved. A logout stopped is no failed save: the state the
+    // manager keeps (the command that restarts the program) stands.
+    void finish(bool saved)
     {
         release();
         if (m_connection.smc)
-            writing([this] { SmcSaveYourselfDone(m_connection.smc, m_cancelled ? 0 : 1); });
+            writing([this, saved] { SmcSaveYourselfDone(m_connection.smc, saved ? 1 : 0); });
     }
 
     bool waitingForLeave() const { return m_waiting; }
@@ -352,13 +503,13 @@ private:
     }
 
     SessionEndWatch::Connection& m_connection;
+    SessionSaveType m_type;
     bool m_shutdown;
     SessionQuestions m_questions;
     bool m_fast;
     bool m_waiting = false;
     bool m_interacting = false;
     bool m_withdrawn = false;
-    bool m_cancelled = false;
     QEventLoop* m_wait = nullptr;
 };
 
@@ -377,12 +528,13 @@ void later(std::function<void()> step)
 // What the library calls, as the manager's messages come.
 struct SessionEndWatch::Calls
 {
-    static void saveYourself(SmcConn, SmPointer, int, int shutdown, int interactStyle, int fast)
+    static void saveYourself(SmcConn, SmPointer, int saveType, int shutdown, int interactStyle, int fast)
     {
+        const SessionSaveType type = saveTypeOf(saveType);
         const SessionQuestions questions = questionsOf(interactStyle);
-        later([shutdown, questions, fast] {
+        later([type, shutdown, questions, fast] {
             if (watching)
-                watching->answerSave(shutdown != 0, questions, fast != 0);
+                watching->answerSave(type, shutdown != 0, questions, fast != 0);
         });
     }
     static void die(SmcConn, SmPointer)
@@ -444,31 +596,168 @@ struct SessionEndWatch::Calls
 namespace {
 
 // The properties every client gives the manager: how to start the program
-// again, and whose it is.
-void describe(SmcConn smc)
+// again (under the id the manager gave, so that a restored session finds it),
+// how to start another copy of it (anew), and whose it is.
+void describe(SmcConn smc, const QString& program, const QByteArray& id)
 {
-    QByteArray program = QFile::encodeName(QCoreApplication::arguments().value(0));
-    if (program.isEmpty())
-        program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QByteArray command = QFile::encodeName(program);
+    QByteArray option = launch::SessionClientIdOption;
+    QByteArray given = id;
     QByteArray user;
     if (const passwd* account = ::getpwuid(::getuid()))
         user = account->pw_name;
     char restartIfRunning = SmRestartIfRunning;
-    SmPropValue programValue { int(program.size()), program.data() };
-    SmPropValue userValue { int(user.size()), user.data() };
+    const auto value = [](QByteArray& bytes) { return SmPropValue { int(bytes.size()), bytes.data() }; };
+    SmPropValue programValue = value(command);
+    SmPropValue restartValues[] = { value(command), value(option), value(given) };
+    SmPropValue userValue = value(user);
     SmPropValue hintValue { 1, &restartIfRunning };
     SmProp programProp { const_cast<char*>(SmProgram), const_cast<char*>(SmARRAY8), 1, &programValue };
     SmProp userProp { const_cast<char*>(SmUserID), const_cast<char*>(SmARRAY8), 1, &userValue };
-    SmProp restartProp { const_cast<char*>(SmRestartCommand), const_cast<char*>(SmLISTofARRAY8), 1, &programValue };
+    SmProp restartProp { const_cast<char*>(SmRestartCommand),
+        const_cast<char*>(SmLISTofARRAY8),
+        int(std::size(restartValues)),
+        restartValues };
     SmProp cloneProp { const_cast<char*>(SmCloneCommand), const_cast<char*>(SmLISTofARRAY8), 1, &programValue };
     SmProp hintProp { const_cast<char*>(SmRestartStyleHint), const_cast<char*>(SmCARD8), 1, &hintValue };
     SmProp* properties[] = { &programProp, &userProp, &restartProp, &cloneProp, &hintProp };
     SmcSetProperties(smc, int(std::size(properties)), properties);
 }
 
+// Where the manager's addresses lead: the socket files or abstract names of
+// its local ones ("local/HOST:PATH", "unix/HOST:PATH") and the ports of its
+// network ones ("tcp/HOST:PORT").
+struct ManagerEnds
+{
+    std::vector<std::string> paths;
+    std::vector<int> ports;
+};
+
+ManagerEnds endsOf(const QByteArray& address)
+{
+    ManagerEnds ends;
+    for (const QByteArray& id : address.split(',')) {
+        const qsizetype slash = id.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray transport = id.left(slash);
+        if (transport == "local" || transport == "unix") {
+            // An abstract name is written with an "@" before it.
+            const qsizetype colon = id.indexOf(':', slash);
+            QByteArray path = colon >= 0 ? id.mid(colon + 1) : QByteArray();
+            if (path.startsWith('@'))
+                path.remove(0, 1);
+            if (!path.isEmpty())
+                ends.paths.push_back(path.toStdString());
+        } else {
+            bool number = false;
+            const int port = id.mid(id.lastIndexOf(':') + 1).toInt(&number);
+            if (number)
+                ends.ports.push_back(port);
+        }
+    }
+    return ends;
+}
+
+// Whether the socket is connected to the manager.
+bool reachesManager(int descriptor, const ManagerEnds& ends)
+{
+    sockaddr_storage peer {};
+    socklen_t size = sizeof peer;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return false;
+    if (peer.ss_family == AF_UNIX) {
+        const auto& local = reinterpret_cast<const sockaddr_un&>(peer);
+        const std::size_t length = size > offsetof(sockaddr_un, sun_path) ? size - offsetof(sockaddr_un, sun_path) : 0;
+        std::string path(local.sun_path, std::min(length, sizeof local.sun_path));
+        // An abstract name starts with a NUL; a file's path ends with one.
+        if (!path.empty() && path.front() == '\0')
+            path.erase(0, 1);
+        path = path.substr(0, path.find('\0'));
+        return std::find(ends.paths.begin(), ends.paths.end(), path) != ends.paths.end();
+    }
+    int port = -1;
+    if (peer.ss_family == AF_INET)
+        port = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+    else if (peer.ss_family == AF_INET6)
+        port = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+    return port >= 0 && std::find(ends.ports.begin(), ends.ports.end(), port) != ends.ports.end();
+}
+
+// Shuts down the program's connections to the manager: what the library
+// reads or writes there fails at once, and it gives the connection up as it
+// gives up any that fails. No other part of the program connects there.
+void cutConnectionsTo(const ManagerEnds& ends)
+{
+    const auto cut = [&ends](int descriptor) {
+        if (reachesManager(descriptor, ends))
+            ::shutdown(descriptor, SHUT_RDWR);
+    };
+    if (DIR* open = ::opendir("/proc/self/fd")) {
+        const int own = ::dirfd(open);
+        while (const dirent* entry = ::readdir(open)) {
+            char* end = nullptr;
+            const long descriptor = std::strtol(entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && descriptor != own)
+                cut(int(descriptor));
+        }
+        ::closedir(open);
+        return;
+    }
+    rlimit limit {};
+    const rlim_t highest = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? std::min<rlim_t>(limit.rlim_cur, 65536) : 1024;
+    for (rlim_t descriptor = 0; descriptor < highest; ++descriptor)
+        cut(int(descriptor));
+}
+
+// The bound on registering: a watch that, once the bound has passed with
+// the registration still under way, cuts the connection it is made on, so
+// that the library's blocking call returns with the connection failed. The
+// library is called from the program's thread alone; the watch only shuts
+// a socket down.
+class RegisterBound
+{
+public:
+    RegisterBound(const QByteArray& address, int boundMs)
+        : m_ends(endsOf(address))
+        , m_watch([this, boundMs] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_ended.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return m_done; })) {
+                m_cut = true;
+                cutConnectionsTo(m_ends);
+            }
+        })
+    {
+    }
+    ~RegisterBound() { end(); }
+    RegisterBound(const RegisterBound&) = delete;
+    RegisterBound& operator=(const RegisterBound&) = delete;
+
+    // The registration is over; true when the bound passed first.
+    bool end()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        if (m_watch.joinable())
+            m_watch.join();
+        return m_cut;
+    }
+
+private:
+    const ManagerEnds m_ends;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    bool m_cut = false;
+    std::thread m_watch;
+};
+
 } // namespace
 
-SessionEndWatch::SessionEndWatch(Application& application)
+SessionEndWatch::SessionEndWatch(Application& application, SessionClient client)
     : m_application(application)
 {
     const QByteArray address = session::managerAddress();
@@ -488,21 +777,51 @@ SessionEndWatch::SessionEndWatch(Application& application)
     char why[256] = "";
     char* id = nullptr;
     QByteArray addressText = address;
-    SmcConn smc = writing([&] {
-        return SmcOpenConnection(
-            addressText.data(), nullptr, SmProtoMajor, SmProtoMinor, mask, &callbacks, nullptr, &id, sizeof why, why);
-    });
+    QByteArray previousId = client.previousId;
+    SmcConn smc = nullptr;
+    bool late = false;
+    {
+        RegisterBound bound(address, client.registerBoundMs);
+        smc = writing([&] {
+            return SmcOpenConnection(addressText.data(),
+                nullptr,
+                SmProtoMajor,
+                SmProtoMinor,
+                mask,
+                &callbacks,
+                previousId.isEmpty() ? nullptr : previousId.data(),
+                &id,
+                sizeof why,
+                why);
+        });
+        late = bound.end();
+    }
+    const QByteArray given = id ? QByteArray(id) : QByteArray();
     std::free(id);
+    if (smc && late) {
+        // Registered just as the bound passed, on a connection cut meanwhile.
+        writing([smc] { SmcCloseConnection(smc, 0, nullptr); });
+        smc = nullptr;
+    }
     if (!smc) {
-        platform::log(QStringLiteral("No session: %1").arg(QString::fromLocal8Bit(why)));
+        platform::log(late ? QStringLiteral("No session: the session manager at %1 did not answer within %2 seconds; "
+                                            "the program runs without a session")
+                                 .arg(QString::fromLocal8Bit(address))
+                                 .arg(client.registerBoundMs / 1000.0)
+                           : QStringLiteral("No session: %1").arg(QString::fromLocal8Bit(why)));
         return;
     }
+    if (!client.previousId.isEmpty() && given != client.previousId)
+        platform::log(QStringLiteral("The session manager did not know the client id %1 and gave %2")
+                          .arg(QString::fromLatin1(client.previousId), QString::fromLatin1(given)));
+    m_clientId = given;
     m_connection = std::make_unique<Connection>();
     m_connection->smc = smc;
     m_connection->ice = SmcGetIceConnection(smc);
     watching = this;
     watched = m_connection.get();
-    writing([smc] { describe(smc); });
+    const QString program = client.program.isEmpty() ? session::restartProgram() : client.program;
+    writing([smc, &program, &given] { describe(smc, program, given); });
     m_connection->notifier = new QSocketNotifier(IceConnectionNumber(m_connection->ice), QSocketNotifier::Read, this);
     connect(m_connection->notifier, &QSocketNotifier::activated, this, [this] { readMessages(); });
 }
@@ -543,24 +862,23 @@ void SessionEndWatch::readMessages()
     }
 }
 
-void SessionEndWatch::answerSave(bool shutdown, SessionQuestions questions, bool fast)
+void SessionEndWatch::answerSave(SessionSaveType type, bool shutdown, SessionQuestions questions, bool fast)
 {
     if (!connected())
         return;
     Connection& connection = *m_connection;
     if (connection.saving) {
         // The manager asks again before it has the answer; the answer waits.
-        connection.afterSave.push_back([this, shutdown, questions, fast] { answerSave(shutdown, questions, fast); });
+        connection.afterSave.push_back(
+            [this, type, shutdown, questions, fast] { answerSave(type, shutdown, questions, fast); });
         return;
     }
-    SessionManagerRequest request(connection, shutdown, questions, fast);
+    SessionManagerRequest request(connection, type, shutdown, questions, fast);
     connection.saving = &request;
-    EventGuard::run([&] {
-        m_application.Event_SessionSave(request);
-        return true;
-    });
+    // A handler that did not return has saved nothing.
+    const bool saved = EventGuard::run([&] { return m_application.Event_SessionSave(request); }, false);
     connection.saving = nullptr;
-    request.finish();
+    request.finish(saved);
     // What came while the save was answered follows it, in turn.
     std::vector<std::function<void()>> steps;
     steps.swap(connection.afterSave);

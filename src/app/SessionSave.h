@@ -4,8 +4,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Application;
 class QSocketNotifier;
@@ -20,11 +23,22 @@ enum class SessionQuestions
     Any,
 };
 
+// What a save request asks the program to keep: its state as the user sees
+// it, to be restored with the session (local), its data in permanent storage
+// (global: for the program, the plan saved in its client file), or both.
+enum class SessionSaveType
+{
+    Local,
+    Global,
+    Both,
+};
+
 // A save request of the desktop's session manager (XSMP's SaveYourself), as
 // the program answers it. The program is done with the request when its
-// handler returns; it tells the manager to cancel the end of the session by
-// cancelEnd instead. In the program the session client (SessionEndWatch)
-// stands behind it; tests put their own.
+// handler returns, and the manager hears whether the program's state is
+// saved (what the handler returns); it tells the manager to cancel the end
+// of the session by cancelEnd instead. In the program the session client
+// (SessionEndWatch) stands behind it; tests put their own.
 class SessionSaveRequest
 {
 public:
@@ -33,13 +47,15 @@ public:
     // against a save that leaves the program running (the one at
     // registration, a checkpoint).
     virtual bool endsSession() const = 0;
+    virtual SessionSaveType saveType() const = 0;
     // The questions the manager allows at this save, and whether it asks for
-    // the save to be quick (power failing): the program asks nothing then.
+    // the save to be quick (power failing), which asks for speed only.
     virtual SessionQuestions questions() const = 0;
     virtual bool fast() const = 0;
-    // Asks the manager to let the program put questions to the user, and
-    // waits for its answer: true once it may. False when the save was
-    // withdrawn meanwhile (withdrawn()).
+    // Asks the manager to let the program put questions to the user (only
+    // about an error, where that is all the request allows), and waits for
+    // its answer: true once it may. False when the save was withdrawn
+    // meanwhile (withdrawn()).
     virtual bool askToInteract() = 0;
     // Whether the manager has withdrawn the save since it asked: it cancelled
     // the shutdown, or the program lost its connection to the manager. The
@@ -95,7 +111,55 @@ public:
 // The address kept; empty when the program runs in no session.
 QByteArray managerAddress();
 
+// How long registering with the manager may take before the program starts
+// without a session: a manager that takes the connection and never answers
+// (hung, stopped) holds up nothing longer.
+inline constexpr int RegisterBoundMs = 5000;
+
+// The command that starts the program again, as the manager is told it: the
+// launcher beside the program's file by its absolute path, or the program's
+// own file where no launcher is there.
+QString restartProgram();
+
+// While it lives, the program puts nothing before the user: every box,
+// question and report of the program is kept instead of shown (and noted in
+// the log); a question gets the answer that cancels what it asks, a file or
+// text asked for none. For a session's end that allows no questions: the
+// plan is saved as every save saves it, and what that save would have said
+// is kept to be told, where the manager lets the program tell an error.
+class NothingAsked
+{
+public:
+    NothingAsked();
+    ~NothingAsked();
+    NothingAsked(const NothingAsked&) = delete;
+    NothingAsked& operator=(const NothingAsked&) = delete;
+
+    // What was kept, each a step that tells it as it would have been told,
+    // in turn: for once the program puts things before the user again. A
+    // question that was answered is not kept.
+    std::vector<std::function<void()>> takeKept();
+
+    struct Keeper;
+
+private:
+    std::shared_ptr<Keeper> m_keeper;
+};
+
 } // namespace session
+
+// How the program registers with the session manager.
+struct SessionClient
+{
+    // The client id the manager gave the program in the session it restores
+    // (the restart command's); empty for a start by hand, which the manager
+    // registers anew.
+    QByteArray previousId;
+    // The command the manager starts the program again with; empty:
+    // session::restartProgram().
+    QString program;
+    int registerBoundMs = session::RegisterBoundMs;
+};
 
 // The program's client of the desktop's session manager (XSMP, through
 // libSM), registered with the manager at the address kept
@@ -106,14 +170,25 @@ QByteArray managerAddress();
 // restarted) to Event_SessionLost, after which the program runs on without a
 // session. A message that comes while a save is answered waits for the
 // answer.
+//
+// The program registers under the id it had in the session restored, where
+// its command line gives one, and tells the manager to start it again by its
+// launcher's absolute path with the id the manager gave it
+// (launch::SessionClientIdOption), so that a restored session finds it under
+// that id; a clone of it starts without one. Registering takes at most the
+// bound given: past it the program runs without a session, and its log says
+// why.
 class SessionEndWatch : public QObject
 {
 public:
-    explicit SessionEndWatch(Application& application);
+    explicit SessionEndWatch(Application& application, SessionClient client = {});
     ~SessionEndWatch() override;
 
     // Whether the program is registered with a session manager now.
     bool connected() const;
+    // The client id the manager gave at registration; empty when the program
+    // did not register.
+    const QByteArray& clientId() const { return m_clientId; }
 
     struct Connection;
 
@@ -124,7 +199,7 @@ private:
     bool waitsForSave(void (SessionEndWatch::*step)());
     void tell(void (Application::*message)());
     void readMessages();
-    void answerSave(bool shutdown, SessionQuestions questions, bool fast);
+    void answerSave(SessionSaveType type, bool shutdown, SessionQuestions questions, bool fast);
     void saveEnded();
     void die();
     void lose();
@@ -132,4 +207,5 @@ private:
 
     Application& m_application;
     std::unique_ptr<Connection> m_connection;
+    QByteArray m_clientId;
 };

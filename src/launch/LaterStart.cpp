@@ -24,6 +24,7 @@
 namespace launch {
 
 const char ProgramFile[] = AMB_PROGRAM_FILE;
+const char LauncherFile[] = AMB_LAUNCHER_FILE;
 
 namespace {
 
@@ -45,11 +46,31 @@ const char* const QtValuedOptions[] = { "platform",
 
 bool takesValue(const std::string& argument)
 {
+    if (argument == SessionClientIdOption)
+        return true;
     if (argument.size() < 2 || argument[0] != '-')
         return false;
     const std::string option = argument.compare(0, 2, "--") == 0 ? argument.substr(2) : argument.substr(1);
     return std::any_of(
         std::begin(QtValuedOptions), std::end(QtValuedOptions), [&option](const char* name) { return option == name; });
+}
+
+// The value of the session's client id option given as one argument
+// ("--sm-client-id=ID"); null when the argument is no such option.
+const char* joinedClientId(const char* argument)
+{
+    const std::size_t size = sizeof SessionClientIdOption - 1;
+    if (!argument || std::strncmp(argument, SessionClientIdOption, size) != 0 || argument[size] != '=')
+        return nullptr;
+    return argument + size + 1;
+}
+
+bool isClientId(const char* value)
+{
+    const std::size_t size = ::strnlen(value, MaxSessionClientIdBytes + 1);
+    if (size == 0 || size > MaxSessionClientIdBytes)
+        return false;
+    return std::all_of(value, value + size, [](char c) { return c > ' ' && c < '\x7f'; });
 }
 
 std::string environment(const char* name)
@@ -194,10 +215,31 @@ std::vector<std::string> arguments(int argc, const char* const* argv)
         const std::string argument = argv[i] ? argv[i] : "";
         if (takesValue(argument))
             ++i;
-        else
+        else if (!joinedClientId(argv[i]))
             result.push_back(argument);
     }
     return result;
+}
+
+std::string sessionClientId(int argc, const char* const* argv, bool* refused)
+{
+    const char* given = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i])
+            continue;
+        if (const char* joined = joinedClientId(argv[i])) {
+            given = joined;
+        } else if (takesValue(argv[i])) {
+            // The value of any option that takes one is never taken for an option itself.
+            if (std::strcmp(argv[i], SessionClientIdOption) == 0)
+                given = i + 1 < argc && argv[i + 1] ? argv[i + 1] : "";
+            ++i;
+        }
+    }
+    const bool taken = given && isClientId(given);
+    if (refused)
+        *refused = given && !taken;
+    return taken ? std::string(given) : std::string();
 }
 
 std::vector<std::string> files(const std::vector<std::string>& arguments)

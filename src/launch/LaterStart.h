@@ -28,6 +28,9 @@ namespace launch {
 inline constexpr char SocketName[] = ".ambervale-program";
 // The program's file, beside the launcher's.
 extern const char ProgramFile[];
+// The launcher's file, which the program names to the desktop's session
+// manager as the command that starts it again.
+extern const char LauncherFile[];
 inline constexpr std::size_t HeaderBytes = 4;
 inline constexpr std::size_t MaxRequestBytes = 64 * 1024;
 inline constexpr char TakenByte = '\x01';
@@ -46,9 +49,24 @@ inline constexpr char ConnectionVariable[] = "AMBERVALE_HANDED_OVER";
 // another user's program has taken the first (see addresses).
 inline constexpr int AbstractNames = 3;
 
+// The option by which the command a session manager restarts the program
+// with gives it the client id it had in the saved session (as
+// "--sm-client-id ID" or "--sm-client-id=ID"). The launcher passes it on to
+// the program with the rest of its command line.
+inline constexpr char SessionClientIdOption[] = "--sm-client-id";
+// The longest client id taken; managers give ids of a few dozen characters.
+inline constexpr std::size_t MaxSessionClientIdBytes = 256;
+
 // The program's arguments as the user gave them, less Qt's own options and
-// their values (Qt takes them out when it makes the application object).
+// their values (Qt takes them out when it makes the application object),
+// and less the session's client id option and its value, which name no file.
 std::vector<std::string> arguments(int argc, const char* const* argv);
+// The client id the command line gives (SessionClientIdOption), the last one
+// where it gives several. Empty when it gives none, and when the value is not
+// an id a session manager gives (`refused` then true): empty, longer than
+// MaxSessionClientIdBytes, or holding a space, a control character or a byte
+// outside ASCII.
+std::string sessionClientId(int argc, const char* const* argv, bool* refused = nullptr);
 // The client files among the arguments: the ones that are not options; a
 // local file URL (file:///…, file://localhost/…, percent-encoded) is the path
 // it names.

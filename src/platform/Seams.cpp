@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -73,9 +74,9 @@ public:
 class HoldingPresenter : public Presenter
 {
 public:
-    void install(std::shared_ptr<Presenter> presenter)
+    std::shared_ptr<Presenter> install(std::shared_ptr<Presenter> presenter)
     {
-        m_installed = presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>();
+        return std::exchange(m_installed, presenter ? std::move(presenter) : std::make_shared<HeadlessPresenter>());
     }
 
     void newMsgBox(const QString& title, const QString& text) override { next()->newMsgBox(title, text); }
@@ -191,9 +192,9 @@ template <typename T, typename Default> std::shared_ptr<T>& slot()
     return instance;
 }
 
-template <typename T, typename Default> void install(std::shared_ptr<T> value)
+template <typename T, typename Default> std::shared_ptr<T> install(std::shared_ptr<T> value)
 {
-    slot<T, Default>() = value ? std::move(value) : std::make_shared<Default>();
+    return std::exchange(slot<T, Default>(), value ? std::move(value) : std::make_shared<Default>());
 }
 
 } // namespace
@@ -227,9 +228,9 @@ void setClock(std::shared_ptr<Clock> v)
 {
     install<Clock, SystemClock>(std::move(v));
 }
-void setPresenter(std::shared_ptr<Presenter> v)
+std::shared_ptr<Presenter> setPresenter(std::shared_ptr<Presenter> v)
 {
-    holdingPresenter().install(std::move(v));
+    return holdingPresenter().install(std::move(v));
 }
 void setFolders(std::shared_ptr<Folders> v)
 {
@@ -243,9 +244,9 @@ void setKeyboard(std::shared_ptr<Keyboard> v)
 {
     install<Keyboard, GuiKeyboard>(std::move(v));
 }
-void setErrorReporter(std::shared_ptr<ErrorReporter> v)
+std::shared_ptr<ErrorReporter> setErrorReporter(std::shared_ptr<ErrorReporter> v)
 {
-    install<ErrorReporter, LoggingErrorReporter>(std::move(v));
+    return install<ErrorReporter, LoggingErrorReporter>(std::move(v));
 }
 
 bool openAddress(const QString& url)

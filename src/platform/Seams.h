@@ -162,13 +162,14 @@ ErrorReporter& errorReporter();
 // user is told so, with the address, and false is returned.
 bool openAddress(const QString& url);
 
-// Installing nullptr puts the default back.
+// Installing nullptr puts the default back. The presenter and the error
+// reporter give the one they replace, to be put back after a while.
 void setClock(std::shared_ptr<Clock> clock);
-void setPresenter(std::shared_ptr<Presenter> presenter);
+std::shared_ptr<Presenter> setPresenter(std::shared_ptr<Presenter> presenter);
 void setFolders(std::shared_ptr<Folders> folders);
 void setOpener(std::shared_ptr<Opener> opener);
 void setKeyboard(std::shared_ptr<Keyboard> keyboard);
-void setErrorReporter(std::shared_ptr<ErrorReporter> reporter);
+std::shared_ptr<ErrorReporter> setErrorReporter(std::shared_ptr<ErrorReporter> reporter);
 
 // Asks in the save dialog for the file a save writes. `written` gives the
 // name the file is written under for the name chosen (an extension added);

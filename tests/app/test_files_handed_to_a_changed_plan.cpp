@@ -169,6 +169,37 @@ TEST_F(FilesHandedToAChangedPlanTest, FilesHandedOverAfterTheLogoutsAnswerWaitFo
     EXPECT_FALSE(user.seen.contains(SaveFirst)) << both(user.seen);
 }
 
+// The same while a session's end that allows only questions about errors is
+// answered: files handed over while the program waits for leave to tell why
+// its save failed wait too, and open once the manager gives the session back.
+TEST_F(FilesHandedToAChangedPlanTest, FilesHandedOverWhileAnEndWithoutQuestionsIsAnsweredWait)
+{
+    // The plan's changes are dropped when a file opens over them.
+    PromptUser user([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    session_testing::ManagerSide logout(true, SessionSaveType::Both, SessionQuestions::Errors, false);
+    bool held = true;
+    logout.onAsked = [&] {
+        held = !instance->onRequest({ files[0] });
+        QCoreApplication::postEvent(qApp, new QFileOpenEvent(files[1]));
+        testing_support::settle();
+    };
+    {
+        const testing_support::FileCallsInPlace disk(
+            testing_support::RefusingFileCalls::fullDiskAt(harness->seams.folders->documents()));
+        logout.saved = harness->application->Event_SessionSave(logout);
+    }
+    EXPECT_TRUE(logout.askedToInteract);
+    EXPECT_EQ(logout.told(), session_testing::Told::Failed);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(opened.isEmpty()) << both(opened);
+    EXPECT_EQ(raiseOnDisk(clientFile), "3");
+    ASSERT_TRUE(harness->application->sessionAnswered());
+
+    harness->application->Event_SessionSaveEnded();
+    ASSERT_TRUE(settled([&] { return !opened.isEmpty(); })) << both(opened);
+    EXPECT_EQ(both(opened), both({ files[1] }));
+}
+
 } // namespace
 
 // Escape (Cancel) keeps the plan with its change and opens none of the files

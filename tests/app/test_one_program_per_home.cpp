@@ -1885,3 +1885,68 @@ TEST(OneProgramPerHome, ALocalFileUrlNamesItsFileAndNothingElseDoes)
     for (const auto& c : cases)
         EXPECT_EQ(launch::files({ c.given }), std::vector<std::string> { c.named }) << c.given;
 }
+
+// The session's client id a restored session's command gives is no file,
+// in either form, and the id is taken only as a manager gives one: bounded,
+// printable, without spaces. The options of Qt that take a value keep
+// theirs, and a value is never read as the option.
+TEST(OneProgramPerHome, TheSessionsClientIdIsNoFileAndIsTakenOnlyAsAManagerGivesIt)
+{
+    const std::string longest(launch::MaxSessionClientIdBytes, 'a');
+    const std::string tooLong = longest + 'a';
+    const struct
+    {
+        std::vector<const char*> given;
+        std::vector<std::string> arguments;
+        std::string id;
+        bool refused;
+    } cases[] = {
+        { { "--sm-client-id", "1a2b3c", "Kim.kx8" }, { "Kim.kx8" }, "1a2b3c", false },
+        { { "Kim.kx8", "--sm-client-id=1a2b3c" }, { "Kim.kx8" }, "1a2b3c", false },
+        { { "--sm-client-id", "1old", "--sm-client-id", "1new" }, {}, "1new", false },
+        { { "-session", "--sm-client-id", "Kim.kx8" }, { "Kim.kx8" }, "", false },
+        { { "--sm-client-id", "" }, {}, "", true },
+        { { "--sm-client-id" }, {}, "", true },
+        { { "--sm-client-id", "1a b" }, {}, "", true },
+        { { "--sm-client-id", "1a\tb" }, {}, "", true },
+        { { "--sm-client-id", "1\xc3\xa9" }, {}, "", true },
+        { { "--sm-client-id", longest.c_str() }, {}, longest, false },
+        { { "--sm-client-id", tooLong.c_str() }, {}, "", true },
+        { { "--sm-client-idx", "Kim.kx8" }, { "--sm-client-idx", "Kim.kx8" }, "", false },
+        { { "Kim.kx8" }, { "Kim.kx8" }, "", false },
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv { "ambervale" };
+        argv.insert(argv.end(), c.given.begin(), c.given.end());
+        const int argc = int(argv.size());
+        std::string shown;
+        for (const char* a : c.given)
+            shown += std::string(" ") + a;
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(launch::arguments(argc, argv.data()), c.arguments);
+        bool refused = !c.refused;
+        EXPECT_EQ(launch::sessionClientId(argc, argv.data(), &refused), c.id);
+        EXPECT_EQ(refused, c.refused);
+    }
+}
+
+// A start by a restored session's command hands over its files alone: the
+// client id it names opens nothing, and is told nowhere as a file.
+TEST_F(OneProgramPerHomeTest, ASessionsClientIdOnTheCommandLineIsHandedOverAsNoFile)
+{
+    prepare();
+    startUp();
+    for (const QStringList& arguments :
+        { QStringList { QStringLiteral("--sm-client-id"), QStringLiteral("1a2b3c"), couple },
+            QStringList { QStringLiteral("--sm-client-id=1a2b3c") } }) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        LaterStart second(h);
+        second.start(arguments);
+        ASSERT_TRUE(second.ended()) << "the second start ran on";
+        EXPECT_EQ(second.exitCode(), 0) << second.error().toStdString();
+    }
+    EXPECT_TRUE(opened(couple)) << qv::ClientFile.toStdString();
+    testing_support::settle();
+    for (const auto& shown : h.seams.presenter->shown)
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("1a2b3c"))) << shown.text.toStdString();
+}

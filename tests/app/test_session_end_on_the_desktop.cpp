@@ -8,17 +8,32 @@
 #include "real_dialogs.h"
 
 #include "app/SessionSave.h"
+#include "launch/LaterStart.h"
+#include "support/FileCallFakes.h"
+#include "support/KilledChild.h"
 #include "support/OwnDesktop.h"
 #include "support/OwnSessionManager.h"
+#include "support/ScalingFakes.h"
 #include "support/WaitFor.h"
 #include "ui/common/fields/EntryField.h"
+#include "ui/common/msgbox/customMsgBox.h"
 #include "ui/common/utility/ModalRunner.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +53,107 @@ std::string both(const QStringList& lines)
 {
     return lines.join(QStringLiteral(" | ")).toStdString();
 }
+
+// A session manager that takes the connection and never answers (hung, or
+// stopped): sockets that listen, as a manager's do, on an abstract name and,
+// where its path fits an address, on a socket file, and take nobody's
+// connection.
+class SilentManager
+{
+public:
+    explicit SilentManager(const QString& folder)
+        : m_name("/ambervale-silent-manager-" + QByteArray::number(::getpid()))
+        , m_file(QFile::encodeName(folder) + "/silent-manager")
+    {
+        m_listening = listen(m_abstract, '\0' + m_name);
+        if (!listen(m_socket, m_file))
+            m_file.clear();
+    }
+    ~SilentManager()
+    {
+        for (const int socket : { m_abstract, m_socket })
+            if (socket >= 0)
+                ::close(socket);
+    }
+    bool listening() const { return m_listening; }
+    // As a manager names them: the abstract name with an "@" before it.
+    QByteArray address() const
+    {
+        const QByteArray host = QSysInfo::machineHostName().toLatin1();
+        return "local/" + host + ":@" + m_name + (m_file.isEmpty() ? QByteArray() : ",unix/" + host + ':' + m_file);
+    }
+    // What the connection made to it sent before it ended; empty when nobody
+    // connected.
+    QByteArray takeWhatWasSent()
+    {
+        for (const int socket : { m_abstract, m_socket }) {
+            const int connection = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            QByteArray sent;
+            char chunk[256];
+            ssize_t got = 0;
+            while ((got = ::read(connection, chunk, sizeof chunk)) > 0)
+                sent.append(chunk, int(got));
+            ::close(connection);
+            return sent;
+        }
+        return {};
+    }
+
+private:
+    static bool listen(int& socket, const QByteArray& path)
+    {
+        socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un name {};
+        name.sun_family = AF_UNIX;
+        if (socket < 0 || std::size_t(path.size()) >= sizeof name.sun_path)
+            return false;
+        std::memcpy(name.sun_path, path.constData(), std::size_t(path.size()));
+        const auto size = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()));
+        return ::bind(socket, reinterpret_cast<sockaddr*>(&name), size) == 0 && ::listen(socket, 8) == 0;
+    }
+
+    QByteArray m_name;
+    QByteArray m_file;
+    int m_abstract = -1;
+    int m_socket = -1;
+    bool m_listening = false;
+};
+
+// The program's session client pointed at another manager's address while
+// it lives, as if the program had been started with that one.
+class ManagerAt
+{
+public:
+    explicit ManagerAt(const QByteArray& address)
+        : m_before(session::managerAddress())
+    {
+        keep(address);
+    }
+    ~ManagerAt() { keep(m_before); }
+
+private:
+    static void keep(const QByteArray& address)
+    {
+        qputenv("SESSION_MANAGER", address);
+        const session::ManagerAddressHidden kept;
+    }
+    QByteArray m_before;
+};
+
+// The user at the box that says why the logout is stopped: its text and
+// explanation noted, and the window it stands on; answered OK.
+struct AtTheStopBox
+{
+    QStringList boxes;
+    QWidget* standsOn = nullptr;
+    testing_support::ModalUser<QMessageBox> user { [this](QMessageBox& box) {
+        boxes << box.text() + QStringLiteral(" / ") + box.informativeText();
+        standsOn = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+        box.button(QMessageBox::Ok)->click();
+    } };
+};
 
 // The user at the program's questions: each noted, each answered Yes.
 struct SayingYes
@@ -81,14 +197,32 @@ protected:
         ASSERT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone first"))) << both(manager.heard());
         manager.forget();
     }
+    // The main window active, as the window manager makes it: whatever the
+    // window manager still had to do with windows before is done first.
+    void activateMainWindow()
+    {
+        desktop.activate(OwnDesktop::of(*mainWindow()));
+        ASSERT_TRUE(desktop.settle());
+        ASSERT_TRUE(desktop.waitUntil([this] { return QApplication::activeWindow() == mainWindow(); }))
+            << desktop.describe();
+    }
+    // A figure typed into a field of the main window through the X server,
+    // without Tab; `refused`: the windows refuse input, the click included.
+    void typeInto(EntryField* field, const QString& figure, bool refused = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(activateMainWindow());
+        QTest::mouseClick(field, Qt::LeftButton);
+        if (!refused) {
+            ASSERT_TRUE(field->isFocusedField()) << field->objectName().toStdString();
+        }
+        field->selectAll();
+        QTest::keyClicks(field, figure);
+    }
     // A figure typed as the Annual Job Income through the X server, left with Tab.
-    void typeIncome(const QString& figure)
+    void typeIncome(const QString& figure, bool refused = false)
     {
         EntryField* income = mainWindow()->txtJobIncome();
-        QApplication::setActiveWindow(mainWindow());
-        QTest::mouseClick(income, Qt::LeftButton);
-        income->selectAll();
-        QTest::keyClicks(income, figure);
+        ASSERT_NO_FATAL_FAILURE(typeInto(income, figure, refused));
         QTest::keyClick(income, Qt::Key_Tab);
         testing_support::settle();
     }
@@ -129,11 +263,7 @@ TEST_F(SessionEndOnTheDesktopTest, TheLogoutAsksWhileTheManagerWaits)
     EXPECT_FALSE(manager.heard().contains(QStringLiteral("InteractRequest"))) << both(manager.heard());
     manager.forget();
 
-    EntryField* income = mainWindow()->txtJobIncome();
-    QTest::mouseClick(income, Qt::LeftButton);
-    ASSERT_TRUE(income->isFocusedField());
-    income->selectAll();
-    QTest::keyClicks(income, QStringLiteral("61005"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(mainWindow()->txtJobIncome(), QStringLiteral("61005")));
 
     QStringList questions;
     QStringList heardWhileAsked;
@@ -153,9 +283,10 @@ TEST_F(SessionEndOnTheDesktopTest, TheLogoutAsksWhileTheManagerWaits)
     ASSERT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone"))) << both(manager.heard());
     EXPECT_EQ(both(questions), both({ kSaveQuestion }));
     EXPECT_EQ(both(heardWhileAsked), "SaveYourself shutdown | InteractRequest | Interact");
+    // The user stopped the logout: no save failed.
     EXPECT_EQ(both(manager.heard()),
         "SaveYourself shutdown | InteractRequest | Interact | InteractDone cancel | ShutdownCancelled | "
-        "SaveYourselfDone failed");
+        "SaveYourselfDone");
     testing_support::settle();
     EXPECT_TRUE(harness->loopExits.empty());
     EXPECT_TRUE(mainWindow()->isVisible());
@@ -184,7 +315,7 @@ TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerEndsNothing)
 {
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
-    typeIncome(QStringLiteral("61005"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("61005")));
     ASSERT_EQ(incomeHeld(), 61005);
     manager.dropConnection();
     ASSERT_TRUE(testing_support::waitFor([&] { return !watch.connected(); }));
@@ -204,7 +335,7 @@ TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerAtTheLogoutsQuestionEndsNothi
 {
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
-    typeIncome(QStringLiteral("61005"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("61005")));
     QStringList questions;
     testing_support::ModalUser<QMessageBox> user([&](QMessageBox& box) {
         questions << box.text();
@@ -222,7 +353,7 @@ TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerAtTheLogoutsQuestionEndsNothi
     runsOn();
     EXPECT_FALSE(harness->application->sessionAnswered());
     // The program is the user's: the next figure is taken.
-    typeIncome(QStringLiteral("62000"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("62000")));
     EXPECT_EQ(incomeHeld(), 62000);
 }
 
@@ -233,9 +364,7 @@ TEST_F(SessionEndOnTheDesktopTest, LosingTheManagerWhileWaitingForLeaveEndsNothi
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
     EntryField* income = mainWindow()->txtJobIncome();
-    QTest::mouseClick(income, Qt::LeftButton);
-    income->selectAll();
-    QTest::keyClicks(income, QStringLiteral("61005"));
+    ASSERT_NO_FATAL_FAILURE(typeInto(income, QStringLiteral("61005")));
     const SayingYes user;
     // The program waits in its own loop: the manager is dropped from there
     // once it has held the questions back.
@@ -266,7 +395,7 @@ TEST_F(SessionEndOnTheDesktopTest, NothingIsTakenBetweenTheAnswerAndDie)
 {
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
-    typeIncome(QStringLiteral("61005"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("61005")));
     const SayingYes user;
     manager.holdDie(true);
     manager.endSession();
@@ -279,7 +408,7 @@ TEST_F(SessionEndOnTheDesktopTest, NothingIsTakenBetweenTheAnswerAndDie)
     EXPECT_TRUE(cover->isVisible());
     EXPECT_EQ(cover->geometry(), mainWindow()->rect());
 
-    typeIncome(QStringLiteral("62000"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("62000"), true));
     EXPECT_EQ(incomeHeld(), 61005);
     EXPECT_FALSE(mainWindow()->ContentsChanged());
     manager.die();
@@ -294,7 +423,7 @@ TEST_F(SessionEndOnTheDesktopTest, ACheckpointIsNoLogout)
 {
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
-    typeIncome(QStringLiteral("61005"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("61005")));
     SayingYes user;
     const QStringList& questions = user.questions;
     manager.checkpoint();
@@ -305,7 +434,7 @@ TEST_F(SessionEndOnTheDesktopTest, ACheckpointIsNoLogout)
     EXPECT_TRUE(mainWindow()->ContentsChanged());
     EXPECT_EQ(incomeOnDisk(clientFile), 83000);
 
-    typeIncome(QStringLiteral("63000"));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("63000")));
     EXPECT_EQ(incomeHeld(), 63000);
     manager.die();
     ASSERT_TRUE(ended());
@@ -319,14 +448,10 @@ TEST_F(SessionEndOnTheDesktopTest, ALogoutAModalWindowStopsSaysWhy)
 {
     SessionEndWatch watch(*harness->application);
     ASSERT_NO_FATAL_FAILURE(registered(watch));
-    typeIncome(QStringLiteral("61005"));
-    QStringList boxes;
-    QWidget* boxStandsOn = nullptr;
-    testing_support::ModalUser<QMessageBox> atBox([&](QMessageBox& box) {
-        boxes << box.text() + QStringLiteral(" / ") + box.informativeText();
-        boxStandsOn = box.parentWidget() ? box.parentWidget()->window() : nullptr;
-        box.button(QMessageBox::Ok)->click();
-    });
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("61005")));
+    AtTheStopBox atBox;
+    const QStringList& boxes = atBox.boxes;
+    QWidget* const& boxStandsOn = atBox.standsOn;
     QString held;
     testing_support::ModalUser<QDialog> atWindow([&](QDialog& window) {
         if (qobject_cast<QMessageBox*>(&window))
@@ -346,9 +471,263 @@ TEST_F(SessionEndOnTheDesktopTest, ALogoutAModalWindowStopsSaysWhy)
         "out again.");
     EXPECT_EQ(both(manager.heard()),
         "SaveYourself shutdown | InteractRequest | Interact | InteractDone cancel | ShutdownCancelled | "
-        "SaveYourselfDone failed");
+        "SaveYourselfDone");
     runsOn();
     EXPECT_EQ(incomeOnDisk(clientFile), 83000);
+}
+
+// The program's own notice open (a stop age capped at 117) stops the logout
+// too: the box stands on the notice and tells it as the message it is.
+TEST_F(SessionEndOnTheDesktopTest, ALogoutTheProgramsOwnNoticeStopsSaysToAnswerIt)
+{
+    SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(registered(watch));
+    dialogs->realMessages = true;
+    AtTheStopBox atBox;
+    const QStringList& boxes = atBox.boxes;
+    QWidget* const& boxStandsOn = atBox.standsOn;
+    QWidget* notice = nullptr;
+    testing_support::ModalUser<customMsgBox> atNotice([&](customMsgBox& box) {
+        notice = &box;
+        manager.endSession();
+        EXPECT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone"))) << both(manager.heard());
+        EXPECT_EQ(boxStandsOn, &box);
+        box.cmdOK->click();
+    });
+    EntryField* stopAge = mainWindow()->txtSocSecStopAge();
+    ASSERT_NO_FATAL_FAILURE(typeInto(stopAge, QStringLiteral("130")));
+    QTest::keyClick(stopAge, Qt::Key_Tab);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(both(boxes),
+        "The logout is stopped while the message \u201cMax Age\u201d is open. / Answer the message \u201cMax "
+        "Age\u201d, "
+        "then log out again.");
+    EXPECT_EQ(both(manager.heard()),
+        "SaveYourself shutdown | InteractRequest | Interact | InteractDone cancel | ShutdownCancelled | "
+        "SaveYourselfDone");
+    runsOn();
+    EXPECT_EQ(qv::gSocSec0->GetColumn(QStringLiteral("StopAge")).toInt64(), 117);
+}
+
+// A session's end that allows no questions saves the plan as Ctrl+S does,
+// the figure being typed taken and the file replaced kept as its backup;
+// the manager hears success, and "die" ends the program.
+TEST_F(SessionEndOnTheDesktopTest, AnEndWithoutQuestionsSavesTheFigureTypedAndTheManagerHearsSuccess)
+{
+    SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(registered(watch));
+    ASSERT_NO_FATAL_FAILURE(typeInto(mainWindow()->txtJobIncome(), QStringLiteral("67000")));
+    const QStringList backupsBefore = QDir(qv::GetBackupsFolderPath()).entryList(QDir::Files);
+    const SayingYes user;
+    manager.endSession(SmSaveBoth, SmInteractStyleNone, false);
+    ASSERT_TRUE(manager.waitFor(QStringLiteral("Die"))) << both(manager.heard());
+    EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone | Die");
+    EXPECT_TRUE(user.questions.isEmpty());
+    EXPECT_EQ(incomeOnDisk(clientFile), 67000);
+    EXPECT_EQ(QDir(qv::GetBackupsFolderPath()).entryList(QDir::Files).size(), backupsBefore.size() + 1);
+    EXPECT_TRUE(ended());
+}
+
+// With questions about errors only, a save that fails says why once the
+// manager lets the program tell it, and the manager hears the failure; when
+// it cancels the logout, the program is the user's again with its changes.
+TEST_F(SessionEndOnTheDesktopTest, AnEndWithErrorsOnlyWhoseSaveFailsSaysWhyAndTheManagerHearsTheFailure)
+{
+    SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(registered(watch));
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("67000")));
+    dialogs->shown.clear();
+    {
+        const testing_support::FileCallsInPlace disk(
+            testing_support::RefusingFileCalls::fullDiskAt(harness->seams.folders->documents()));
+        manager.endSession(SmSaveGlobal, SmInteractStyleErrors, true);
+        ASSERT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone"))) << both(manager.heard());
+    }
+    EXPECT_EQ(both(manager.heard()),
+        "SaveYourself shutdown global errors fast | InteractRequest errors | Interact | InteractDone | "
+        "SaveYourselfDone failed");
+    ASSERT_EQ(dialogs->shown.size(), 1U);
+    EXPECT_TRUE(dialogs->shown.front().text.startsWith(
+        QStringLiteral("Could not write to file. Select a new location to save the file.")))
+        << dialogs->shown.front().text.toStdString();
+    EXPECT_EQ(incomeOnDisk(clientFile), 83000);
+    manager.cancelShutdown();
+    ASSERT_TRUE(testing_support::waitFor([this] { return !harness->application->sessionAnswered(); }));
+    runsOn();
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+    EXPECT_EQ(incomeHeld(), 67000);
+}
+
+// The default plan changed, which no file holds: a session's end that
+// allows no questions cannot keep it, and the manager hears so.
+TEST_F(SessionEndOnTheDesktopTest, AnEndWithoutQuestionsOnAChangedDefaultPlanTellsTheManagerOfTheFailure)
+{
+    SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(registered(watch));
+    ASSERT_TRUE(mainWindow()->_FileClose_Action());
+    ASSERT_NO_FATAL_FAILURE(typeIncome(QStringLiteral("67000")));
+    ASSERT_TRUE(mainWindow()->ContentsChanged());
+    manager.endSession(SmSaveBoth, SmInteractStyleNone, false);
+    ASSERT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone"))) << both(manager.heard());
+    EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone failed");
+    manager.cancelShutdown();
+    ASSERT_TRUE(testing_support::waitFor([this] { return !harness->application->sessionAnswered(); }));
+    EXPECT_TRUE(harness->loopExits.empty());
+    EXPECT_TRUE(mainWindow()->ContentsChanged());
+    EXPECT_EQ(incomeHeld(), 67000);
+}
+
+// The manager is told to start the program again by an absolute path with
+// the id it gave, and a copy of it anew. Started so, the program registers
+// under that id and keeps it; under an id the manager does not know, it
+// registers anew, and says so in its log.
+TEST_F(SessionEndOnTheDesktopTest, TheManagerKeepsTheCommandThatStartsTheProgramAgainUnderItsId)
+{
+    const QString program = session::restartProgram();
+    EXPECT_TRUE(QFileInfo(program).isAbsolute()) << program.toStdString();
+    EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    const auto registeredAs = [&](const SessionClient& client, QStringList* heard) {
+        const SessionEndWatch watch(*harness->application, client);
+        EXPECT_TRUE(watch.connected());
+        EXPECT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone first"))) << both(manager.heard());
+        *heard = manager.heard();
+        manager.forget();
+        return watch.clientId();
+    };
+    const auto commands = [&program](const QByteArray& id) {
+        return QStringList { QStringLiteral("Property Program\t") + program,
+            QStringLiteral("Property RestartCommand\t%1\t--sm-client-id\t%2").arg(program, QString::fromLatin1(id)),
+            QStringLiteral("Property CloneCommand\t") + program };
+    };
+    const auto closed = [this] {
+        EXPECT_TRUE(manager.waitFor(QStringLiteral("CloseConnection"))) << both(manager.heard());
+        manager.forget();
+    };
+
+    QStringList heard;
+    const QByteArray id = registeredAs({}, &heard);
+    closed();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_TRUE(heard.contains(QStringLiteral("RegisterClient previous none id ") + QString::fromLatin1(id)))
+        << both(heard);
+    for (const QString& command : commands(id))
+        EXPECT_TRUE(heard.contains(command)) << command.toStdString() << " in " << both(heard);
+
+    SessionClient restored;
+    restored.previousId = id;
+    EXPECT_EQ(registeredAs(restored, &heard), id);
+    closed();
+    EXPECT_TRUE(heard.contains(QStringLiteral("RegisterClient previous %1 id %1").arg(QString::fromLatin1(id))))
+        << both(heard);
+    for (const QString& command : commands(id))
+        EXPECT_TRUE(heard.contains(command)) << command.toStdString() << " in " << both(heard);
+
+    testing_support::LogCapture log;
+    restored.previousId = "1unknown";
+    const QByteArray anew = registeredAs(restored, &heard);
+    closed();
+    EXPECT_FALSE(anew.isEmpty());
+    EXPECT_NE(anew, id);
+    EXPECT_TRUE(heard.contains(QStringLiteral("RegisterClient previous 1unknown refused"))) << both(heard);
+    EXPECT_TRUE(heard.contains(QStringLiteral("RegisterClient previous none id ") + QString::fromLatin1(anew)))
+        << both(heard);
+    for (const QString& command : commands(anew))
+        EXPECT_TRUE(heard.contains(command)) << command.toStdString() << " in " << both(heard);
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("The session manager did not know the client id 1unknown and gave ")
+        + QString::fromLatin1(anew)))
+        << both(log.lines);
+}
+
+// A manager that takes the connection and never answers holds the program
+// no longer than the bound: it runs without a session, and its log says
+// why. A manager that answers is used again afterwards.
+TEST_F(SessionEndOnTheDesktopTest, AManagerThatNeverAnswersHoldsTheProgramNoLongerThanTheBound)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SilentManager silent(folder.path());
+    ASSERT_TRUE(silent.listening());
+    testing_support::LogCapture log;
+    {
+        const ManagerAt at(silent.address());
+        SessionClient client;
+        client.registerBoundMs = 300;
+        const SessionEndWatch watch(*harness->application, client);
+        EXPECT_FALSE(watch.connected());
+        EXPECT_TRUE(watch.clientId().isEmpty());
+    }
+    // The program reached it, spoke first, and gave it up.
+    EXPECT_FALSE(silent.takeWhatWasSent().isEmpty());
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("No session: the session manager at %1 did not answer within 0.3 "
+                                                  "seconds; the program runs without a session")
+                                       .arg(QString::fromLatin1(silent.address()))))
+        << both(log.lines);
+
+    const SessionEndWatch watch(*harness->application);
+    ASSERT_NO_FATAL_FAILURE(registered(watch));
+}
+
+// The program itself, started through its launcher: by hand it registers
+// anew, and the manager is told to start it again by the launcher's
+// absolute path with the id it gave; started by that command, as a restored
+// session starts it, it registers under that id and keeps it, and opens as
+// a start by hand does. Each ends at the session's end.
+TEST_F(SessionEndOnTheDesktopTest, ARestoredSessionStartsTheProgramByItsLauncherUnderTheIdItHad)
+{
+    harness->writeMasterFiles("[Kex]\nTHEME = classic\n");
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcessEnvironment environment = testing_support::childEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    environment.insert(QStringLiteral("AMBERVALE_MASTER_FOLDER"), harness->master());
+    const QString launcher = QFileInfo(QStringLiteral(AMB_PROGRAM)).canonicalFilePath();
+    manager.forget();
+    // Runs the command until the session's end ends it; gives what the
+    // manager heard of it up to its first save.
+    const auto runUntilTheSessionEnds = [&](const QStringList& command, QStringList* heard) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(command.front(), command.mid(1));
+        ASSERT_TRUE(program.waitForStarted(OwnSessionManager::AnswerBoundMs));
+        ASSERT_TRUE(manager.waitFor(QStringLiteral("SaveYourselfDone first"))) << both(manager.heard());
+        *heard = manager.heard();
+        manager.forget();
+        manager.endSession(SmSaveBoth, SmInteractStyleNone, false);
+        ASSERT_TRUE(manager.waitFor(QStringLiteral("Die"))) << both(manager.heard());
+        EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone | Die");
+        ASSERT_TRUE(testing_support::waitFor(
+            [&program] { return program.state() == QProcess::NotRunning; }, OwnSessionManager::AnswerBoundMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        manager.forget();
+    };
+    const auto registration = [](const QStringList& heard) {
+        for (const QString& line : heard)
+            if (line.startsWith(QLatin1String("RegisterClient ")))
+                return line;
+        return QString();
+    };
+    const auto restartCommand = [](const QStringList& heard) {
+        for (const QString& line : heard)
+            if (line.startsWith(QLatin1String("Property RestartCommand\t")))
+                return line.split(QLatin1Char('\t')).mid(1);
+        return QStringList();
+    };
+
+    QStringList heard;
+    ASSERT_NO_FATAL_FAILURE(runUntilTheSessionEnds({ QStringLiteral(AMB_PROGRAM) }, &heard));
+    const QStringList restart = restartCommand(heard);
+    ASSERT_EQ(restart.size(), 3) << both(heard);
+    const QString id = restart.at(2);
+    EXPECT_EQ(registration(heard), QStringLiteral("RegisterClient previous none id ") + id);
+    EXPECT_EQ(restart.at(0), launcher);
+    EXPECT_EQ(restart.at(1), QString::fromLatin1(launch::SessionClientIdOption));
+    EXPECT_TRUE(heard.contains(QStringLiteral("Property CloneCommand\t") + launcher)) << both(heard);
+
+    ASSERT_NO_FATAL_FAILURE(runUntilTheSessionEnds(restart, &heard));
+    EXPECT_EQ(registration(heard), QStringLiteral("RegisterClient previous %1 id %1").arg(id));
+    EXPECT_EQ(restartCommand(heard), restart);
 }
 
 } // namespace

@@ -8,8 +8,13 @@
 // and ends with the test program.
 //
 // It registers the program and sends it the first save (local, the session
-// going on, no questions), as managers do. Told to end the session, it asks
-// the program to save with the session ending and questions allowed; it
+// going on, no questions), as managers do. A program that registers with a
+// client id it gave before keeps it; one it never gave is refused, as a
+// manager refuses an id it does not know, and the program registers anew.
+// It tells the commands the program gives to start it again. Told to end
+// the session, it asks the program to save with the session ending and
+// questions allowed (or as the test says: the save type, the questions
+// allowed, the fast flag); it
 // grants the questions the program asks for, passes a cancel on as the
 // shutdown cancelled, and answers a successful save with "die", or holds the
 // "die" back until told (as a desktop does while other programs still
@@ -109,6 +114,19 @@ public:
 
     // Ends the session: the save request with the session ending, questions allowed.
     void endSession() { send('e'); }
+    // Ends the session with the save request given: the save type (SmSaveLocal,
+    // SmSaveGlobal, SmSaveBoth), the questions allowed (SmInteractStyleNone,
+    // SmInteractStyleErrors, SmInteractStyleAny) and the fast flag.
+    void endSession(int saveType, int interactStyle, bool fast)
+    {
+        send('E');
+        send(char('0' + saveType));
+        send(char('0' + interactStyle));
+        send(fast ? '1' : '0');
+    }
+    // Cancels the session's end, as a manager does when the user stops the
+    // logout after a program's save failed.
+    void cancelShutdown() { send('x'); }
     // A save with the session going on, questions allowed (a desktop's session save).
     void checkpoint() { send('c'); }
     // "Die" now: the one held back, or a bare one.
@@ -217,6 +235,8 @@ private:
         bool cancelled = false;
         bool holdDie = false;
         bool holdInteract = false;
+        // The client ids given, which a restored program may register with.
+        std::vector<std::string> given;
 
         void tell(const std::string& line) const
         {
@@ -232,19 +252,29 @@ private:
 
         static int registered(SmsConn connection, SmPointer, char* previousId)
         {
-            char* id = SmsGenerateClientID(connection);
-            const int status = SmsRegisterClientReply(connection, id ? id : const_cast<char*>("1ambervale-test"));
-            std::free(id);
-            std::free(previousId);
             Child& self = state();
-            self.tell("RegisterClient");
+            const std::string previous = previousId ? previousId : "";
+            std::free(previousId);
+            if (!previous.empty() && std::find(self.given.begin(), self.given.end(), previous) == self.given.end()) {
+                self.tell("RegisterClient previous " + previous + " refused");
+                return 0;
+            }
+            std::string id = previous;
+            if (id.empty()) {
+                char* generated = SmsGenerateClientID(connection);
+                id = generated ? generated : "1ambervale-test-" + std::to_string(self.given.size());
+                std::free(generated);
+                self.given.push_back(id);
+            }
+            const int status = SmsRegisterClientReply(connection, const_cast<char*>(id.c_str()));
+            self.tell("RegisterClient previous " + (previous.empty() ? std::string("none") : previous) + " id " + id);
             SmsSaveYourself(connection, SmSaveLocal, 0, SmInteractStyleNone, 0);
             self.phase = Phase::FirstSave;
             return status;
         }
-        static void interactRequest(SmsConn connection, SmPointer, int)
+        static void interactRequest(SmsConn connection, SmPointer, int dialogType)
         {
-            state().tell("InteractRequest");
+            state().tell(dialogType == SmDialogError ? "InteractRequest errors" : "InteractRequest");
             if (state().holdInteract) {
                 state().tell("Interact held");
                 return;
@@ -300,10 +330,23 @@ private:
             IceSetShutdownNegotiation(ice, 0);
             IceCloseConnection(ice);
         }
+        // Each command the program gives, told as "Property NAME", then each
+        // of its values after a tab.
         static void setProperties(SmsConn, SmPointer, int count, SmProp** properties)
         {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
+                const SmProp& property = *properties[i];
+                const std::string name = property.name ? property.name : "";
+                if (name == SmRestartCommand || name == SmCloneCommand || name == SmProgram) {
+                    std::string line = "Property " + name;
+                    for (int v = 0; v < property.num_vals; ++v)
+                        line += '\t'
+                            + std::string(static_cast<const char*>(property.vals[v].value),
+                                std::size_t(std::max(0, property.vals[v].length)));
+                    state().tell(line);
+                }
                 SmFreeProperty(properties[i]);
+            }
             std::free(properties);
         }
         static void deleteProperties(SmsConn, SmPointer, int count, char** names)
@@ -337,7 +380,9 @@ private:
         {
             Child& self = state();
             self.events = events;
-            // A program that ends without closing its connection ends only that connection.
+            // A program that ends without closing its connection ends only
+            // that connection, whatever the manager was writing to it then.
+            ::signal(SIGPIPE, SIG_IGN);
             IceSetIOErrorHandler([](IceConn) {});
             char error[256] = "";
             int count = 0;
@@ -377,6 +422,27 @@ private:
                         self.cancelled = false;
                         SmsSaveYourself(self.client, SmSaveBoth, 1, SmInteractStyleAny, 0);
                         self.tell("SaveYourself shutdown");
+                    } else if (command == 'E') {
+                        char given[3] = {};
+                        for (char& c : given)
+                            if (::read(commands, &c, 1) != 1)
+                                return;
+                        if (!self.client)
+                            continue;
+                        self.phase = Phase::Ending;
+                        self.cancelled = false;
+                        const int type = given[0] - '0';
+                        const int style = given[1] - '0';
+                        SmsSaveYourself(self.client, type, 1, style, given[2] == '1');
+                        const char* types[] = { "global", "local", "both" };
+                        const char* styles[] = { "none", "errors", "any" };
+                        self.tell(std::string("SaveYourself shutdown ") + types[type % 3] + ' ' + styles[style % 3]
+                            + (given[2] == '1' ? " fast" : ""));
+                    } else if (command == 'x' && self.client) {
+                        self.cancelled = true;
+                        SmsShutdownCancelled(self.client);
+                        self.tell("ShutdownCancelled");
+                        self.phase = Phase::Idle;
                     } else if (command == 'c' && self.client) {
                         self.phase = Phase::Checkpoint;
                         SmsSaveYourself(self.client, SmSaveBoth, 0, SmInteractStyleAny, 0);

@@ -289,11 +289,22 @@ public:
         Dropped,
         Stays,
     };
+    // How an end of the program answers for a changed plan: the close and
+    // Quit ask Yes or No, which must be answered; the end of the desktop
+    // session offers Cancel too, which keeps the program; a session's end
+    // that allows no questions saves a changed client file unasked, as
+    // Ctrl+S saves it, and drops the changes to the default plan, which has
+    // no file to keep them.
+    enum class AtEnd
+    {
+        Ask,
+        AskOrCancel,
+        SaveUnasked,
+    };
     // The check every end of the program makes before it goes: the figure
-    // still being typed is stored, then a changed client file is asked
-    // about. The close and Quit ask Yes or No, which must be answered; the
-    // end of the desktop session offers Cancel too, which keeps the program.
-    PlanAtEnd answerChangesAtEnd(bool offerCancel);
+    // still being typed is stored, then a changed client file is answered
+    // for as `how` says.
+    PlanAtEnd answerChangesAtEnd(AtEnd how);
     // Whether answerChangesAtEnd may put something before the user: a figure
     // is being typed, or the client file has changes.
     bool mayAskAtEnd() const;

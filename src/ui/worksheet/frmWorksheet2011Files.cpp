@@ -792,7 +792,7 @@ std::optional<bool> frmWorksheet2011::unsavedClientChanges()
     return !qv::ClientFile.isEmpty() && ContentsChanged();
 }
 
-frmWorksheet2011::PlanAtEnd frmWorksheet2011::answerChangesAtEnd(bool offerCancel)
+frmWorksheet2011::PlanAtEnd frmWorksheet2011::answerChangesAtEnd(AtEnd how)
 {
     // The figure still being typed is part of the plan the end keeps or
     // drops; one its field hands back, or holds, keeps the window open, and
@@ -803,7 +803,12 @@ frmWorksheet2011::PlanAtEnd frmWorksheet2011::answerChangesAtEnd(bool offerCance
     clearControlFocus();
     // A save that did not complete stops the end: the work stays open, its
     // changed flag set.
-    return *unsaved ? askToSave(*this, offerCancel) : PlanAtEnd::Unchanged;
+    if (how == AtEnd::SaveUnasked) {
+        if (*unsaved)
+            return calc::plan::SavePlanData(*this) ? PlanAtEnd::Saved : PlanAtEnd::Stays;
+        return ContentsChanged() ? PlanAtEnd::Dropped : PlanAtEnd::Unchanged;
+    }
+    return *unsaved ? askToSave(*this, how == AtEnd::AskOrCancel) : PlanAtEnd::Unchanged;
 }
 
 bool frmWorksheet2011::mayAskAtEnd() const
@@ -814,7 +819,8 @@ bool frmWorksheet2011::mayAskAtEnd() const
 bool frmWorksheet2011::Event_CancelClose(bool quitting, bool answered)
 {
     const bool changed = !qv::ClientFile.isEmpty() && ContentsChanged();
-    const PlanAtEnd end = answered ? (changed ? PlanAtEnd::Dropped : PlanAtEnd::Unchanged) : answerChangesAtEnd(false);
+    const PlanAtEnd end
+        = answered ? (changed ? PlanAtEnd::Dropped : PlanAtEnd::Unchanged) : answerChangesAtEnd(AtEnd::Ask);
     if (end == PlanAtEnd::Stays)
         return true;
     if (end != PlanAtEnd::Unchanged) {
