@@ -357,11 +357,14 @@ QString whyNoFolder(const QString& folder)
         };
         const QString link = QDir::toNativeSeparators(part);
         const QString to = QDir::toNativeSeparators(platform::linkedTarget(part));
-        if (::stat(QFile::encodeName(part).constData(), &led) != 0)
+        if (::stat(QFile::encodeName(part).constData(), &led) != 0) {
+            if (errno == ELOOP)
+                return QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(link);
             return errno == ENOENT ? QStringLiteral("the folder \"%1\" is a link to \"%2\", which does not exist (a "
                                                     "disk not mounted?)")
                                          .arg(link, to)
                                    : QString();
+        }
         if (!S_ISDIR(led.st_mode))
             return QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder").arg(link, to);
     }
@@ -372,6 +375,13 @@ QString whyNotWritten(int error, const QString& path)
 {
     const QFileInfo info(platform::linkedTarget(path));
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    // A folder that is no folder is told by what stands in its place, before
+    // anything the error says of it: a link to a file the user may not write
+    // refuses as a folder without permission would, a loop of links as a
+    // part of the path that is a file.
+    if (struct stat st {}; ::stat(QFile::encodeName(info.absolutePath()).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (const QString why = whyNoFolder(info.absolutePath()); !why.isEmpty())
+            return why;
     if (refusedAsLocked(error, path))
         return QStringLiteral("the file \"%1\" is locked, so it cannot be saved").arg(info.fileName());
     // A folder that takes no file is the cause before anything in it.
@@ -416,12 +426,10 @@ QString whyNotWritten(int error, const QString& path)
     case EACCES:
     case EPERM:
         return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
-    // What the folder's path holds in its place tells the cause: a link to
-    // a place that is not there, a link to a file, a file.
+    // What the folder's path holds in its place was told above, where it
+    // could be looked at.
     case ENOENT:
     case ENOTDIR:
-        if (const QString why = whyNoFolder(info.absolutePath()); !why.isEmpty())
-            return why;
         return error == ENOENT ? QStringLiteral("the folder \"%1\" does not exist").arg(folder)
                                : QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
     case EISDIR:

@@ -993,9 +993,10 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
 // file, and of one that replaces a file, which goes on without a backup),
 // the client file's folder, a document's (the export's, the PDF's) and a
 // folder the program makes (the recovery folder); each a link to a folder
-// that is not there (a disk not mounted), a link to a file, a file in its
-// place, or a folder the user may not write in. Nothing is made where the
-// link leads.
+// that is not there (a disk not mounted), a link to a file, a link to a file
+// the user may not write (which the system refuses as it refuses a folder
+// without permission), a link to itself (a loop), a file in its place, or a
+// folder the user may not write in. Nothing is made where the link leads.
 TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
 {
     enum class Site
@@ -1010,13 +1011,20 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
     {
         LinkToMissingFolder,
         LinkToFile,
+        LinkToUnwritableFile,
+        LinkToItself,
         File,
         NoPermission,
     };
     const Site sites[] = {
         Site::BackupOfASave, Site::BackupOfTheReplacedFile, Site::ClientFolder, Site::DocumentFolder, Site::FolderMade
     };
-    const Shape shapes[] = { Shape::LinkToMissingFolder, Shape::LinkToFile, Shape::File, Shape::NoPermission };
+    const Shape shapes[] = { Shape::LinkToMissingFolder,
+        Shape::LinkToFile,
+        Shape::LinkToUnwritableFile,
+        Shape::LinkToItself,
+        Shape::File,
+        Shape::NoPermission };
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
     for (const Site site : sites) {
         for (const Shape shape : shapes) {
@@ -1040,6 +1048,18 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
                 ASSERT_EQ(::symlink(QFile::encodeName(aFile).constData(), native.constData()), 0);
                 told = QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder")
                            .arg(folder, aFile);
+                break;
+            case Shape::LinkToUnwritableFile:
+                ASSERT_EQ(::symlink(QFile::encodeName(aFile).constData(), native.constData()), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(aFile).constData(), 0444), 0);
+                // Whoever runs the test: the administrator may write any file.
+                seams.folders->refusing[folder] = EACCES;
+                told = QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder")
+                           .arg(folder, aFile);
+                break;
+            case Shape::LinkToItself:
+                ASSERT_EQ(::symlink("Backups", native.constData()), 0);
+                told = QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(folder);
                 break;
             case Shape::File:
                 writeFile(folder, "a file");
