@@ -797,7 +797,8 @@ bool copyChecked(const Source& source,
         if (replace == Replace::Existing)
             removeStrayCopies(target);
         // The copy is made owner-only, whatever the umask, unless it
-        // replaces a file, whose permission bits it takes.
+        // replaces a file, whose permission bits it takes, or its folder has
+        // a default access list, which says who may read what is made there.
         platform::FileBeside copy(target);
         const bool mayCreate = allowed(hook, CopyStep::CreateTemporary);
         if (!mayCreate) {
@@ -805,10 +806,6 @@ bool copyChecked(const Source& source,
         } else if (const int created = copy.create(platform::NewFileAccess::OwnerOnly)) {
             refused(created);
         } else {
-            // A backup is readable by its owner alone, whatever access its
-            // folder gives the files made there.
-            if (replace == Replace::Never)
-                platform::fileCalls().setAccessList(copy.handle(), nullptr, 0);
             if (replace == Replace::Never && source.attributesOf >= 0)
                 platform::copyOwnAttributes(source.attributesOf, copy.handle());
             // The database's pages go to the file as they are, so the file
@@ -1134,22 +1131,6 @@ bool mayBecomeBackup(const Replaced& replaced, const platform::FileBeside& copy,
     return ::flock(replaced.file.fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
-// Makes the open file readable by its owner alone: mode 0600 and no access
-// list. False where the file system refuses either.
-bool makeOwnerOnly(int fd)
-{
-    platform::FileCalls& calls = platform::fileCalls();
-    struct stat st
-    {
-    };
-    if (calls.fstat(fd, &st) != 0)
-        return false;
-    if ((st.st_mode & 07777) != 0600
-        && (calls.fchmod(fd, 0600) != 0 || calls.fstat(fd, &st) != 0 || (st.st_mode & 07777) != 0600))
-        return false;
-    return calls.setAccessList(fd, nullptr, 0) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
-}
-
 // The bytes of the open file from its start to its end; 0, or the system's
 // error number of a read that failed.
 int readAll(int fd, qint64 expected, QByteArray* bytes)
@@ -1204,8 +1185,9 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
 }
 
 // The replaced file, which an exchange has put under the new file's
-// temporary name `at`, becomes the backup: made owner-only, given to the
-// backups folder's owner as a file made there is (platform::ownerOfNewIn)
+// temporary name `at`, becomes the backup: given the access and the owner
+// of a new file in the backups folder (platform::giveAccessOfNewFileIn,
+// platform::ownerOfNewIn)
 // and moved into that folder, keeping its own attributes. Where it has
 // gained another name since it was looked at, or the file system refuses
 // either step (the backups folder on another mount of the same disk), a copy
@@ -1220,7 +1202,7 @@ void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
     {
     };
     if (platform::fileCalls().fstat(fd, &now) == 0 && now.st_nlink == 1 && platform::stillNamed(fd, native)
-        && makeOwnerOnly(fd)) {
+        && platform::giveAccessOfNewFileIn(fd, backup.folder)) {
         // The file was flushed when it took the client file's name, and
         // only names change here: a file system that keeps its changes in
         // order keeps the mode and the move together.

@@ -101,8 +101,9 @@ struct Backup;
 // into a temporary file beside it (owner-only), checked (a whole database
 // image, written whole; and, for a copy that may replace a file, the
 // integrity of the database), flushed to disk when it may replace
-// a file, given the replaced file's permissions (owner-only for a new file)
-// where the file system keeps any, then renamed into place, never over a
+// a file, given the replaced file's permissions (for a new file owner-only,
+// or what its folder's default access list gives) where the file system
+// keeps any, then renamed into place, never over a
 // file where it may not replace one (platform::moveWithoutReplacing). The
 // target changes only when the copy is complete; a target that cannot be written (writeRefusal) is refused before
 // anything is written, and a locked target is never replaced. On false `why`
@@ -237,10 +238,12 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // A backup a save keeps: the folder it goes in, the file it is named after
 // (backupName of backupBaseName, at `when`) and, once made, where it is or
 // why it is not. A backup is a file of its own, readable by its owner alone
-// (mode 0600, no access list), that no other name reaches, now or after a
-// crash at any step, on every path: its folder's owner's, as every file the
-// program makes in a folder is (platform::ownerOfNewIn), where the program
-// may give it away, with the extended attributes of the file it holds; it
+// (mode 0600, no access list) unless its folder's default access list gives
+// more (what it gives a new file, as to every file the program makes there),
+// that no other name reaches, now or after a crash at any step, on every
+// path: the owner of a new file in its folder, as every file the program
+// makes in a folder is (platform::ownerOfNewIn), where the program may give
+// it away, with the extended attributes of the file it holds; it
 // never replaces another file, and nothing here deletes one but a backup
 // made for a save that then failed, so the folder grows by one file per save
 // and the state before any save can be gone back to.

@@ -36,8 +36,10 @@ namespace platform {
 
 namespace {
 
-// Where the system keeps a file's POSIX access list.
+// Where the system keeps a file's POSIX access list, and a folder's default
+// list: the list the files and folders made in it get.
 constexpr char kAccessListAttribute[] = "system.posix_acl_access";
+constexpr char kDefaultAccessListAttribute[] = "system.posix_acl_default";
 
 } // namespace
 
@@ -527,6 +529,18 @@ void giveOwnAttributes(const std::function<ssize_t(char* names, size_t size)>& l
     }
 }
 
+// The default access list of the folder at the path; empty where it has
+// none, or its file system keeps none.
+QByteArray defaultAccessListOf(const QByteArray& folder)
+{
+    return readWhole(
+        [&folder](char* list, size_t size) {
+            return ::getxattr(folder.constData(), kDefaultAccessListAttribute, list, size);
+        },
+        kLongestAttributeValue)
+        .value_or(QByteArray());
+}
+
 bool hasAccessList(int fd)
 {
     return ::fgetxattr(fd, kAccessListAttribute, nullptr, 0) > 0;
@@ -577,6 +591,69 @@ QString namedInAccessList(const QByteArray& list)
         return named.value(0);
     const QString last = named.takeLast();
     return named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// Whether the folder at the path has a default access list, which the files
+// made there get in place of what the umask would give them.
+bool givesAccessList(const QByteArray& folder)
+{
+    return ::getxattr(folder.constData(), kDefaultAccessListAttribute, nullptr, 0) > 0;
+}
+
+// What a file made in a folder with that default list, for reading and
+// writing by all, gets there, as the system gives it: the list, each of the
+// owner's, the mask's (the owning group's without a mask) and others'
+// entries no more than read and write, and the permission bits it shows.
+struct InheritedAccess
+{
+    QByteArray list;
+    mode_t mode;
+};
+
+InheritedAccess inheritedAccess(const QByteArray& defaults)
+{
+    std::vector<AccessEntry> entries = accessEntries(defaults);
+    mode_t mode = 0666;
+    AccessEntry* group = nullptr;
+    AccessEntry* mask = nullptr;
+    for (AccessEntry& entry : entries) {
+        if (entry.tag == kOwnerEntry) {
+            entry.permissions &= quint16((mode >> 6) & 07);
+            mode &= (mode_t(entry.permissions) << 6) | ~mode_t(0700);
+        } else if (entry.tag == kOthersEntry) {
+            entry.permissions &= quint16(mode & 07);
+            mode &= mode_t(entry.permissions) | ~mode_t(07);
+        } else if (entry.tag == kOwningGroupEntry) {
+            group = &entry;
+        } else if (entry.tag == kMaskEntry) {
+            mask = &entry;
+        }
+    }
+    if (AccessEntry* limit = mask ? mask : group) {
+        limit->permissions &= quint16((mode >> 3) & 07);
+        mode &= (mode_t(limit->permissions) << 3) | ~mode_t(070);
+    }
+    // The list's own version first, as the default list gives it.
+    QByteArray list = defaults.left(4);
+    list.resize(4 + 8 * qsizetype(entries.size()), '\0');
+    auto* at = reinterpret_cast<uchar*>(list.data()) + 4;
+    for (const AccessEntry& entry : entries) {
+        qToLittleEndian<quint16>(entry.tag, at);
+        qToLittleEndian<quint16>(entry.permissions, at + 2);
+        qToLittleEndian<quint32>(entry.id, at + 4);
+        at += 8;
+    }
+    return { list, mode & 0777 };
+}
+
+// Whether a new file of that access in the folder at the path is made
+// readable by its owner alone: an owner-only file, where the folder has no
+// default access list. Where it has one, the list says who may read what is
+// made there, and a file is made for reading and writing by all for the
+// list to limit as it says.
+bool madeOwnerOnly(const QByteArray& folder, NewFileAccess access)
+{
+    return access == NewFileAccess::OwnerOnly && !givesAccessList(folder);
 }
 
 } // namespace
@@ -1008,16 +1085,44 @@ bool takesNewFileAt(const QString& path)
     return made;
 }
 
+int openNewFile(const QString& path, NewFileAccess access)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool ownerOnly = madeOwnerOnly(QFile::encodeName(folder), access);
+    const int fd = openNew(QFile::encodeName(path), ownerOnly ? 0600 : 0666);
+    if (fd < 0)
+        return -1;
+    if (ownerOnly)
+        giveMode(fd, 0600);
+    if (const std::optional<EntryOwner> owner = ownerOfNewIn(folder))
+        giveToOwner(fd, *owner);
+    return fd;
+}
+
 int makeNewFile(const QString& path, NewFileAccess access)
 {
-    const int fd = openNew(QFile::encodeName(path), access == NewFileAccess::OwnerOnly ? 0600 : 0666);
+    const int fd = openNewFile(path, access);
     if (fd < 0)
         return errno;
-    if (access == NewFileAccess::OwnerOnly)
-        giveMode(fd, 0600);
-    if (const std::optional<EntryOwner> owner = ownerOfNewIn(QFileInfo(path).absolutePath()))
-        giveToOwner(fd, *owner);
     return ::close(fd) == 0 ? 0 : errno;
+}
+
+bool giveAccessOfNewFileIn(int fd, const QString& folder)
+{
+    FileCalls& calls = fileCalls();
+    const QByteArray defaults = defaultAccessListOf(QFile::encodeName(folder));
+    const InheritedAccess access = defaults.size() > 4 ? inheritedAccess(defaults) : InheritedAccess { {}, 0600 };
+    struct stat st
+    {
+    };
+    if (calls.fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 07777) != access.mode
+        && (calls.fchmod(fd, access.mode) != 0 || calls.fstat(fd, &st) != 0 || (st.st_mode & 07777) != access.mode))
+        return false;
+    if (access.list.isEmpty())
+        return calls.setAccessList(fd, nullptr, 0) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
+    return calls.setAccessList(fd, access.list.constData(), size_t(access.list.size())) == 0;
 }
 
 int moveWithoutReplacing(const QString& from, const QString& to)
@@ -1239,15 +1344,17 @@ int FileBeside::create(NewFileAccess access)
     {
     };
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const QFileInfo info(m_target);
+    const bool ownerOnly = !replaces && madeOwnerOnly(QFile::encodeName(info.absolutePath()), access);
     m_mode = replaces ? st.st_mode & 0777 : 0600;
-    m_setMode = replaces || access == NewFileAccess::OwnerOnly;
+    m_setMode = replaces || ownerOnly;
     m_owner = replaces ? std::optional<uid_t>(st.st_uid) : std::nullopt;
     m_group.reset();
     // Made with no more than the bits it is to have: read and write only,
-    // and for a new file of usual access those the umask leaves.
-    const mode_t made = replaces ? m_mode & 0666 : access == NewFileAccess::OwnerOnly ? 0600 : 0666;
-    const QFileInfo info(m_target);
-    // A new file is its folder's owner's, whoever makes it.
+    // and for any other new file those the umask, or the folder's default
+    // access list, leaves of read and write for all.
+    const mode_t made = replaces ? m_mode & 0666 : ownerOnly ? 0600 : 0666;
+    // A new file has the owner of a new entry in its folder, whoever makes it.
     if (!replaces) {
         if (const std::optional<EntryOwner> owner = ownerOfNewIn(info.absolutePath())) {
             m_owner = owner->user;

@@ -227,7 +227,10 @@ bool lockNewFile(int fd, const QByteArray& path);
 bool stillNamed(int fd, const QByteArray& path);
 
 // The permission bits of a file the program makes: the owner's alone, or
-// those the user's umask leaves of read and write for all.
+// those the user's umask leaves of read and write for all. Where the folder
+// has a default access list, every new file gets what that list gives a file
+// made for reading and writing by all, whichever it is: the list says who
+// may read what is made there.
 enum class NewFileAccess
 {
     OwnerOnly,
@@ -252,9 +255,19 @@ int flushToDisk(int fd);
 bool takesNewFileAt(const QString& path);
 
 // Makes an empty file under that name only where nothing has that name, with
-// the permission bits of `access` (where the file system keeps any), its
-// folder's owner's (ownerOfNewIn): 0, or the system's error number.
+// the permission bits of `access` (where the file system keeps any), given
+// the owner of a new file in its folder (ownerOfNewIn): 0, or the system's
+// error number.
 int makeNewFile(const QString& path, NewFileAccess access);
+// The same, left open for reading and writing: the open file, or -1 with
+// errno set.
+int openNewFile(const QString& path, NewFileAccess access);
+
+// Gives the open file, put into the folder, the access an owner-only file
+// made there gets (makeNewFile): what the folder's default access list gives,
+// or, where it has none, mode 0600 and no access list. False where the file
+// system refuses either.
+bool giveAccessOfNewFileIn(int fd, const QString& folder);
 
 // Gives the file `from` the name `to` in its folder's file system, never
 // replacing anything of that name: 0, or the system's error number (EEXIST
@@ -292,8 +305,9 @@ void giveToOwner(int fd, const EntryOwner& owner);
 // gets the target's permission bits, access list (none where it has none),
 // extended attributes of the user's namespace (a desktop's tags, where a
 // download came from: copyOwnAttributes), group and owner where the target
-// exists, else those of `access` and the owner and group of a new file in
-// its folder (ownerOfNewIn); where the file system keeps no bits or refuses
+// exists, else those of `access` (what its folder's default access list
+// gives, where it has one) and the owner and group of a new file in its
+// folder (ownerOfNewIn); where the file system keeps no bits or refuses
 // to change them, the file keeps those it was made with (never more than
 // asked). Where the user may not give it the target's owner (only the
 // system's administrator may give a file to another user), it stays the

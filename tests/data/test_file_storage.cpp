@@ -4,6 +4,7 @@
 
 #include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
+#include "support/AccessLists.h"
 #include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
@@ -1426,30 +1427,8 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
     }
 }
 
-// A POSIX access list in the system's encoding: version 2, then each entry's
-// tag, permissions and id (tags in order, as the system keeps them).
-QByteArray accessList(const std::vector<std::array<quint32, 3>>& entries)
-{
-    QByteArray list;
-    const auto put = [&list](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            list += char((value >> (8 * i)) & 0xff);
-    };
-    put(2, 4);
-    for (const auto& [tag, permissions, id] : entries) {
-        put(tag, 2);
-        put(permissions, 2);
-        put(id, 4);
-    }
-    return list;
-}
-
-QByteArray accessListOf(const QString& path, const char* kind = "system.posix_acl_access")
-{
-    QByteArray list(1024, '\0');
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kind, list.data(), size_t(list.size()));
-    return size > 0 ? list.left(size) : QByteArray();
-}
+using testing_support::accessList;
+using testing_support::accessListOf;
 
 // The access file systems refuse to keep: the list is refused, and said so.
 class AccessListRefused : public testing_support::RefusingFileCalls
@@ -1732,8 +1711,10 @@ public:
 // look at the folder), and the administrator's save in another user's home,
 // its backups folder there or not. The backup is a file of its own (no
 // other name reaches it, and a change made through the second name reaches
-// it not), owner-only, the owner's of the file it holds, with that file's own
-// attributes; the backups folder a save makes is the data folder's owner's.
+// it not), owner-only (or what the backups folder's default access list
+// gives a new file, the file itself its backup or a copy), the owner's of
+// the file it holds, with that file's own attributes; the backups folder a
+// save makes is the data folder's owner's.
 // The file saved keeps its owner, group, mode, access list and attributes. A
 // file whose new file has its owner, with no other name, on the backups'
 // disk is itself the backup, without a copy.
@@ -1876,6 +1857,18 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
             Command::Save,
             Home::Own,
             tags },
+        { "the backups folder giving its files an access list",
+            0644,
+            false,
+            Disk::Same,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            true,
+            Command::Save,
+            Home::Own,
+            {},
+            true },
         { "another disk, the backups folder giving its files an access list",
             0644,
             false,
@@ -2031,8 +2024,12 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         EXPECT_EQ(kept.inode == before.inode, c.taken);
         EXPECT_EQ(kept.names, 1u);
         EXPECT_EQ(ownerOf(backup.kept), ownerBefore);
-        EXPECT_EQ(kept.mode, 0600u);
-        EXPECT_EQ(kept.accessList, QByteArray());
+        // Owner-only, or what the backups folder's list gives a new file.
+        const testing_support::AccessGiven given = c.backupsListed
+            ? testing_support::accessOfAFileMadeForAllIn(backups)
+            : testing_support::AccessGiven { 0600, QByteArray() };
+        EXPECT_EQ(kept.mode, given.mode);
+        EXPECT_EQ(kept.accessList, given.list);
         const QMap<QByteArray, QByteArray> attributesKept
             = c.disk == Disk::OtherWithoutAttributes ? QMap<QByteArray, QByteArray>() : c.attributes;
         EXPECT_EQ(ownAttributesOf(backup.kept), attributesKept);
@@ -2064,6 +2061,179 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
             EXPECT_EQ(fileFactsOf(backup.kept).mode, 0600u);
         }
         EXPECT_TRUE(seams.presenter->shown.empty());
+    }
+}
+
+// A folder set up as a team's share, its default access list letting in a
+// named user and a named group with read and write (as `setfacl -d -m
+// u:C:rw,g:G:rw`): every file the program makes there gets what the list
+// gives, as a file made for reading and writing by all would, whatever its
+// kind: a new client file of Save As and of File > New, the default data a
+// start makes, a backup of a save (in a backups folder the program makes
+// there, which takes the list), the file a save replaced kept as its backup
+// (the file itself, and a copy from another disk), a PDF, an export and a
+// settings file. The named user and a member of the named group open each
+// for reading and writing, a member of the owning group for reading only,
+// anyone else not at all. A client file saved over keeps its own list. In a
+// folder without a list, a new client file, a backup and a settings file are
+// their owner's alone (0600) and a document has what the umask leaves.
+TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSavedOverKeepsItsOwn)
+{
+    using namespace testing_support;
+    const uid_t colleague = ::geteuid() + 1001;
+    const gid_t team = ::getegid() + 1001;
+    const uid_t member = ::geteuid() + 1002;
+    const uid_t outsider = ::geteuid() + 1003;
+    const gid_t elsewhere = ::getegid() + 1003;
+    // user::rwx, user:C:rwx, group::r-x, group:G:rwx, mask::rwx, other::--x:
+    // a folder made there lets them in, a file gives them read and write.
+    const QByteArray defaults = accessList({ { kListOwner, 7, kNoOne },
+        { kListUser, 7, colleague },
+        { kListOwningGroup, 5, kNoOne },
+        { kListGroup, 7, team },
+        { kListMask, 7, kNoOne },
+        { kListOthers, 1, kNoOne } });
+    // The client file saved over: user::rw-, user:4250:rw-, group::---, mask::rw-, other::---
+    const uid_t ownReader = ::geteuid() + 1004;
+    const QByteArray ownList = accessList({ { kListOwner, 6, kNoOne },
+        { kListUser, 6, ownReader },
+        { kListOwningGroup, 0, kNoOne },
+        { kListMask, 6, kNoOne },
+        { kListOthers, 0, kNoOne } });
+    enum class Made
+    {
+        SaveAs,
+        NewFile,
+        DefaultData,
+        BackupOfASave,
+        SaveOver, // the file saved over, and the file it replaced kept as its backup
+        SaveOverFromAnotherDisk, // the same, the backup a copy
+        Pdf,
+        Export,
+        Settings,
+    };
+    const struct
+    {
+        const char* what;
+        Made made;
+    } rows[] = {
+        { "Save As", Made::SaveAs },
+        { "File > New", Made::NewFile },
+        { "the default data a start makes", Made::DefaultData },
+        { "the backup of a save", Made::BackupOfASave },
+        { "a save over a client file with a list of its own", Made::SaveOver },
+        { "a save over a client file with a list of its own, on another disk", Made::SaveOverFromAnotherDisk },
+        { "a PDF", Made::Pdf },
+        { "an export", Made::Export },
+        { "a settings file", Made::Settings },
+    };
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    for (const bool listed : { true, false }) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(listed ? "a folder with a default list: " : "a folder without one: ") + row.what);
+            testing_support::SeamGuard seams;
+            QTemporaryDir dir;
+            const QString folder = dir.filePath("team");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            // Anyone may look in, not list it: the files' own access decides.
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0751), 0);
+            if (listed
+                && !(giveAccessList(folder, defaults) && giveAccessList(folder, defaults, "system.posix_acl_default")))
+                GTEST_SKIP() << "the file system holding the temporary folder keeps no access lists";
+            const QString backups = QDir(folder).filePath("Backups");
+            const QString saved = QDir(folder).filePath("Lee.kx8");
+            writeFile(saved, planImage("Lee", 50000));
+            ASSERT_EQ(::chmod(QFile::encodeName(saved).constData(), 0600), 0);
+            const bool savesOver = row.made == Made::SaveOver || row.made == Made::SaveOverFromAnotherDisk;
+            if (savesOver) {
+                ASSERT_TRUE(giveAccessList(saved, ownList));
+            }
+            const AccessGiven before = accessOf(saved);
+            WorkingPlan working("Nia", 60000);
+            const QString templateFile = dir.filePath("template.kx8");
+            writeFile(templateFile, planImage("Nia", 60000));
+            QString why;
+            QStringList made;
+            switch (row.made) {
+            case Made::SaveAs:
+                made << QDir(folder).filePath("Nia.kx8");
+                ASSERT_TRUE(checkedCopy(working.db, made[0], Replace::Existing, nullptr, &why)) << why.toStdString();
+                break;
+            case Made::NewFile:
+                made << QDir(folder).filePath("Ona.kx8");
+                ASSERT_TRUE(checkedCopyOfFile(templateFile, made[0], Replace::Existing, nullptr, &why))
+                    << why.toStdString();
+                break;
+            case Made::DefaultData:
+                made << QDir(folder).filePath("defaults.kx8");
+                ASSERT_EQ(platform::makeNewFile(made[0], platform::NewFileAccess::OwnerOnly), 0);
+                ASSERT_TRUE(checkedCopy(working.db, made[0], Replace::Existing, nullptr, &why)) << why.toStdString();
+                break;
+            case Made::BackupOfASave:
+                made << writeBackup(working.db, backups, saved, when, nullptr, &why);
+                ASSERT_FALSE(made[0].isEmpty()) << why.toStdString();
+                break;
+            case Made::SaveOver:
+            case Made::SaveOverFromAnotherDisk: {
+                const FileCallsInPlace calls(
+                    row.made == Made::SaveOverFromAnotherDisk ? RefusingFileCalls::otherDiskAt(folder) : nullptr);
+                Backup backup(backups, saved, when);
+                ASSERT_TRUE(checkedCopy(working.db, saved, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                    << why.toStdString();
+                ASSERT_FALSE(backup.kept.isEmpty()) << backup.why.toStdString();
+                made << backup.kept;
+                break;
+            }
+            case Made::Pdf:
+                made << QDir(folder).filePath("Nia.pdf");
+                ASSERT_EQ(writeWhole(made[0], "%PDF-1.4 a document", &why), 0) << why.toStdString();
+                break;
+            case Made::Export:
+                made << QDir(folder).filePath("Nia.xls");
+                ASSERT_TRUE(qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), made[0]));
+                break;
+            case Made::Settings:
+                made << QDir(folder).filePath("Settings.ini");
+                ASSERT_EQ(writeWhole(made[0], "[Settings]\n", &why, platform::NewFileAccess::OwnerOnly), 0)
+                    << why.toStdString();
+                break;
+            }
+            const bool document = row.made == Made::Pdf || row.made == Made::Export;
+            for (const QString& file : made) {
+                SCOPED_TRACE(file.toStdString());
+                const AccessGiven given = accessOf(file);
+                if (listed) {
+                    EXPECT_EQ(given, accessOfAFileMadeForAllIn(QFileInfo(file).absolutePath()));
+                    EXPECT_EQ(given.mode, 0660u);
+                } else {
+                    EXPECT_EQ(given.mode, document ? 0666 & ~umask : 0600u);
+                    EXPECT_EQ(given.list, QByteArray());
+                }
+                if (::geteuid() != 0)
+                    continue;
+                const QByteArray begins = bytesOf(file).left(4);
+                EXPECT_EQ(opensAs(colleague, elsewhere, file, O_RDWR, begins), listed);
+                EXPECT_EQ(opensAs(member, team, file, O_RDWR, begins), listed);
+                if (listed) {
+                    EXPECT_TRUE(opensAs(member, ::getegid(), file, O_RDONLY, begins));
+                    EXPECT_FALSE(opensAs(member, ::getegid(), file, O_RDWR, begins));
+                    EXPECT_FALSE(opensAs(outsider, elsewhere, file, O_RDONLY, begins));
+                }
+            }
+            if (savesOver) {
+                // The file saved over keeps its own list: its reader opens it, the list's named user not.
+                EXPECT_EQ(accessOf(saved), before);
+                EXPECT_EQ(figuresIn(saved), "Nia 60000");
+                if (::geteuid() == 0) {
+                    EXPECT_TRUE(opensAs(ownReader, elsewhere, saved, O_RDWR, bytesOf(saved).left(4)));
+                    EXPECT_FALSE(opensAs(colleague, elsewhere, saved, O_RDONLY, bytesOf(saved).left(4)));
+                }
+            }
+            // Nothing to tell: the export alone says it is done.
+            EXPECT_EQ(seams.presenter->shown.size(), row.made == Made::Export ? 1u : 0u);
+        }
     }
 }
 
