@@ -156,12 +156,12 @@ int writeRefusal(const QString& path)
 
 namespace {
 
-// A folder just made inside another user's folder (the administrator's save
-// in a user's home, as with sudo) is given to that folder's owner, with the
-// group that owner's folder would get there (platform::ownerOfNewIn), as the
-// user would have made it. It is looked at through an open handle that
-// follows no link, so that nothing put in its place since is given away;
-// where the program may not give a folder away, it stays as made.
+// A folder just made is given the owner of a new entry in the folder above
+// it (platform::ownerOfNewIn): the administrator's save in a user's home (as
+// with sudo) makes it the user's, as the user would have made it. It is
+// looked at through an open handle that follows no link, so that nothing put
+// in its place since is given away; where the program may not give a folder
+// away, it stays as made.
 void giveToOwnerOfParent(const QString& made)
 {
     const QFileInfo info(made);
@@ -171,16 +171,10 @@ void giveToOwnerOfParent(const QString& made)
         return;
     const platform::OpenFile folder(::openat(
         parent.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat above
-    {
-    };
-    struct stat st
-    {
-    };
-    platform::FileCalls& calls = platform::fileCalls();
-    if (folder && calls.fstat(parent.fd(), &above) == 0 && calls.fstat(folder.fd(), &st) == 0
-        && st.st_uid != above.st_uid)
-        platform::giveToOwner(folder.fd(), platform::ownerOfNewIn(above));
+    if (!folder)
+        return;
+    if (const std::optional<platform::EntryOwner> owner = platform::ownerOfNewIn(info.absolutePath()))
+        platform::giveToOwner(folder.fd(), *owner);
 }
 
 } // namespace

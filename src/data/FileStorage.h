@@ -57,11 +57,10 @@ bool refusedAsLocked(int error, const QString& path);
 // Makes the folder and every missing folder above it: 0, or the system's
 // error number for the first that could not be made (EROFS, EACCES, ENOSPC,
 // ENOTDIR where a file stands in the way, ...), and `refused` that folder's
-// path: whyNotWritten of the two tells the folder that refused it. A folder
-// made inside another user's folder is given to that user, with the group
-// that user's folder would get there (platform::ownerOfNewIn), where the
-// program may give it away (the administrator's run in a user's home), as
-// the user would have made it.
+// path: whyNotWritten of the two tells the folder that refused it. Each
+// folder made is given the owner and group of a new entry in the folder
+// above it (platform::ownerOfNewIn), where the program may give it away (the
+// administrator's run in a user's home), as the user would have made it.
 int makeFolder(const QString& folder, QString* refused = nullptr);
 
 // Why no file can be made in the folder, the folder made where it is

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <limits>
+#include <map>
 #include <pwd.h>
 #include <set>
 #include <signal.h>
@@ -670,50 +671,139 @@ void setFileCalls(std::shared_ptr<FileCalls> calls)
 
 namespace {
 
-// The primary group of the user, as the system names it; nothing for a
-// user it does not name. The last answer is kept: a run asks of few users,
-// and a save asks once at most.
-std::optional<gid_t> primaryGroupOf(uid_t user)
+// What the system tells of a user: whether it names the user at all, the
+// user's primary group and every group the user is in.
+struct Account
+{
+    bool named = false;
+    gid_t primary = 0;
+    std::vector<gid_t> groups;
+};
+
+// The account of the user, asked of the system once in a run: a run asks of
+// few users, and the groups may take a look through every group there is.
+Account accountOf(uid_t user)
 {
     static QMutex guard;
-    static std::optional<std::pair<uid_t, std::optional<gid_t>>> last;
+    static std::map<uid_t, Account> known;
     const QMutexLocker lock(&guard);
-    if (last && last->first == user)
-        return last->second;
-    std::optional<gid_t> group;
+    if (const auto found = known.find(user); found != known.end())
+        return found->second;
+    Account account;
     const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size_t(size > 0 ? size : 16384));
     passwd entry {};
     passwd* found = nullptr;
     while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
-    if (found)
-        group = found->pw_gid;
-    last = std::pair(user, group);
-    return group;
+    if (found) {
+        account.named = true;
+        account.primary = found->pw_gid;
+        std::vector<gid_t> groups(32);
+        for (;;) {
+            int count = int(groups.size());
+            if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) >= 0) {
+                groups.resize(size_t(std::max(count, 0)));
+                break;
+            }
+            // A system that tells neither the groups nor how many there are:
+            // the primary group alone.
+            if (count <= int(groups.size()) || count > (1 << 16)) {
+                groups.assign(1, found->pw_gid);
+                break;
+            }
+            groups.resize(size_t(count));
+        }
+        account.groups = std::move(groups);
+    }
+    known.emplace(user, account);
+    return account;
+}
+
+// Whether a process of that user, in those groups, may make entries in the
+// folder (write and search it), as the system judges it: by the folder's
+// access list where it has one (the owner's entry, a named user's within the
+// mask, then any entry of the user's groups within the mask, else others'),
+// else by its permission bits.
+bool mayMakeEntriesIn(uid_t user, const std::vector<gid_t>& groups, const struct stat& folder, const QByteArray& list)
+{
+    constexpr quint16 kWriteAndSearch = 03;
+    const auto grants = [](quint16 permissions) { return (permissions & kWriteAndSearch) == kWriteAndSearch; };
+    const auto inGroup
+        = [&groups](gid_t group) { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
+    const std::vector<AccessEntry> entries = accessEntries(list);
+    if (entries.empty()) {
+        const mode_t bits = folder.st_mode;
+        if (user == folder.st_uid)
+            return grants(quint16((bits >> 6) & 07));
+        return grants(quint16(inGroup(folder.st_gid) ? (bits >> 3) & 07 : bits & 07));
+    }
+    const quint16 mask = maskOf(entries);
+    for (const AccessEntry& entry : entries) {
+        if (entry.tag == kOwnerEntry && user == folder.st_uid)
+            return grants(entry.permissions);
+        if (entry.tag == kUserEntry && entry.id == user && user != folder.st_uid)
+            return grants(entry.permissions & mask);
+    }
+    bool member = false;
+    quint16 others = 0;
+    for (const AccessEntry& entry : entries) {
+        const bool matches = (entry.tag == kOwningGroupEntry && inGroup(folder.st_gid))
+            || (entry.tag == kGroupEntry && inGroup(gid_t(entry.id)));
+        if (matches && grants(entry.permissions & mask))
+            return true;
+        member = member || matches;
+        if (entry.tag == kOthersEntry)
+            others = entry.permissions;
+    }
+    return !member && grants(others);
 }
 
 } // namespace
 
-EntryOwner ownerOfNewIn(const struct stat& folder)
+uid_t userRunFor()
 {
-    if (folder.st_mode & S_ISGID)
-        return { folder.st_uid, folder.st_gid };
-    // The user's own folder gives what the system gives the user's new file.
-    if (folder.st_uid == ::geteuid())
-        return { folder.st_uid, ::getegid() };
-    return { folder.st_uid, primaryGroupOf(folder.st_uid).value_or(folder.st_gid) };
+    const uid_t self = ::geteuid();
+    if (self != 0)
+        return self;
+    const QByteArray home = qgetenv("HOME");
+    struct stat st
+    {
+    };
+    if (home.isEmpty() || ::stat(home.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == self
+        || !accountOf(st.st_uid).named)
+        return self;
+    return st.st_uid;
 }
 
 std::optional<EntryOwner> ownerOfNewIn(const QString& folder)
 {
-    const OpenFile dir(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray path = QFile::encodeName(folder);
+    const OpenFile dir(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat st
     {
     };
     if (!dir || fileCalls().fstat(dir.fd(), &st) != 0)
         return std::nullopt;
-    return ownerOfNewIn(st);
+    // A folder that passes its group on gives it to everything made there.
+    const auto owner = [&st](uid_t user, gid_t group) {
+        return EntryOwner { user, (st.st_mode & S_ISGID) ? st.st_gid : group };
+    };
+    const uid_t self = ::geteuid();
+    const uid_t user = userRunFor();
+    // The user's own: what the system gives the user's new file.
+    if (user == self)
+        return owner(self, ::getegid());
+    const Account account = accountOf(user);
+    if (mayMakeEntriesIn(user, account.groups, st, accessListOf(path)))
+        return owner(user, account.primary);
+    // Where that user may not make it, it is the folder owner's, as that
+    // owner's own would be; never a user the system does not name (an owner
+    // on another computer's disk), whom a later account may come to be.
+    const Account folderOwner = accountOf(st.st_uid);
+    if (folderOwner.named)
+        return owner(st.st_uid, folderOwner.primary);
+    return owner(self, ::getegid());
 }
 
 void giveToOwner(int fd, const EntryOwner& owner)

@@ -280,20 +280,28 @@ bool giveAccessOfNewFileIn(int fd, const QString& folder);
 // file under its own name, and never part of a file under `to`.
 int moveWithoutReplacing(const QString& from, const QString& to);
 
+// The user the program makes its files for: the user it runs as, or, where
+// the system's administrator runs it keeping another user's home (as `sudo
+// -E` keeps HOME), the owner of that home, where the system names that owner.
+uid_t userRunFor();
+
 // Who a file or folder the program makes in a folder belongs to, whoever
-// runs the program: the folder's owner, with the group a file that owner
-// made there would get (the folder's own where the folder passes its group
-// on, set-group-ID; else the owner's primary group, the folder's where the
-// system names no such user). The administrator's run in a user's home thus
-// makes what the user would have made; every file and folder the program
+// runs the program: the user it runs for (userRunFor) wherever that user may
+// make entries in the folder (its permission bits or its access list, for
+// that user and every group of the user's), else the folder's owner, where
+// the system names that owner, else the user it runs as. The group is the
+// folder's own where the folder passes its group on (set-group-ID); else the
+// primary group of the user it goes to (for the user it runs as, the group
+// the system gives that user's new files). The administrator's run in a
+// user's home thus makes what the user would have made, and nothing for a
+// user whom the system does not name; every file and folder the program
 // makes takes its owner from here.
 struct EntryOwner
 {
     uid_t user;
     gid_t group;
 };
-EntryOwner ownerOfNewIn(const struct stat& folder);
-// The same for the folder at the path; nothing where it cannot be looked at.
+// Nothing where the folder at the path cannot be looked at.
 std::optional<EntryOwner> ownerOfNewIn(const QString& folder);
 // Gives the open file or folder, made in a folder or put there, that owner
 // and group where it has others and the program may give it away; a

@@ -5,6 +5,7 @@
 #include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
 #include "support/AccessLists.h"
+#include "support/AdministratorsHome.h"
 #include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
@@ -1714,7 +1715,7 @@ public:
 // it not), owner-only (or what the backups folder's default access list
 // gives a new file, the file itself its backup or a copy), the owner's of
 // the file it holds, with that file's own attributes; the backups folder a
-// save makes is the data folder's owner's.
+// save makes has the owner of a new folder in the data folder.
 // The file saved keeps its owner, group, mode, access list and attributes. A
 // file whose new file has its owner, with no other name, on the backups'
 // disk is itself the backup, without a copy.
@@ -1722,11 +1723,15 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
 {
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
     const bool administrator = ::geteuid() == 0;
-    // The other user whose home the administrator saves in: a user of no
-    // name where the test is the administrator; else the user, the run the
+    // The other user whose home the administrator saves in: a user the
+    // system names where the test is the administrator (the run makes files
+    // for no user it does not name); else the user, the run the
     // administrator's by a stand-in.
-    const uid_t otherUser = administrator ? 4242 : ::geteuid();
-    const gid_t otherGroup = administrator ? 4343 : ::getegid();
+    const std::optional<testing_support::NamedUser> named = testing_support::theUser();
+    if (administrator && !named)
+        GTEST_SKIP() << "the system names no user \"nobody\" to stand for the user";
+    const uid_t otherUser = administrator ? named->user : ::geteuid();
+    const gid_t otherGroup = administrator ? named->primary : ::getegid();
     const mode_t umask = ::umask(0);
     ::umask(umask);
     enum class Disk
@@ -1955,6 +1960,10 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
                 0);
         }
         const mode_t backupsMode = QFileInfo::exists(backups) ? fileFactsOf(backups).mode : 0777 & ~umask;
+        // The run keeps the other user's home, which holds the data folder.
+        std::optional<testing_support::HomeFor> homeFor;
+        if (anotherUsers)
+            homeFor.emplace(seams.folders->appDataRoot());
         std::shared_ptr<AdministratorsRun> standIn;
         if (anotherUsers && !administrator)
             standIn = std::make_shared<AdministratorsRun>(QStringList { seams.folders->root(), dir.path() });
@@ -2238,95 +2247,70 @@ TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSave
 }
 
 // The administrator's run with a user's home (as sudo keeping HOME) makes
-// what it makes in a folder its owner's, as that owner's own save would: a
-// new client file of Save As or File > New in the user's folder and in a
-// group folder of another user's, with the group that folder gives its
-// files (the owner's primary group, or the folder's own where it passes it
-// on) and mode 0600; a backup in the user's backups folder the user's, 0600,
-// also of a second user's group file saved over, which keeps its own owner,
-// group and mode. The owner of each folder opens what the run made there;
-// in a folder of the administrator's own, what it makes stays its own.
-TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeepsTheOwnerOfAFileSavedOver)
+// what it makes for that user, the home's owner: a new client file of Save
+// As or File > New is the user's wherever the user may write (the user's
+// own folder, a second user's group folder by its group or its access list,
+// a folder of a user no account names that is open to all), with the group
+// the folder passes on or else the user's own, mode 0600; where the user may
+// not write, the folder owner's where an account names that owner, else the
+// administrator's own; and a backup in the user's backups folder is the
+// user's, 0600, also of a second user's group file saved over, which keeps
+// its own owner, group and mode. The user opens what is the user's, and the
+// owner of each file opens it.
+TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayWriteAndKeepsTheOwnerOfAFileSavedOver)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only the system's administrator can run as another user, and give a file to one";
-    // The user whose home it is: one the system names, so that the user's
-    // primary group differs from the groups of the folders.
-    const passwd* named = ::getpwnam("nobody");
-    if (!named)
-        GTEST_SKIP() << "the system names no user \"nobody\" to stand for the user";
-    const uid_t user = named->pw_uid;
-    const gid_t primary = named->pw_gid;
-    // A second user of no name, and the group the group folder shares.
-    const uid_t second = 4243;
-    const gid_t shared = 4343;
+    std::string whyNot;
+    const std::optional<testing_support::RunUsers> users = testing_support::runUsers(&whyNot);
+    if (!users)
+        GTEST_SKIP() << whyNot;
+    using testing_support::RunFolder;
+    const uid_t user = users->user.user;
+    const gid_t primary = users->user.primary;
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
-    enum class Folder
-    {
-        Users, // the user's own, of another group than the user's
-        Group, // the second user's, passing its group on (2775)
-        Administrators,
-    };
     enum class Command
     {
         SaveAs,
         NewFile,
-        SaveOverTheSecondUsersFile,
+        // A file of a user no account names, 0664, in a group folder.
+        SaveOverAGroupFile,
         // The file a start makes for a plan no file holds yet (the default
         // data), then saves.
         MadeEmptyThenSaved,
     };
-    const struct
+    struct Case
     {
-        const char* what;
-        Folder folder;
+        std::string what;
+        RunFolder folder;
         Command command;
         bool otherDisk = false; // the backups on another disk than the client file
-    } cases[] = {
-        { "Save As Nia.kx8 in the user's folder", Folder::Users, Command::SaveAs },
-        { "File > New of Nia.kx8 in the user's folder", Folder::Users, Command::NewFile },
-        { "Save As Nia.kx8 in a group folder", Folder::Group, Command::SaveAs },
-        { "File > New of Nia.kx8 in a group folder", Folder::Group, Command::NewFile },
-        { "a save over the second user's group file", Folder::Group, Command::SaveOverTheSecondUsersFile },
-        { "a save over the second user's group file, on another disk",
-            Folder::Group,
-            Command::SaveOverTheSecondUsersFile,
-            true },
-        { "Save As Nia.kx8 in a folder of the administrator's", Folder::Administrators, Command::SaveAs },
-        { "the default data a start makes in the user's folder", Folder::Users, Command::MadeEmptyThenSaved },
     };
+    std::vector<Case> cases;
+    for (const auto& row : testing_support::runFolders()) {
+        cases.push_back({ std::string("Save As Nia.kx8 in ") + row.what, row.folder, Command::SaveAs });
+        cases.push_back({ std::string("File > New of Nia.kx8 in ") + row.what, row.folder, Command::NewFile });
+    }
+    cases.push_back({ "a save over a group file", RunFolder::GroupTheUserIsIn, Command::SaveOverAGroupFile });
+    cases.push_back({ "a save over a group file, on another disk",
+        RunFolder::GroupTheUserIsIn,
+        Command::SaveOverAGroupFile,
+        true });
+    cases.push_back(
+        { "the default data a start makes in the user's folder", RunFolder::UsersOwn, Command::MadeEmptyThenSaved });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
+        const testing_support::RunRow row(c.folder, *users, "Client Files");
+        ASSERT_TRUE(row.ready());
         const auto native = [](const QString& path) { return QFile::encodeName(path); };
-        const QString home = dir.filePath("home");
-        ASSERT_TRUE(QDir().mkpath(home));
-        ASSERT_EQ(::chown(native(home).constData(), user, shared), 0);
-        const QString backups = QDir(home).filePath("Backups");
-        QString clients = dir.filePath("own");
-        uid_t folderOwner = ::geteuid();
-        gid_t folderGroup = ::getegid();
-        ASSERT_TRUE(QDir().mkpath(clients));
-        if (c.folder == Folder::Users) {
-            clients = QDir(home).filePath("Client Files");
-            ASSERT_TRUE(QDir().mkpath(clients));
-            ASSERT_EQ(::chown(native(clients).constData(), user, shared), 0);
-            folderOwner = user;
-            folderGroup = primary;
-        }
-        if (c.folder == Folder::Group) {
-            clients = dir.filePath("shared");
-            ASSERT_TRUE(QDir().mkpath(clients));
-            ASSERT_EQ(::chown(native(clients).constData(), second, shared), 0);
-            ASSERT_EQ(::chmod(native(clients).constData(), 02775), 0);
-            folderOwner = second;
-            folderGroup = shared;
-        }
-        const bool savesOver = c.command == Command::SaveOverTheSecondUsersFile;
+        const QDir dir(row.scratch());
+        const QString backups = QDir(row.home()).filePath("Backups");
+        const testing_support::MadeRunFolder& folder = row.folder();
+        const QString clients = folder.path;
+        const bool savesOver = c.command == Command::SaveOverAGroupFile;
         const QString target = QDir(clients).filePath(savesOver ? "Lee.kx8" : "Nia.kx8");
         if (savesOver) {
             writeFile(target, planImage("Lee", 50000));
-            ASSERT_EQ(::chown(native(target).constData(), second, shared), 0);
+            ASSERT_EQ(
+                ::chown(native(target).constData(), testing_support::kUnnamedUser, testing_support::kSharedGroup), 0);
             ASSERT_EQ(::chmod(native(target).constData(), 0664), 0);
         }
 
@@ -2350,7 +2334,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeeps
                     << why.toStdString();
                 EXPECT_EQ(backup.kept, QString());
                 break;
-            case Command::SaveOverTheSecondUsersFile:
+            case Command::SaveOverAGroupFile:
                 ASSERT_TRUE(
                     checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
                     << why.toStdString();
@@ -2358,7 +2342,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeeps
                 break;
             case Command::MadeEmptyThenSaved:
                 ASSERT_EQ(platform::makeNewFile(target, platform::NewFileAccess::OwnerOnly), 0);
-                EXPECT_EQ(fileFactsOf(target).owner, folderOwner);
+                EXPECT_EQ(fileFactsOf(target).owner, folder.owner);
                 ASSERT_TRUE(
                     checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
                     << why.toStdString();
@@ -2369,18 +2353,18 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeeps
         const FileFacts file = fileFactsOf(target);
         EXPECT_EQ(figuresIn(target), "Nia 60000");
         if (savesOver) {
-            EXPECT_EQ(file.owner, second);
-            EXPECT_EQ(file.group, shared);
+            EXPECT_EQ(file.owner, testing_support::kUnnamedUser);
+            EXPECT_EQ(file.group, testing_support::kSharedGroup);
             EXPECT_EQ(file.mode, 0664u);
         } else {
-            EXPECT_EQ(file.owner, folderOwner);
-            EXPECT_EQ(file.group, folderGroup);
+            EXPECT_EQ(file.owner, folder.owner);
+            EXPECT_EQ(file.group, folder.group);
             EXPECT_EQ(file.mode, 0600u);
         }
         EXPECT_TRUE(testing_support::opensAs(file.owner, file.group, target));
-        if (c.folder != Folder::Administrators) {
-            // What the folder's owner opens with no group of its files.
-            EXPECT_TRUE(testing_support::opensAs(folderOwner, folderGroup, target));
+        if (file.owner == user) {
+            // What the user opens with no group of the file's.
+            EXPECT_TRUE(testing_support::opensAs(user, primary, target));
         }
         if (!backup.kept.isEmpty()) {
             const FileFacts kept = fileFactsOf(backup.kept);
