@@ -371,8 +371,8 @@ QString whyNotWritten(int error, const QString& path)
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
     // A folder that is no folder is told by what stands in its place, before
     // anything the error says of it: a link to a file the user may not write
-    // refuses as a folder without permission would, a loop of links as a
-    // part of the path that is a file.
+    // is refused as a folder without permission is, and a loop of links as
+    // a path with a file in it.
     if (struct stat st {}; ::stat(QFile::encodeName(info.absolutePath()).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         if (const QString why = whyNoFolder(info.absolutePath()); !why.isEmpty())
             return why;
@@ -1181,13 +1181,12 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
 // The replaced file, which an exchange has put under the new file's
 // temporary name `at`, becomes the backup: given the access and the owner
 // of a new file in the backups folder (platform::giveAccessOfNewFileIn,
-// platform::ownerOfNewIn)
-// and moved into that folder, keeping its own attributes. Where it has
-// gained another name since it was looked at, or the file system refuses
-// either step (the backups folder on another mount of the same disk), a copy
-// of it is kept instead, and it goes; where no copy can be kept either, it
-// stays, under a name that tells what it is, for the next look at its folder
-// to keep (settleLeftover).
+// platform::ownerOfNewIn) and moved into that folder, keeping its own
+// attributes. Where it has gained another name since it was looked at, or
+// the file system refuses either step (the backups folder on another mount
+// of the same disk), a copy of it is kept instead, and it goes; where no copy
+// can be kept either, it stays, under a name that tells what it is, for the
+// next look at its folder to keep (settleLeftover).
 void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
 {
     const int fd = replaced.file.fd();

@@ -102,8 +102,8 @@ struct Backup;
 // integrity of the database), flushed to disk when it may replace
 // a file, given the replaced file's permissions (for a new file owner-only,
 // or what its folder's default access list gives) where the file system
-// keeps any, then renamed into place, never over a
-// file where it may not replace one (platform::moveWithoutReplacing). The
+// keeps any, then renamed into place, never over a file where it may not
+// replace one (platform::moveWithoutReplacing). The
 // target changes only when the copy is complete; a target that cannot be written (writeRefusal) is refused before
 // anything is written, and a locked target is never replaced. On false `why`
 // says what went wrong, `failedAt` at which step and `refusedWith` the
