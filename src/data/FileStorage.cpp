@@ -156,12 +156,12 @@ int writeRefusal(const QString& path)
 
 namespace {
 
-// A folder just made inside another user's folder (the administrator's save
-// in a user's home, as with sudo) is given to that folder's owner, with the
-// group that owner's folder would get there (platform::ownerOfNewIn), as the
-// user would have made it. It is looked at through an open handle that
-// follows no link, so that nothing put in its place since is given away;
-// where the program may not give a folder away, it stays as made.
+// A folder just made is given the owner of a new entry in the folder above
+// it (platform::ownerOfNewIn): the administrator's save in a user's home (as
+// with sudo) makes it the user's, as the user would have made it. It is
+// looked at through an open handle that follows no link, so that nothing put
+// in its place since is given away; where the program may not give a folder
+// away, it stays as made.
 void giveToOwnerOfParent(const QString& made)
 {
     const QFileInfo info(made);
@@ -171,16 +171,10 @@ void giveToOwnerOfParent(const QString& made)
         return;
     const platform::OpenFile folder(::openat(
         parent.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat above
-    {
-    };
-    struct stat st
-    {
-    };
-    platform::FileCalls& calls = platform::fileCalls();
-    if (folder && calls.fstat(parent.fd(), &above) == 0 && calls.fstat(folder.fd(), &st) == 0
-        && st.st_uid != above.st_uid)
-        platform::giveToOwner(folder.fd(), platform::ownerOfNewIn(above));
+    if (!folder)
+        return;
+    if (const std::optional<platform::EntryOwner> owner = platform::ownerOfNewIn(info.absolutePath()))
+        platform::giveToOwner(folder.fd(), *owner);
 }
 
 } // namespace
@@ -357,11 +351,14 @@ QString whyNoFolder(const QString& folder)
         };
         const QString link = QDir::toNativeSeparators(part);
         const QString to = QDir::toNativeSeparators(platform::linkedTarget(part));
-        if (::stat(QFile::encodeName(part).constData(), &led) != 0)
+        if (::stat(QFile::encodeName(part).constData(), &led) != 0) {
+            if (errno == ELOOP)
+                return QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(link);
             return errno == ENOENT ? QStringLiteral("the folder \"%1\" is a link to \"%2\", which does not exist (a "
                                                     "disk not mounted?)")
                                          .arg(link, to)
                                    : QString();
+        }
         if (!S_ISDIR(led.st_mode))
             return QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder").arg(link, to);
     }
@@ -372,6 +369,13 @@ QString whyNotWritten(int error, const QString& path)
 {
     const QFileInfo info(platform::linkedTarget(path));
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    // A folder that is no folder is told by what stands in its place, before
+    // anything the error says of it: a link to a file the user may not write
+    // is refused as a folder without permission is, and a loop of links as
+    // a path with a file in it.
+    if (struct stat st {}; ::stat(QFile::encodeName(info.absolutePath()).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (const QString why = whyNoFolder(info.absolutePath()); !why.isEmpty())
+            return why;
     if (refusedAsLocked(error, path))
         return QStringLiteral("the file \"%1\" is locked, so it cannot be saved").arg(info.fileName());
     // A folder that takes no file is the cause before anything in it.
@@ -416,12 +420,10 @@ QString whyNotWritten(int error, const QString& path)
     case EACCES:
     case EPERM:
         return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
-    // What the folder's path holds in its place tells the cause: a link to
-    // a place that is not there, a link to a file, a file.
+    // What the folder's path holds in its place was told above, where it
+    // could be looked at.
     case ENOENT:
     case ENOTDIR:
-        if (const QString why = whyNoFolder(info.absolutePath()); !why.isEmpty())
-            return why;
         return error == ENOENT ? QStringLiteral("the folder \"%1\" does not exist").arg(folder)
                                : QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
     case EISDIR:
@@ -789,7 +791,8 @@ bool copyChecked(const Source& source,
         if (replace == Replace::Existing)
             removeStrayCopies(target);
         // The copy is made owner-only, whatever the umask, unless it
-        // replaces a file, whose permission bits it takes.
+        // replaces a file, whose permission bits it takes, or its folder has
+        // a default access list, which says who may read what is made there.
         platform::FileBeside copy(target);
         const bool mayCreate = allowed(hook, CopyStep::CreateTemporary);
         if (!mayCreate) {
@@ -797,10 +800,6 @@ bool copyChecked(const Source& source,
         } else if (const int created = copy.create(platform::NewFileAccess::OwnerOnly)) {
             refused(created);
         } else {
-            // A backup is readable by its owner alone, whatever access its
-            // folder gives the files made there.
-            if (replace == Replace::Never)
-                platform::fileCalls().setAccessList(copy.handle(), nullptr, 0);
             if (replace == Replace::Never && source.attributesOf >= 0)
                 platform::copyOwnAttributes(source.attributesOf, copy.handle());
             // The database's pages go to the file as they are, so the file
@@ -1126,22 +1125,6 @@ bool mayBecomeBackup(const Replaced& replaced, const platform::FileBeside& copy,
     return ::flock(replaced.file.fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
-// Makes the open file readable by its owner alone: mode 0600 and no access
-// list. False where the file system refuses either.
-bool makeOwnerOnly(int fd)
-{
-    platform::FileCalls& calls = platform::fileCalls();
-    struct stat st
-    {
-    };
-    if (calls.fstat(fd, &st) != 0)
-        return false;
-    if ((st.st_mode & 07777) != 0600
-        && (calls.fchmod(fd, 0600) != 0 || calls.fstat(fd, &st) != 0 || (st.st_mode & 07777) != 0600))
-        return false;
-    return calls.setAccessList(fd, nullptr, 0) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
-}
-
 // The bytes of the open file from its start to its end; 0, or the system's
 // error number of a read that failed.
 int readAll(int fd, qint64 expected, QByteArray* bytes)
@@ -1196,14 +1179,14 @@ void keepCopyOf(const Replaced& replaced, Backup& backup)
 }
 
 // The replaced file, which an exchange has put under the new file's
-// temporary name `at`, becomes the backup: made owner-only, given to the
-// backups folder's owner as a file made there is (platform::ownerOfNewIn)
-// and moved into that folder, keeping its own attributes. Where it has
-// gained another name since it was looked at, or the file system refuses
-// either step (the backups folder on another mount of the same disk), a copy
-// of it is kept instead, and it goes; where no copy can be kept either, it
-// stays, under a name that tells what it is, for the next look at its folder
-// to keep (settleLeftover).
+// temporary name `at`, becomes the backup: given the access and the owner
+// of a new file in the backups folder (platform::giveAccessOfNewFileIn,
+// platform::ownerOfNewIn) and moved into that folder, keeping its own
+// attributes. Where it has gained another name since it was looked at, or
+// the file system refuses either step (the backups folder on another mount
+// of the same disk), a copy of it is kept instead, and it goes; where no copy
+// can be kept either, it stays, under a name that tells what it is, for the
+// next look at its folder to keep (settleLeftover).
 void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
 {
     const int fd = replaced.file.fd();
@@ -1212,7 +1195,7 @@ void keepExchanged(const Replaced& replaced, const QString& at, Backup& backup)
     {
     };
     if (platform::fileCalls().fstat(fd, &now) == 0 && now.st_nlink == 1 && platform::stillNamed(fd, native)
-        && makeOwnerOnly(fd)) {
+        && platform::giveAccessOfNewFileIn(fd, backup.folder)) {
         // The file was flushed when it took the client file's name, and
         // only names change here: a file system that keeps its changes in
         // order keeps the mode and the move together.

@@ -57,11 +57,10 @@ bool refusedAsLocked(int error, const QString& path);
 // Makes the folder and every missing folder above it: 0, or the system's
 // error number for the first that could not be made (EROFS, EACCES, ENOSPC,
 // ENOTDIR where a file stands in the way, ...), and `refused` that folder's
-// path: whyNotWritten of the two tells the folder that refused it. A folder
-// made inside another user's folder is given to that user, with the group
-// that user's folder would get there (platform::ownerOfNewIn), where the
-// program may give it away (the administrator's run in a user's home), as
-// the user would have made it.
+// path: whyNotWritten of the two tells the folder that refused it. Each
+// folder made is given the owner and group of a new entry in the folder
+// above it (platform::ownerOfNewIn), where the program may give it away (the
+// administrator's run in a user's home), as the user would have made it.
 int makeFolder(const QString& folder, QString* refused = nullptr);
 
 // Why no file can be made in the folder, the folder made where it is
@@ -83,10 +82,11 @@ QString whyNotWritten(int error, const QString& path);
 
 // Why no file can be made in the folder by what its path holds, in plain
 // words: the first part of it, from the top, that is no folder (a link to a
-// place that does not exist, "(a disk not mounted?)", a link to a file, a
-// file) or is not there; empty where every part is a folder. whyNotWritten
-// tells it of every folder a write cannot reach (a file's, the backups',
-// one that cannot be made), so each is told by its own cause in the same
+// place that does not exist, "(a disk not mounted?)", a link to itself or
+// through others back to itself, a link to a file, a file) or is not there;
+// empty where every part is a folder. whyNotWritten tells it of every folder
+// a write cannot reach (a file's, the backups', one that cannot be made),
+// before any other cause, so each is told by its own cause in the same
 // words.
 QString whyNoFolder(const QString& folder);
 
@@ -100,9 +100,10 @@ struct Backup;
 // into a temporary file beside it (owner-only), checked (a whole database
 // image, written whole; and, for a copy that may replace a file, the
 // integrity of the database), flushed to disk when it may replace
-// a file, given the replaced file's permissions (owner-only for a new file)
-// where the file system keeps any, then renamed into place, never over a
-// file where it may not replace one (platform::moveWithoutReplacing). The
+// a file, given the replaced file's permissions (for a new file owner-only,
+// or what its folder's default access list gives) where the file system
+// keeps any, then renamed into place, never over a file where it may not
+// replace one (platform::moveWithoutReplacing). The
 // target changes only when the copy is complete; a target that cannot be written (writeRefusal) is refused before
 // anything is written, and a locked target is never replaced. On false `why`
 // says what went wrong, `failedAt` at which step and `refusedWith` the
@@ -236,10 +237,12 @@ QString freeBackupPath(const QString& folder, const QString& name);
 // A backup a save keeps: the folder it goes in, the file it is named after
 // (backupName of backupBaseName, at `when`) and, once made, where it is or
 // why it is not. A backup is a file of its own, readable by its owner alone
-// (mode 0600, no access list), that no other name reaches, now or after a
-// crash at any step, on every path: its folder's owner's, as every file the
-// program makes in a folder is (platform::ownerOfNewIn), where the program
-// may give it away, with the extended attributes of the file it holds; it
+// (mode 0600, no access list) unless its folder's default access list gives
+// more (what it gives a new file, as to every file the program makes there),
+// that no other name reaches, now or after a crash at any step, on every
+// path: the owner of a new file in its folder, as every file the program
+// makes in a folder is (platform::ownerOfNewIn), where the program may give
+// it away, with the extended attributes of the file it holds; it
 // never replaces another file, and nothing here deletes one but a backup
 // made for a save that then failed, so the folder grows by one file per save
 // and the state before any save can be gone back to.

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace net {
@@ -53,7 +52,10 @@ std::unique_ptr<DownloadPart> DownloadPart::create(const QString& folder, const 
         const QString tag = attempt == 0 ? QString() : QLatin1Char('-') + QString::number(attempt);
         const QString path = dir.filePath(QLatin1Char('.') + shown + tag + PartSuffix);
         const QByteArray native = encoded(path);
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Made as every file the program makes is: its owner the user's it
+        // runs for where that user may write there, readable by that owner
+        // alone unless the folder's default access list gives more.
+        const int fd = platform::openNewFile(path, platform::NewFileAccess::OwnerOnly);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue; // another download's part, or one left behind: the next name

@@ -8,7 +8,9 @@ namespace net {
 
 // The part of a file still being received: a hidden file beside the file it
 // will become, named plainly as a partial download of this program
-// (".Setup.pkg.ambervale.part"), made new and readable by its owner only.
+// (".Setup.pkg.ambervale.part"), made new as every file the program makes is
+// (platform::openNewFile: readable by its owner only, unless its folder's
+// default access list gives more; its owner that of a new file there).
 // The part holds an advisory lock for as long as it lives, so a part whose
 // owner was killed or crashed is told apart from one still being received:
 // the first has no lock and is removed by removeUnowned(). On a file system

@@ -227,7 +227,10 @@ bool lockNewFile(int fd, const QByteArray& path);
 bool stillNamed(int fd, const QByteArray& path);
 
 // The permission bits of a file the program makes: the owner's alone, or
-// those the user's umask leaves of read and write for all.
+// those the user's umask leaves of read and write for all. Where the folder
+// has a default access list, every new file gets what that list gives a file
+// made for reading and writing by all, whichever it is: the list says who
+// may read what is made there.
 enum class NewFileAccess
 {
     OwnerOnly,
@@ -252,9 +255,19 @@ int flushToDisk(int fd);
 bool takesNewFileAt(const QString& path);
 
 // Makes an empty file under that name only where nothing has that name, with
-// the permission bits of `access` (where the file system keeps any), its
-// folder's owner's (ownerOfNewIn): 0, or the system's error number.
+// the permission bits of `access` (where the file system keeps any), given
+// the owner of a new file in its folder (ownerOfNewIn): 0, or the system's
+// error number.
 int makeNewFile(const QString& path, NewFileAccess access);
+// The same, left open for reading and writing: the open file, or -1 with
+// errno set.
+int openNewFile(const QString& path, NewFileAccess access);
+
+// Gives the open file, put into the folder, the access an owner-only file
+// made there gets (makeNewFile): what the folder's default access list gives,
+// or, where it has none, mode 0600 and no access list. False where the file
+// system refuses either.
+bool giveAccessOfNewFileIn(int fd, const QString& folder);
 
 // Gives the file `from` the name `to` in its folder's file system, never
 // replacing anything of that name: 0, or the system's error number (EEXIST
@@ -267,20 +280,28 @@ int makeNewFile(const QString& path, NewFileAccess access);
 // file under its own name, and never part of a file under `to`.
 int moveWithoutReplacing(const QString& from, const QString& to);
 
+// The user the program makes its files for: the user it runs as, or, where
+// the system's administrator runs it keeping another user's home (as `sudo
+// -E` keeps HOME), the owner of that home, where the system names that owner.
+uid_t userRunFor();
+
 // Who a file or folder the program makes in a folder belongs to, whoever
-// runs the program: the folder's owner, with the group a file that owner
-// made there would get (the folder's own where the folder passes its group
-// on, set-group-ID; else the owner's primary group, the folder's where the
-// system names no such user). The administrator's run in a user's home thus
-// makes what the user would have made; every file and folder the program
+// runs the program: the user it runs for (userRunFor) wherever that user may
+// make entries in the folder (its permission bits or its access list, for
+// that user and every group of the user's), else the folder's owner, where
+// the system names that owner, else the user it runs as. The group is the
+// folder's own where the folder passes its group on (set-group-ID); else the
+// primary group of the user it goes to (for the user it runs as, the group
+// the system gives that user's new files). The administrator's run in a
+// user's home thus makes what the user would have made, and nothing for a
+// user whom the system does not name; every file and folder the program
 // makes takes its owner from here.
 struct EntryOwner
 {
     uid_t user;
     gid_t group;
 };
-EntryOwner ownerOfNewIn(const struct stat& folder);
-// The same for the folder at the path; nothing where it cannot be looked at.
+// Nothing where the folder at the path cannot be looked at.
 std::optional<EntryOwner> ownerOfNewIn(const QString& folder);
 // Gives the open file or folder, made in a folder or put there, that owner
 // and group where it has others and the program may give it away; a
@@ -292,8 +313,9 @@ void giveToOwner(int fd, const EntryOwner& owner);
 // gets the target's permission bits, access list (none where it has none),
 // extended attributes of the user's namespace (a desktop's tags, where a
 // download came from: copyOwnAttributes), group and owner where the target
-// exists, else those of `access` and the owner and group of a new file in
-// its folder (ownerOfNewIn); where the file system keeps no bits or refuses
+// exists, else those of `access` (what its folder's default access list
+// gives, where it has one) and the owner and group of a new file in its
+// folder (ownerOfNewIn); where the file system keeps no bits or refuses
 // to change them, the file keeps those it was made with (never more than
 // asked). Where the user may not give it the target's owner (only the
 // system's administrator may give a file to another user), it stays the

@@ -4,6 +4,8 @@
 
 #include "data/settings/SpreadsheetExport.h"
 #include "data/storm/DBConnection.h"
+#include "support/AccessLists.h"
+#include "support/AdministratorsHome.h"
 #include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
@@ -993,9 +995,10 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
 // file, and of one that replaces a file, which goes on without a backup),
 // the client file's folder, a document's (the export's, the PDF's) and a
 // folder the program makes (the recovery folder); each a link to a folder
-// that is not there (a disk not mounted), a link to a file, a file in its
-// place, or a folder the user may not write in. Nothing is made where the
-// link leads.
+// that is not there (a disk not mounted), a link to a file, a link to a file
+// the user may not write (which the system refuses as it refuses a folder
+// without permission), a link to itself (a loop), a file in its place, or a
+// folder the user may not write in. Nothing is made where the link leads.
 TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
 {
     enum class Site
@@ -1010,13 +1013,20 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
     {
         LinkToMissingFolder,
         LinkToFile,
+        LinkToUnwritableFile,
+        LinkToItself,
         File,
         NoPermission,
     };
     const Site sites[] = {
         Site::BackupOfASave, Site::BackupOfTheReplacedFile, Site::ClientFolder, Site::DocumentFolder, Site::FolderMade
     };
-    const Shape shapes[] = { Shape::LinkToMissingFolder, Shape::LinkToFile, Shape::File, Shape::NoPermission };
+    const Shape shapes[] = { Shape::LinkToMissingFolder,
+        Shape::LinkToFile,
+        Shape::LinkToUnwritableFile,
+        Shape::LinkToItself,
+        Shape::File,
+        Shape::NoPermission };
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
     for (const Site site : sites) {
         for (const Shape shape : shapes) {
@@ -1040,6 +1050,18 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
                 ASSERT_EQ(::symlink(QFile::encodeName(aFile).constData(), native.constData()), 0);
                 told = QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder")
                            .arg(folder, aFile);
+                break;
+            case Shape::LinkToUnwritableFile:
+                ASSERT_EQ(::symlink(QFile::encodeName(aFile).constData(), native.constData()), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(aFile).constData(), 0444), 0);
+                // Whoever runs the test: the administrator may write any file.
+                seams.folders->refusing[folder] = EACCES;
+                told = QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder")
+                           .arg(folder, aFile);
+                break;
+            case Shape::LinkToItself:
+                ASSERT_EQ(::symlink("Backups", native.constData()), 0);
+                told = QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(folder);
                 break;
             case Shape::File:
                 writeFile(folder, "a file");
@@ -1406,30 +1428,8 @@ TEST(CheckedCopy, NamesUpToTheLongestAreCopiedBackedUpAndTheirLeftoversFound)
     }
 }
 
-// A POSIX access list in the system's encoding: version 2, then each entry's
-// tag, permissions and id (tags in order, as the system keeps them).
-QByteArray accessList(const std::vector<std::array<quint32, 3>>& entries)
-{
-    QByteArray list;
-    const auto put = [&list](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            list += char((value >> (8 * i)) & 0xff);
-    };
-    put(2, 4);
-    for (const auto& [tag, permissions, id] : entries) {
-        put(tag, 2);
-        put(permissions, 2);
-        put(id, 4);
-    }
-    return list;
-}
-
-QByteArray accessListOf(const QString& path, const char* kind = "system.posix_acl_access")
-{
-    QByteArray list(1024, '\0');
-    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kind, list.data(), size_t(list.size()));
-    return size > 0 ? list.left(size) : QByteArray();
-}
+using testing_support::accessList;
+using testing_support::accessListOf;
 
 // The access file systems refuse to keep: the list is refused, and said so.
 class AccessListRefused : public testing_support::RefusingFileCalls
@@ -1712,8 +1712,10 @@ public:
 // look at the folder), and the administrator's save in another user's home,
 // its backups folder there or not. The backup is a file of its own (no
 // other name reaches it, and a change made through the second name reaches
-// it not), owner-only, the owner's of the file it holds, with that file's own
-// attributes; the backups folder a save makes is the data folder's owner's.
+// it not), owner-only (or what the backups folder's default access list
+// gives a new file, the file itself its backup or a copy), the owner's of
+// the file it holds, with that file's own attributes; the backups folder a
+// save makes has the owner of a new folder in the data folder.
 // The file saved keeps its owner, group, mode, access list and attributes. A
 // file whose new file has its owner, with no other name, on the backups'
 // disk is itself the backup, without a copy.
@@ -1721,11 +1723,15 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
 {
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
     const bool administrator = ::geteuid() == 0;
-    // The other user whose home the administrator saves in: a user of no
-    // name where the test is the administrator; else the user, the run the
+    // The other user whose home the administrator saves in: a user the
+    // system names where the test is the administrator (the run makes files
+    // for no user it does not name); else the user, the run the
     // administrator's by a stand-in.
-    const uid_t otherUser = administrator ? 4242 : ::geteuid();
-    const gid_t otherGroup = administrator ? 4343 : ::getegid();
+    const std::optional<testing_support::NamedUser> named = testing_support::theUser();
+    if (administrator && !named)
+        GTEST_SKIP() << "the system names no user \"nobody\" to stand for the user";
+    const uid_t otherUser = administrator ? named->user : ::geteuid();
+    const gid_t otherGroup = administrator ? named->primary : ::getegid();
     const mode_t umask = ::umask(0);
     ::umask(umask);
     enum class Disk
@@ -1856,6 +1862,18 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
             Command::Save,
             Home::Own,
             tags },
+        { "the backups folder giving its files an access list",
+            0644,
+            false,
+            Disk::Same,
+            "Lee.kx8",
+            planImage("Lee", 50000),
+            false,
+            true,
+            Command::Save,
+            Home::Own,
+            {},
+            true },
         { "another disk, the backups folder giving its files an access list",
             0644,
             false,
@@ -1942,6 +1960,10 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
                 0);
         }
         const mode_t backupsMode = QFileInfo::exists(backups) ? fileFactsOf(backups).mode : 0777 & ~umask;
+        // The run keeps the other user's home, which holds the data folder.
+        std::optional<testing_support::HomeFor> homeFor;
+        if (anotherUsers)
+            homeFor.emplace(seams.folders->appDataRoot());
         std::shared_ptr<AdministratorsRun> standIn;
         if (anotherUsers && !administrator)
             standIn = std::make_shared<AdministratorsRun>(QStringList { seams.folders->root(), dir.path() });
@@ -2011,8 +2033,12 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
         EXPECT_EQ(kept.inode == before.inode, c.taken);
         EXPECT_EQ(kept.names, 1u);
         EXPECT_EQ(ownerOf(backup.kept), ownerBefore);
-        EXPECT_EQ(kept.mode, 0600u);
-        EXPECT_EQ(kept.accessList, QByteArray());
+        // Owner-only, or what the backups folder's list gives a new file.
+        const testing_support::AccessGiven given = c.backupsListed
+            ? testing_support::accessOfAFileMadeForAllIn(backups)
+            : testing_support::AccessGiven { 0600, QByteArray() };
+        EXPECT_EQ(kept.mode, given.mode);
+        EXPECT_EQ(kept.accessList, given.list);
         const QMap<QByteArray, QByteArray> attributesKept
             = c.disk == Disk::OtherWithoutAttributes ? QMap<QByteArray, QByteArray>() : c.attributes;
         EXPECT_EQ(ownAttributesOf(backup.kept), attributesKept);
@@ -2047,96 +2073,244 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
     }
 }
 
-// The administrator's run with a user's home (as sudo keeping HOME) makes
-// what it makes in a folder its owner's, as that owner's own save would: a
-// new client file of Save As or File > New in the user's folder and in a
-// group folder of another user's, with the group that folder gives its
-// files (the owner's primary group, or the folder's own where it passes it
-// on) and mode 0600; a backup in the user's backups folder the user's, 0600,
-// also of a second user's group file saved over, which keeps its own owner,
-// group and mode. The owner of each folder opens what the run made there;
-// in a folder of the administrator's own, what it makes stays its own.
-TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeepsTheOwnerOfAFileSavedOver)
+// A folder set up as a team's share, its default access list letting in a
+// named user and a named group with read and write (as `setfacl -d -m
+// u:C:rw,g:G:rw`): every file the program makes there gets what the list
+// gives, as a file made for reading and writing by all would, whatever its
+// kind: a new client file of Save As and of File > New, the default data a
+// start makes, a backup of a save (in a backups folder the program makes
+// there, which takes the list), the file a save replaced kept as its backup
+// (the file itself, and a copy from another disk), a PDF, an export and a
+// settings file. The named user and a member of the named group open each
+// for reading and writing, a member of the owning group for reading only,
+// anyone else not at all. A client file saved over keeps its own list. In a
+// folder without a list, a new client file, a backup and a settings file are
+// their owner's alone (0600) and a document has what the umask leaves.
+TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSavedOverKeepsItsOwn)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only the system's administrator can run as another user, and give a file to one";
-    // The user whose home it is: one the system names, so that the user's
-    // primary group differs from the groups of the folders.
-    const passwd* named = ::getpwnam("nobody");
-    if (!named)
-        GTEST_SKIP() << "the system names no user \"nobody\" to stand for the user";
-    const uid_t user = named->pw_uid;
-    const gid_t primary = named->pw_gid;
-    // A second user of no name, and the group the group folder shares.
-    const uid_t second = 4243;
-    const gid_t shared = 4343;
-    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
-    enum class Folder
-    {
-        Users, // the user's own, of another group than the user's
-        Group, // the second user's, passing its group on (2775)
-        Administrators,
-    };
-    enum class Command
+    using namespace testing_support;
+    const uid_t colleague = ::geteuid() + 1001;
+    const gid_t team = ::getegid() + 1001;
+    const uid_t member = ::geteuid() + 1002;
+    const uid_t outsider = ::geteuid() + 1003;
+    const gid_t elsewhere = ::getegid() + 1003;
+    // user::rwx, user:C:rwx, group::r-x, group:G:rwx, mask::rwx, other::--x:
+    // a folder made there lets them in, a file gives them read and write.
+    const QByteArray defaults = accessList({ { kListOwner, 7, kNoOne },
+        { kListUser, 7, colleague },
+        { kListOwningGroup, 5, kNoOne },
+        { kListGroup, 7, team },
+        { kListMask, 7, kNoOne },
+        { kListOthers, 1, kNoOne } });
+    // The client file saved over: user::rw-, user:4250:rw-, group::---, mask::rw-, other::---
+    const uid_t ownReader = ::geteuid() + 1004;
+    const QByteArray ownList = accessList({ { kListOwner, 6, kNoOne },
+        { kListUser, 6, ownReader },
+        { kListOwningGroup, 0, kNoOne },
+        { kListMask, 6, kNoOne },
+        { kListOthers, 0, kNoOne } });
+    enum class Made
     {
         SaveAs,
         NewFile,
-        SaveOverTheSecondUsersFile,
-        // The file a start makes for a plan no file holds yet (the default
-        // data), then saves.
-        MadeEmptyThenSaved,
+        DefaultData,
+        BackupOfASave,
+        SaveOver, // the file saved over, and the file it replaced kept as its backup
+        SaveOverFromAnotherDisk, // the same, the backup a copy
+        Pdf,
+        Export,
+        Settings,
     };
     const struct
     {
         const char* what;
-        Folder folder;
+        Made made;
+    } rows[] = {
+        { "Save As", Made::SaveAs },
+        { "File > New", Made::NewFile },
+        { "the default data a start makes", Made::DefaultData },
+        { "the backup of a save", Made::BackupOfASave },
+        { "a save over a client file with a list of its own", Made::SaveOver },
+        { "a save over a client file with a list of its own, on another disk", Made::SaveOverFromAnotherDisk },
+        { "a PDF", Made::Pdf },
+        { "an export", Made::Export },
+        { "a settings file", Made::Settings },
+    };
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    for (const bool listed : { true, false }) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(listed ? "a folder with a default list: " : "a folder without one: ") + row.what);
+            testing_support::SeamGuard seams;
+            QTemporaryDir dir;
+            const QString folder = dir.filePath("team");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            // Anyone may look in, not list it: the files' own access decides.
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0751), 0);
+            if (listed
+                && !(giveAccessList(folder, defaults) && giveAccessList(folder, defaults, "system.posix_acl_default")))
+                GTEST_SKIP() << "the file system holding the temporary folder keeps no access lists";
+            const QString backups = QDir(folder).filePath("Backups");
+            const QString saved = QDir(folder).filePath("Lee.kx8");
+            writeFile(saved, planImage("Lee", 50000));
+            ASSERT_EQ(::chmod(QFile::encodeName(saved).constData(), 0600), 0);
+            const bool savesOver = row.made == Made::SaveOver || row.made == Made::SaveOverFromAnotherDisk;
+            if (savesOver) {
+                ASSERT_TRUE(giveAccessList(saved, ownList));
+            }
+            const AccessGiven before = accessOf(saved);
+            WorkingPlan working("Nia", 60000);
+            const QString templateFile = dir.filePath("template.kx8");
+            writeFile(templateFile, planImage("Nia", 60000));
+            QString why;
+            QStringList made;
+            switch (row.made) {
+            case Made::SaveAs:
+                made << QDir(folder).filePath("Nia.kx8");
+                ASSERT_TRUE(checkedCopy(working.db, made[0], Replace::Existing, nullptr, &why)) << why.toStdString();
+                break;
+            case Made::NewFile:
+                made << QDir(folder).filePath("Ona.kx8");
+                ASSERT_TRUE(checkedCopyOfFile(templateFile, made[0], Replace::Existing, nullptr, &why))
+                    << why.toStdString();
+                break;
+            case Made::DefaultData:
+                made << QDir(folder).filePath("defaults.kx8");
+                ASSERT_EQ(platform::makeNewFile(made[0], platform::NewFileAccess::OwnerOnly), 0);
+                ASSERT_TRUE(checkedCopy(working.db, made[0], Replace::Existing, nullptr, &why)) << why.toStdString();
+                break;
+            case Made::BackupOfASave:
+                made << writeBackup(working.db, backups, saved, when, nullptr, &why);
+                ASSERT_FALSE(made[0].isEmpty()) << why.toStdString();
+                break;
+            case Made::SaveOver:
+            case Made::SaveOverFromAnotherDisk: {
+                const FileCallsInPlace calls(
+                    row.made == Made::SaveOverFromAnotherDisk ? RefusingFileCalls::otherDiskAt(folder) : nullptr);
+                Backup backup(backups, saved, when);
+                ASSERT_TRUE(checkedCopy(working.db, saved, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
+                    << why.toStdString();
+                ASSERT_FALSE(backup.kept.isEmpty()) << backup.why.toStdString();
+                made << backup.kept;
+                break;
+            }
+            case Made::Pdf:
+                made << QDir(folder).filePath("Nia.pdf");
+                ASSERT_EQ(writeWhole(made[0], "%PDF-1.4 a document", &why), 0) << why.toStdString();
+                break;
+            case Made::Export:
+                made << QDir(folder).filePath("Nia.xls");
+                ASSERT_TRUE(qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), made[0]));
+                break;
+            case Made::Settings:
+                made << QDir(folder).filePath("Settings.ini");
+                ASSERT_EQ(writeWhole(made[0], "[Settings]\n", &why, platform::NewFileAccess::OwnerOnly), 0)
+                    << why.toStdString();
+                break;
+            }
+            const bool document = row.made == Made::Pdf || row.made == Made::Export;
+            for (const QString& file : made) {
+                SCOPED_TRACE(file.toStdString());
+                const AccessGiven given = accessOf(file);
+                if (listed) {
+                    EXPECT_EQ(given, accessOfAFileMadeForAllIn(QFileInfo(file).absolutePath()));
+                    EXPECT_EQ(given.mode, 0660u);
+                } else {
+                    EXPECT_EQ(given.mode, document ? 0666 & ~umask : 0600u);
+                    EXPECT_EQ(given.list, QByteArray());
+                }
+                if (::geteuid() != 0)
+                    continue;
+                const QByteArray begins = bytesOf(file).left(4);
+                EXPECT_EQ(opensAs(colleague, elsewhere, file, O_RDWR, begins), listed);
+                EXPECT_EQ(opensAs(member, team, file, O_RDWR, begins), listed);
+                if (listed) {
+                    EXPECT_TRUE(opensAs(member, ::getegid(), file, O_RDONLY, begins));
+                    EXPECT_FALSE(opensAs(member, ::getegid(), file, O_RDWR, begins));
+                    EXPECT_FALSE(opensAs(outsider, elsewhere, file, O_RDONLY, begins));
+                }
+            }
+            if (savesOver) {
+                // The file saved over keeps its own list: its reader opens it, the list's named user not.
+                EXPECT_EQ(accessOf(saved), before);
+                EXPECT_EQ(figuresIn(saved), "Nia 60000");
+                if (::geteuid() == 0) {
+                    EXPECT_TRUE(opensAs(ownReader, elsewhere, saved, O_RDWR, bytesOf(saved).left(4)));
+                    EXPECT_FALSE(opensAs(colleague, elsewhere, saved, O_RDONLY, bytesOf(saved).left(4)));
+                }
+            }
+            // Nothing to tell: the export alone says it is done.
+            EXPECT_EQ(seams.presenter->shown.size(), row.made == Made::Export ? 1u : 0u);
+        }
+    }
+}
+
+// The administrator's run with a user's home (as sudo keeping HOME) makes
+// what it makes for that user, the home's owner: a new client file of Save
+// As or File > New is the user's wherever the user may write (the user's
+// own folder, a second user's group folder by its group or its access list,
+// a folder of a user no account names that is open to all), with the group
+// the folder passes on or else the user's own, mode 0600; where the user may
+// not write, the folder owner's where an account names that owner, else the
+// administrator's own; and a backup in the user's backups folder is the
+// user's, 0600, also of a second user's group file saved over, which keeps
+// its own owner, group and mode. The user opens what is the user's, and the
+// owner of each file opens it.
+TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayWriteAndKeepsTheOwnerOfAFileSavedOver)
+{
+    std::string whyNot;
+    const std::optional<testing_support::RunUsers> users = testing_support::runUsers(&whyNot);
+    if (!users)
+        GTEST_SKIP() << whyNot;
+    using testing_support::RunFolder;
+    const uid_t user = users->user.user;
+    const gid_t primary = users->user.primary;
+    const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
+    enum class Command
+    {
+        SaveAs,
+        NewFile,
+        // A file of a user no account names, 0664, in a group folder.
+        SaveOverAGroupFile,
+        // The file a start makes for a plan no file holds yet (the default
+        // data), then saves.
+        MadeEmptyThenSaved,
+    };
+    struct Case
+    {
+        std::string what;
+        RunFolder folder;
         Command command;
         bool otherDisk = false; // the backups on another disk than the client file
-    } cases[] = {
-        { "Save As Nia.kx8 in the user's folder", Folder::Users, Command::SaveAs },
-        { "File > New of Nia.kx8 in the user's folder", Folder::Users, Command::NewFile },
-        { "Save As Nia.kx8 in a group folder", Folder::Group, Command::SaveAs },
-        { "File > New of Nia.kx8 in a group folder", Folder::Group, Command::NewFile },
-        { "a save over the second user's group file", Folder::Group, Command::SaveOverTheSecondUsersFile },
-        { "a save over the second user's group file, on another disk",
-            Folder::Group,
-            Command::SaveOverTheSecondUsersFile,
-            true },
-        { "Save As Nia.kx8 in a folder of the administrator's", Folder::Administrators, Command::SaveAs },
-        { "the default data a start makes in the user's folder", Folder::Users, Command::MadeEmptyThenSaved },
     };
+    std::vector<Case> cases;
+    for (const auto& row : testing_support::runFolders()) {
+        cases.push_back({ std::string("Save As Nia.kx8 in ") + row.what, row.folder, Command::SaveAs });
+        cases.push_back({ std::string("File > New of Nia.kx8 in ") + row.what, row.folder, Command::NewFile });
+    }
+    cases.push_back({ "a save over a group file", RunFolder::GroupTheUserIsIn, Command::SaveOverAGroupFile });
+    cases.push_back({ "a save over a group file, on another disk",
+        RunFolder::GroupTheUserIsIn,
+        Command::SaveOverAGroupFile,
+        true });
+    cases.push_back(
+        { "the default data a start makes in the user's folder", RunFolder::UsersOwn, Command::MadeEmptyThenSaved });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
+        const testing_support::RunRow row(c.folder, *users, "Client Files");
+        ASSERT_TRUE(row.ready());
         const auto native = [](const QString& path) { return QFile::encodeName(path); };
-        const QString home = dir.filePath("home");
-        ASSERT_TRUE(QDir().mkpath(home));
-        ASSERT_EQ(::chown(native(home).constData(), user, shared), 0);
-        const QString backups = QDir(home).filePath("Backups");
-        QString clients = dir.filePath("own");
-        uid_t folderOwner = ::geteuid();
-        gid_t folderGroup = ::getegid();
-        ASSERT_TRUE(QDir().mkpath(clients));
-        if (c.folder == Folder::Users) {
-            clients = QDir(home).filePath("Client Files");
-            ASSERT_TRUE(QDir().mkpath(clients));
-            ASSERT_EQ(::chown(native(clients).constData(), user, shared), 0);
-            folderOwner = user;
-            folderGroup = primary;
-        }
-        if (c.folder == Folder::Group) {
-            clients = dir.filePath("shared");
-            ASSERT_TRUE(QDir().mkpath(clients));
-            ASSERT_EQ(::chown(native(clients).constData(), second, shared), 0);
-            ASSERT_EQ(::chmod(native(clients).constData(), 02775), 0);
-            folderOwner = second;
-            folderGroup = shared;
-        }
-        const bool savesOver = c.command == Command::SaveOverTheSecondUsersFile;
+        const QDir dir(row.scratch());
+        const QString backups = QDir(row.home()).filePath("Backups");
+        const testing_support::MadeRunFolder& folder = row.folder();
+        const QString clients = folder.path;
+        const bool savesOver = c.command == Command::SaveOverAGroupFile;
         const QString target = QDir(clients).filePath(savesOver ? "Lee.kx8" : "Nia.kx8");
         if (savesOver) {
             writeFile(target, planImage("Lee", 50000));
-            ASSERT_EQ(::chown(native(target).constData(), second, shared), 0);
+            ASSERT_EQ(
+                ::chown(native(target).constData(), testing_support::kUnnamedUser, testing_support::kSharedGroup), 0);
             ASSERT_EQ(::chmod(native(target).constData(), 0664), 0);
         }
 
@@ -2160,7 +2334,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeeps
                     << why.toStdString();
                 EXPECT_EQ(backup.kept, QString());
                 break;
-            case Command::SaveOverTheSecondUsersFile:
+            case Command::SaveOverAGroupFile:
                 ASSERT_TRUE(
                     checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
                     << why.toStdString();
@@ -2168,7 +2342,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeeps
                 break;
             case Command::MadeEmptyThenSaved:
                 ASSERT_EQ(platform::makeNewFile(target, platform::NewFileAccess::OwnerOnly), 0);
-                EXPECT_EQ(fileFactsOf(target).owner, folderOwner);
+                EXPECT_EQ(fileFactsOf(target).owner, folder.owner);
                 ASSERT_TRUE(
                     checkedCopy(working.db, target, Replace::Existing, nullptr, &why, nullptr, nullptr, &backup))
                     << why.toStdString();
@@ -2179,18 +2353,18 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileItsFoldersOwnersAndKeeps
         const FileFacts file = fileFactsOf(target);
         EXPECT_EQ(figuresIn(target), "Nia 60000");
         if (savesOver) {
-            EXPECT_EQ(file.owner, second);
-            EXPECT_EQ(file.group, shared);
+            EXPECT_EQ(file.owner, testing_support::kUnnamedUser);
+            EXPECT_EQ(file.group, testing_support::kSharedGroup);
             EXPECT_EQ(file.mode, 0664u);
         } else {
-            EXPECT_EQ(file.owner, folderOwner);
-            EXPECT_EQ(file.group, folderGroup);
+            EXPECT_EQ(file.owner, folder.owner);
+            EXPECT_EQ(file.group, folder.group);
             EXPECT_EQ(file.mode, 0600u);
         }
         EXPECT_TRUE(testing_support::opensAs(file.owner, file.group, target));
-        if (c.folder != Folder::Administrators) {
-            // What the folder's owner opens with no group of its files.
-            EXPECT_TRUE(testing_support::opensAs(folderOwner, folderGroup, target));
+        if (file.owner == user) {
+            // What the user opens with no group of the file's.
+            EXPECT_TRUE(testing_support::opensAs(user, primary, target));
         }
         if (!backup.kept.isEmpty()) {
             const FileFacts kept = fileFactsOf(backup.kept);

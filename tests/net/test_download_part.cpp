@@ -1,4 +1,5 @@
 #include "net/DownloadPart.h"
+#include "support/AccessLists.h"
 #include "support/FileCallFakes.h"
 #include "support/LockFault.h"
 
@@ -66,6 +67,30 @@ TEST_F(DownloadPartTest, PartsAreHiddenOwnAndGoneWhenLetGo)
     // A folder that takes no file says why.
     EXPECT_FALSE(DownloadPart::create(path("missing"), QStringLiteral("Setup.pkg"), &reason));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// A part received in a folder with a default access list (a team's share)
+// gets what the list gives a file made for reading and writing by all, as
+// every file the program makes there; without one it stays its owner's
+// alone (above).
+TEST_F(DownloadPartTest, APartInAFolderWithADefaultAccessListGetsWhatTheListGives)
+{
+    using namespace testing_support;
+    // user::rwx, user:C:rwx, group::r-x, group:G:rwx, mask::rwx, other::---
+    const QByteArray defaults = accessList({ { kListOwner, 7, kNoOne },
+        { kListUser, 7, quint32(::geteuid() + 1001) },
+        { kListOwningGroup, 5, kNoOne },
+        { kListGroup, 7, quint32(::getegid() + 1001) },
+        { kListMask, 7, kNoOne },
+        { kListOthers, 0, kNoOne } });
+    if (!giveAccessList(dir.path(), defaults, "system.posix_acl_default"))
+        GTEST_SKIP() << "the file system holding the temporary folder keeps no access lists";
+    QString reason;
+    const auto part = DownloadPart::create(dir.path(), QStringLiteral("Setup.pkg"), &reason);
+    ASSERT_TRUE(part) << reason.toStdString();
+    const AccessGiven given = accessOf(part->path());
+    EXPECT_EQ(given, accessOfAFileMadeForAllIn(dir.path()));
+    EXPECT_EQ(given.mode, 0660u);
 }
 
 // Put in place, a part replaces an earlier regular file only when asked, and

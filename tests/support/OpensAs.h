@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
@@ -13,13 +12,13 @@
 
 namespace testing_support {
 
-// Whether the user (with that group alone) can open the file and read a
-// client file's first bytes from it, as that user's own program would: a
-// child process of the user's, which reaches the file through its folder,
-// opened here, so that only the folder's and the file's own permissions
-// decide (the test's folders above it may be closed to others). Only the
-// system's administrator can run a process as another user.
-inline bool opensAs(uid_t user, gid_t group, const QString& path)
+// Whether the user (with that group alone) can open the file so (O_RDONLY,
+// O_RDWR) and read its first bytes, which begin as `begins`, as that user's
+// own program would: a child process of the user's, which reaches the file
+// through its folder, opened here, so that only the folder's and the file's
+// own permissions decide (the test's folders above it may be closed to
+// others). Only the system's administrator can run a process as another user.
+inline bool opensAs(uid_t user, gid_t group, const QString& path, int flags, const QByteArray& begins)
 {
     const QFileInfo info(path);
     const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -30,14 +29,21 @@ inline bool opensAs(uid_t user, gid_t group, const QString& path)
     if (child == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
             ::_exit(2);
-        const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC);
-        char header[16] = {};
-        const bool read = fd >= 0 && ::read(fd, header, sizeof header) == ssize_t(sizeof header);
-        ::_exit(read && std::memcmp(header, "SQLite format 3", 16) == 0 ? 0 : 1);
+        const int fd = ::openat(folder, name.constData(), flags | O_CLOEXEC);
+        QByteArray header(begins.size(), '\0');
+        const bool read = fd >= 0 && ::read(fd, header.data(), size_t(header.size())) == ssize_t(header.size());
+        ::_exit(read && header == begins ? 0 : 1);
     }
     ::close(folder);
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same for a client file, opened for reading: its first bytes are a
+// database's.
+inline bool opensAs(uid_t user, gid_t group, const QString& path)
+{
+    return opensAs(user, group, path, O_RDONLY, QByteArray("SQLite format 3", 16));
 }
 
 } // namespace testing_support

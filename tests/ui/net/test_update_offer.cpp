@@ -6,6 +6,7 @@
 #include "diagnostics/dialog_menu_fixture.h"
 #include "net/DownloadPart.h"
 #include "net/WebSites.h"
+#include "support/AdministratorsHome.h"
 #include "support/ScalingFakes.h"
 #include "ui/common/theme/AppTheme.h"
 #include "ui/common/utility/SystemFolders.h"
@@ -398,6 +399,49 @@ TEST_F(UpdateOfferTest, TheInstallerStaysInTheUsersOwnFolders)
             << logged.toStdString();
     }
     open.opener->succeed = true;
+}
+
+// The administrator's run in a user's home (as sudo keeping HOME) takes an
+// update offer: the Downloads folder, made where it is missing, and the
+// installer in it are the user's wherever the user may write, as every file
+// and folder such a run makes (with the group a group folder passes on);
+// where the user may not, the folder owner's where an account names that
+// owner, else the administrator's own. The installer stays 0600, and the
+// user opens it where it is the user's.
+TEST_F(UpdateOfferTest, TheAdministratorsDownloadInAUsersHomeIsTheUsersWhereTheUserMayWrite)
+{
+    std::string whyNot;
+    const std::optional<testing_support::RunUsers> users = testing_support::runUsers(&whyNot);
+    if (!users)
+        GTEST_SKIP() << whyNot;
+    const ServedFile file = ServedFile::ofSize(4096);
+    Server server([&](const Server::Request& r) { return file.answer(r); }, true);
+    const QByteArray digest = QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex();
+    for (const auto& kind : testing_support::runFolders()) {
+        SCOPED_TRACE(kind.what);
+        const testing_support::RunRow place(kind.folder, *users, "Files");
+        ASSERT_TRUE(place.ready());
+        const QString downloadsFolder = QDir(place.folder().path).filePath("Downloads");
+        systemInfo.info
+            ->folders[{ quint64(SystemFolders::Directories::Downloads), quint64(SystemFolders::Domains::All) }]
+            = QStringList { downloadsFolder };
+        open.opener->files.clear();
+        bool failed = false;
+        const bool result = run(offer(server.url("/Ambervale.dmg"), digest), [&](dlgUpdateAvailable& window) {
+            window.cmdInstall_Action();
+            ASSERT_NE(window.download(), nullptr);
+            ASSERT_TRUE(waitFor([&] { return !window.isVisible() || window.downloadFailed(); }, 20000));
+            failed = window.downloadFailed();
+            if (failed)
+                window.cmdLater()->click();
+        });
+        EXPECT_FALSE(failed);
+        EXPECT_TRUE(result);
+        const QString landed = QDir(downloadsFolder).filePath("Ambervale.dmg");
+        EXPECT_EQ(read(landed), file.bytes);
+        EXPECT_EQ(entries(downloadsFolder), QStringList { "Ambervale.dmg" });
+        testing_support::expectMadeAsIn(place.folder(), users->user, { downloadsFolder }, landed, file.bytes.left(16));
+    }
 }
 
 // At the next start, what a run killed while receiving an update left in

@@ -1,6 +1,7 @@
 #include "ui/net/update/dlgUpdateAvailable.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "data/qvGlobals.h"
 #include "net/DownloadPart.h"
 #include "net/ServiceSettings.h"
@@ -60,7 +61,7 @@ QWidget* mainWindow()
 // The folder, made when it is missing, when the user can write into it; else the empty text.
 QString writableFolder(const QString& path)
 {
-    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path)))
+    if (path.isEmpty() || FileStorage::makeFolder(path) != 0)
         return QString();
     return QFileInfo(path).isWritable() ? path : QString();
 }

@@ -1,6 +1,7 @@
 #include "ui/common/chooser/frmTempRecovery.h"
 
 #include "data/AppFolders.h"
+#include "support/AdministratorsHome.h"
 #include "support/DatabaseImage.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
@@ -199,6 +200,38 @@ TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
     window.PushButton2()->click();
     EXPECT_EQ(alerts(), QStringList { "1 files copied to recovery folder." });
     EXPECT_EQ(recovered(), QStringList { "old.kx8" });
+}
+
+// The administrator's Recover in a user's home (as sudo keeping HOME) makes
+// the recovery folder and the copies in it the user's wherever the user may
+// write, as every file such a run makes: in the user's own folder, a second
+// user's group folder (with its group), a folder of a user no account names
+// open to all; where the user may not, the folder owner's where an account
+// names that owner, else the administrator's own. The copies stay 0600, and
+// the user opens what is the user's.
+TEST_F(RecoveryTest, TheAdministratorsRecoverInAUsersHomeMakesTheCopiesTheUsersWhereTheUserMayWrite)
+{
+    std::string whyNot;
+    const std::optional<testing_support::RunUsers> users = testing_support::runUsers(&whyNot);
+    if (!users)
+        GTEST_SKIP() << whyNot;
+    addBackup(QStringLiteral("old.kx8"), smallDatabase());
+    for (const auto& kind : testing_support::runFolders()) {
+        SCOPED_TRACE(kind.what);
+        const testing_support::RunRow row(kind.folder, *users, QStringLiteral("Documents"));
+        ASSERT_TRUE(row.ready());
+        seams.presenter->shown.clear();
+        frmTempRecovery window;
+        choose(window, row.folder().path);
+        window.PushButton2()->click();
+        EXPECT_EQ(alerts(), QStringList { "1 files copied to recovery folder." });
+        const QString made = QDir(row.folder().path).filePath(QStringLiteral("FromBackups"));
+        testing_support::expectMadeAsIn(row.folder(),
+            users->user,
+            { made },
+            QDir(made).filePath(QStringLiteral("old.kx8")),
+            QByteArray("SQLite format 3", 16));
+    }
 }
 
 TEST_F(RecoveryTest, FailedCopiesAreNotCountedAndAreReported)

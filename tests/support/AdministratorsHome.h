@@ -1,0 +1,248 @@
+#pragma once
+
+#include "support/AccessLists.h"
+#include "support/OpensAs.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+// The system's administrator running the program in a user's home, as
+// `sudo -E` keeps HOME: users the system names to stand for the user and for
+// a second user, HOME set for a scope, and the folders such a run makes
+// files in, each with the owner and group a file made there is to get.
+namespace testing_support {
+
+// A user the system names, and the user's primary group.
+struct NamedUser
+{
+    uid_t user;
+    gid_t primary;
+};
+
+inline std::optional<NamedUser> namedUser(const char* name)
+{
+    const passwd* found = ::getpwnam(name);
+    if (!found)
+        return std::nullopt;
+    return NamedUser { found->pw_uid, found->pw_gid };
+}
+
+// The user whose home the run keeps ("nobody": no group of the folders is
+// its primary one), and a second user of the system's ("daemon").
+inline std::optional<NamedUser> theUser()
+{
+    return namedUser("nobody");
+}
+inline std::optional<NamedUser> secondUser()
+{
+    return namedUser("daemon");
+}
+
+// A user and a group the system names not, as a disk of another computer's
+// shows its owner, and a group the folders share.
+constexpr uid_t kUnnamedUser = 4243;
+constexpr gid_t kSharedGroup = 4343;
+
+// HOME is the folder for as long as this lives.
+class HomeFor
+{
+public:
+    explicit HomeFor(const QString& home)
+        : m_home(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(home));
+    }
+    ~HomeFor() { qputenv("HOME", m_home); }
+    HomeFor(const HomeFor&) = delete;
+    HomeFor& operator=(const HomeFor&) = delete;
+
+private:
+    QByteArray m_home;
+};
+
+// The folders the run makes files in.
+enum class RunFolder
+{
+    UsersOwn, // the user's own
+    GroupTheUserIsIn, // the second user's, passing on the user's group (2775)
+    GroupListingTheUser, // the second user's, passing on a group of its own (2775), its access list letting the user in
+    UnnamedOwnersOpenToAll, // of a user the system does not name, 0777
+    UnnamedOwnersClosed, // of a user the system does not name, 0755
+    SecondUsersClosed, // the second user's, 0755
+    Administrators, // the administrator's own, 0755
+};
+
+struct RunFolderRow
+{
+    const char* what;
+    RunFolder folder;
+};
+
+inline const std::vector<RunFolderRow>& runFolders()
+{
+    static const std::vector<RunFolderRow> rows = {
+        { "the user's own folder", RunFolder::UsersOwn },
+        { "a second user's group folder the user may write in by its group", RunFolder::GroupTheUserIsIn },
+        { "a second user's group folder the user may write in by its access list", RunFolder::GroupListingTheUser },
+        { "a folder of a user no account names, open to all", RunFolder::UnnamedOwnersOpenToAll },
+        { "a folder of a user no account names, closed to the user", RunFolder::UnnamedOwnersClosed },
+        { "a second user's folder closed to the user", RunFolder::SecondUsersClosed },
+        { "the administrator's own folder", RunFolder::Administrators },
+    };
+    return rows;
+}
+
+// A folder of that kind made at the path, and who a file the run makes there
+// belongs to: the user wherever the user may write, with the folder's group
+// where the folder passes it on; else the folder's owner where the system
+// names that owner; else the administrator.
+struct MadeRunFolder
+{
+    QString path;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+inline std::optional<MadeRunFolder> makeRunFolder(
+    RunFolder kind, const QString& path, const NamedUser& user, const NamedUser& second)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (!QDir().mkpath(path))
+        return std::nullopt;
+    const auto shape = [&native](uid_t owner, gid_t group, mode_t mode) {
+        return ::chown(native.constData(), owner, group) == 0 && ::chmod(native.constData(), mode) == 0;
+    };
+    bool made = false;
+    MadeRunFolder folder { path, user.user, user.primary };
+    switch (kind) {
+    case RunFolder::UsersOwn:
+        made = shape(user.user, kSharedGroup, 0755);
+        break;
+    case RunFolder::GroupTheUserIsIn:
+        made = shape(second.user, user.primary, 02775);
+        break;
+    case RunFolder::GroupListingTheUser:
+        made = shape(second.user, kSharedGroup, 02775)
+            && giveAccessList(path,
+                accessList({ { kListOwner, 7, kNoOne },
+                    { kListUser, 7, user.user },
+                    { kListOwningGroup, 7, kNoOne },
+                    { kListMask, 7, kNoOne },
+                    { kListOthers, 5, kNoOne } }));
+        folder.group = kSharedGroup;
+        break;
+    case RunFolder::UnnamedOwnersOpenToAll:
+        made = shape(kUnnamedUser, kSharedGroup, 0777);
+        break;
+    case RunFolder::UnnamedOwnersClosed:
+        made = shape(kUnnamedUser, kSharedGroup, 0755);
+        folder = { path, ::geteuid(), ::getegid() };
+        break;
+    case RunFolder::SecondUsersClosed:
+        made = shape(second.user, kSharedGroup, 0755);
+        folder = { path, second.user, second.primary };
+        break;
+    case RunFolder::Administrators:
+        made = shape(::geteuid(), ::getegid(), 0755);
+        folder = { path, ::geteuid(), ::getegid() };
+        break;
+    }
+    return made ? std::optional<MadeRunFolder>(folder) : std::nullopt;
+}
+
+// The user and the second user of the run; none, and why, where the test
+// cannot run so: only the system's administrator can run as another user,
+// and give a file to one.
+struct RunUsers
+{
+    NamedUser user;
+    NamedUser second;
+};
+
+inline std::optional<RunUsers> runUsers(std::string* whyNot)
+{
+    const std::optional<NamedUser> user = theUser();
+    const std::optional<NamedUser> second = secondUser();
+    if (::geteuid() != 0)
+        *whyNot = "only the system's administrator can run as another user, and give a file to one";
+    else if (!user || !second)
+        *whyNot = "the system names no users \"nobody\" and \"daemon\" to stand for the user and a second user";
+    else
+        return RunUsers { *user, *second };
+    return std::nullopt;
+}
+
+// One row of the run: a home of the user's, HOME for as long as this lives,
+// and a folder of the row's kind: in the home, named `inHome`, for the
+// user's own; beside the home for any other.
+class RunRow
+{
+public:
+    RunRow(RunFolder kind, const RunUsers& users, const QString& inHome)
+        : m_home(m_dir.filePath(QStringLiteral("home")))
+        , m_homeFor(m_home)
+    {
+        if (!QDir().mkpath(m_home)
+            || ::chown(QFile::encodeName(m_home).constData(), users.user.user, users.user.primary) != 0)
+            return;
+        const QString place
+            = kind == RunFolder::UsersOwn ? QDir(m_home).filePath(inHome) : m_dir.filePath(QStringLiteral("place"));
+        m_folder = makeRunFolder(kind, place, users.user, users.second);
+    }
+
+    bool ready() const { return m_folder.has_value(); }
+    // A folder of the row's own, for what the test itself needs.
+    QString scratch() const { return m_dir.path(); }
+    QString home() const { return m_home; }
+    const MadeRunFolder& folder() const { return *m_folder; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_home;
+    HomeFor m_homeFor;
+    std::optional<MadeRunFolder> m_folder;
+};
+
+// Checks that each of the folders the run made and the file in them have the
+// owner and group of a file made in the row's folder, the file 0600, and that
+// the file's owner (and the user, where it is the user's) opens it: its
+// first bytes are `begins`.
+inline void expectMadeAsIn(const MadeRunFolder& folder,
+    const NamedUser& user,
+    const QStringList& foldersMade,
+    const QString& file,
+    const QByteArray& begins)
+{
+    for (const QString& path : foldersMade + QStringList { file }) {
+        SCOPED_TRACE(path.toStdString());
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, folder.owner);
+        EXPECT_EQ(st.st_gid, folder.group);
+        if (path == file) {
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
+    }
+    EXPECT_TRUE(opensAs(folder.owner, folder.group, file, O_RDONLY, begins));
+    if (folder.owner == user.user) {
+        EXPECT_TRUE(opensAs(user.user, user.primary, file, O_RDONLY, begins));
+    }
+}
+
+} // namespace testing_support
