@@ -2,6 +2,7 @@
 #include "calc/plan/EntryMode.h"
 #include "calc/plan/FieldNames.h"
 #include "calc/plan/PersonFields.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanValues.h"
 #include "data/qvGlobals.h"
@@ -255,7 +256,6 @@ void PlanLoader::showAges(int person)
     try {
         const QDate birth = birthDateOf(record);
         qv::gAge[person] = qvGlobalFunctions::CalcAge(birth);
-        need(qv::QVRec, "aggregate record").Age[static_cast<std::size_t>(person)] = qv::gAge[person];
         qv::RBDYear[person] = qvGlobalFunctions::CalcRBDYear(birth);
         qv::NoPenaltyYear[person] = qvGlobalFunctions::Calc59HalfYear(birth);
     } catch (const UnsupportedFormatException&) {
@@ -275,7 +275,7 @@ void PlanLoader::showPersonFields(int person)
         record.SetColumn(col("RetAge"), Variant(std::min(end - 1, age)));
     }
     const double retAge = record.GetColumn(col("RetAge")).toDouble();
-    record.SetColumn(col("RetAge"), storedNumber(std::min(retAge, 99.0)));
+    record.SetColumn(col("RetAge"), storedNumber(loadedRetirementAge(retAge, age)));
     m_window.setFieldValue(control("txtRetAge", person), textOf(record.GetColumn(col("RetAge"))));
 
     for (const auto& row : kPersonFields) {

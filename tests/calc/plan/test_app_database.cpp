@@ -74,10 +74,11 @@ TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
     const QString file = makeFixtureFile(QStringLiteral("defaults-source.kx8"), QStringLiteral("loading-couple.sql"));
     ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
     m_loader.Init();
-    // The loading already raised the client's 60 to the current age 62 and capped the spouse's 105.
+    // The loading already raised the client's 60 to the current age 62 and
+    // held the spouse's 105 below the end of the illustration, 95.
     EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 62);
-    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 99);
-    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("99"));
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 94);
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("94"));
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
 }
 
@@ -107,22 +108,24 @@ TEST_F(LoadingTest, TheDefaultsReloadedAfterAClientFileBoundTheRetirementAges)
         const char* field;
         const char* shown;
     } cases[] = {
+        // Every retirement age stays below the end of the illustration, 95.
         { "client past retirement",
             "UPDATE Client SET BirthYear = 1960, RetAge = 60 WHERE ClientID = 0",
             66,
-            99,
+            94,
             "txtRetAge",
             "66" },
+        // A current age of 97 raises the end to 98, and retires the client.
         { "client beyond the end",
             "UPDATE Client SET BirthYear = 1929, RetAge = 60 WHERE ClientID = 0",
-            94,
-            99,
+            97,
+            97,
             "txtRetAge",
-            "94" },
+            "97" },
         { "client above 99",
             "UPDATE Client SET BirthYear = 1976, RetAge = 105 WHERE ClientID = 0",
-            99,
-            99,
+            94,
+            94,
             nullptr,
             nullptr },
         { "spouse past retirement",
