@@ -151,12 +151,18 @@ QDate birthDateOf(const Client& person)
     return date;
 }
 
-// The start age shown: a stored age already past shows the current age, at most 99.
-QString startAgeText(const Storm::DBObject& benefit, std::int64_t age)
+// The start age shown: a stored age already past shows the current age, at
+// most 99. The record takes the age shown, in memory: it is what a save
+// writes back from the field, and what the pages print and the projection
+// runs on (a benefit already started either way), so the plan is the screen.
+QString startAgeText(Storm::DBObject& benefit, std::int64_t age)
 {
     const Variant stored = benefit.GetColumn(col("StartAge"));
-    if (stored.toInt64() < age)
-        return QString::number(std::min<std::int64_t>(99, age));
+    if (stored.toInt64() < age) {
+        const std::int64_t shown = std::min<std::int64_t>(99, age);
+        benefit.SetColumn(col("StartAge"), Variant(shown));
+        return QString::number(shown);
+    }
     return textOf(stored);
 }
 

@@ -2,6 +2,7 @@
 #include "calc/inputs/EntryLimits.h"
 #include "calc/inputs/FieldEntries.h"
 #include "calc/plan/PlanAges.h"
+#include "calc/plan/PlanLoader.h"
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
@@ -222,6 +223,9 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
         qv::RBDYear[person] += moved.shift;
         qv::gAge[person] = moved.age;
         qv::NoPenaltyYear[person] += moved.shift;
+        // A start age the new age has passed shows, and is, the new age, as
+        // the plan saved and opened again has it.
+        calc::plan::showStartAges(*this, person);
     }
     retirementCheck(person);
     return outcome;
