@@ -224,7 +224,8 @@ bool tellAgesBounded(const PlanAgeFigures& before, const PlanAgeFigures& after, 
             || before.people[i].birthYear != after.people[i].birthYear;
     if (!told)
         return false;
-    platform::presenter().newMsgBox(agesBoundedTitle(), agesBoundedText(before, after, fileName));
+    // A box that fits its text: the lines of figures run long.
+    platform::presenter().alert(agesBoundedText(before, after, fileName), agesBoundedTitle());
     return true;
 }
 
