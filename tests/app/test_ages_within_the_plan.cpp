@@ -9,13 +9,12 @@
 #include "report_sections_fixture.h"
 
 #include "app/PrintCommands.h"
-#include "reports/frmPrint.h"
-
 #include "calc/plan/PlanValues.h"
 #include "data/AppFolders.h"
 #include "platform/report/TextDump.h"
 #include "reports/ReportSnapshot.h"
 #include "reports/detail/rptDetailReport.h"
+#include "reports/frmPrint.h"
 
 #include <QRegularExpression>
 
@@ -49,8 +48,8 @@ const AgeField kAgeFields[] = {
     { "txtPensionStopAge1", 1 },
     { "txtEndIllustrationAge", -1 },
 };
-// The fields of a part of the table: a third of them.
-constexpr int kPartFields = 5;
+// The fields of a third of the table.
+constexpr int kThirdFields = 5;
 
 // The ages of the open plan a field, a save or a page shows; -1 where a
 // person has none.
@@ -496,16 +495,15 @@ protected:
     });
 };
 
-// With no client file (the default plan) and with Ada's file open.
-// The table in parts that run side by side: each with no client file (the
+// The table in thirds that run side by side: each with no client file (the
 // default plan) or with Ada's file, for a third of the fields.
-struct TablePart
+struct TableThird
 {
     bool withFile;
-    int fields; // the first field of the part, in kAgeFields; the part holds the next few
+    int fields; // the first field of the third, in kAgeFields; the third holds the next few
 };
 
-class AgeTableTest : public AgeBoundsTest, public ::testing::WithParamInterface<TablePart>
+class AgeTableTest : public AgeBoundsTest, public ::testing::WithParamInterface<TableThird>
 {
 };
 
@@ -524,11 +522,11 @@ TEST_P(AgeTableTest, EveryAgeFieldTimesEveryFigureTimesEveryWayOfLeavingKeepsThe
         testing_support::writeClientFile(clientFile, plan());
         ASSERT_TRUE(harness->application->OpenDocument(clientFile, false));
     };
-    const TablePart part = GetParam();
+    const TableThird third = GetParam();
     const std::span<const AgeField> all(kAgeFields);
     const auto fields = all.subspan(
-        std::size_t(part.fields), std::min<std::size_t>(kPartFields, all.size() - std::size_t(part.fields)));
-    if (part.withFile) {
+        std::size_t(third.fields), std::min<std::size_t>(kThirdFields, all.size() - std::size_t(third.fields)));
+    if (third.withFile) {
         runTable(toAda, fields);
     } else {
         ASSERT_NO_FATAL_FAILURE(toDefaults());
@@ -536,17 +534,17 @@ TEST_P(AgeTableTest, EveryAgeFieldTimesEveryFigureTimesEveryWayOfLeavingKeepsThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts,
+INSTANTIATE_TEST_SUITE_P(Thirds,
     AgeTableTest,
-    ::testing::Values(TablePart { false, 0 },
-        TablePart { false, kPartFields },
-        TablePart { false, 2 * kPartFields },
-        TablePart { true, 0 },
-        TablePart { true, kPartFields },
-        TablePart { true, 2 * kPartFields }),
-    [](const ::testing::TestParamInfo<TablePart>& part) {
-        return std::string(part.param.withFile ? "WithAFile" : "WithoutAFile") + "FromField"
-            + std::to_string(part.param.fields + 1);
+    ::testing::Values(TableThird { false, 0 },
+        TableThird { false, kThirdFields },
+        TableThird { false, 2 * kThirdFields },
+        TableThird { true, 0 },
+        TableThird { true, kThirdFields },
+        TableThird { true, 2 * kThirdFields }),
+    [](const ::testing::TestParamInfo<TableThird>& third) {
+        return std::string(third.param.withFile ? "WithAFile" : "WithoutAFile") + "FromField"
+            + std::to_string(third.param.fields + 1);
     });
 
 // A client file and the defaults file as an earlier program wrote them
