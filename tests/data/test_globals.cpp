@@ -51,6 +51,27 @@ TEST_F(Aggregate, FreshAggregateHoldsZerosAndSixteenDistinctUnsavedRecords)
     EXPECT_EQ(conn().SQLSelect("SELECT count(*) FROM Investment")->Field(0).toInt64(), 0) << "never stored";
 }
 
+// The aggregate's ages are the plan's own: set through either, every
+// aggregate and the plan read the same, so no page or estimate that reads
+// the aggregate prints an age the plan does not run on.
+TEST_F(Aggregate, ItsAgesAreThePlansAges)
+{
+    ASSERT_TRUE(connect(path("agg.kx8")));
+    qv::resetGlobals();
+    mainRec rec;
+    const mainRec other;
+    qv::gAge[0] = 70;
+    qv::gAge[1] = 63;
+    EXPECT_EQ(rec.Age[0], 70);
+    EXPECT_EQ(other.Age[1], 63);
+    rec.Age[1] = 58;
+    EXPECT_EQ(qv::gAge[1], 58);
+    EXPECT_EQ(other.Age[1], 58);
+    qv::resetGlobals();
+    EXPECT_EQ(rec.Age[0], 0);
+    EXPECT_THROW(rec.Age[2], OutOfBoundsException);
+}
+
 TEST_F(Aggregate, NeedsAConnectedDefaultConnectionAndKeepsThePreviousOne)
 {
     ASSERT_TRUE(connect(path("agg.kx8")));

@@ -272,13 +272,17 @@ public:
     const HeldBalance& balance(Holdings holdings, int person) const { return m_balances[slot(holdings, person)]; }
 
     // A series value at an age, read from the plan's array where it has one
-    // and the age lies within it; otherwise (and so with the failure of an age
-    // outside the series) from the plan.
+    // and the age lies within it; an age beyond the array's last holds
+    // nothing (an older person of a couple outlives the schedules while the
+    // younger one's years run on). Otherwise (and so with the failure of an
+    // age below the series) from the plan.
     double series(const PlanAccess& plan, AgeSeries s, std::int64_t atAge) const
     {
         const std::span<const double>& values = m_series[static_cast<std::size_t>(s)];
         if (atAge >= 0 && static_cast<std::size_t>(atAge) < values.size()) [[likely]]
             return values[static_cast<std::size_t>(atAge)];
+        if (!values.empty() && atAge > 0)
+            return 0.0;
         return plan.series(s, atAge);
     }
 

@@ -1,5 +1,6 @@
 #include "calc/plan/ClientInfo.h"
 
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanWindow.h"
 
 #include "calc/helpers/AgeHelpers.h"
@@ -9,6 +10,7 @@
 #include "data/storm/DBConnection.h"
 #include "data/storm/StormExceptions.h"
 #include "platform/NumberFormat.h"
+#include "platform/Seams.h"
 
 #include <algorithm>
 
@@ -127,6 +129,31 @@ std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entrie
     return std::nullopt;
 }
 
+std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& entries, std::int64_t endAge)
+{
+    for (int person : { 0, 1 }) {
+        if (person == 1 && !entriesMakeCouple(entries))
+            break;
+        const auto born = enteredBirthDate(entries.people[static_cast<std::size_t>(person)]);
+        if (!born || !born->isValid())
+            continue;
+        // The years since the birth date, not capped as the age counted is:
+        // a date further back than that count reaches is refused too.
+        const QDate today = platform::clock().today();
+        const bool beforeBirthday
+            = today.month() < born->month() || (today.month() == born->month() && today.day() < born->day());
+        const std::int64_t years = today.year() - born->year() - (beforeBirthday ? 1 : 0);
+        if (const std::optional<QString> refused = currentAgeRefusal(static_cast<double>(years), endAge))
+            return ClientInfoRefusal { QStringLiteral("Age"),
+                QStringLiteral("The %1 birth date gives an age of %2. ")
+                        .arg(person == 0 ? QStringLiteral("client's") : QStringLiteral("spouse's"))
+                        .arg(years)
+                    + *refused,
+                person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear };
+    }
+    return std::nullopt;
+}
+
 void storePerson(Client& record, const PersonEntries& person)
 {
     const auto set = [&record](const char* column, const QString& text) {
@@ -212,7 +239,6 @@ void clearSpouseFigures(mainRec& aggregate)
              &mainRec::TaxDeferredQ,
              &mainRec::TaxFree })
         (aggregate.*group)[1] = (fresh.*group)[1];
-    aggregate.Age[1] = fresh.Age[1];
     aggregate.EffTaxRate[1] = fresh.EffTaxRate[1];
     aggregate.FedTaxRate[1] = fresh.FedTaxRate[1];
     aggregate.StateTaxRate[1] = fresh.StateTaxRate[1];

@@ -2,6 +2,7 @@
 #include "calc/plan/EntryMode.h"
 #include "calc/plan/FieldNames.h"
 #include "calc/plan/PersonFields.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanValues.h"
 #include "data/qvGlobals.h"
@@ -150,12 +151,18 @@ QDate birthDateOf(const Client& person)
     return date;
 }
 
-// The start age shown: a stored age already past shows the current age, at most 99.
-QString startAgeText(const Storm::DBObject& benefit, std::int64_t age)
+// The start age shown: a stored age already past shows the current age, at
+// most 99. The record takes the age shown, in memory: it is what a save
+// writes back from the field, and what the pages print and the projection
+// runs on (a benefit already started either way), so the plan is the screen.
+QString startAgeText(Storm::DBObject& benefit, std::int64_t age)
 {
     const Variant stored = benefit.GetColumn(col("StartAge"));
-    if (stored.toInt64() < age)
-        return QString::number(std::min<std::int64_t>(99, age));
+    if (stored.toInt64() < age) {
+        const std::int64_t shown = std::min<std::int64_t>(99, age);
+        benefit.SetColumn(col("StartAge"), Variant(shown));
+        return QString::number(shown);
+    }
     return textOf(stored);
 }
 
@@ -255,7 +262,6 @@ void PlanLoader::showAges(int person)
     try {
         const QDate birth = birthDateOf(record);
         qv::gAge[person] = qvGlobalFunctions::CalcAge(birth);
-        need(qv::QVRec, "aggregate record").Age[static_cast<std::size_t>(person)] = qv::gAge[person];
         qv::RBDYear[person] = qvGlobalFunctions::CalcRBDYear(birth);
         qv::NoPenaltyYear[person] = qvGlobalFunctions::Calc59HalfYear(birth);
     } catch (const UnsupportedFormatException&) {
@@ -275,7 +281,7 @@ void PlanLoader::showPersonFields(int person)
         record.SetColumn(col("RetAge"), Variant(std::min(end - 1, age)));
     }
     const double retAge = record.GetColumn(col("RetAge")).toDouble();
-    record.SetColumn(col("RetAge"), storedNumber(std::min(retAge, 99.0)));
+    record.SetColumn(col("RetAge"), storedNumber(loadedRetirementAge(retAge, age)));
     m_window.setFieldValue(control("txtRetAge", person), textOf(record.GetColumn(col("RetAge"))));
 
     for (const auto& row : kPersonFields) {

@@ -1,4 +1,5 @@
 #include "calc/plan/AppDatabase.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanValues.h"
 #include "data/qvGlobals.h"
@@ -40,15 +41,16 @@ bool raisePastRetirementAge(Client& record, std::int64_t age)
     return true;
 }
 
-void capRetirementAge(Client& record)
+void capRetirementAge(Client& record, std::int64_t age)
 {
-    record.SetColumn(kRetAge, storedNumber(std::min(99.0, record.GetColumn(kRetAge).toDouble())));
+    record.SetColumn(kRetAge, storedNumber(loadedRetirementAge(record.GetColumn(kRetAge).toDouble(), age)));
 }
 
 } // namespace
 
 // Steps 6 to 10 of the start and of the return to the defaults: the current
-// ages shown, the retirement ages raised past the current age and capped at 99.
+// ages shown, the retirement ages raised past the current age and capped at
+// 99 (or at the current age above it).
 void PlanLoader::boundRetirementAges(int& step)
 {
     step = 6;
@@ -60,13 +62,13 @@ void PlanLoader::boundRetirementAges(int& step)
         raisePastRetirementAge(client, qv::gAge[0]);
         m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
     }
-    capRetirementAge(client);
+    capRetirementAge(client, qv::gAge[0]);
 
     step = 9;
     if (qv::gSpouse) {
         step = 10;
         Client& spouse = person(qv::gSpouse);
-        capRetirementAge(spouse);
+        capRetirementAge(spouse, qv::gAge[1]);
         m_window.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
         if (raisePastRetirementAge(spouse, qv::gAge[1]))
             m_window.setFieldValue(QStringLiteral("txtRetAge1"), textOf(spouse.GetColumn(kRetAge)));
@@ -84,8 +86,6 @@ void PlanLoader::Init()
         }
         AppDb::AddDBObjectsToFactory();
         qv::QVRec = std::make_shared<mainRec>();
-        step = 2;
-        qv::QVRec->Age[0] = qv::gAge[0];
         step = 3;
         LoadPlans();
         boundRetirementAges(step);
@@ -104,9 +104,6 @@ bool PlanLoader::LoadDefaultFile()
             return false;
         AppDb::AddDBObjectsToFactory();
         qv::QVRec = std::make_shared<mainRec>();
-        step = 2;
-        qv::QVRec->Age[0] = qv::gAge[0];
-        qv::QVRec->Age[1] = qv::gAge[1];
         step = 3;
         LoadPlans();
         boundRetirementAges(step);

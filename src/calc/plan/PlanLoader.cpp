@@ -3,6 +3,7 @@
 #include "calc/inputs/ListValueRange.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/FieldNames.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanValues.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
@@ -317,7 +318,13 @@ void PlanLoader::LoadPlans()
             loadLists(step);
         }
         step = 28;
+        const PlanAgeFigures stored = storedAgeFigures();
         LoadPlanData(qv::gPlan);
+        // Every load meets here: a plan whose ages cannot be projected
+        // opens within the bounds, and the user is told what changed.
+        const PlanAgeFigures shown = holdOpenPlanAges(m_window);
+        if (const PlanAgeFigures held = openPlanAgeFigures(); held != shown)
+            tellAgesBounded(stored, held, openPlanFileName());
         step = 29;
         m_window.performAssetCalcs();
         step = 30;

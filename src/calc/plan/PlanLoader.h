@@ -79,9 +79,9 @@ private:
 // Shows the Social Security and pension start ages of a person (0 the
 // client, 1 the spouse) at the person's current age, as opening the plan
 // shows them: a stored start age already past shows the current age (at most
-// 99). The records keep the stored ages; the shown ones reach them when the
-// fields are next written back. For a current age changed while the plan is
-// open, so that the tab shows what the saved plan shows when opened again.
+// 99), which the records then hold too (in memory, as a save writes them
+// back from the fields). For a current age changed while the plan is open,
+// so that the tab shows what the saved plan shows when opened again.
 void showStartAges(PlanWindow& window, int person);
 
 } // namespace calc::plan

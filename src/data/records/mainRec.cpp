@@ -1,5 +1,7 @@
 #include "data/records/mainRec.h"
 
+#include "data/qvGlobals.h"
+
 mainRec::mainRec()
 {
     Settings = Storm::DBObject::New<Setting>();
@@ -7,4 +9,9 @@ mainRec::mainRec()
         for (Group* group : { &Taxable, &TaxDeferred, &TaxDeferredNQ, &TaxDeferredQ, &TaxFree })
             (*group)[i] = Storm::DBObject::New<Investment>();
     }
+}
+
+std::int64_t& mainRec::PersonAges::operator[](std::size_t person) const
+{
+    return qvGlobalFunctions::gAge[static_cast<std::int64_t>(person)];
 }

@@ -20,7 +20,17 @@ public:
     // on before anything is handed out.
     mainRec();
 
-    std::array<std::int64_t, 2> Age { 0, 0 };
+    // The persons' current ages, as the aggregate's own array of old. They
+    // are the plan's ages, `qvGlobalFunctions::gAge`, seen through the
+    // aggregate: the age fields, the client window and the loading all set
+    // that one store, so that no path can give the aggregate (and the pages
+    // and estimates that read it) an age other than the one the plan runs on.
+    class PersonAges
+    {
+    public:
+        std::int64_t& operator[](std::size_t person) const;
+    };
+    PersonAges Age;
     std::array<double, 2> EffTaxRate { 0.0, 0.0 };
     std::array<double, 2> FedTaxRate { 0.0, 0.0 };
     std::array<Currency, 2> JobIncome {};

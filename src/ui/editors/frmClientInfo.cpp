@@ -483,8 +483,6 @@ void frmClientInfo::updateAges(const ClientInfoEntries& e)
     const auto retAge = [](Client& record) { return record.GetColumn(QStringLiteral("RetAge")).toInt64(); };
     const auto setDates = [](int person, const QDate& born) {
         qv::gAge[person] = qv::CalcAge(born);
-        if (qv::QVRec)
-            qv::QVRec->Age[static_cast<std::size_t>(person)] = qv::gAge[person];
         qv::RBDYear[person] = qv::CalcRBDYear(born);
         qv::NoPenaltyYear[person] = qv::Calc59HalfYear(born);
     };
@@ -503,8 +501,12 @@ void frmClientInfo::updateAges(const ClientInfoEntries& e)
             if (const auto spouseBorn = calc::plan::enteredBirthDate(e.people[1]))
                 setDates(1, *spouseBorn);
             main.EnableSpouseItems();
-            if (retAge(spouse) < qv::gAge[1])
-                spouse.SetColumn(QStringLiteral("RetAge"), Variant(qv::gAge[1] + 1));
+            // A retirement age now past moves to the next year, within the
+            // year before the end of the illustration.
+            if (retAge(spouse) < qv::gAge[1]) {
+                const std::int64_t end = qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
+                spouse.SetColumn(QStringLiteral("RetAge"), Variant(std::min(qv::gAge[1] + 1, end - 1)));
+            }
             main.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
             main.setFieldValue(QStringLiteral("txtRetAge1"), columnText(spouse, "RetAge"));
             calc::plan::showStartAges(main, 1);
@@ -535,6 +537,13 @@ void frmClientInfo::cmdOK_Action()
         throw NilObjectException(QStringLiteral("The plan has no client record."));
     calc::plan::PlanWindow& main = editors::planWindow();
     if (!qv::ClientFile.isEmpty()) {
+        // The ages the birth dates give stay within the plan's bounds.
+        if (const auto refused = calc::plan::checkAgesWithinPlan(
+                e, qv::gPlan ? qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64() : 0)) {
+            MsgBoxWrapper::newMsgBox(refused->title, refused->text);
+            txtBirthYear(refused->focus == calc::plan::ClientInfoFocus::SpouseYear ? 1 : 0)->setFocus();
+            return;
+        }
         const bool hadSpouse = qv::gSpouse != nullptr;
         if (!applyCouple(e))
             return;

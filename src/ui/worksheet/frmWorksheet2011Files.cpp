@@ -1,6 +1,7 @@
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include "calc/plan/AppDatabase.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanSave.h"
 #include "calc/plan/PlanValues.h"
@@ -262,9 +263,7 @@ bool frmWorksheet2011::openClientFile(const QString& path, QString* why)
 
 void frmWorksheet2011::showOpenedPlan(const QString& path)
 {
-    qv::QVRec->Age[0] = qv::gAge[0];
     if (qv::gSpouse) {
-        qv::QVRec->Age[1] = qv::gAge[1];
         EnableSpouseItems();
     } else {
         HideSpouseItems();
@@ -272,14 +271,14 @@ void frmWorksheet2011::showOpenedPlan(const QString& path)
     txtAge()->setReadOnly(true);
     txtAge1()->setReadOnly(true);
     // The client's retirement age stays below the end of the illustration and
-    // at most 99, in memory; the field shows the bounded age, since a save
-    // reads the field back into the record.
+    // at most 99 (or the current age above it), in memory; the field shows
+    // the bounded age, since a save reads the field back into the record.
     if (!qv::gPlan || !qv::gClient)
         throw NilObjectException(QStringLiteral("The plan has no client record."));
     const QString retAge = QStringLiteral("RetAge");
     const auto end = qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
     const double ret = qv::gClient->GetColumn(retAge).toDouble();
-    const double bounded = std::min(std::min(static_cast<double>(end - 1), ret), 99.0);
+    const double bounded = calc::plan::loadedRetirementAge(std::min(static_cast<double>(end - 1), ret), qv::gAge[0]);
     qv::gClient->SetColumn(retAge, calc::plan::storedNumber(bounded));
     if (qv::gClient->GetColumn(retAge).toDouble() != ret)
         txtRetAge()->SetValue(calc::plan::textOf(qv::gClient->GetColumn(retAge)));

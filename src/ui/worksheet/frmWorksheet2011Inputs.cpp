@@ -1,6 +1,8 @@
 #include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/EntryLimits.h"
 #include "calc/inputs/FieldEntries.h"
+#include "calc/plan/PlanAges.h"
+#include "calc/plan/PlanLoader.h"
 #include "data/qvGlobals.h"
 #include "platform/NumberFormat.h"
 #include "platform/Seams.h"
@@ -176,14 +178,31 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
 {
     auto* ageField = control<::ageTextField>(personControl("txtAge", person));
     const std::shared_ptr<Client> record = personRecord(person);
-    if (ageField->text().length() < 2 || !record)
+    if (!record)
         return FieldOutcome::Taken;
+    const QString planAge = QString::number(qv::gAge[person]);
+    // Too short to be an age: nothing changes, and the field shows the
+    // plan's age again rather than a figure the plan does not hold.
+    if (ageField->text().length() < 2) {
+        if (ageField->text() != planAge)
+            ageField->SetValue(planAge);
+        return FieldOutcome::Taken;
+    }
     FieldOutcome outcome = FieldOutcome::Taken;
     // With a client file open the age comes from the birth date, not from here.
     if (qv::ClientFile.isEmpty()) {
         auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
         const QString shown = ageField->text();
         const double age = ::EntryField::readNumber(shown);
+        if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge())) {
+            // An age the plan cannot project is handed back: the field shows
+            // the plan's age, selected to be typed over, and nothing changes.
+            ageField->SetValue(planAge);
+            ageField->setFocus();
+            outcome = ageField->handBack(*refused, QStringLiteral("Age"));
+            ageField->setSelection(0, 10);
+            return outcome;
+        }
         if (age > ::EntryField::readNumber(retField->text())) {
             // The retirement age is raised to the age, with a notice; the
             // age itself is taken below, at once, so that once the notice is
@@ -204,6 +223,9 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
         qv::RBDYear[person] += moved.shift;
         qv::gAge[person] = moved.age;
         qv::NoPenaltyYear[person] += moved.shift;
+        // A start age the new age has passed shows, and is, the new age, as
+        // the plan saved and opened again has it.
+        calc::plan::showStartAges(*this, person);
     }
     retirementCheck(person);
     return outcome;
@@ -426,6 +448,17 @@ FieldOutcome frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* f
     if (!qv::gPlan)
         return FieldOutcome::Taken;
     FieldOutcome outcome = FieldOutcome::Taken;
+    const QString endTitle = QStringLiteral("End Illustration at Age");
+    if (const std::optional<QString> refused
+        = calc::plan::endAgeRefusal(field->numericValue(), calc::plan::openPlanAgeFigures())) {
+        // An end that leaves a person no year to project is handed back:
+        // the field shows the plan's end, selected to be typed over.
+        field->SetValue(QString::number(planEndAge()));
+        field->setFocus();
+        outcome = field->handBack(*refused, endTitle);
+        field->setSelection(0, 10);
+        return outcome;
+    }
     const CappedAge age = cappedAge(field->numericValue());
     if (age.capped) {
         platform::presenter().alert(maxAgeMessage());
@@ -434,6 +467,15 @@ FieldOutcome frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* f
         outcome = FieldOutcome::TakenWithNotice;
     } else {
         enterPlanValue(QStringLiteral("EndIllustrationAge"), Variant(age.value));
+    }
+    // A retirement age the new end leaves no year before comes down to the
+    // year before the end, with a notice; it may retire the person.
+    const calc::plan::PlanAgeFigures before = calc::plan::holdOpenPlanAges(*this);
+    const QString lowered = calc::plan::retirementAgesLoweredText(before, calc::plan::openPlanAgeFigures());
+    if (!lowered.isEmpty()) {
+        platform::presenter().alert(lowered, endTitle);
+        showAlreadyRetiredMode();
+        outcome = FieldOutcome::TakenWithNotice;
     }
     CalcFuture();
     qv::helpIndex = 0;

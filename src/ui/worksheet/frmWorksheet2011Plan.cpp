@@ -1,4 +1,5 @@
 #include "calc/inputs/AgeSchedules.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/SocialSecurityEstimate.h"
 #include "data/AppFolders.h"
@@ -182,6 +183,15 @@ void frmWorksheet2011::setDisplayedText(const QString& field, const QString& tex
 
 void frmWorksheet2011::CalcFuture()
 {
+    // Every way a figure comes in ends in a projection: a plan that reaches
+    // it beyond the bounds of its ages is brought within them first, and the
+    // user told, so the projection always has a year to project.
+    const calc::plan::PlanAgeFigures before = calc::plan::holdOpenPlanAges(*this);
+    const calc::plan::PlanAgeFigures after = calc::plan::openPlanAgeFigures();
+    if (after != before) {
+        calc::plan::tellAgesBounded(before, after, calc::plan::openPlanFileName());
+        showAlreadyRetiredMode();
+    }
     const calc::RunResult result = calc::WorksheetCalc::CalcFuture();
     // A file opens with one message for a value out of range, though its
     // client window's Continue projects the plan again.

@@ -161,4 +161,30 @@ TEST_F(LoadedFileRunTest, RepeatedRunsAndAnEditMatchAFreshlyLoadedCopy)
             ASSERT_EQ(fresh->sVal.value(r, c), edited.value(r, c)) << r << "," << c;
 }
 
+// The oldest client the plan's bounds allow with the youngest spouse: the
+// years run on until the spouse reaches the end, the client's age beyond
+// the schedules' last (200), where they hold nothing; the run completes.
+TEST_F(LoadedFileRunTest, AnOlderPersonOutlivingTheSchedulesReadsNothingThere)
+{
+    ASSERT_TRUE(loadAndRun());
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 117 }));
+    qv::gAge[0] = 110;
+    qv::gAge[1] = 0;
+    qv::gClient->SetColumn(QStringLiteral("RetAge"), Variant(std::int64_t { 110 }));
+    qv::gSpouse->SetColumn(QStringLiteral("RetAge"), Variant(std::int64_t { 65 }));
+    qv::expenseFV0[150] = 1234;
+    qv::expenseFV0[200] = 4321;
+    calc::HeadlessWorksheetHost host;
+    calc::WorksheetCalc engine(plan, host);
+    const calc::RunResult result = engine.CalcFuture();
+    ASSERT_NE(result.outcome, calc::RunOutcome::OutOfBounds) << result.message.toStdString();
+    ASSERT_EQ(result.lastRow, 117);
+    const auto at = [&](std::int64_t row, const char* key) { return engine.cell(row, QLatin1String(key)); };
+    EXPECT_EQ(at(117, "age0"), 226);
+    EXPECT_EQ(at(41, "age0"), 150);
+    EXPECT_EQ(at(41, "expenses0"), 1234);
+    EXPECT_EQ(at(91, "expenses0"), 4321);
+    EXPECT_EQ(at(92, "expenses0"), 0);
+}
+
 } // namespace

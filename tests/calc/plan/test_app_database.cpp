@@ -74,11 +74,41 @@ TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
     const QString file = makeFixtureFile(QStringLiteral("defaults-source.kx8"), QStringLiteral("loading-couple.sql"));
     ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
     m_loader.Init();
-    // The loading already raised the client's 60 to the current age 62 and capped the spouse's 105.
+    // The loading already raised the client's 60 to the current age 62 and
+    // held the spouse's 105 below the end of the illustration, 95.
     EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 62);
-    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 99);
-    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("99"));
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 94);
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("94"));
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
+}
+
+// Defaults as an earlier program saved them after a current age of 725 was
+// typed (born 1301, retiring at 725): the start opens them within the
+// bounds, says so naming the file, and the save it makes holds the plan as
+// it opened.
+TEST_F(LoadingTest, InitOpensDefaultsHoldingAnAgeOf725WithinTheBoundsAndSavesThem)
+{
+    const QString file = makeFixtureFile(QStringLiteral("defaults-725.kx8"), QStringLiteral("loading-couple.sql"));
+    ASSERT_TRUE(connectFile(file));
+    exec(QStringLiteral("UPDATE Client SET BirthYear = 1301, RetAge = 725 WHERE ClientID = 0"));
+    ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(QString()));
+    ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
+    // The save stores the records as the window shows them, then the file.
+    m_window.onSave = [] {
+        ASSERT_TRUE(qv::gPlan->Save() && qv::gClient->Save());
+        ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(QString()));
+    };
+    m_loader.Init();
+    ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
+    EXPECT_TRUE(m_seams.presenter->shown.front().text.startsWith(
+        QStringLiteral("The plan in \"defaults.kx8\" holds ages that cannot be projected")))
+        << m_seams.presenter->shown.front().text.toStdString();
+    // Born 1301 in March, counted 110 in June 2026: the end holds 110, the client retired.
+    EXPECT_EQ(qv::gAge[0], 110);
+    const QString defaults = qv::GetDefaultsFileSave();
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT BirthYear FROM Client WHERE ClientID = 0")).toLongLong(), 1916);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 110);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toLongLong(), 111);
 }
 
 TEST_F(LoadingTest, InitQuitsWithAFailureCodeWhenTheDefaultsCannotBeConnected)
@@ -107,22 +137,24 @@ TEST_F(LoadingTest, TheDefaultsReloadedAfterAClientFileBoundTheRetirementAges)
         const char* field;
         const char* shown;
     } cases[] = {
+        // Every retirement age stays below the end of the illustration, 95.
         { "client past retirement",
             "UPDATE Client SET BirthYear = 1960, RetAge = 60 WHERE ClientID = 0",
             66,
-            99,
+            94,
             "txtRetAge",
             "66" },
+        // A current age of 97 raises the end to 98, and retires the client.
         { "client beyond the end",
             "UPDATE Client SET BirthYear = 1929, RetAge = 60 WHERE ClientID = 0",
-            94,
-            99,
+            97,
+            97,
             "txtRetAge",
-            "94" },
+            "97" },
         { "client above 99",
             "UPDATE Client SET BirthYear = 1976, RetAge = 105 WHERE ClientID = 0",
-            99,
-            99,
+            94,
+            94,
             nullptr,
             nullptr },
         { "spouse past retirement",

@@ -1,9 +1,12 @@
 #include "loading_fixture.h"
 
+#include "calc/helpers/AgeHelpers.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/EntryMode.h"
 #include "data/qvGlobals.h"
 #include "data/storm/DBConnection.h"
+
+#include <QDate>
 
 namespace loading_test {
 
@@ -58,9 +61,10 @@ const Expected kCoupleFields[] = {
     { "txtPension", "12000" },
     { "txtPensionAge", "65" },
     { "txtPensionStopAge", "90" },
-    // The spouse: a retirement age of 105 is capped at 99; the older match column is taken over.
+    // The spouse: a retirement age of 105 is held below the end of the
+    // illustration; the older match column is taken over.
     { "txtAge1", "55" },
-    { "txtRetAge1", "99" },
+    { "txtRetAge1", "94" },
     { "txtJobIncome1", "42000" },
     { "txtRaise1", "2" },
     { "txtTaxDeferredBalance1", "80000" },
@@ -369,11 +373,12 @@ TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
     };
     const Case cases[] = {
         { "UPDATE Client SET RetAge = 40", "txtRetAge", "46", "RetAge", 46 },
+        // A current age of 97 beyond the end of 95 raises the end to 98.
         { "UPDATE Client SET RetAge = 60, BirthYear = 1929; UPDATE Plan SET EndIllustrationAge = 95",
             "txtRetAge",
-            "94",
+            "97",
             "RetAge",
-            94 },
+            97 },
         { "UPDATE Client SET RetAge = 46", "txtRetAge", "46", "RetAge", 46 },
         { "UPDATE Client SET RetAge = 105", "txtRetAge", "99", "RetAge", 99 },
         { "UPDATE Client SET RetAge = NULL", "txtRetAge", "46", "RetAge", 46 },
@@ -386,7 +391,8 @@ TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
         { "UPDATE Client SET TaxDeferredQ_Match = 3, TaxDeferred_Match = 4", "txtMatch", "3", "TaxDeferredQ_Match", 3 },
         { "UPDATE SocSec SET StartAge = 45", "txtSocSecAge", "46", "RetAge", 67 },
         { "UPDATE SocSec SET StartAge = 46", "txtSocSecAge", "46", "RetAge", 67 },
-        { "UPDATE SocSec SET StartAge = 70; UPDATE Client SET BirthYear = 1922", "txtSocSecAge", "99", "RetAge", 99 },
+        // A client of 104 retires at that age, not at 99.
+        { "UPDATE SocSec SET StartAge = 70; UPDATE Client SET BirthYear = 1922", "txtSocSecAge", "99", "RetAge", 104 },
         { "UPDATE SocSec SET StartAge = 100", "txtSocSecAge", "99", "RetAge", 67 },
         { "UPDATE Pension SET StartAge = 30, StopAge = 20", "txtPensionStopAge", "20", "RetAge", 67 },
     };
@@ -398,6 +404,134 @@ TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
         EXPECT_EQ(m_window.values.value(QLatin1String(c.field)), QLatin1String(c.shown)) << c.update;
         EXPECT_EQ(qv::gClient->GetColumn(QLatin1String(c.column)).toInt64(), c.stored) << c.update;
     }
+}
+
+// A plan whose ages leave no year to project (as an earlier program wrote a
+// current age typed beyond the end: birth year 1301, retirement age 725)
+// opens within the bounds: the end raised to hold every current age (at most
+// 117), a birth date further back than ages are counted (110) moved to give
+// the age counted, every retirement age from the current age to the year
+// before the end; one box names the file and each figure changed. Today is
+// 15 June 2026; Cy is 46 (born 1 January 1980), retiring at 67, to 100.
+TEST_F(LoadingTest, APlanWhoseAgesCannotBeProjectedOpensWithinTheBoundsAndSaysWhatChanged)
+{
+    const QString file = makeFixtureFile(QStringLiteral("ages.kx8"), QStringLiteral("loading-single.sql"));
+    struct Case
+    {
+        const char* update;
+        qint64 end;
+        qint64 age;
+        qint64 birthYear;
+        qint64 retAge;
+        QStringList told; // the box's lines of figures; none: no box
+    };
+    const Case cases[] = {
+        { "UPDATE Client SET BirthYear = 1301, RetAge = 725",
+            111,
+            110,
+            1916,
+            110,
+            { "End Illustration at Age: 100, now 111",
+                "Client's year of birth: 1301, now 1916",
+                "Client's Retirement Age: 725, now 110" } },
+        { "UPDATE Client SET BirthYear = 1876, RetAge = 150",
+            111,
+            110,
+            1916,
+            110,
+            { "End Illustration at Age: 100, now 111",
+                "Client's year of birth: 1876, now 1916",
+                "Client's Retirement Age: 150, now 110" } },
+        { "UPDATE Client SET BirthYear = 1929, RetAge = 99; UPDATE Plan SET EndIllustrationAge = 95",
+            98,
+            97,
+            1929,
+            97,
+            { "End Illustration at Age: 95, now 98", "Client's Retirement Age: 99, now 97" } },
+        { "UPDATE Plan SET EndIllustrationAge = 200", 117, 46, 1980, 67, { "End Illustration at Age: 200, now 117" } },
+        { "UPDATE Plan SET EndIllustrationAge = 0",
+            47,
+            46,
+            1980,
+            46,
+            { "End Illustration at Age: 0, now 47", "Client's Retirement Age: 67, now 46" } },
+        { "UPDATE Plan SET EndIllustrationAge = 46",
+            47,
+            46,
+            1980,
+            46,
+            { "End Illustration at Age: 46, now 47", "Client's Retirement Age: 67, now 46" } },
+        { "UPDATE Client SET BirthYear = 2030",
+            100,
+            0,
+            2026,
+            67,
+            { "Client's Current Age: -4, now 0", "Client's year of birth: 2030, now 2026" } },
+        // One year to project, and a retirement age beyond it held silently.
+        { "UPDATE Plan SET EndIllustrationAge = 47", 47, 46, 1980, 46, {} },
+        { "UPDATE Client SET RetAge = 99", 100, 46, 1980, 99, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        ASSERT_TRUE(connectFile(file));
+        exec(QLatin1String(c.update));
+        qv::QVRec = std::make_shared<mainRec>();
+        m_seams.presenter->shown.clear();
+        m_window.values.clear();
+        m_loader.LoadPlans();
+        EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), c.end);
+        EXPECT_EQ(qv::gAge[0], c.age);
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("BirthYear")).toInt64(), c.birthYear);
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), c.retAge);
+        // The window shows what the plan holds.
+        EXPECT_EQ(m_window.values.value(QStringLiteral("txtEndIllustrationAge")), QString::number(c.end));
+        EXPECT_EQ(m_window.values.value(QStringLiteral("txtAge")), QString::number(c.age));
+        EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge")), QString::number(c.retAge));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(m_seams.presenter->shown.empty());
+            continue;
+        }
+        ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
+        const auto& box = m_seams.presenter->shown.front();
+        EXPECT_EQ(box.title, QStringLiteral("Ages Changed"));
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The plan in \"ages.kx8\" holds ages that cannot be projected")))
+            << box.text.toStdString();
+        for (const QString& line : c.told)
+            EXPECT_TRUE(box.text.contains(QLatin1Char('\n') + line + QLatin1Char('\n'))) << box.text.toStdString();
+        EXPECT_EQ(box.text.count(QStringLiteral(", now ")), c.told.size()) << box.text.toStdString();
+        // The years derived from the birth year are those of the year shown.
+        const QDate born(static_cast<int>(c.birthYear), 1, 1);
+        EXPECT_EQ(qv::RBDYear[0], qv::CalcRBDYear(born));
+        EXPECT_EQ(qv::NoPenaltyYear[0], qv::Calc59HalfYear(born));
+    }
+}
+
+// A couple's spouse beyond the end is held as the client is, in the same box.
+TEST_F(LoadingTest, ASpouseWhoseAgeCannotBeProjectedOpensWithinTheBounds)
+{
+    const QString file = makeFixtureFile(QStringLiteral("couple-ages.kx8"), QStringLiteral("loading-couple.sql"));
+    ASSERT_TRUE(connectFile(file));
+    exec(QStringLiteral("UPDATE Client SET BirthYear = 1301, RetAge = 725 WHERE ClientID = 1"));
+    qv::QVRec = std::make_shared<mainRec>();
+    m_loader.LoadPlans();
+    // Born 1 July: 109 until the birthday.
+    EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), 110);
+    EXPECT_EQ(qv::gAge[1], 109);
+    EXPECT_EQ(qv::QVRec->Age[1], 109);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("BirthYear")).toInt64(), 1916);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toInt64(), 109);
+    // The client (62, retiring at 60, raised to 62 by the loading) keeps the years.
+    EXPECT_EQ(qv::gAge[0], 62);
+    EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(), 62);
+    ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
+    const QString text = m_seams.presenter->shown.front().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"couple-ages.kx8\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Spouse's year of birth: 1301, now 1916"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Spouse's Retirement Age: 725, now 109"))) << text.toStdString();
+    // The box tells every figure the load changed, the client's retirement
+    // age already past (raised without a word alone) among them.
+    EXPECT_TRUE(text.contains(QStringLiteral("Client's Retirement Age: 60, now 62"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral(", now ")), 4) << text.toStdString();
 }
 
 TEST_F(LoadingTest, TheShareOfTheEstimateDecidesWhetherTheAmountCanBeTyped)

@@ -203,6 +203,20 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
             },
             "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
             0 },
+        // An age the plan cannot project: at or beyond its end (100), or
+        // beyond the 110 years an age is counted to.
+        { "client 100 on the birthday",
+            [](frmClientInfo& w) {
+                w.txtBirthYear(0)->setText("1926");
+                w.monthCombo(0)->setCurrentText("June");
+                w.dayCombo(0)->setCurrentText("15");
+            },
+            "Age: The client's birth date gives an age of 100. Age must be below the End Illustration at Age of 100.",
+            0 },
+        { "spouse 1901",
+            [](frmClientInfo& w) { w.txtBirthYear(1)->setText("1901"); },
+            "Age: The spouse's birth date gives an age of 125. Age must be below the End Illustration at Age of 100.",
+            1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "calc/engine/StandardColumns.h"
 
+#include <cmath>
 #include <deque>
 
 namespace qv = qvGlobalFunctions;
@@ -149,9 +150,13 @@ protected:
                 made.emplace_back(
                     name(survivorFile(i, deceased)), survivorByHand(living.plan, deceased, living.ages[deceased]));
         }
-        ClientFilePlan thisYearOnly = annAndSam();
-        thisYearOnly.plan.push_back({ "EndIllustrationAge", whole(55) });
-        made.emplace_back("AnnThisYear.kx8", thisYearOnly);
+        // The shortest illustration the ages allow with Sam at work this
+        // year: to the year after his 58, both retiring at 59.
+        ClientFilePlan shortest = annAndSam();
+        shortest.plan.push_back({ "EndIllustrationAge", whole(60) });
+        shortest.client.push_back({ "RetAge", whole(59) });
+        shortest.spouse.push_back({ "RetAge", whole(59) });
+        made.emplace_back("AnnShortest.kx8", shortest);
         return made;
     }
     void openFile(const QString& name) { open(name.toLatin1().constData()); }
@@ -243,17 +248,29 @@ TEST_F(LifeNeedsSurvivorTest, AnnsNeedCountsOnlySamsPayFromThisYearOn)
         w.cmdOK()->click();
     });
 
-    // With the illustration ending this year, the need is this year's shortfall.
-    open("AnnThisYear.kx8");
+    // With the illustration at its shortest (Ann's 55 to 60), the need is
+    // the shortfall of those years, discounted at 4.8 %: this year's less
+    // the survivor's pay, then, Sam retired at 59, for Ann dying, the whole
+    // goal: the sum over k = 0 to 5 of (35,000 × 1.03^k − 28,940 × [k = 0]) / 1.048^k.
+    open("AnnShortest.kx8");
+    ASSERT_TRUE(seams.presenter->shown.empty()) << seams.presenter->shown.front().text.toStdString();
+    ASSERT_EQ(cell(6, "age0"), 60.0);
     for (const int deceased : { 0, 1 }) {
         SCOPED_TRACE(deceased == 0 ? "Ann dies" : "Sam dies");
         (*qv::gPlan)[tools::LifeNeedsCalc::kWhoDies] = Variant(std::int64_t(deceased));
         use([&](frmToolLifeNeeds& w) {
             EXPECT_EQ(cell(1, "salary2"), deceased == 0 ? 40000.0 : 50000.0);
+            double shortfalls = 0;
+            for (std::int64_t row = 1; row <= 6; ++row)
+                shortfalls += cell(row, "deficit") / std::pow(1.048, static_cast<double>(row - 1));
+            EXPECT_NEAR(w.total_lifeneeds.toDouble(), shortfalls, 0.01 * 6);
             if (deceased == 0) {
                 EXPECT_DOUBLE_EQ(cell(1, "deficit"), 6060.0);
+                double need = 0;
+                for (int k = 0; k <= 5; ++k)
+                    need += (35000.0 * std::pow(1.03, k) - (k == 0 ? 28940.0 : 0.0)) / std::pow(1.048, k);
+                EXPECT_NEAR(w.total_lifeneeds.toDouble(), need, 0.01 * 6);
             }
-            EXPECT_EQ(w.total_lifeneeds, Currency::fromDouble(cell(1, "deficit")));
             w.cmdOK()->click();
         });
     }

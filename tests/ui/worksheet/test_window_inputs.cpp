@@ -428,20 +428,21 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
         { "txtPensionStopAge1", "30", true, "30", "pension1", "StopAge", 30, "", 1, kAny, 0, "txtAge1" },
         { "txtPensionStopAge1", "", true, "", "pension1", "StopAge", 0, "", 1, kAny, 0, "txtAge1" },
         // Current ages without a client file: the dates move by the change; a
-        // single character changes nothing; an age above the retirement age
+        // single character changes nothing, and the field shows the plan's
+        // age again; an age above the retirement age
         // raises the retirement age to it with the titled alert, and is
         // taken at once, so the ages are equal and the person retired; left
         // again, nothing moves; an age equal to it retires.
         { "txtAge", "55", false, "55", "client", "RetAge", 67, "", 1, 0, 9, nullptr },
         { "txtAge", "60", false, "60", "client", "RetAge", 67, "", 1, 0, -5, nullptr },
-        { "txtAge", "7", false, "7", "client", "RetAge", 67, "", 0, kAny, 0, nullptr },
+        { "txtAge", "7", false, "60", "client", "RetAge", 67, "", 0, kAny, 0, nullptr },
         { "txtRetAge", "62", false, "62", "client", "RetAge", 62, "", 1, 0, 0, nullptr },
         { "txtAge", "65", false, "65", "client", "RetAge", 65, "alert:Age", 1, 1, -5, nullptr },
         { "txtAge", "65", false, "65", "client", "RetAge", 65, "", 1, 1, 0, nullptr },
         { "txtAge", "50", true, "50", "client", "RetAge", 65, "", 1, 1, 0, nullptr },
         { "txtAge1", "55", false, "55", "spouse", "RetAge", 66, "", 1, 0, 5, nullptr },
         { "txtAge1", "60", false, "60", "spouse", "RetAge", 66, "", 1, 0, -5, nullptr },
-        { "txtAge1", "", false, "", "spouse", "RetAge", 66, "", 0, kAny, 0, nullptr },
+        { "txtAge1", "", false, "60", "spouse", "RetAge", 66, "", 0, kAny, 0, nullptr },
         { "txtRetAge1", "61", false, "61", "spouse", "RetAge", 61, "", 1, 0, 0, nullptr },
         { "txtAge1", "63", false, "63", "spouse", "RetAge", 63, "alert:Age", 1, 1, -3, nullptr },
         // With a client file open the age follows the birth date, not the
@@ -552,7 +553,8 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
 // What each field that checks its figure says it did with one typed (the
 // figure left as a command leaves it, for the window): a retirement age
 // below the current age is handed back to the client's field, which keeps
-// the keyboard; every other correction with a message is taken with a
+// the keyboard, and so are a current age at or beyond the end of the
+// illustration and an end at or below a current age; every other correction with a message is taken with a
 // notice after which the keyboard moves on (the spouse's retirement age,
 // the stop ages, the end age, a current age above the retirement age, which
 // raises the retirement age and is taken with it); the silent corrections,
@@ -596,6 +598,17 @@ TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
         { "txtAge", "70", false, FieldOutcome::TakenWithNotice, "70" },
         { "txtAge1", "70", false, FieldOutcome::TakenWithNotice, "70" },
         { "txtAge1", "61", false, FieldOutcome::Taken, "61" },
+        // An age the plan cannot project (the client is 70, the spouse 61,
+        // the end 100) is handed back, the field showing the plan's age; an
+        // end at or below a current age is handed back too.
+        { "txtAge", "100", false, FieldOutcome::HandedBack, "70" },
+        { "txtAge", "725", false, FieldOutcome::HandedBack, "70" },
+        { "txtEndIllustrationAge", "80", true, FieldOutcome::Taken, "80" },
+        { "txtAge1", "80", false, FieldOutcome::HandedBack, "61" },
+        { "txtAge1", "79", false, FieldOutcome::TakenWithNotice, "79" },
+        { "txtEndIllustrationAge", "79", true, FieldOutcome::HandedBack, "80" },
+        { "txtEndIllustrationAge", "", true, FieldOutcome::HandedBack, "80" },
+        { "txtEndIllustrationAge", "100", true, FieldOutcome::Taken, "100" },
     };
     open("Couple.kx8");
     const QString clientFile = qv::ClientFile;
@@ -608,6 +621,9 @@ TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
         else
             qv::ClientFile.clear();
         EntryField* f = focus(QLatin1String(c.field));
+        // A figure holds in a field the user sees: the other assumptions' page.
+        if (window->pnlOther()->isAncestorOf(f))
+            window->tTabStrip()->setValue(2);
         pressKey(f, Qt::Key_Delete);
         typeText(f, QLatin1String(c.typed));
         seams.presenter->shown.clear();
@@ -723,8 +739,14 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
     const Case cases[] = {
         { "txtEndIllustrationAge", "117", "EndIllustrationAge", 117, "117", "" },
         { "txtEndIllustrationAge", "118", "EndIllustrationAge", 117, "117", "Sorry the max age is capped" },
-        // Below the retirement ages: stored as typed, and they stay (checked below).
-        { "txtEndIllustrationAge", "65", "EndIllustrationAge", 65, "65", "" },
+        // Below the retirement ages: stored as typed, and the retirement ages
+        // come down to the year before it, with a notice (checked below).
+        { "txtEndIllustrationAge",
+            "66",
+            "EndIllustrationAge",
+            66,
+            "66",
+            "A retirement age must be below the End Illustration at Age of 66." },
         { "txtEndIllustrationAge", "95", "EndIllustrationAge", 95, "95", "" },
         // 99 % inflation takes the goal beyond what the plan holds: the run says so.
         { "txtInflation", "150", "Inflation", 99, "99.0%", "The value of \"Annual Inflation Rate\"" },
@@ -775,8 +797,11 @@ TEST_F(InputsTest, TheOtherAssumptionsAreBoundedStoredAndProjected)
         EXPECT_TRUE(seams.presenter->shown.empty());
         seams.reporter->reports.clear();
     }
-    EXPECT_EQ(qv::gClient->GetColumn("RetAge").toInt64(), 67);
-    EXPECT_EQ(qv::gSpouse->GetColumn("RetAge").toInt64(), 66);
+    // The end of 66 brought both to 65.
+    EXPECT_EQ(qv::gClient->GetColumn("RetAge").toInt64(), 65);
+    EXPECT_EQ(qv::gSpouse->GetColumn("RetAge").toInt64(), 65);
+    EXPECT_EQ(window->txtRetAge()->text(), QStringLiteral("65"));
+    EXPECT_EQ(window->AlreadyRetired, 0);
 
     // A typed effective rate holds until a rate of its period changes.
     for (const char* name : { "txtFedTaxRate", "txtStateTaxRateRet" }) {
