@@ -99,6 +99,55 @@ protected:
         desktop.settle();
     }
 
+    // The window's frame as the window manager shows it: the X server's
+    // account, which the toolkit's record of a frame may lag behind.
+    QRect frameOf(QWidget& window) { return desktop.frameOnScreen(OwnDesktop::of(window)); }
+
+    // The dialogs of the main window's menus, each checked as the window
+    // manager shows it: open over the main window (their centres 40 pixels
+    // apart at most), in front of it. Gives their titles, in the order they opened.
+    QString openTheMenusDialogs()
+    {
+        const QRect main = frameOf(*worksheet);
+        QStringList seen;
+        const auto over = [&](QWidget& window) {
+            seen << window.windowTitle();
+            SCOPED_TRACE(window.windowTitle().toStdString());
+            ASSERT_TRUE(desktop.waitUntil([&] { return desktop.managed(OwnDesktop::of(window)); }))
+                << desktop.describe();
+            ASSERT_TRUE(desktop.settle());
+            const QRect frame = frameOf(window);
+            EXPECT_LE((frame.center() - main.center()).manhattanLength(), 40)
+                << "opened at " << frame.x() << "," << frame.y() << " (" << frame.width() << "x" << frame.height()
+                << "), the main window at " << main.x() << "," << main.y() << " (" << main.width() << "x"
+                << main.height() << ")";
+            EXPECT_TRUE(inFront(window, *worksheet));
+        };
+        utility::setModalRunner([&](QDialog& dialog) {
+            dialog.show();
+            over(dialog);
+            dialog.hide();
+        });
+        utility::setWindowRunner([&](QWidget& window) {
+            if (!window.isVisible())
+                window.show();
+            over(window);
+            window.hide();
+        });
+        {
+            const utility::CommandWindowScope command(worksheet);
+            frmPrefs::showModalFromMenu();
+            frmPrint::showModal();
+            worksheet->_mnuCurrentClient_Action();
+            frmAbout::showFromMenu();
+        }
+        over(frmAbout::instance());
+        frmAbout::instance().close();
+        utility::setModalRunner(nullptr);
+        utility::setWindowRunner(nullptr);
+        return seen.join(QStringLiteral(" | "));
+    }
+
     // Whether the window manager shows `upper` above `lower`, both on screen.
     ::testing::AssertionResult inFront(QWidget& upper, QWidget& lower)
     {
@@ -179,45 +228,30 @@ TEST_F(WindowStackingTest, TheWindowsOfAMainWindowKeptOnTopOpenAboveIt)
 TEST_F(WindowStackingTest, TheMainWindowsDialogsOpenOverIt)
 {
     const QRect screen = worksheet->screen()->availableGeometry();
-    worksheet->move(screen.right() - worksheet->frameGeometry().width() - 8,
-        screen.bottom() - worksheet->frameGeometry().height() - 8);
+    const QSize outer = frameOf(*worksheet).size();
+    worksheet->move(screen.right() - outer.width() - 8, screen.bottom() - outer.height() - 8);
     ASSERT_TRUE(desktop.settle());
-    const QPoint centre = worksheet->frameGeometry().center();
+    const QPoint centre = frameOf(*worksheet).center();
     ASSERT_GT((centre - screen.center()).manhattanLength(), 200);
 
-    QStringList seen;
-    const auto over = [&](QWidget& window) {
-        seen << window.windowTitle();
-        SCOPED_TRACE(window.windowTitle().toStdString());
-        ASSERT_TRUE(desktop.waitUntil([&] { return desktop.managed(OwnDesktop::of(window)); })) << desktop.describe();
-        ASSERT_TRUE(desktop.settle());
-        const QPoint offset = window.frameGeometry().center() - centre;
-        EXPECT_LE(offset.manhattanLength(), 40)
-            << "opened at " << window.frameGeometry().x() << "," << window.frameGeometry().y()
-            << ", the main window's centre at " << centre.x() << "," << centre.y();
-        EXPECT_TRUE(inFront(window, *worksheet));
-    };
-    utility::setModalRunner([&](QDialog& dialog) {
-        dialog.show();
-        over(dialog);
-        dialog.hide();
-    });
-    utility::setWindowRunner([&](QWidget& window) {
-        if (!window.isVisible())
-            window.show();
-        over(window);
-        window.hide();
-    });
-    {
-        const utility::CommandWindowScope command(worksheet);
-        frmPrefs::showModalFromMenu();
-        frmPrint::showModal();
-        worksheet->_mnuCurrentClient_Action();
-        frmAbout::showFromMenu();
-    }
-    over(frmAbout::instance());
-    frmAbout::instance().close();
-    EXPECT_EQ(seen.join(" | ").toStdString(),
+    EXPECT_EQ(openTheMenusDialogs().toStdString(),
+        "Default Open/Save Location | Print Settings | Client Information | About this Software");
+}
+
+// The window manager takes the main window into its frame in steps and the
+// program is told of the window half-way, at the corner of a frame not yet
+// sized; the frame is then finished around the window standing where it
+// stood. The dialogs of its menus open over the main window as it stands.
+TEST_F(WindowStackingTest, TheMainWindowsDialogsOpenOverItFramedInSteps)
+{
+    const QRect before = frameOf(*worksheet);
+    ASSERT_TRUE(desktop.frameInSteps(OwnDesktop::of(*worksheet), [&](QPoint corner) {
+        return worksheet->geometry().topLeft() == corner;
+    })) << "the program was not told of the main window's place";
+    ASSERT_TRUE(desktop.settle());
+    ASSERT_EQ(frameOf(*worksheet), before);
+
+    EXPECT_EQ(openTheMenusDialogs().toStdString(),
         "Default Open/Save Location | Print Settings | Client Information | About this Software");
 }
 

@@ -254,6 +254,65 @@ public:
         return QRect(origin, size).marginsAdded(frame);
     }
 
+    // Takes the window into its frame again in the steps a window manager
+    // may take when it frames a window, with the program told of the window
+    // half-way: first the window at the corner of a frame not yet sized,
+    // without frame extents; then the frame moved with the window to where
+    // the window stood before, told as a window manager tells a move (a
+    // synthetic ConfigureNotify), and the frame made around the window
+    // standing there, its extents given again. The window manager is held
+    // meanwhile, and its frame and the window are the test's to move.
+    // `at(corner)` tells whether the program has the window's top-left
+    // corner there; each step waits for it. Gives false where a step is not
+    // seen within the bound.
+    template <typename At> bool frameInSteps(xcb_window_t window, At&& at)
+    {
+        QPoint corner;
+        const QRect outer = frameOnScreen(window, &corner);
+        const QByteArray extents = property(window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        const xcb_window_t frame = parentOf(window);
+        if (outer.isEmpty() || extents.size() != 16 || frame == XCB_WINDOW_NONE || frame == root())
+            return false;
+        xcb_get_geometry_reply_t* inner
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        if (!inner)
+            return false;
+        const QSize client(inner->width, inner->height);
+        free(inner);
+
+        ::kill(m_windowManager, SIGSTOP);
+        const auto ownPlacing = [&](uint32_t taken) {
+            for (const xcb_window_t w : { frame, window })
+                xcb_change_window_attributes(m_connection, w, XCB_CW_OVERRIDE_REDIRECT, &taken);
+        };
+        ownPlacing(1);
+        xcb_delete_property(m_connection, window, atom("_NET_FRAME_EXTENTS"));
+        configure(frame, QRect(outer.topLeft(), QSize(1, 1)));
+        configure(window, QRect(QPoint(0, 0), client));
+        xcb_flush(m_connection);
+        bool seen = waitUntil([&] { return at(outer.topLeft()); });
+
+        configure(frame, QRect(corner, QSize(1, 1)));
+        tellPlace(window, QRect(corner, client));
+        xcb_flush(m_connection);
+        seen = seen && waitUntil([&] { return at(corner); });
+
+        configure(frame, outer);
+        configure(window, QRect(corner - outer.topLeft(), client));
+        xcb_change_property(m_connection,
+            XCB_PROP_MODE_REPLACE,
+            window,
+            atom("_NET_FRAME_EXTENTS"),
+            XCB_ATOM_CARDINAL,
+            32,
+            4,
+            extents.constData());
+        ownPlacing(0);
+        xcb_flush(m_connection);
+        ::kill(m_windowManager, SIGCONT);
+        return seen;
+    }
+
     // The work area the window manager announces: its _NET_WORKAREA of the first desktop.
     QRect workArea()
     {
@@ -501,6 +560,44 @@ private:
             }
         }
         m_windowManager = m_server = -1;
+    }
+
+    // The window a window stands in: the window manager's frame of a window it manages.
+    xcb_window_t parentOf(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t* tree
+            = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        free(tree);
+        return parent;
+    }
+
+    // Moves and sizes a window, within its parent.
+    void configure(xcb_window_t window, const QRect& place)
+    {
+        const uint32_t values[4]
+            = { uint32_t(place.x()), uint32_t(place.y()), uint32_t(place.width()), uint32_t(place.height()) };
+        xcb_configure_window(m_connection,
+            window,
+            XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+            values);
+    }
+
+    // Tells a window its place on the screen, as a window manager tells a
+    // window it has moved with its frame.
+    void tellPlace(xcb_window_t window, const QRect& place)
+    {
+        xcb_configure_notify_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CONFIGURE_NOTIFY;
+        event.event = window;
+        event.window = window;
+        event.above_sibling = XCB_WINDOW_NONE;
+        event.x = int16_t(place.x());
+        event.y = int16_t(place.y());
+        event.width = uint16_t(place.width());
+        event.height = uint16_t(place.height());
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&event));
     }
 
     // A window of the test's own connection, not yet shown.

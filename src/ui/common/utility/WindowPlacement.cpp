@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -19,7 +20,9 @@ namespace utility {
 
 namespace {
 
-QMargins frameMargins(const QWidget& window)
+// The frame the toolkit records for a window (its frame geometry, which its
+// own placing of a window by its frame goes by too).
+QMargins recordedFrame(const QWidget& window)
 {
     const QRect inner = window.geometry();
     const QRect outer = window.frameGeometry();
@@ -29,14 +32,51 @@ QMargins frameMargins(const QWidget& window)
         outer.bottom() - inner.bottom());
 }
 
-// Framed once the window stands inset in its frame. Just after the window
-// manager takes a window into its frame, the platform may know the frame's
-// size before the window's place, and tells the frame at the window's own
-// corner: a place that is not yet known is not placed from.
+// Brings the toolkit's record of a shown window's frame up to the platform's
+// present account of it. The toolkit takes its record only as the window
+// moves or is resized, while the window manager may change the frame with
+// the window standing still: it takes a window into its frame in steps, and
+// the record taken half-way (the window at the corner of a frame not yet
+// sized, which makes the frame smaller than the window) stays once the frame
+// is finished around the window where it stood; a title bar taken away or
+// given back leaves the window where it is.
+void followPlatformFrame(const QWidget& window)
+{
+    if (!window.isWindow() || !window.isVisible())
+        return;
+    QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed())
+        return;
+    if (handle->frameMargins() == recordedFrame(window))
+        return;
+    // The window's place unchanged: the toolkit takes its record again.
+    QMoveEvent again(handle->position(), handle->position());
+    QCoreApplication::sendEvent(handle, &again);
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    followPlatformFrame(window);
+    return recordedFrame(window);
+}
+
+// The window's frame on the screen, as the window manager has it now.
+QRect frameOf(const QWidget& window)
+{
+    followPlatformFrame(window);
+    return window.frameGeometry();
+}
+
+// Framed once the window stands inset in a frame around it. Just after the
+// window manager takes a window into its frame, the platform may know the
+// frame's size before the window's place, and tells the frame at the
+// window's own corner, or a frame smaller than the window: a frame that is
+// not yet known is not placed from.
 bool framed(const QWidget& window)
 {
     const QMargins frame = frameMargins(window);
-    return window.isVisible() && (frame.left() > 0 || frame.top() > 0);
+    return window.isVisible() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0
+        && (frame.left() > 0 || frame.top() > 0);
 }
 
 // The window a window stands on: its parent's, or the one the window manager keeps it with.
@@ -158,7 +198,7 @@ QRect besideOthersOfItsKind(
         for (const QWidget* other : QApplication::topLevelWidgets()) {
             if (other != &window && other->isVisible() && !other->isMinimized()
                 && other->metaObject() == window.metaObject()
-                && (other->frameGeometry().topLeft() - corner).manhattanLength() < step)
+                && (frameOf(*other).topLeft() - corner).manhattanLength() < step)
                 return true;
         }
         return false;
@@ -263,7 +303,7 @@ void fitLater(QWidget& window, bool showing)
 
 void placeOver(QWidget& window, const QWidget& under)
 {
-    const QRect over = under.frameGeometry();
+    const QRect over = frameOf(under);
     // A window not yet shown has no frame: the frame of the window under it,
     // from the same window manager, stands in for its own.
     const QMargins frame = frameMargins(window.isVisible() ? window : under);
@@ -299,7 +339,12 @@ QSize roomWithinWorkArea(const QWidget& window)
 
 void keepWithinWorkArea(QWidget& window, const QEvent& event)
 {
-    if (placing || !placeable(window))
+    if (placing)
+        return;
+    // Whatever reads the frame next (the toolkit's own placing of a window
+    // by its frame too) reads the frame the window manager has made.
+    followPlatformFrame(window);
+    if (!placeable(window))
         return;
 
     switch (event.type()) {

@@ -29,7 +29,10 @@ void placeOver(QWidget& window, const QWidget& under);
 //   height, so that the first still shows.
 // Before the window manager has framed a window its frame is taken to be
 // that of the program's other windows; once it has, the window is fitted
-// again with its own. A window its layout makes larger while it is shown
+// again with its own. A window's frame is the one the window manager has
+// made, as the platform tells it now: the program's record of it follows
+// the frame changed around a window standing still (a frame finished after
+// the program looked at it half-made, a title bar taken away). A window its layout makes larger while it is shown
 // (a dialog that shows more of itself) is fitted again too. Maximized,
 // full-screen and minimized windows are the window manager's.
 // The program's windows follow this rule from the command tracking's start
