@@ -7,10 +7,10 @@
 #include "platform/Seams.h"
 #include "platform/widgets/report/PrintRenderer.h"
 #include "reports/winReport.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/DrawingUtils.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
-#include <QApplication>
 #include <QColorSpace>
 #include <QPageLayout>
 #include <QPainter>
@@ -26,15 +26,9 @@ const QString CaptureFailedText
     = QStringLiteral("Unable to capture Window. You may need to add Ambervale to the \"Screen Recording\" list in the "
                      "Privacy section of \"Security and Privacy\" in your System Preferences.");
 
-QWidget* frontWindow()
+QWidget* commandWindow()
 {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-        if ((*it)->isVisible() && (*it)->isWindow())
-            return *it;
-    return nullptr;
+    return utility::ownerWindow();
 }
 
 QPixmap windowPicture(QWidget* window)
@@ -98,12 +92,12 @@ bool printWindow(QWidget* window, PrintDialogs& dialogs, QPrinter& printer)
 
 bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer)
 {
-    return printWindow(frontWindow(), dialogs, printer);
+    return printWindow(commandWindow(), dialogs, printer);
 }
 
 bool printCurrentWindowCommand()
 {
-    QWidget* window = frontWindow();
+    QWidget* window = commandWindow();
     QPrinter printer(QPrinter::HighResolution);
     return printWindow(window, *platformPrintDialogs(window), printer);
 }

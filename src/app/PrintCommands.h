@@ -15,8 +15,9 @@ namespace PrintCommands {
 
 extern const QString CaptureFailedText;
 
-// The window in front: the active window, else the topmost visible one; nullptr when none is open.
-QWidget* frontWindow();
+// The window the command ran in (the one whose menu or key gave it), whichever
+// window is active by now; nullptr when none is open.
+QWidget* commandWindow();
 
 // The window's own picture at its device pixel ratio (the screen's scale).
 QPixmap windowPicture(QWidget* window);
@@ -29,7 +30,7 @@ bool printPicture(QPrinter& printer, const QPixmap& picture, int copies);
 // Prints the window: false when there is none or its picture could not be made
 // (the user is told); true otherwise, also when a dialog was cancelled.
 bool printWindow(QWidget* window, PrintDialogs& dialogs, QPrinter& printer);
-// Print Current Window: prints the window in front (frontWindow).
+// Print Current Window: prints the window the command ran in (commandWindow).
 bool printCurrentWindow(PrintDialogs& dialogs, QPrinter& printer);
 // The menu command: Print Current Window with the platform's page setup and
 // print dialogs, which stand on the window printed.

@@ -185,12 +185,14 @@ void winReport::Event_Open()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-void winReport::placeOverFrontWindow()
+void winReport::placeOverCommandWindow()
 {
-    QWidget* front = QApplication::activeWindow();
-    if (!front || front == this)
+    // The window the report was asked for in, whichever window the window
+    // manager has made active by now (the last report, say).
+    QWidget* under = utility::ownerWindow();
+    if (!under || under == this)
         return;
-    utility::placeOver(*this, *front);
+    utility::placeOver(*this, *under);
 }
 
 void winReport::ShowMe()
@@ -208,7 +210,7 @@ void winReport::ShowMe(ReportSnapshot snapshot)
 void winReport::ShowMe(ReportSnapshot snapshot, ReportBuilder builder)
 {
     if (!isVisible())
-        placeOverFrontWindow();
+        placeOverCommandWindow();
     show();
     raise();
     activateWindow();

@@ -85,7 +85,7 @@ private:
     void Event_Resized();
     void BKS_Thread1_UIUpdate(const QVariantMap& dictionary);
     void applyZoom(const QString& choice);
-    void placeOverFrontWindow();
+    void placeOverCommandWindow();
     void reportBuildFailure(const QVariantMap& dictionary);
 
     BKS_ShortsViewer* m_viewer = nullptr;

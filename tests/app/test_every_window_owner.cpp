@@ -8,8 +8,11 @@
 
 #include "every_window_fixture.h"
 
+#include "app/PrintCommands.h"
 #include "ui/common/utility/CommandWindow.h"
+#include "ui/tools/frmToolGoalSavings.h"
 
+#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -77,6 +80,69 @@ TEST_F(EveryWindowTest, EveryWindowStandsOnTheMainWindowAndNoneIsKeptOnTopOfTheD
              "customMsgBox 1" })
         EXPECT_TRUE(visited.contains(QLatin1String(name))) << name << " was not visited";
     EXPECT_TRUE(findings.empty()) << findings.size() << " windows:\n" << findings.join('\n').toStdString();
+}
+
+// A report window and a tool that opens as a sheet are placed over the
+// window their command ran in, not over the window that is active by the
+// time they open: on a loaded desktop the window manager may not yet have
+// given the activation back, or have given it to the last window opened.
+// Each the other way round too: the command in the other window while the
+// main window is active.
+TEST_F(EveryWindowTest, AReportAndASheetOpenOverTheWindowTheirCommandRanInWhicheverWindowIsActive)
+{
+    frmWorksheet2011& main = *mainWindow();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+    elsewhere.resize(160, 120);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    // The two as far apart as the screen lets them be.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    main.move(room.topLeft());
+    elsewhere.move(room.bottomRight() - QPoint(elsewhere.frameGeometry().width(), elsewhere.frameGeometry().height()));
+    const auto where = [](const QWidget& w) {
+        const QRect f = w.frameGeometry();
+        return QStringLiteral("%1x%2 at %3,%4").arg(f.width()).arg(f.height()).arg(f.x()).arg(f.y()).toStdString();
+    };
+    // Nearer the one window than the other, centre to centre.
+    const auto over = [](const QWidget& window, const QWidget& under, const QWidget& other) {
+        const QPoint centre = window.frameGeometry().center();
+        return (centre - under.frameGeometry().center()).manhattanLength()
+            < (centre - other.frameGeometry().center()).manhattanLength();
+    };
+    for (const bool fromMain : { true, false }) {
+        SCOPED_TRACE(fromMain ? "the command in the main window, another window active"
+                              : "the command in another window, the main window active");
+        QWidget& command = fromMain ? static_cast<QWidget&>(main) : elsewhere;
+        QWidget& active = fromMain ? elsewhere : static_cast<QWidget&>(main);
+        QApplication::setActiveWindow(&active);
+        const utility::CommandWindowScope scope(&command);
+
+        bool ran = false;
+        utility::setModalRunner([&](QDialog& sheet) {
+            ran = true;
+            sheet.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(over(sheet, command, active)) << "the sheet " << where(sheet) << ", the command's window "
+                                                      << where(command) << ", the active one " << where(active);
+            sheet.hide();
+        });
+        frmToolGoalSavings::showModalFromMenu();
+        utility::setModalRunner(nullptr);
+        EXPECT_TRUE(ran);
+
+        QApplication::setActiveWindow(&active);
+        ASSERT_TRUE(PrintCommands::printIncomeGraphReport());
+        const std::vector<winReport*> reports = reportWindows();
+        ASSERT_EQ(reports.size(), 1u);
+        QApplication::processEvents();
+        EXPECT_TRUE(over(*reports.front(), command, active))
+            << "the report " << where(*reports.front()) << ", the command's window " << where(command)
+            << ", the active one " << where(active);
+        delete reports.front();
+    }
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "support/Fakes.h"
 #include "support/PdfTools.h"
 #include "support/PrintFakes.h"
+#include "ui/common/utility/CommandWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -105,6 +107,32 @@ TEST_F(PrintWindowToFileTest, APrintThatCannotBePutInPlaceIsSaid)
     // Why, in a save's words, after what a printer that cannot start says.
     EXPECT_EQ(seams.presenter->shown.front().text,
         winReport::PrinterFailedText + QStringLiteral("\n\nThe folder \"%1\" does not exist.").arg(folder));
+}
+
+// The window printed is the one the command ran in (its menu's or its key's
+// window), whichever window is active when the print starts, and the other
+// way round.
+TEST_F(PrintWindowToFileTest, TheWindowPrintedIsTheOneTheCommandRanInWhicheverIsActive)
+{
+    QWidget preview;
+    preview.setWindowTitle(QStringLiteral("Print Preview - Marsh Household"));
+    preview.resize(300, 150);
+    preview.show();
+    for (const bool fromWindow : { true, false }) {
+        QWidget& command = fromWindow ? window : preview;
+        QWidget& active = fromWindow ? preview : window;
+        SCOPED_TRACE(command.windowTitle().toStdString());
+        QApplication::setActiveWindow(&active);
+        const utility::CommandWindowScope scope(&command);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(target);
+
+        EXPECT_TRUE(PrintCommands::printCurrentWindow(dialogs, printer));
+
+        const QString info = runTool(QStringLiteral("pdfinfo"), { target }).output;
+        EXPECT_TRUE(info.contains(command.windowTitle())) << info.toStdString();
+        EXPECT_FALSE(info.contains(active.windowTitle())) << info.toStdString();
+    }
 }
 
 } // namespace

@@ -171,8 +171,9 @@ TEST_P(WindowFitTest, ASecondReportWindowLeavesTheFirstInSight)
         });
         ASSERT_NE(opened, open.end());
         previews.push_back(*opened);
+        // The first report is active as the second opens: the second is
+        // still placed over the main window, where its command ran.
         ASSERT_TRUE(framedOnScreen(**opened)) << desktop.describe();
-        QApplication::setActiveWindow(main);
     }
     const QRect first = desktop.frameOnScreen(OwnDesktop::of(*previews[0]));
     const QRect second = desktop.frameOnScreen(OwnDesktop::of(*previews[1]));

@@ -72,8 +72,14 @@ protected:
             opened, [&before](winReport* w) { return std::find(before.begin(), before.end(), w) != before.end(); });
         EXPECT_EQ(opened.size(), 1u);
         winReport& preview = *opened.front();
-        EXPECT_TRUE(desktop.waitUntil([&] { return desktop.shown(OwnDesktop::of(preview)); })) << desktop.describe();
-        // The preview brings itself to the front as it opens.
+        // The preview brings itself to the front as it opens: the program asks
+        // the window manager to activate it once it learns that it is mapped,
+        // in its own time. The user's next step comes after that, or the
+        // request would undo it (bring this preview back over one the user
+        // has brought to the front, restore it once minimized).
+        EXPECT_TRUE(desktop.waitUntil([&] {
+            return desktop.shown(OwnDesktop::of(preview)) && preview.isActiveWindow();
+        })) << desktop.describe();
         EXPECT_TRUE(desktop.settle());
         return preview;
     }

@@ -4,6 +4,7 @@
 #include "net/WebSites.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
+#include "ui/common/utility/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,7 +98,7 @@ QSize frmHTMLView::roomOnScreen() const
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return maximumSize();
-    QSize frame = frameGeometry().size() - geometry().size();
+    QSize frame = utility::frameOnScreen(*this).size() - geometry().size();
     if (frame.isEmpty() || !isVisible())
         frame = QSize(FrameAllowanceWidth, FrameAllowanceHeight);
     return (screen->availableGeometry().size() - frame).boundedTo(maximumSize());

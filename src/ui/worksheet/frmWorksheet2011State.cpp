@@ -8,6 +8,7 @@
 #include "platform/Variant.h"
 #include "ui/common/scaling/StretchPDS.h"
 #include "ui/common/theme/AppTheme.h"
+#include "ui/common/utility/WindowPlacement.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
 #include <QApplication>
@@ -426,7 +427,7 @@ void frmWorksheet2011::applyStoredWindowSize()
     // centring keeps (a size stored in full screen is the whole screen's).
     const QScreen* screen = centringScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(QPoint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = utility::frameOnScreen(*this).size() - size();
     const QSize most(room.width() - frame.width(), room.height() - 40 - frame.height());
     const QSize wanted(static_cast<int>(std::trunc(Variant::leadingNumber(parts[0]))),
         static_cast<int>(std::trunc(Variant::leadingNumber(parts[1]))));

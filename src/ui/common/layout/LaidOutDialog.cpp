@@ -8,10 +8,10 @@
 #include "ui/common/fields/EntryField.h"
 #include "ui/common/fields/perTextField.h"
 #include "ui/common/menu/MenuRouter.h"
+#include "ui/common/utility/CommandWindow.h"
 #include "ui/common/utility/DialogKeys.h"
 #include "ui/common/utility/WindowPlacement.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -187,11 +187,13 @@ void LaidOutDialog::makeSheet()
 void LaidOutDialog::setVisible(bool visible)
 {
     if (visible && m_sheet && !isVisible()) {
-        QWidget* front = QApplication::activeWindow();
-        if (!front || front == this)
-            front = dynamic_cast<QWidget*>(qvGlobalFunctions::theWorksheet2011);
-        if (front)
-            utility::placeOver(*this, *front);
+        // Over the window the command ran in, whichever window the window
+        // manager has made active by now.
+        QWidget* under = utility::ownerWindow();
+        if (!under || under == this)
+            under = dynamic_cast<QWidget*>(qvGlobalFunctions::theWorksheet2011);
+        if (under)
+            utility::placeOver(*this, *under);
     }
     // The controls open before the window records their design bounds, so
     // what their open handlers change is kept by later rescaling.

@@ -60,13 +60,6 @@ QMargins frameMargins(const QWidget& window)
     return recordedFrame(window);
 }
 
-// The window's frame on the screen, as the window manager has it now.
-QRect frameOf(const QWidget& window)
-{
-    followPlatformFrame(window);
-    return window.frameGeometry();
-}
-
 // Framed once the window stands inset in a frame around it. Just after the
 // window manager takes a window into its frame, the platform may know the
 // frame's size before the window's place, and tells the frame at the
@@ -198,7 +191,7 @@ QRect besideOthersOfItsKind(
         for (const QWidget* other : QApplication::topLevelWidgets()) {
             if (other != &window && other->isVisible() && !other->isMinimized()
                 && other->metaObject() == window.metaObject()
-                && (frameOf(*other).topLeft() - corner).manhattanLength() < step)
+                && (frameOnScreen(*other).topLeft() - corner).manhattanLength() < step)
                 return true;
         }
         return false;
@@ -303,7 +296,7 @@ void fitLater(QWidget& window, bool showing)
 
 void placeOver(QWidget& window, const QWidget& under)
 {
-    const QRect over = frameOf(under);
+    const QRect over = frameOnScreen(under);
     // A window not yet shown has no frame: the frame of the window under it,
     // from the same window manager, stands in for its own.
     const QMargins frame = frameMargins(window.isVisible() ? window : under);
@@ -322,6 +315,12 @@ void placeOver(QWidget& window, const QWidget& under)
     // A window's position is its frame's; made smaller, it keeps it.
     window.move(at);
     window.setProperty(PlacedOver, true);
+}
+
+QRect frameOnScreen(const QWidget& window)
+{
+    followPlatformFrame(window);
+    return window.frameGeometry();
 }
 
 QRect workAreaOf(const QWidget& window)

@@ -40,6 +40,11 @@ void placeOver(QWidget& window, const QWidget& under);
 // is resized.
 void keepWithinWorkArea(QWidget& window, const QEvent& event);
 
+// A window's frame on the screen as the window manager has made it now (its
+// frame geometry, the toolkit's record brought up to the platform's account
+// of it); the window's own geometry where it has no frame yet.
+QRect frameOnScreen(const QWidget& window);
+
 // The room a window has: the work area of the screen it stands on (or of
 // the screen under its owner, before it is placed).
 QRect workAreaOf(const QWidget& window);
