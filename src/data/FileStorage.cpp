@@ -154,30 +154,26 @@ int writeRefusal(const QString& path)
     return ::geteuid() != 0 && onlyOwnerReplaces(info) ? EPERM : 0;
 }
 
-namespace {
-
-// A folder just made is given the owner of a new entry in the folder above
-// it (platform::ownerOfNewIn): the administrator's save in a user's home (as
-// with sudo) makes it the user's, as the user would have made it. It is
-// looked at through an open handle that follows no link, so that nothing put
-// in its place since is given away; where the program may not give a folder
-// away, it stays as made.
-void giveToOwnerOfParent(const QString& made)
+void giveToOwnerOfItsFolder(const QString& path)
 {
-    const QFileInfo info(made);
+    const QFileInfo info(path);
     const platform::OpenFile parent(
         ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent)
         return;
-    const platform::OpenFile folder(::openat(
-        parent.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder)
+    // Looked at through a handle that follows no link and waits on no pipe,
+    // so that nothing put in its place since is given away.
+    const platform::OpenFile entry(::openat(
+        parent.fd(), QFile::encodeName(info.fileName()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!entry || ::fstat(entry.fd(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))
+        || st.st_uid != ::geteuid())
         return;
     if (const std::optional<platform::EntryOwner> owner = platform::ownerOfNewIn(info.absolutePath()))
-        platform::giveToOwner(folder.fd(), *owner);
+        platform::giveToOwner(entry.fd(), *owner);
 }
-
-} // namespace
 
 int makeFolder(const QString& folder, QString* refused)
 {
@@ -191,7 +187,7 @@ int makeFolder(const QString& folder, QString* refused)
     for (const QString& part : parts) {
         made += QLatin1Char('/') + part;
         if (::mkdir(QFile::encodeName(made).constData(), 0777) == 0) {
-            giveToOwnerOfParent(made);
+            giveToOwnerOfItsFolder(made);
         } else if (errno != EEXIST) {
             const int error = errno;
             if (refused)

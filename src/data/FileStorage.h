@@ -63,6 +63,14 @@ bool refusedAsLocked(int error, const QString& path);
 // administrator's run in a user's home), as the user would have made it.
 int makeFolder(const QString& folder, QString* refused = nullptr);
 
+// Gives a file or folder that the user the program runs as has made the
+// owner and group of a new entry in its folder (platform::ownerOfNewIn),
+// where the program may give it away, as makeFolder gives each folder it
+// makes: for what the framework writes for the program (its file dialog's
+// own settings), which goes through none of the program's writes. Nothing
+// for another user's entry, a link, or what is neither file nor folder.
+void giveToOwnerOfItsFolder(const QString& path);
+
 // Why no file can be made in the folder, the folder made where it is
 // missing, in plain words (whyNotWritten); empty when a file can be made
 // there, as cheap facts tell.

@@ -1,12 +1,15 @@
 #include "ui/common/msgbox/FileChooser.h"
 
+#include "data/FileStorage.h"
 #include "ui/common/utility/CommandWindow.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 
 FileChooser::FileChooser(
     QWidget* parent, Purpose purpose, const QString& title, const QString& start, const QString& filter)
@@ -35,9 +38,21 @@ FileChooser::FileChooser(
 
 QString FileChooser::choose(Purpose purpose, const QString& title, const QString& start, const QString& filter)
 {
-    FileChooser chooser(utility::ownerWindow(), purpose, title, start, filter);
-    chooser.exec();
-    return chooser.chosen();
+    // The framework's dialog keeps its own state (the folders last visited,
+    // its view) in the user's settings of the framework as it goes: a file
+    // written anew each time, in a folder made where there is none. Both are
+    // made as every file and folder the program makes, so that the
+    // administrator's run in a user's home leaves them the user's.
+    const QString state = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    FileStorage::makeFolder(QFileInfo(state).absolutePath());
+    QString chosen;
+    {
+        FileChooser chooser(utility::ownerWindow(), purpose, title, start, filter);
+        chooser.exec();
+        chosen = chooser.chosen();
+    }
+    FileStorage::giveToOwnerOfItsFolder(state);
+    return chosen;
 }
 
 QString FileChooser::chosen() const
