@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -93,7 +95,9 @@ public:
         std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
         passwd entry {};
         passwd* found = nullptr;
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos)
+        // The user the program runs for: in the administrator's run in a
+        // user's home, that user, who prepares the reports.
+        if (getpwuid_r(userRunFor(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos)
             return QString();
         return gecosFullName(QString::fromLocal8Bit(found->pw_gecos), QString::fromLocal8Bit(found->pw_name));
     }

@@ -29,8 +29,9 @@ public:
     virtual QStringList standardFolderPaths(quint64 directory, quint64 domains) const = 0;
     // A scratch folder of the user, made when needed; empty when none can be made.
     virtual QString scratchFolderPath(const QString& appropriateFor) const = 0;
-    // The full name of the account the program runs under, as its account
-    // entry holds it; empty when the account has none.
+    // The full name of the account the program runs for (userRunFor: the
+    // one it runs under, or the owner of the home the administrator's run
+    // keeps), as its account entry holds it; empty when the account has none.
     virtual QString accountFullName() const = 0;
 };
 
@@ -50,7 +51,7 @@ struct UserName
     QString last;
 };
 UserName splitUserName(const QString& fullName);
-// The user's name from the account the program runs under.
+// The user's name from the account the program runs for.
 UserName accountUserName();
 
 } // namespace platform
