@@ -186,7 +186,8 @@ void frmWorksheet2011::CalcFuture()
     // Every way a figure comes in ends in a projection: a plan that reaches
     // it beyond the bounds of its ages is brought within them first, and the
     // user told, so the projection always has a year to project.
-    const calc::plan::PlanAgeFigures before = calc::plan::holdOpenPlanAges(*this);
+    const calc::plan::PlanAgeFigures before
+        = calc::plan::holdOpenPlanAges(*this, calc::plan::RetirementAges::AsRepaired);
     const calc::plan::PlanAgeFigures after = calc::plan::openPlanAgeFigures();
     if (after != before) {
         calc::plan::tellAgesBounded(before, after, calc::plan::openPlanFileName());
