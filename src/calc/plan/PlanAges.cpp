@@ -77,10 +77,11 @@ std::int64_t earliestCountedBirthYear(std::int64_t currentYear)
 
 bool raisePassedRetirementAge(Client& record, std::int64_t age, std::int64_t end)
 {
-    if (record.GetColumn(col("RetAge")).toInt64() >= age)
+    const Variant was = record.GetColumn(col("RetAge"));
+    if (was.toInt64() >= age)
         return false;
     record.SetColumn(col("RetAge"), storedNumber(std::min(static_cast<double>(end - 1), static_cast<double>(age))));
-    return true;
+    return record.GetColumn(col("RetAge")).toDouble() != was.toDouble();
 }
 
 void capLoadedRetirementAge(Client& record)
@@ -214,6 +215,27 @@ PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement)
     return before;
 }
 
+bool repairOpenPlanAges(PlanWindow& window)
+{
+    if (!qv::gPlan || !qv::gClient)
+        return false;
+    const std::int64_t stored = storedEnd();
+    const std::int64_t end = repairedEnd(stored, qv::gAge[0]);
+    bool repaired = end != stored;
+    if (repaired) {
+        qv::gPlan->SetColumn(col("EndIllustrationAge"), Variant(end));
+        window.setFieldValue(col("txtEndIllustrationAge"), textOf(qv::gPlan->GetColumn(col("EndIllustrationAge"))));
+    }
+    for (int person : { 0, 1 }) {
+        if (const std::shared_ptr<Client> record = personRecord(person);
+            record && raisePassedRetirementAge(*record, qv::gAge[person], end)) {
+            window.setFieldValue(fieldName("txtRetAge", person != 0), textOf(record->GetColumn(col("RetAge"))));
+            repaired = true;
+        }
+    }
+    return repaired;
+}
+
 QString agesBoundedTitle()
 {
     return QStringLiteral("Ages Changed");
@@ -268,10 +290,9 @@ QString agesBoundedText(const PlanAgeFigures& before, const PlanAgeFigures& afte
         held << QStringLiteral("a year of birth more than %1 years back").arg(kHighestCountedAge);
     QString why = held.value(0);
     if (held.size() > 1)
-        why = QStringList(held.mid(0, held.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-            + held.last();
+        why = held.mid(0, held.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + held.last();
     return QStringLiteral(
-        "The plan in \"%1\" holds %2, which the program cannot project, and these figures have been changed:\n\n"
+        "The plan in \"%1\" holds %2, and these figures have been changed so that the program can project it:\n\n"
         "%3\n\nCheck the birth dates in Client Information and the ages on the main window, then save "
         "the plan to keep the change.")
         .arg(fileName, why, lines.join(QLatin1Char('\n')));

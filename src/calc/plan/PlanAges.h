@@ -20,7 +20,9 @@
 //   retirement age at most 99; a client file opened holds the client's below
 //   the end;
 // - an end of the illustration below the client's current age becomes 100
-//   (an end equal to it stays).
+//   as the projection starts (an end equal to it stays), and a retirement
+//   age the current age has passed then moves as above, with the end the
+//   projection runs to.
 // The bounds, which a repair does not already meet, told in a box:
 // - the end of the illustration at most 117, and above every current age of
 //   100 or more, which an end of 100 would leave no year (the end then the
@@ -54,7 +56,7 @@ std::int64_t earliestCountedBirthYear(std::int64_t currentYear);
 
 // A person's retirement age that the current age has passed (as a whole
 // number, strictly below it) moves to that age, but no later than one year
-// before `end`; whether it moved.
+// before `end`; whether it changed.
 bool raisePassedRetirementAge(Client& record, std::int64_t age, std::int64_t end);
 // A load keeps a retirement age at most 99.
 void capLoadedRetirementAge(Client& record);
@@ -116,6 +118,14 @@ PlanAgeFigures openPlanAgeFigures();
 // it started from; equal to openPlanAgeFigures() afterwards when nothing
 // changed.
 PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement = RetirementAges::HeldBelowTheEnd);
+
+// The repairs the projection makes without a word before it runs: an end of
+// the illustration below the client's current age becomes 100, shown; a
+// retirement age the current age has passed (one a load held below an end
+// the age had reached, or capped at 99 below an age above it) then moves as
+// a load moves one, with the end the projection runs to: to the current age,
+// no later than the year before the end. Whether a figure changed.
+bool repairOpenPlanAges(PlanWindow& window);
 
 // The box that tells what a plan's bounds changed, from the figures the
 // repairs left (`before`) to the bounded ones: the file named, why, and each

@@ -200,8 +200,8 @@ TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
     const PlanAgeFigures after = calc::plan::boundedAgeFigures(before, kYear);
     EXPECT_EQ(calc::plan::agesBoundedText(before, after, QStringLiteral("Ada.kx8")),
         QStringLiteral("The plan in \"Ada.kx8\" holds an End Illustration at Age that leaves the Client's Current Age "
-                       "of 110 no year to project and a year of birth more than 110 years back, which the program "
-                       "cannot project, and these figures have been changed:\n\n"
+                       "of 110 no year to project and a year of birth more than 110 years back, and these figures "
+                       "have been changed so that the program can project it:\n\n"
                        "End Illustration at Age: 100, now 111\n"
                        "Client's year of birth: 1301, now 1916\n\n"
                        "Check the birth dates in Client Information and the ages on the main window, then save the "
@@ -210,14 +210,14 @@ TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
     const PlanAgeFigures spouse = plan(100, person(60, 66), person(104, 99));
     EXPECT_TRUE(calc::plan::agesBoundedText(spouse, calc::plan::boundedAgeFigures(spouse, kYear), "Bo.kx8")
                     .startsWith(QStringLiteral("The plan in \"Bo.kx8\" holds an End Illustration at Age that leaves "
-                                               "the Spouse's Current Age of 104 no year to project, which")));
+                                               "the Spouse's Current Age of 104 no year to project, and")));
     const PlanAgeFigures far = plan(200, person(55, 65));
     EXPECT_TRUE(calc::plan::agesBoundedText(far, calc::plan::boundedAgeFigures(far, kYear), "Cy.kx8")
                     .startsWith(QStringLiteral("The plan in \"Cy.kx8\" holds an End Illustration at Age above 117, "
-                                               "the age of the oldest living person, which")));
+                                               "the age of the oldest living person, and")));
     const PlanAgeFigures unborn = plan(100, person(-4, 65));
     EXPECT_TRUE(calc::plan::agesBoundedText(unborn, calc::plan::boundedAgeFigures(unborn, kYear), "Di.kx8")
-                    .startsWith(QStringLiteral("The plan in \"Di.kx8\" holds a current age outside 0 to 110, which")));
+                    .startsWith(QStringLiteral("The plan in \"Di.kx8\" holds a current age outside 0 to 110, and")));
 
     const PlanAgeFigures lowerEnd = plan(66, person(64, 67), person(60, 65.5));
     EXPECT_EQ(calc::plan::retirementAgesLoweredText(lowerEnd, calc::plan::boundedAgeFigures(lowerEnd, kYear)),
