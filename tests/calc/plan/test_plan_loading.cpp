@@ -3,6 +3,7 @@
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/EntryMode.h"
+#include "calc/plan/PlanAges.h"
 #include "data/qvGlobals.h"
 #include "data/storm/DBConnection.h"
 
@@ -524,6 +525,59 @@ TEST_F(LoadingTest, APlanLoadedKeepsTheRepairedAgesAndOnlyWhatTheBoundsChangeIsT
         const QDate born(static_cast<int>(c.birthYear), 1, 1);
         EXPECT_EQ(qv::RBDYear[0], qv::CalcRBDYear(born));
         EXPECT_EQ(qv::NoPenaltyYear[0], qv::Calc59HalfYear(born));
+    }
+}
+
+// The repairs of a retirement age, on a person's record: one the current
+// age has passed moves to it, no later than the year before the end; a load
+// keeps one at most 99; a client file opened holds the client's below the
+// end, at most 99.
+TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
+{
+    const QString file = makeFixtureFile(QStringLiteral("repairs.kx8"), QStringLiteral("loading-single.sql"));
+    ASSERT_TRUE(connectFile(file));
+    qv::QVRec = std::make_shared<mainRec>();
+    m_loader.LoadPlans();
+    Client& record = *qv::gClient;
+    const auto retAge = [&] { return record.GetColumn(QStringLiteral("RetAge")).toDouble(); };
+    const auto with = [&](const Variant& value) { record.SetColumn(QStringLiteral("RetAge"), value); };
+    const struct
+    {
+        Variant retAge;
+        std::int64_t age;
+        std::int64_t end;
+        double raised;
+        bool changed;
+    } passed[] = {
+        { Variant(std::int64_t { 60 }), 62, 95, 62, true },
+        { Variant(std::int64_t { 60 }), 97, 95, 94, true },
+        { Variant(std::int64_t { 62 }), 62, 95, 62, false },
+        { Variant(std::int64_t { 85 }), 86, 86, 85, false },
+        { Variant(), 46, 100, 46, true },
+    };
+    for (const auto& c : passed) {
+        SCOPED_TRACE(c.age);
+        with(c.retAge);
+        EXPECT_EQ(calc::plan::raisePassedRetirementAge(record, c.age, c.end), c.changed);
+        EXPECT_EQ(retAge(), c.raised);
+    }
+    with(Variant(std::int64_t { 105 }));
+    calc::plan::capLoadedRetirementAge(record);
+    EXPECT_EQ(retAge(), 99);
+    with(Variant(std::int64_t { 65 }));
+    calc::plan::capLoadedRetirementAge(record);
+    EXPECT_EQ(retAge(), 65);
+    const struct
+    {
+        std::int64_t end;
+        std::int64_t retAge;
+        double held;
+    } opened[] = { { 90, 95, 89 }, { 150, 120, 99 }, { 100, 65, 65 } };
+    for (const auto& c : opened) {
+        SCOPED_TRACE(c.end);
+        with(Variant(c.retAge));
+        EXPECT_EQ(calc::plan::holdOpenedRetirementAge(record, c.end), c.held != static_cast<double>(c.retAge));
+        EXPECT_EQ(retAge(), c.held);
     }
 }
 
