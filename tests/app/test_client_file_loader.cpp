@@ -397,3 +397,184 @@ TEST(ClientFileTitle, TheTitleNamesTheClientAndTheFileUnlessPlainTitlesWereAsked
     EXPECT_EQ(WorksheetClientFileLoader::windowTitleFor(QStringLiteral("Ada"), QStringLiteral("a.kx8"), true),
         QStringLiteral("Ambervale"));
 }
+
+namespace {
+
+// Every row of every table of the database file but the notes (which a save
+// writes from the notes list), as text by column, the tables in the order of
+// their names: what a plan file holds, whatever the pages it is laid out in,
+// but the date a save stamps it with.
+QStringList rowsOf(const QString& path)
+{
+    QStringList rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    QStringList tables;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'UserNote' ORDER BY name",
+        -1,
+        &statement,
+        nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    for (const QString& table : tables) {
+        const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                if (qstrcmp(sqlite3_column_name(statement, c), "DateUpdated") == 0)
+                    continue;
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                row << QStringLiteral("%1=%2:%3")
+                           .arg(QString::fromUtf8(sqlite3_column_name(statement, c)))
+                           .arg(sqlite3_column_type(statement, c))
+                           .arg(text ? QString::fromUtf8(text) : QString());
+            }
+            rows << table + QLatin1Char(' ') + row.join(QLatin1Char(' '));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// A person born on 1 January of the year (today is 15 June 2026).
+Columns bornOn1January(const char* name, std::int64_t year, std::int64_t retAge)
+{
+    return { { "FirstName", Variant(QString::fromLatin1(name)) },
+        { "BirthYear", i(year) },
+        { "Birthmonth", i(1) },
+        { "Birthday", i(1) },
+        { "RetAge", i(retAge) },
+        { "JobIncome", i(50000) } };
+}
+
+} // namespace
+
+// Plans as files hold them, opened, projected and saved: each runs on the end
+// and retirement ages the loading and the projection repair it to without a
+// word (a retirement age past raised to the age but held below the end, the
+// client's held below the end and at most 99 at opening, an end below the
+// client's age run to 100 and the retirement age then raised with it, one
+// equal to the age kept); the bounds raise the end further only for an age of
+// 100 or more, which 100 leaves no year, and tell only that. Where the end is
+// the client's age, the retirement age stays a year below it, and the
+// projection's own check of the age against the retirement age says so, the
+// field showing the age, which a save keeps. A plan they leave as it is saves
+// as it was.
+TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGiveIt)
+{
+    const struct
+    {
+        const char* file;
+        std::int64_t end;
+        std::pair<std::int64_t, std::int64_t> client; // year of birth, retirement age
+        std::pair<std::int64_t, std::int64_t> spouse; // none: 0
+        std::int64_t runsTo;
+        std::int64_t clientRetAge; // as the plan holds it
+        std::int64_t shownRetAge; // as the field shows it, and a save stores it
+        std::int64_t spouseRetAge;
+        std::int64_t years; // the projection's rows
+        const char* told; // the line of the box of the bounds; none: no such box
+        bool ageChecked; // the projection's check of the age said so
+    } cases[] = {
+        // 86 with an end of 85: to 100, fifteen years, retired.
+        { "Below.kx8", 85, { 1940, 70 }, {}, 100, 86, 86, 0, 15, nullptr, false },
+        { "Equal.kx8", 86, { 1940, 70 }, {}, 86, 85, 86, 0, 1, nullptr, true },
+        { "Above.kx8", 95, { 1961, 67 }, {}, 95, 67, 67, 0, 31, nullptr, false },
+        { "Age99.kx8", 85, { 1927, 70 }, {}, 100, 99, 99, 0, 2, nullptr, false },
+        { "Age100.kx8", 85, { 1926, 70 }, {}, 101, 100, 100, 0, 2, "End Illustration at Age: 85, now 101", false },
+        { "Age101.kx8", 85, { 1925, 70 }, {}, 102, 101, 101, 0, 2, "End Illustration at Age: 85, now 102", false },
+        { "Age110.kx8", 85, { 1916, 70 }, {}, 111, 110, 110, 0, 2, "End Illustration at Age: 85, now 111", false },
+        { "Age100Within.kx8", 105, { 1926, 70 }, {}, 105, 100, 100, 0, 6, nullptr, false },
+        // A couple: the client at work and the spouse (90) past the end, and
+        // the other way round.
+        { "CoupleAbove.kx8", 95, { 1961, 67 }, { 1966, 66 }, 95, 67, 67, 66, 36, nullptr, false },
+        { "SpousePast.kx8", 85, { 1961, 67 }, { 1936, 70 }, 85, 67, 67, 84, 21, nullptr, false },
+        { "ClientPast.kx8", 85, { 1940, 70 }, { 1966, 66 }, 100, 86, 86, 66, 41, nullptr, false },
+    };
+    QStringList files;
+    for (const auto& c : cases) {
+        ClientFilePlan plan;
+        plan.plan = { { "EndIllustrationAge", i(c.end) }, { "RetGoal", i(52000) } };
+        plan.client = bornOn1January("Ada", c.client.first, c.client.second);
+        plan.client.push_back({ "ClientFullName", Variant(QStringLiteral("Ada Marsh")) });
+        if (c.spouse.first)
+            plan.spouse = bornOn1January("Bo", c.spouse.first, c.spouse.second);
+        files << document(QLatin1String(c.file));
+        testing_support::writeClientFile(files.back(), plan);
+    }
+    startWith({});
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.file);
+        const QString path = files[static_cast<int>(k)];
+        const QStringList stored = rowsOf(path);
+        harness->seams.presenter->shown.clear();
+        ASSERT_TRUE(harness->application->OpenDocument(path));
+        frmWorksheet2011* w = window();
+        EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), c.runsTo);
+        EXPECT_EQ(w->txtEndIllustrationAge()->mUserEnteredValue.toLongLong(), c.runsTo);
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(), c.clientRetAge);
+        EXPECT_EQ(w->txtRetAge()->mUserEnteredValue.toLongLong(), c.shownRetAge);
+        if (c.spouse.first) {
+            ASSERT_NE(qv::gSpouse, nullptr);
+            EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toInt64(), c.spouseRetAge);
+        }
+        // The rows of the years from this one to the end, and none beyond.
+        EXPECT_DOUBLE_EQ(w->cell(1, QStringLiteral("year")), 2026.0);
+        EXPECT_DOUBLE_EQ(w->cell(c.years, QStringLiteral("year")), static_cast<double>(2025 + c.years));
+        EXPECT_DOUBLE_EQ(w->cell(c.years + 1, QStringLiteral("year")), 0.0);
+        // The birth years are the file's.
+        EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("BirthYear")).toInt64(), c.client.first);
+        QStringList boxes;
+        for (const auto& box : harness->seams.presenter->shown)
+            boxes << box.title + QStringLiteral(": ") + box.text;
+        const QString ageCheck = QStringLiteral("Age: Age cannot be greater than Retirement Age.");
+        QStringList expected;
+        if (c.told)
+            expected << QStringLiteral("Ages Changed: The plan in \"%1\" holds an End Illustration at Age that leaves "
+                                       "the Client's Current Age of %2 no year to project, and these figures have "
+                                       "been changed so that the program can project it:\n\n%3\n\nCheck the birth "
+                                       "dates in Client Information and the ages on the main window, then save the "
+                                       "plan to keep the change.")
+                            .arg(QLatin1String(c.file))
+                            .arg(2026 - c.client.first)
+                            .arg(QLatin1String(c.told));
+        if (c.ageChecked)
+            expected << ageCheck;
+        EXPECT_EQ(boxes, expected);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+
+        // Saved, the file holds the ages the plan ran on; one whose ages
+        // nothing changed holds what it held.
+        ASSERT_TRUE(harness->application->collaborators().clientFileLoader->saveChanges());
+        EXPECT_EQ(integerOf(path, "SELECT EndIllustrationAge FROM Plan"), c.runsTo);
+        EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 0"), c.shownRetAge);
+        EXPECT_EQ(integerOf(path, "SELECT BirthYear FROM Client WHERE ClientID = 0"), c.client.first);
+        if (c.spouse.first) {
+            EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 1"), c.spouseRetAge);
+            EXPECT_EQ(integerOf(path, "SELECT BirthYear FROM Client WHERE ClientID = 1"), c.spouse.first);
+        }
+        if (c.runsTo == c.end && c.shownRetAge == c.client.second
+            && (!c.spouse.first || c.spouseRetAge == c.spouse.second)) {
+            EXPECT_EQ(rowsOf(path).join(QLatin1Char('\n')).toStdString(), stored.join(QLatin1Char('\n')).toStdString());
+        }
+        // Opened again, the plan runs on the same ages, and the bounds have
+        // nothing to tell.
+        harness->seams.presenter->shown.clear();
+        ASSERT_TRUE(harness->application->OpenDocument(path));
+        boxes.clear();
+        for (const auto& box : harness->seams.presenter->shown)
+            boxes << box.title + QStringLiteral(": ") + box.text;
+        EXPECT_EQ(boxes, c.ageChecked ? QStringList { ageCheck } : QStringList {});
+        EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), c.runsTo);
+        EXPECT_EQ(w->txtRetAge()->mUserEnteredValue.toLongLong(), c.shownRetAge);
+    }
+}

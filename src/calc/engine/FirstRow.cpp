@@ -1,5 +1,6 @@
 #include "calc/engine/WorksheetCalc.h"
 
+#include "calc/plan/PlanAges.h"
 #include "platform/Exceptions.h"
 
 namespace calc {
@@ -38,9 +39,11 @@ void WorksheetCalc::year1()
 
     sVal.clear();
 
-    if (in(PlanRecord::gPlan, RunField::EndIllustrationAge).toInt64() < age0) {
+    // An end below the client's age runs to 100, shown, without a word.
+    const std::int64_t storedEnd = in(PlanRecord::gPlan, RunField::EndIllustrationAge).toInt64();
+    if (const std::int64_t end = calc::plan::repairedEnd(storedEnd, age0); end != storedEnd) {
         const QString endAgeName = QStringLiteral("EndIllustrationAge");
-        m_plan->setField(PlanRecord::gPlan, endAgeName, Variant(std::int64_t { 100 }));
+        m_plan->setField(PlanRecord::gPlan, endAgeName, Variant(end));
         m_host->setFieldValue(
             WorksheetField::txtEndIllustrationAge, m_plan->field(PlanRecord::gPlan, endAgeName).toString());
         m_run.reread(*m_plan, PlanRecord::gPlan, RunField::EndIllustrationAge);

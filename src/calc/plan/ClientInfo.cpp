@@ -131,25 +131,34 @@ std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entrie
 
 std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& entries, std::int64_t endAge)
 {
+    const std::int64_t currentYear = platform::clock().today().year();
     for (int person : { 0, 1 }) {
         if (person == 1 && !entriesMakeCouple(entries))
             break;
-        const auto born = enteredBirthDate(entries.people[static_cast<std::size_t>(person)]);
+        const PersonEntries& entered = entries.people[static_cast<std::size_t>(person)];
+        const QString whose = person == 0 ? QStringLiteral("client's") : QStringLiteral("spouse's");
+        const ClientInfoFocus focus = person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear;
+        // A year of birth further back than ages are counted (1900 among
+        // them) gives no age the plan keeps: the plan would move it.
+        const std::int64_t earliest = earliestCountedBirthYear(currentYear);
+        if (const double year = NumberFormat::val(entered.year); year < static_cast<double>(earliest))
+            return ClientInfoRefusal { QStringLiteral("Age"),
+                QStringLiteral("The %1 birth date falls in %2, more than %3 years before %4. The year of birth must "
+                               "be %5 or later.")
+                    .arg(whose, entered.year.trimmed())
+                    .arg(kHighestCountedAge)
+                    .arg(currentYear)
+                    .arg(earliest),
+                focus };
+        const auto born = enteredBirthDate(entered);
         if (!born || !born->isValid())
             continue;
-        // The years since the birth date, not capped as the age counted is:
-        // a date further back than that count reaches is refused too.
-        const QDate today = platform::clock().today();
-        const bool beforeBirthday
-            = today.month() < born->month() || (today.month() == born->month() && today.day() < born->day());
-        const std::int64_t years = today.year() - born->year() - (beforeBirthday ? 1 : 0);
-        if (const std::optional<QString> refused = currentAgeRefusal(static_cast<double>(years), endAge))
+        // The age as the plan counts it.
+        const std::int64_t age = qvGlobalFunctions::CalcAge(*born);
+        if (const std::optional<QString> refused = currentAgeRefusal(static_cast<double>(age), endAge, person))
             return ClientInfoRefusal { QStringLiteral("Age"),
-                QStringLiteral("The %1 birth date gives an age of %2. ")
-                        .arg(person == 0 ? QStringLiteral("client's") : QStringLiteral("spouse's"))
-                        .arg(years)
-                    + *refused,
-                person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear };
+                QStringLiteral("The %1 birth date gives an age of %2. ").arg(whose).arg(age) + *refused,
+                focus };
     }
     return std::nullopt;
 }

@@ -68,9 +68,10 @@ struct ClientInfoRefusal
 // currentYear; a birth date the calendar lacks (31 February) is refused.
 std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entries, std::int64_t currentYear);
 
-// The check of the birth dates a Save stores into the plan: each gives an
-// age below the plan's end of the illustration, `endAge` (the bounds of the
-// plan's ages); the first that does not, or none.
+// The check of the birth dates a Save stores into the plan, by the bounds of
+// the plan's ages: each year of birth at most 110 years back (so that the
+// plan keeps it as it is), and the age counted from each date below the
+// plan's end of the illustration, `endAge`; the first that fails, or none.
 std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& entries, std::int64_t endAge);
 
 // The plan is a couple when the spouse's birth year is above 1900.

@@ -65,7 +65,40 @@ QString ageText(double age)
 
 } // namespace
 
-PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYear)
+std::int64_t repairedEnd(std::int64_t end, std::int64_t clientAge)
+{
+    return end < clientAge ? kRepairedEnd : end;
+}
+
+std::int64_t earliestCountedBirthYear(std::int64_t currentYear)
+{
+    return currentYear - kHighestCountedAge;
+}
+
+bool raisePassedRetirementAge(Client& record, std::int64_t age, std::int64_t end)
+{
+    const Variant was = record.GetColumn(col("RetAge"));
+    if (was.toInt64() >= age)
+        return false;
+    record.SetColumn(col("RetAge"), storedNumber(std::min(static_cast<double>(end - 1), static_cast<double>(age))));
+    return record.GetColumn(col("RetAge")).toDouble() != was.toDouble();
+}
+
+void capLoadedRetirementAge(Client& record)
+{
+    record.SetColumn(
+        col("RetAge"), storedNumber(std::min(kHighestLoadedRetirementAge, record.GetColumn(col("RetAge")).toDouble())));
+}
+
+bool holdOpenedRetirementAge(Client& record, std::int64_t end)
+{
+    const double was = record.GetColumn(col("RetAge")).toDouble();
+    record.SetColumn(col("RetAge"), storedNumber(std::min(static_cast<double>(end - 1), was)));
+    capLoadedRetirementAge(record);
+    return record.GetColumn(col("RetAge")).toDouble() != was;
+}
+
+PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYear, RetirementAges retirement)
 {
     std::int64_t oldest = -1;
     for (PersonAgeFigures& p : figures.people) {
@@ -76,38 +109,58 @@ PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYea
         p.age = age;
         // A birth date further back than ages are counted gives the age
         // counted from it: the year moves to match, the age stays.
-        if (p.birthDate && currentYear - p.birthYear > kHighestCountedAge)
-            p.birthYear = currentYear - kHighestCountedAge;
+        if (p.birthDate && p.birthYear < earliestCountedBirthYear(currentYear))
+            p.birthYear = earliestCountedBirthYear(currentYear);
         oldest = std::max(oldest, age);
     }
-    // The end holds every person's current age and one year more.
-    figures.end = std::min(calc::inputs::kMaxAge, std::max(figures.end, oldest + 1));
+    const PersonAgeFigures& client = figures.people[0];
+    // The end the projection runs to once repaired: it holds a year for every
+    // age of 100 or more, which the repaired end of 100 does not; it never
+    // goes beyond the oldest living person.
+    std::int64_t runs = repairedEnd(figures.end, client.present ? client.age : 0);
+    if (oldest >= kRepairedEnd && runs <= oldest)
+        runs = figures.end = oldest + 1;
+    if (figures.end > calc::inputs::kMaxAge)
+        runs = figures.end = calc::inputs::kMaxAge;
+    // A retirement age stays within the years projected.
     for (PersonAgeFigures& p : figures.people) {
-        if (p.present)
-            p.retAge = std::clamp(p.retAge, static_cast<double>(p.age), static_cast<double>(figures.end - 1));
+        if (p.present && retirement == RetirementAges::HeldBelowTheEnd)
+            p.retAge = std::min(p.retAge, static_cast<double>(runs - 1));
     }
     return figures;
 }
 
-std::optional<QString> currentAgeRefusal(double typed, std::int64_t end)
+std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person)
 {
     const std::int64_t age = calc::inputs::wholeYears(typed);
     if (age >= end)
-        return QStringLiteral("Age must be below the End Illustration at Age of %1.").arg(end);
+        return QStringLiteral("The %1 Current Age must be below the End Illustration at Age of %2.")
+            .arg(personName(person))
+            .arg(end);
     if (age > kHighestCountedAge)
-        return QStringLiteral("Age must be %1 or below.").arg(kHighestCountedAge);
+        return QStringLiteral("The %1 Current Age must be %2 or below.")
+            .arg(personName(person))
+            .arg(kHighestCountedAge);
     return std::nullopt;
 }
 
 std::optional<QString> endAgeRefusal(double typed, const PlanAgeFigures& plan)
 {
-    std::optional<std::int64_t> oldest;
-    for (const PersonAgeFigures& p : plan.people)
-        if (p.present)
-            oldest = std::max(oldest.value_or(p.age), p.age);
-    if (!oldest || calc::inputs::wholeYears(typed) > *oldest)
+    // The oldest person's age, the client's where the two are as old.
+    std::optional<int> oldest;
+    for (int person : { 0, 1 }) {
+        const PersonAgeFigures& p = plan.people[static_cast<std::size_t>(person)];
+        if (p.present && (!oldest || p.age > plan.people[static_cast<std::size_t>(*oldest)].age))
+            oldest = person;
+    }
+    if (!oldest)
         return std::nullopt;
-    return QStringLiteral("End Illustration at Age must be above the Current Age of %1.").arg(*oldest);
+    const std::int64_t age = plan.people[static_cast<std::size_t>(*oldest)].age;
+    if (calc::inputs::wholeYears(typed) > age)
+        return std::nullopt;
+    return QStringLiteral("End Illustration at Age must be above the %1 Current Age of %2.")
+        .arg(personName(*oldest))
+        .arg(age);
 }
 
 PlanAgeFigures openPlanAgeFigures()
@@ -123,29 +176,12 @@ PlanAgeFigures openPlanAgeFigures()
     return figures;
 }
 
-PlanAgeFigures storedAgeFigures()
-{
-    PlanAgeFigures figures;
-    figures.end = storedEnd();
-    for (int person : { 0, 1 }) {
-        if (const auto record = personRecord(person)) {
-            PersonAgeFigures& p = figures.people[static_cast<std::size_t>(person)];
-            p = recordFigures(*record);
-            if (p.birthDate)
-                p.age = qv::CalcAge(QDate(static_cast<int>(p.birthYear),
-                    static_cast<int>(record->GetColumn(col("Birthmonth")).toInt64()),
-                    static_cast<int>(record->GetColumn(col("Birthday")).toInt64())));
-        }
-    }
-    return figures;
-}
-
-PlanAgeFigures holdOpenPlanAges(PlanWindow& window)
+PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement)
 {
     const PlanAgeFigures before = openPlanAgeFigures();
     if (!qv::gPlan || !qv::gClient)
         return before;
-    const PlanAgeFigures after = boundedAgeFigures(before, platform::clock().today().year());
+    const PlanAgeFigures after = boundedAgeFigures(before, platform::clock().today().year(), retirement);
     if (after == before)
         return before;
     if (after.end != before.end) {
@@ -179,6 +215,27 @@ PlanAgeFigures holdOpenPlanAges(PlanWindow& window)
     return before;
 }
 
+bool repairOpenPlanAges(PlanWindow& window)
+{
+    if (!qv::gPlan || !qv::gClient)
+        return false;
+    const std::int64_t stored = storedEnd();
+    const std::int64_t end = repairedEnd(stored, qv::gAge[0]);
+    bool repaired = end != stored;
+    if (repaired) {
+        qv::gPlan->SetColumn(col("EndIllustrationAge"), Variant(end));
+        window.setFieldValue(col("txtEndIllustrationAge"), textOf(qv::gPlan->GetColumn(col("EndIllustrationAge"))));
+    }
+    for (int person : { 0, 1 }) {
+        if (const std::shared_ptr<Client> record = personRecord(person);
+            record && raisePassedRetirementAge(*record, qv::gAge[person], end)) {
+            window.setFieldValue(fieldName("txtRetAge", person != 0), textOf(record->GetColumn(col("RetAge"))));
+            repaired = true;
+        }
+    }
+    return repaired;
+}
+
 QString agesBoundedTitle()
 {
     return QStringLiteral("Ages Changed");
@@ -190,28 +247,55 @@ QString agesBoundedText(const PlanAgeFigures& before, const PlanAgeFigures& afte
     const auto line = [&lines](const QString& what, const QString& was, const QString& is) {
         lines << QStringLiteral("%1: %2, now %3").arg(what, was, is);
     };
+    // What the plan held that the projection cannot run on, for the lead
+    // sentence: only what the lines below change.
+    QStringList held;
+    if (after.end > before.end) {
+        int oldest = 0;
+        if (after.people[1].present && after.people[1].age > after.people[0].age)
+            oldest = 1;
+        held << QStringLiteral("an End Illustration at Age that leaves the %1 Current Age of %2 no year to project")
+                    .arg(personName(oldest))
+                    .arg(after.people[static_cast<std::size_t>(oldest)].age);
+    } else if (after.end < before.end) {
+        held << QStringLiteral("an End Illustration at Age above %1, the age of the oldest living person")
+                    .arg(calc::inputs::kMaxAge);
+    }
     if (before.end != after.end)
         line(QStringLiteral("End Illustration at Age"), QString::number(before.end), QString::number(after.end));
+    bool ageHeld = false;
+    bool yearHeld = false;
     for (int person : { 0, 1 }) {
         const PersonAgeFigures& was = before.people[static_cast<std::size_t>(person)];
         const PersonAgeFigures& is = after.people[static_cast<std::size_t>(person)];
         if (!is.present || !was.present)
             continue;
-        if (was.age != is.age)
+        if (was.age != is.age) {
+            ageHeld = true;
             line(
                 personName(person) + QStringLiteral(" Current Age"), QString::number(was.age), QString::number(is.age));
-        if (was.birthYear != is.birthYear)
+        }
+        if (was.birthYear != is.birthYear) {
+            yearHeld = yearHeld || was.age == is.age;
             line(personName(person) + QStringLiteral(" year of birth"),
                 QString::number(was.birthYear),
                 QString::number(is.birthYear));
+        }
         if (was.retAge != is.retAge)
             line(personName(person) + QStringLiteral(" Retirement Age"), ageText(was.retAge), ageText(is.retAge));
     }
+    if (ageHeld)
+        held << QStringLiteral("a current age outside 0 to %1").arg(kHighestCountedAge);
+    if (yearHeld)
+        held << QStringLiteral("a year of birth more than %1 years back").arg(kHighestCountedAge);
+    QString why = held.value(0);
+    if (held.size() > 1)
+        why = held.mid(0, held.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + held.last();
     return QStringLiteral(
-        "The plan in \"%1\" holds ages that cannot be projected, and they have been changed:\n\n%2\n\n"
-        "Check the birth dates in Client Information and the ages on the main window, then save "
+        "The plan in \"%1\" holds %2, and these figures have been changed so that the program can project it:\n\n"
+        "%3\n\nCheck the birth dates in Client Information and the ages on the main window, then save "
         "the plan to keep the change.")
-        .arg(fileName, lines.join(QLatin1Char('\n')));
+        .arg(fileName, why, lines.join(QLatin1Char('\n')));
 }
 
 bool tellAgesBounded(const PlanAgeFigures& before, const PlanAgeFigures& after, const QString& fileName)
@@ -243,11 +327,6 @@ QString retirementAgesLoweredText(const PlanAgeFigures& before, const PlanAgeFig
     return QStringLiteral("A retirement age must be below the End Illustration at Age of %1.\n\n%2")
         .arg(after.end)
         .arg(lowered.join(QLatin1Char('\n')));
-}
-
-double loadedRetirementAge(double retAge, std::int64_t age)
-{
-    return std::max(std::min(retAge, 99.0), static_cast<double>(age));
 }
 
 QString openPlanFileName()

@@ -1,22 +1,38 @@
 #pragma once
 
+#include "data/records/PlanRecords.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-// The bounds the plan's ages keep however a figure comes in (an age field,
-// the end of the illustration, the client window, a client file or the
-// defaults file loaded), so that the projection always has a year to project
-// for every person and the plan on screen is the plan a save writes and a
-// load gives back:
-// - the end of the illustration at most 117, and above every current age (a
-//   loaded plan whose ages reach it has it raised to the oldest age plus one);
-// - a current age from 0 to one year below the end, and at most 110, the
-//   highest age a birth date is counted to; a birth date further back than
-//   that moves to the year that gives the age counted from it;
-// - a retirement age from the current age to one year below the end.
+// The plan's ages as a projection needs them, and the repairs the plan's
+// loading and projection make to them without a word, kept here so that
+// every way a figure comes in (an age field, the end of the illustration,
+// the client window, a client file or the defaults file loaded, the
+// projection's start) meets the same rules.
+//
+// The repairs, made silently:
+// - a retirement age a current age has passed moves to that age, but no
+//   later than the year before the end of the illustration; a load keeps a
+//   retirement age at most 99; a client file opened holds the client's below
+//   the end;
+// - an end of the illustration below the client's current age becomes 100
+//   as the projection starts (an end equal to it stays), and a retirement
+//   age the current age has passed then moves as above, with the end the
+//   projection runs to.
+// The bounds, which a repair does not already meet, told in a box:
+// - the end of the illustration at most 117, and above every current age of
+//   100 or more, which an end of 100 would leave no year (the end then the
+//   oldest age plus one);
+// - a current age from 0 to 110, the highest age a birth date is counted to;
+//   a year of birth more than 110 years back moves to the year that gives
+//   the age counted from it;
+// - a retirement age below the end the projection runs to, where a typed end
+//   comes down past it (a load and a projection keep the retirement ages the
+//   repairs leave).
 // A typed figure beyond them is refused by its field with the reason; a plan
 // loaded or projected beyond them is brought within them, and the user told.
 namespace calc::plan {
@@ -25,6 +41,28 @@ class PlanWindow;
 
 // The highest age a birth date is counted to (qvGlobalFunctions::CalcAge).
 inline constexpr std::int64_t kHighestCountedAge = 110;
+// The highest retirement age a load keeps.
+inline constexpr double kHighestLoadedRetirementAge = 99;
+// The end an end of the illustration below the client's age is repaired to.
+inline constexpr std::int64_t kRepairedEnd = 100;
+
+// The end the projection runs to: an end below the client's current age is
+// 100; an end equal to it stays.
+std::int64_t repairedEnd(std::int64_t end, std::int64_t clientAge);
+
+// The earliest year of birth counted as it is (the years since it at most
+// kHighestCountedAge): a year further back moves with the bounds.
+std::int64_t earliestCountedBirthYear(std::int64_t currentYear);
+
+// A person's retirement age that the current age has passed (as a whole
+// number, strictly below it) moves to that age, but no later than one year
+// before `end`; whether it changed.
+bool raisePassedRetirementAge(Client& record, std::int64_t age, std::int64_t end);
+// A load keeps a retirement age at most 99.
+void capLoadedRetirementAge(Client& record);
+// The client's retirement age as a client file opens: below `end` and at
+// most 99; whether it changed.
+bool holdOpenedRetirementAge(Client& record, std::int64_t end);
 
 // The figures of one person that the bounds concern.
 struct PersonAgeFigures
@@ -47,47 +85,61 @@ struct PlanAgeFigures
     bool operator==(const PlanAgeFigures&) const = default;
 };
 
-// The figures brought within the bounds; `currentYear` counts the birth
-// years. A current age that moves moves its birth year by as much.
-PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYear);
+// Whether the bounds hold the retirement ages below the end the projection
+// runs to (after an end typed), or keep them as the repairs left them (a
+// load, a projection).
+enum class RetirementAges
+{
+    HeldBelowTheEnd,
+    AsRepaired,
+};
 
-// Why a current age typed for a plan ending at `end` cannot be taken, in the
-// words of its field's box; none when it can.
-std::optional<QString> currentAgeRefusal(double typed, std::int64_t end);
+// The figures brought within the bounds; `currentYear` counts the birth
+// years. A current age that moves moves its birth year by as much. An end
+// the repair brings to 100 is left for the projection to repair.
+PlanAgeFigures boundedAgeFigures(
+    PlanAgeFigures figures, std::int64_t currentYear, RetirementAges retirement = RetirementAges::HeldBelowTheEnd);
+
+// Why a current age typed for person `person` (0 the client, 1 the spouse)
+// of a plan ending at `end` cannot be taken, in the words of its field's
+// box; none when it can.
+std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person);
 // Why an end of the illustration typed for the plan cannot be taken (at or
-// below a current age); none when it can.
+// below a current age, named with whose it is); none when it can.
 std::optional<QString> endAgeRefusal(double typed, const PlanAgeFigures& plan);
 
 // The open plan's figures, from its records and the persons' current ages
 // (qvGlobalFunctions::gAge).
 PlanAgeFigures openPlanAgeFigures();
-// The figures the records of the connected plan hold as stored, the current
-// ages counted from their birth dates: what a load starts from.
-PlanAgeFigures storedAgeFigures();
 
 // Brings the open plan within the bounds: its records, the current ages and
 // the years derived from the birth years; the window shows each figure
 // changed (the already-retired mode is the caller's to refresh). The figures
 // it started from; equal to openPlanAgeFigures() afterwards when nothing
 // changed.
-PlanAgeFigures holdOpenPlanAges(PlanWindow& window);
+PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement = RetirementAges::HeldBelowTheEnd);
 
-// The box that tells what a plan's bounds changed: the file named, each
+// The repairs the projection makes without a word before it runs: an end of
+// the illustration below the client's current age becomes 100, shown; a
+// retirement age the current age has passed (one a load held below an end
+// the age had reached, or capped at 99 below an age above it) then moves as
+// a load moves one, with the end the projection runs to: to the current age,
+// no later than the year before the end. Whether a figure changed.
+bool repairOpenPlanAges(PlanWindow& window);
+
+// The box that tells what a plan's bounds changed, from the figures the
+// repairs left (`before`) to the bounded ones: the file named, why, and each
 // figure as it was and as it is.
 QString agesBoundedTitle();
 QString agesBoundedText(const PlanAgeFigures& before, const PlanAgeFigures& after, const QString& fileName);
 // Shows that box when an end, a current age or a birth year differs between
 // `before` and `after` (a retirement age alone is held without a word, as
-// its field and a load hold it); whether it did.
+// the repairs hold it); whether it did.
 bool tellAgesBounded(const PlanAgeFigures& before, const PlanAgeFigures& after, const QString& fileName);
 
 // What lowering the end of the illustration did to the retirement ages, in
 // the words of the end field's notice; empty when they stay.
 QString retirementAgesLoweredText(const PlanAgeFigures& before, const PlanAgeFigures& after);
-
-// A retirement age a load keeps: at most 99, which a current age above 99
-// raises to that age.
-double loadedRetirementAge(double retAge, std::int64_t age);
 
 // The name of the file the open plan is in: the client file, or the defaults
 // file while the plan comes from it.

@@ -275,13 +275,8 @@ void PlanLoader::showAges(int person)
 void PlanLoader::showPersonFields(int person)
 {
     Client& record = need(personRecord(person), "person record");
-    const std::int64_t age = qv::gAge[person];
-    if (record.GetColumn(col("RetAge")).toInt64() < age) {
-        const std::int64_t end = qv::gPlan->GetColumn(col("EndIllustrationAge")).toInt64();
-        record.SetColumn(col("RetAge"), Variant(std::min(end - 1, age)));
-    }
-    const double retAge = record.GetColumn(col("RetAge")).toDouble();
-    record.SetColumn(col("RetAge"), storedNumber(loadedRetirementAge(retAge, age)));
+    raisePassedRetirementAge(record, qv::gAge[person], qv::gPlan->GetColumn(col("EndIllustrationAge")).toInt64());
+    capLoadedRetirementAge(record);
     m_window.setFieldValue(control("txtRetAge", person), textOf(record.GetColumn(col("RetAge"))));
 
     for (const auto& row : kPersonFields) {

@@ -30,27 +30,11 @@ std::int64_t endIllustrationAge()
     return qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
 }
 
-// A retirement age already past moves to the current age, but no later than
-// one year before the end of the illustration.
-bool raisePastRetirementAge(Client& record, std::int64_t age)
-{
-    if (record.GetColumn(kRetAge).toInt64() >= age)
-        return false;
-    const double raised = std::min(static_cast<double>(endIllustrationAge() - 1), static_cast<double>(age));
-    record.SetColumn(kRetAge, storedNumber(raised));
-    return true;
-}
-
-void capRetirementAge(Client& record, std::int64_t age)
-{
-    record.SetColumn(kRetAge, storedNumber(loadedRetirementAge(record.GetColumn(kRetAge).toDouble(), age)));
-}
-
 } // namespace
 
 // Steps 6 to 10 of the start and of the return to the defaults: the current
 // ages shown, the retirement ages raised past the current age and capped at
-// 99 (or at the current age above it).
+// 99, the client's in that order, the spouse's in the other.
 void PlanLoader::boundRetirementAges(int& step)
 {
     step = 6;
@@ -59,18 +43,18 @@ void PlanLoader::boundRetirementAges(int& step)
     Client& client = person(qv::gClient);
     if (client.GetColumn(kRetAge).toInt64() < qv::gAge[0]) {
         step = 8;
-        raisePastRetirementAge(client, qv::gAge[0]);
+        raisePassedRetirementAge(client, qv::gAge[0], endIllustrationAge());
         m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
     }
-    capRetirementAge(client, qv::gAge[0]);
+    capLoadedRetirementAge(client);
 
     step = 9;
     if (qv::gSpouse) {
         step = 10;
         Client& spouse = person(qv::gSpouse);
-        capRetirementAge(spouse, qv::gAge[1]);
+        capLoadedRetirementAge(spouse);
         m_window.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
-        if (raisePastRetirementAge(spouse, qv::gAge[1]))
+        if (raisePassedRetirementAge(spouse, qv::gAge[1], endIllustrationAge()))
             m_window.setFieldValue(QStringLiteral("txtRetAge1"), textOf(spouse.GetColumn(kRetAge)));
     }
 }

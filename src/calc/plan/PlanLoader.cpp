@@ -318,13 +318,13 @@ void PlanLoader::LoadPlans()
             loadLists(step);
         }
         step = 28;
-        const PlanAgeFigures stored = storedAgeFigures();
         LoadPlanData(qv::gPlan);
         // Every load meets here: a plan whose ages cannot be projected
-        // opens within the bounds, and the user is told what changed.
-        const PlanAgeFigures shown = holdOpenPlanAges(m_window);
-        if (const PlanAgeFigures held = openPlanAgeFigures(); held != shown)
-            tellAgesBounded(stored, held, openPlanFileName());
+        // opens within the bounds, and the user is told what the bounds
+        // changed beyond the repairs the loading made without a word.
+        const PlanAgeFigures repaired = holdOpenPlanAges(m_window, RetirementAges::AsRepaired);
+        if (const PlanAgeFigures held = openPlanAgeFigures(); held != repaired)
+            tellAgesBounded(repaired, held, openPlanFileName());
         step = 29;
         m_window.performAssetCalcs();
         step = 30;

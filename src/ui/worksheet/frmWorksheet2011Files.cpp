@@ -271,17 +271,13 @@ void frmWorksheet2011::showOpenedPlan(const QString& path)
     txtAge()->setReadOnly(true);
     txtAge1()->setReadOnly(true);
     // The client's retirement age stays below the end of the illustration and
-    // at most 99 (or the current age above it), in memory; the field shows
-    // the bounded age, since a save reads the field back into the record.
+    // at most 99, in memory; the field shows the held age, since a save reads
+    // the field back into the record.
     if (!qv::gPlan || !qv::gClient)
         throw NilObjectException(QStringLiteral("The plan has no client record."));
-    const QString retAge = QStringLiteral("RetAge");
-    const auto end = qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
-    const double ret = qv::gClient->GetColumn(retAge).toDouble();
-    const double bounded = calc::plan::loadedRetirementAge(std::min(static_cast<double>(end - 1), ret), qv::gAge[0]);
-    qv::gClient->SetColumn(retAge, calc::plan::storedNumber(bounded));
-    if (qv::gClient->GetColumn(retAge).toDouble() != ret)
-        txtRetAge()->SetValue(calc::plan::textOf(qv::gClient->GetColumn(retAge)));
+    if (calc::plan::holdOpenedRetirementAge(
+            *qv::gClient, qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64()))
+        txtRetAge()->SetValue(calc::plan::textOf(qv::gClient->GetColumn(QStringLiteral("RetAge"))));
     showAlreadyRetiredMode();
     setWindowTitle(calc::plan::planWindowTitle(clientFullName(), QFileInfo(path).fileName(), app().UseSimpleTitle));
     CalcFuture();

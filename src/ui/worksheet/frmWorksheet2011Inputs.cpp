@@ -194,7 +194,7 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
         auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
         const QString shown = ageField->text();
         const double age = ::EntryField::readNumber(shown);
-        if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge())) {
+        if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge(), person)) {
             // An age the plan cannot project is handed back: the field shows
             // the plan's age, selected to be typed over, and nothing changes.
             ageField->SetValue(planAge);

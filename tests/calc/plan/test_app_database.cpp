@@ -74,11 +74,10 @@ TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
     const QString file = makeFixtureFile(QStringLiteral("defaults-source.kx8"), QStringLiteral("loading-couple.sql"));
     ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
     m_loader.Init();
-    // The loading already raised the client's 60 to the current age 62 and
-    // held the spouse's 105 below the end of the illustration, 95.
+    // The loading already raised the client's 60 to the current age 62 and capped the spouse's 105.
     EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 62);
-    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 94);
-    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("94"));
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 99);
+    EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("99"));
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
 }
 
@@ -101,13 +100,15 @@ TEST_F(LoadingTest, InitOpensDefaultsHoldingAnAgeOf725WithinTheBoundsAndSavesThe
     m_loader.Init();
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     EXPECT_TRUE(m_seams.presenter->shown.front().text.startsWith(
-        QStringLiteral("The plan in \"defaults.kx8\" holds ages that cannot be projected")))
+        QStringLiteral("The plan in \"defaults.kx8\" holds an End Illustration at Age that leaves the Client's "
+                       "Current Age of 110 no year to project and a year of birth more than 110 years back")))
         << m_seams.presenter->shown.front().text.toStdString();
-    // Born 1301 in March, counted 110 in June 2026: the end holds 110, the client retired.
+    // Born 1301 in March, counted 110 in June 2026: the end holds 110; the
+    // retirement age is the loading's 99, the client retired since.
     EXPECT_EQ(qv::gAge[0], 110);
     const QString defaults = qv::GetDefaultsFileSave();
     EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT BirthYear FROM Client WHERE ClientID = 0")).toLongLong(), 1916);
-    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 110);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 99);
     EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toLongLong(), 111);
 }
 
@@ -137,24 +138,24 @@ TEST_F(LoadingTest, TheDefaultsReloadedAfterAClientFileBoundTheRetirementAges)
         const char* field;
         const char* shown;
     } cases[] = {
-        // Every retirement age stays below the end of the illustration, 95.
         { "client past retirement",
             "UPDATE Client SET BirthYear = 1960, RetAge = 60 WHERE ClientID = 0",
             66,
-            94,
+            99,
             "txtRetAge",
             "66" },
-        // A current age of 97 raises the end to 98, and retires the client.
+        // A current age of 97 beyond the end of 95: one year before the end
+        // (the projection then runs to 100).
         { "client beyond the end",
             "UPDATE Client SET BirthYear = 1929, RetAge = 60 WHERE ClientID = 0",
-            97,
-            97,
+            94,
+            99,
             "txtRetAge",
-            "97" },
+            "94" },
         { "client above 99",
             "UPDATE Client SET BirthYear = 1976, RetAge = 105 WHERE ClientID = 0",
-            94,
-            94,
+            99,
+            99,
             nullptr,
             nullptr },
         { "spouse past retirement",

@@ -35,18 +35,38 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
         { "within", plan(100, person(55, 65)), plan(100, person(55, 65)) },
         { "one year to project, retired", plan(56, person(55, 55)), plan(56, person(55, 55)) },
         { "a retirement age at the end", plan(100, person(55, 100)), plan(100, person(55, 99)) },
-        { "a retirement age below the age", plan(100, person(55, 50)), plan(100, person(55, 55)) },
-        { "an age at the end raises the end", plan(100, person(100, 100)), plan(101, person(100, 100)) },
-        { "an age beyond the end", plan(90, person(97, 60)), plan(98, person(97, 97)) },
+        // A retirement age the current age has passed is the repairs' to
+        // move, and stays when they leave it (the end below the age).
+        { "a retirement age below the age", plan(100, person(55, 50)), plan(100, person(55, 50)) },
+        // An end equal to the client's age stays; one below it is the
+        // projection's to repair to 100, which holds the age: no bound moves it.
+        { "an end equal to the age", plan(55, person(55, 54)), plan(55, person(55, 54)) },
+        { "an age beyond the end", plan(90, person(97, 60)), plan(90, person(97, 60)) },
+        { "an age of 99 beyond the end", plan(85, person(99, 70)), plan(85, person(99, 70)) },
+        { "no end", plan(0, person(55, 65)), plan(0, person(55, 65)) },
+        // An age of 100 or more that the end of 100 leaves no year raises
+        // the end to the year after it.
+        { "an age of 100 at the end", plan(100, person(100, 99)), plan(101, person(100, 99)) },
+        { "an age of 100 beyond the end", plan(85, person(100, 84)), plan(101, person(100, 84)) },
+        { "an age of 101 beyond the end", plan(85, person(101, 84)), plan(102, person(101, 84)) },
+        { "an age of 110 beyond the end", plan(85, person(110, 84)), plan(111, person(110, 84)) },
+        { "an age of 101 within the end", plan(105, person(101, 99)), plan(105, person(101, 99)) },
         { "an end beyond the oldest living person", plan(200, person(55, 65)), plan(117, person(55, 65)) },
-        { "no end", plan(0, person(55, 65)), plan(56, person(55, 55)) },
         // An age no birth date counts to comes down to 110, the birth year with it.
         { "an age of 725 typed", plan(100, person(725, 725)), plan(111, person(110, 110)) },
         { "an age below 0", plan(100, person(-4, 65)), plan(100, person(0, 65)) },
-        // The spouse is held as the client is; the end holds the older.
+        // A spouse past the end has the years the client's end gives, and
+        // a retirement age held within them after an end typed; one of 100
+        // or more raises the end.
         { "a spouse beyond the end",
             plan(95, person(60, 66), person(99, 99)),
-            plan(100, person(60, 66), person(99, 99)) },
+            plan(95, person(60, 66), person(99, 94)) },
+        { "a spouse of 105 beyond the end",
+            plan(100, person(60, 66), person(105, 99)),
+            plan(106, person(60, 66), person(105, 99)) },
+        { "a client past the end with a spouse at work",
+            plan(85, person(86, 70), person(60, 67)),
+            plan(85, person(86, 70), person(60, 67)) },
         { "a young spouse and an old client",
             plan(117, person(110, 110), person(0, 65)),
             plan(117, person(110, 110), person(0, 65)) },
@@ -66,24 +86,53 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
         }
         // Once within, the bounds change nothing more.
         EXPECT_EQ(calc::plan::boundedAgeFigures(bounded, kYear), bounded);
+        // A load and a projection bound the same, and keep the retirement
+        // ages as the repairs left them.
+        const PlanAgeFigures asRepaired
+            = calc::plan::boundedAgeFigures(c.given, kYear, calc::plan::RetirementAges::AsRepaired);
+        EXPECT_EQ(asRepaired.end, bounded.end);
+        for (std::size_t p = 0; p < 2; ++p) {
+            EXPECT_EQ(asRepaired.people[p].age, bounded.people[p].age) << p;
+            EXPECT_EQ(asRepaired.people[p].birthYear, bounded.people[p].birthYear) << p;
+            EXPECT_EQ(asRepaired.people[p].retAge, c.given.people[p].retAge) << p;
+        }
+        // The end the projection runs to holds a year for the client, and
+        // for every age of 100 or more; every retirement age lies before it.
+        const std::int64_t runs = calc::plan::repairedEnd(bounded.end, bounded.people[0].age);
+        EXPECT_GE(runs, bounded.people[0].age);
         for (const PersonAgeFigures& p : bounded.people) {
             if (!p.present)
                 continue;
-            EXPECT_LE(p.age, p.retAge);
-            EXPECT_LE(p.retAge, static_cast<double>(bounded.end - 1));
+            if (p.age >= 100)
+                EXPECT_GT(runs, p.age);
+            EXPECT_LE(p.retAge, static_cast<double>(runs - 1));
         }
     }
+}
+
+TEST(PlanAges, AnEndBelowTheClientsAgeRunsTo100AndOneEqualToItStays)
+{
+    EXPECT_EQ(calc::plan::repairedEnd(85, 86), 100);
+    EXPECT_EQ(calc::plan::repairedEnd(0, 46), 100);
+    EXPECT_EQ(calc::plan::repairedEnd(86, 86), 86);
+    EXPECT_EQ(calc::plan::repairedEnd(95, 60), 95);
+    // The repair alone: 100 for a client of 104, which the bounds then raise.
+    EXPECT_EQ(calc::plan::repairedEnd(95, 104), 100);
 }
 
 TEST(PlanAges, ABirthDateFurtherBackThanAgesAreCountedMovesToTheAgeCounted)
 {
     // Born 1301, counted 110 (or 109 before the birthday): the year moves, the age stays.
-    const PlanAgeFigures stored = { 100, { PersonAgeFigures { true, 1301, true, 109, 725 }, {} } };
+    const PlanAgeFigures stored = { 100, { PersonAgeFigures { true, 1301, true, 109, 99 }, {} } };
     const PlanAgeFigures bounded = calc::plan::boundedAgeFigures(stored, kYear);
     EXPECT_EQ(bounded.people[0].birthYear, kYear - 110);
+    EXPECT_EQ(calc::plan::earliestCountedBirthYear(kYear), kYear - 110);
     EXPECT_EQ(bounded.people[0].age, 109);
     EXPECT_EQ(bounded.end, 110);
-    EXPECT_EQ(bounded.people[0].retAge, 109);
+    EXPECT_EQ(bounded.people[0].retAge, 99);
+    // The earliest year counted stays.
+    const PlanAgeFigures earliest = { 117, { PersonAgeFigures { true, kYear - 110, true, 110, 99 }, {} } };
+    EXPECT_EQ(calc::plan::boundedAgeFigures(earliest, kYear), earliest);
     // A birth year that is no date (a broken file) is left as it is.
     const PlanAgeFigures broken = { 100, { PersonAgeFigures { true, 0, false, 0, 65 }, {} } };
     EXPECT_EQ(calc::plan::boundedAgeFigures(broken, kYear), broken);
@@ -100,18 +149,23 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         { 0, 100, nullptr },
         { 99, 100, nullptr },
         { 99.9, 100, nullptr },
-        { 100, 100, "Age must be below the End Illustration at Age of 100." },
-        { 150, 100, "Age must be below the End Illustration at Age of 100." },
-        { 725, 96, "Age must be below the End Illustration at Age of 96." },
+        { 100, 100, "The Client's Current Age must be below the End Illustration at Age of 100." },
+        { 150, 100, "The Client's Current Age must be below the End Illustration at Age of 100." },
+        { 725, 96, "The Client's Current Age must be below the End Illustration at Age of 96." },
         { 110, 117, nullptr },
-        { 111, 117, "Age must be 110 or below." },
-        { 1e300, 117, "Age must be below the End Illustration at Age of 117." },
+        { 111, 117, "The Client's Current Age must be 110 or below." },
+        { 1e300, 117, "The Client's Current Age must be below the End Illustration at Age of 117." },
     };
     for (const auto& c : ages) {
         SCOPED_TRACE(c.typed);
-        const std::optional<QString> refused = calc::plan::currentAgeRefusal(c.typed, c.end);
+        const std::optional<QString> refused = calc::plan::currentAgeRefusal(c.typed, c.end, 0);
         EXPECT_EQ(refused.value_or(QString()), QString::fromLatin1(c.refused ? c.refused : ""));
     }
+    // The box names whose age it is.
+    EXPECT_EQ(calc::plan::currentAgeRefusal(100, 100, 1).value_or(QString()),
+        QStringLiteral("The Spouse's Current Age must be below the End Illustration at Age of 100."));
+    EXPECT_EQ(calc::plan::currentAgeRefusal(111, 117, 1).value_or(QString()),
+        QStringLiteral("The Spouse's Current Age must be 110 or below."));
     const PlanAgeFigures couple = plan(100, person(64, 67), person(70, 70));
     const struct
     {
@@ -119,9 +173,9 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         const char* refused;
     } ends[] = {
         { 71, nullptr },
-        { 70.5, "End Illustration at Age must be above the Current Age of 70." },
-        { 70, "End Illustration at Age must be above the Current Age of 70." },
-        { 0, "End Illustration at Age must be above the Current Age of 70." },
+        { 70.5, "End Illustration at Age must be above the Spouse's Current Age of 70." },
+        { 70, "End Illustration at Age must be above the Spouse's Current Age of 70." },
+        { 0, "End Illustration at Age must be above the Spouse's Current Age of 70." },
         { 130, nullptr },
     };
     for (const auto& c : ends) {
@@ -129,31 +183,45 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         EXPECT_EQ(calc::plan::endAgeRefusal(c.typed, couple).value_or(QString()),
             QString::fromLatin1(c.refused ? c.refused : ""));
     }
+    // The oldest is named: the client older, or as old.
+    EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(67, 67), person(40, 65))).value_or(QString()),
+        QStringLiteral("End Illustration at Age must be above the Client's Current Age of 67."));
+    EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(67, 67), person(67, 67))).value_or(QString()),
+        QStringLiteral("End Illustration at Age must be above the Client's Current Age of 67."));
+    EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(40, 65), person(67, 67))).value_or(QString()),
+        QStringLiteral("End Illustration at Age must be above the Spouse's Current Age of 67."));
 }
 
-TEST(PlanAges, TheBoxesNameWhatChanged)
+TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
 {
-    const PlanAgeFigures before = { 100, { PersonAgeFigures { true, 1301, true, 110, 725 }, person(60, 99) } };
+    // Born 1301 (counted 110), retirement age 99 as a load caps it: the year
+    // of birth moves, and the end of 100 leaves the age no year.
+    const PlanAgeFigures before = { 100, { PersonAgeFigures { true, 1301, true, 110, 99 }, person(60, 99) } };
     const PlanAgeFigures after = calc::plan::boundedAgeFigures(before, kYear);
     EXPECT_EQ(calc::plan::agesBoundedText(before, after, QStringLiteral("Ada.kx8")),
-        QStringLiteral("The plan in \"Ada.kx8\" holds ages that cannot be projected, and they have been changed:\n\n"
+        QStringLiteral("The plan in \"Ada.kx8\" holds an End Illustration at Age that leaves the Client's Current Age "
+                       "of 110 no year to project and a year of birth more than 110 years back, and these figures "
+                       "have been changed so that the program can project it:\n\n"
                        "End Illustration at Age: 100, now 111\n"
-                       "Client's year of birth: 1301, now 1916\n"
-                       "Client's Retirement Age: 725, now 110\n\n"
+                       "Client's year of birth: 1301, now 1916\n\n"
                        "Check the birth dates in Client Information and the ages on the main window, then save the "
                        "plan to keep the change."));
+    // The spouse's age named where it is the spouse's.
+    const PlanAgeFigures spouse = plan(100, person(60, 66), person(104, 99));
+    EXPECT_TRUE(calc::plan::agesBoundedText(spouse, calc::plan::boundedAgeFigures(spouse, kYear), "Bo.kx8")
+                    .startsWith(QStringLiteral("The plan in \"Bo.kx8\" holds an End Illustration at Age that leaves "
+                                               "the Spouse's Current Age of 104 no year to project, and")));
+    const PlanAgeFigures far = plan(200, person(55, 65));
+    EXPECT_TRUE(calc::plan::agesBoundedText(far, calc::plan::boundedAgeFigures(far, kYear), "Cy.kx8")
+                    .startsWith(QStringLiteral("The plan in \"Cy.kx8\" holds an End Illustration at Age above 117, "
+                                               "the age of the oldest living person, and")));
+    const PlanAgeFigures unborn = plan(100, person(-4, 65));
+    EXPECT_TRUE(calc::plan::agesBoundedText(unborn, calc::plan::boundedAgeFigures(unborn, kYear), "Di.kx8")
+                    .startsWith(QStringLiteral("The plan in \"Di.kx8\" holds a current age outside 0 to 110, and")));
 
     const PlanAgeFigures lowerEnd = plan(66, person(64, 67), person(60, 65.5));
     EXPECT_EQ(calc::plan::retirementAgesLoweredText(lowerEnd, calc::plan::boundedAgeFigures(lowerEnd, kYear)),
         QStringLiteral("A retirement age must be below the End Illustration at Age of 66.\n\n"
                        "The Client's Retirement Age is now 65.\nThe Spouse's Retirement Age is now 65."));
     EXPECT_TRUE(calc::plan::retirementAgesLoweredText(before, before).isEmpty());
-}
-
-TEST(PlanAges, ALoadKeepsARetirementAgeAt99UnlessTheAgeIsAbove)
-{
-    EXPECT_EQ(calc::plan::loadedRetirementAge(105, 50), 99);
-    EXPECT_EQ(calc::plan::loadedRetirementAge(65, 50), 65);
-    EXPECT_EQ(calc::plan::loadedRetirementAge(105, 104), 104);
-    EXPECT_EQ(calc::plan::loadedRetirementAge(99, 99), 99);
 }

@@ -3,6 +3,7 @@
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/EntryMode.h"
+#include "calc/plan/PlanAges.h"
 #include "data/qvGlobals.h"
 #include "data/storm/DBConnection.h"
 
@@ -61,10 +62,9 @@ const Expected kCoupleFields[] = {
     { "txtPension", "12000" },
     { "txtPensionAge", "65" },
     { "txtPensionStopAge", "90" },
-    // The spouse: a retirement age of 105 is held below the end of the
-    // illustration; the older match column is taken over.
+    // The spouse: a retirement age of 105 is capped at 99; the older match column is taken over.
     { "txtAge1", "55" },
-    { "txtRetAge1", "94" },
+    { "txtRetAge1", "99" },
     { "txtJobIncome1", "42000" },
     { "txtRaise1", "2" },
     { "txtTaxDeferredBalance1", "80000" },
@@ -373,12 +373,12 @@ TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
     };
     const Case cases[] = {
         { "UPDATE Client SET RetAge = 40", "txtRetAge", "46", "RetAge", 46 },
-        // A current age of 97 beyond the end of 95 raises the end to 98.
+        // A current age of 97 beyond the end of 95: one year before the end.
         { "UPDATE Client SET RetAge = 60, BirthYear = 1929; UPDATE Plan SET EndIllustrationAge = 95",
             "txtRetAge",
-            "97",
+            "94",
             "RetAge",
-            97 },
+            94 },
         { "UPDATE Client SET RetAge = 46", "txtRetAge", "46", "RetAge", 46 },
         { "UPDATE Client SET RetAge = 105", "txtRetAge", "99", "RetAge", 99 },
         { "UPDATE Client SET RetAge = NULL", "txtRetAge", "46", "RetAge", 46 },
@@ -391,8 +391,7 @@ TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
         { "UPDATE Client SET TaxDeferredQ_Match = 3, TaxDeferred_Match = 4", "txtMatch", "3", "TaxDeferredQ_Match", 3 },
         { "UPDATE SocSec SET StartAge = 45", "txtSocSecAge", "46", "RetAge", 67 },
         { "UPDATE SocSec SET StartAge = 46", "txtSocSecAge", "46", "RetAge", 67 },
-        // A client of 104 retires at that age, not at 99.
-        { "UPDATE SocSec SET StartAge = 70; UPDATE Client SET BirthYear = 1922", "txtSocSecAge", "99", "RetAge", 104 },
+        { "UPDATE SocSec SET StartAge = 70; UPDATE Client SET BirthYear = 1922", "txtSocSecAge", "99", "RetAge", 99 },
         { "UPDATE SocSec SET StartAge = 100", "txtSocSecAge", "99", "RetAge", 67 },
         { "UPDATE Pension SET StartAge = 30, StopAge = 20", "txtPensionStopAge", "20", "RetAge", 67 },
     };
@@ -406,14 +405,17 @@ TEST_F(LoadingTest, PersonAndBenefitRulesByStoredValue)
     }
 }
 
-// A plan whose ages leave no year to project (as an earlier program wrote a
-// current age typed beyond the end: birth year 1301, retirement age 725)
-// opens within the bounds: the end raised to hold every current age (at most
-// 117), a birth date further back than ages are counted (110) moved to give
-// the age counted, every retirement age from the current age to the year
-// before the end; one box names the file and each figure changed. Today is
-// 15 June 2026; Cy is 46 (born 1 January 1980), retiring at 67, to 100.
-TEST_F(LoadingTest, APlanWhoseAgesCannotBeProjectedOpensWithinTheBoundsAndSaysWhatChanged)
+// A plan loaded keeps the ages the loading's repairs give it (a retirement
+// age already past raised to the current age, held below the end, at most
+// 99); an end below the client's age is left for the projection to run to
+// 100, an end equal to it stays. Only what those leave beyond the bounds is
+// brought within them, and told: an end that leaves an age of 100 or more
+// no year (raised to the oldest age plus one), an end above 117, a current
+// age outside 0 to 110, a year of birth more than 110 years back (as an
+// earlier program wrote a current age typed beyond the end: birth year 1301,
+// retirement age 725). Today is 15 June 2026; Cy is 46 (born 1 January
+// 1980), retiring at 67, to 100.
+TEST_F(LoadingTest, APlanLoadedKeepsTheRepairedAgesAndOnlyWhatTheBoundsChangeIsTold)
 {
     const QString file = makeFixtureFile(QStringLiteral("ages.kx8"), QStringLiteral("loading-single.sql"));
     struct Case
@@ -430,45 +432,66 @@ TEST_F(LoadingTest, APlanWhoseAgesCannotBeProjectedOpensWithinTheBoundsAndSaysWh
             111,
             110,
             1916,
-            110,
-            { "End Illustration at Age: 100, now 111",
-                "Client's year of birth: 1301, now 1916",
-                "Client's Retirement Age: 725, now 110" } },
+            99,
+            { "End Illustration at Age: 100, now 111", "Client's year of birth: 1301, now 1916" } },
         { "UPDATE Client SET BirthYear = 1876, RetAge = 150",
             111,
             110,
             1916,
-            110,
-            { "End Illustration at Age: 100, now 111",
-                "Client's year of birth: 1876, now 1916",
-                "Client's Retirement Age: 150, now 110" } },
+            99,
+            { "End Illustration at Age: 100, now 111", "Client's year of birth: 1876, now 1916" } },
+        // Past the end: the retirement age a year before the end, and the
+        // projection runs to 100; no box.
         { "UPDATE Client SET BirthYear = 1929, RetAge = 99; UPDATE Plan SET EndIllustrationAge = 95",
-            98,
+            95,
             97,
             1929,
-            97,
-            { "End Illustration at Age: 95, now 98", "Client's Retirement Age: 99, now 97" } },
+            99,
+            {} },
+        { "UPDATE Client SET BirthYear = 1927, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 85",
+            85,
+            99,
+            1927,
+            84,
+            {} },
+        // 100 or more past the end: the end the year after the age, told;
+        // within the end, kept (the retirement age raised, capped at 99).
+        { "UPDATE Client SET BirthYear = 1926, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 85",
+            101,
+            100,
+            1926,
+            84,
+            { "End Illustration at Age: 85, now 101" } },
+        { "UPDATE Client SET BirthYear = 1925, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 85",
+            102,
+            101,
+            1925,
+            84,
+            { "End Illustration at Age: 85, now 102" } },
+        { "UPDATE Client SET BirthYear = 1916, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 85",
+            111,
+            110,
+            1916,
+            84,
+            { "End Illustration at Age: 85, now 111" } },
+        { "UPDATE Client SET BirthYear = 1926, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 105",
+            105,
+            100,
+            1926,
+            99,
+            {} },
         { "UPDATE Plan SET EndIllustrationAge = 200", 117, 46, 1980, 67, { "End Illustration at Age: 200, now 117" } },
-        { "UPDATE Plan SET EndIllustrationAge = 0",
-            47,
-            46,
-            1980,
-            46,
-            { "End Illustration at Age: 0, now 47", "Client's Retirement Age: 67, now 46" } },
-        { "UPDATE Plan SET EndIllustrationAge = 46",
-            47,
-            46,
-            1980,
-            46,
-            { "End Illustration at Age: 46, now 47", "Client's Retirement Age: 67, now 46" } },
+        { "UPDATE Plan SET EndIllustrationAge = 0", 0, 46, 1980, 67, {} },
+        // An end equal to the age stays.
+        { "UPDATE Plan SET EndIllustrationAge = 46", 46, 46, 1980, 67, {} },
         { "UPDATE Client SET BirthYear = 2030",
             100,
             0,
             2026,
             67,
             { "Client's Current Age: -4, now 0", "Client's year of birth: 2030, now 2026" } },
-        // One year to project, and a retirement age beyond it held silently.
-        { "UPDATE Plan SET EndIllustrationAge = 47", 47, 46, 1980, 46, {} },
+        // One year to project, the retirement age as loaded.
+        { "UPDATE Plan SET EndIllustrationAge = 47", 47, 46, 1980, 67, {} },
         { "UPDATE Client SET RetAge = 99", 100, 46, 1980, 99, {} },
     };
     for (const Case& c : cases) {
@@ -488,14 +511,13 @@ TEST_F(LoadingTest, APlanWhoseAgesCannotBeProjectedOpensWithinTheBoundsAndSaysWh
         EXPECT_EQ(m_window.values.value(QStringLiteral("txtAge")), QString::number(c.age));
         EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge")), QString::number(c.retAge));
         if (c.told.isEmpty()) {
-            EXPECT_TRUE(m_seams.presenter->shown.empty());
+            EXPECT_TRUE(m_seams.presenter->shown.empty()) << m_seams.presenter->shown.front().text.toStdString();
             continue;
         }
         ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
         const auto& box = m_seams.presenter->shown.front();
         EXPECT_EQ(box.title, QStringLiteral("Ages Changed"));
-        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The plan in \"ages.kx8\" holds ages that cannot be projected")))
-            << box.text.toStdString();
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The plan in \"ages.kx8\" holds "))) << box.text.toStdString();
         for (const QString& line : c.told)
             EXPECT_TRUE(box.text.contains(QLatin1Char('\n') + line + QLatin1Char('\n'))) << box.text.toStdString();
         EXPECT_EQ(box.text.count(QStringLiteral(", now ")), c.told.size()) << box.text.toStdString();
@@ -506,7 +528,61 @@ TEST_F(LoadingTest, APlanWhoseAgesCannotBeProjectedOpensWithinTheBoundsAndSaysWh
     }
 }
 
-// A couple's spouse beyond the end is held as the client is, in the same box.
+// The repairs of a retirement age, on a person's record: one the current
+// age has passed moves to it, no later than the year before the end; a load
+// keeps one at most 99; a client file opened holds the client's below the
+// end, at most 99.
+TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
+{
+    const QString file = makeFixtureFile(QStringLiteral("repairs.kx8"), QStringLiteral("loading-single.sql"));
+    ASSERT_TRUE(connectFile(file));
+    qv::QVRec = std::make_shared<mainRec>();
+    m_loader.LoadPlans();
+    Client& record = *qv::gClient;
+    const auto retAge = [&] { return record.GetColumn(QStringLiteral("RetAge")).toDouble(); };
+    const auto with = [&](const Variant& value) { record.SetColumn(QStringLiteral("RetAge"), value); };
+    const struct
+    {
+        Variant retAge;
+        std::int64_t age;
+        std::int64_t end;
+        double raised;
+        bool changed;
+    } passed[] = {
+        { Variant(std::int64_t { 60 }), 62, 95, 62, true },
+        { Variant(std::int64_t { 60 }), 97, 95, 94, true },
+        { Variant(std::int64_t { 62 }), 62, 95, 62, false },
+        { Variant(std::int64_t { 85 }), 86, 86, 85, false },
+        { Variant(), 46, 100, 46, true },
+    };
+    for (const auto& c : passed) {
+        SCOPED_TRACE(c.age);
+        with(c.retAge);
+        EXPECT_EQ(calc::plan::raisePassedRetirementAge(record, c.age, c.end), c.changed);
+        EXPECT_EQ(retAge(), c.raised);
+    }
+    with(Variant(std::int64_t { 105 }));
+    calc::plan::capLoadedRetirementAge(record);
+    EXPECT_EQ(retAge(), 99);
+    with(Variant(std::int64_t { 65 }));
+    calc::plan::capLoadedRetirementAge(record);
+    EXPECT_EQ(retAge(), 65);
+    const struct
+    {
+        std::int64_t end;
+        std::int64_t retAge;
+        double held;
+    } opened[] = { { 90, 95, 89 }, { 150, 120, 99 }, { 100, 65, 65 } };
+    for (const auto& c : opened) {
+        SCOPED_TRACE(c.end);
+        with(Variant(c.retAge));
+        EXPECT_EQ(calc::plan::holdOpenedRetirementAge(record, c.end), c.held != static_cast<double>(c.retAge));
+        EXPECT_EQ(retAge(), c.held);
+    }
+}
+
+// A couple's spouse beyond the end is held as the client is, in the same box;
+// the client's retirement age the loading raised is not the bounds' to tell.
 TEST_F(LoadingTest, ASpouseWhoseAgeCannotBeProjectedOpensWithinTheBounds)
 {
     const QString file = makeFixtureFile(QStringLiteral("couple-ages.kx8"), QStringLiteral("loading-couple.sql"));
@@ -519,19 +595,18 @@ TEST_F(LoadingTest, ASpouseWhoseAgeCannotBeProjectedOpensWithinTheBounds)
     EXPECT_EQ(qv::gAge[1], 109);
     EXPECT_EQ(qv::QVRec->Age[1], 109);
     EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("BirthYear")).toInt64(), 1916);
-    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toInt64(), 109);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toInt64(), 99);
     // The client (62, retiring at 60, raised to 62 by the loading) keeps the years.
     EXPECT_EQ(qv::gAge[0], 62);
     EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(), 62);
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     const QString text = m_seams.presenter->shown.front().text;
-    EXPECT_TRUE(text.contains(QStringLiteral("\"couple-ages.kx8\""))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The plan in \"couple-ages.kx8\" holds an End Illustration at Age "
+                                               "that leaves the Spouse's Current Age of 109 no year to project")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("End Illustration at Age: 95, now 110"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Spouse's year of birth: 1301, now 1916"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Spouse's Retirement Age: 725, now 109"))) << text.toStdString();
-    // The box tells every figure the load changed, the client's retirement
-    // age already past (raised without a word alone) among them.
-    EXPECT_TRUE(text.contains(QStringLiteral("Client's Retirement Age: 60, now 62"))) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral(", now ")), 4) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral(", now ")), 2) << text.toStdString();
 }
 
 TEST_F(LoadingTest, TheShareOfTheEstimateDecidesWhetherTheAmountCanBeTyped)

@@ -203,20 +203,28 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
             },
             "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
             0 },
-        // An age the plan cannot project: at or beyond its end (100), or
-        // beyond the 110 years an age is counted to.
+        // An age the plan cannot project: at or beyond its end (100), or a
+        // year of birth further back than the 110 years an age is counted
+        // to, 1900 among them.
         { "client 100 on the birthday",
             [](frmClientInfo& w) {
                 w.txtBirthYear(0)->setText("1926");
                 w.monthCombo(0)->setCurrentText("June");
                 w.dayCombo(0)->setCurrentText("15");
             },
-            "Age: The client's birth date gives an age of 100. Age must be below the End Illustration at Age of 100.",
+            "Age: The client's birth date gives an age of 100. The Client's Current Age must be below the End "
+            "Illustration at Age of 100.",
             0 },
         { "spouse 1901",
             [](frmClientInfo& w) { w.txtBirthYear(1)->setText("1901"); },
-            "Age: The spouse's birth date gives an age of 125. Age must be below the End Illustration at Age of 100.",
+            "Age: The spouse's birth date falls in 1901, more than 110 years before 2026. The year of birth must be "
+            "1916 or later.",
             1 },
+        { "client 1900",
+            [](frmClientInfo& w) { w.txtBirthYear(0)->setText("1900"); },
+            "Age: The client's birth date falls in 1900, more than 110 years before 2026. The year of birth must be "
+            "1916 or later.",
+            0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +248,90 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
         ASSERT_NE(qv::gSpouse, nullptr);
         EXPECT_EQ(qv::gSpouse->GetColumn("FirstName").toString(), "Bo");
         EXPECT_TRUE(window->ContentsChanged());
+    }
+}
+
+// One rule for an age: every birth date the plan's bounds would move is
+// refused, every one they keep is taken with the age the plan counts, and the
+// projection after it moves nothing. The plan ends at 117, so that only the
+// 110 years an age is counted to limit the dates; today is 15 June 2026.
+TEST_F(ClientWindowTest, ABirthDateIsTakenWithTheAgeThePlanKeepsOrRefusedWhereTheBoundsWouldMoveIt)
+{
+    const struct
+    {
+        const char* name;
+        int person;
+        const char* year;
+        const char* month;
+        const char* day;
+        std::int64_t age; // -1: refused
+    } cases[] = {
+        // The 110th birthday tomorrow, today and yesterday.
+        { "client the day before the 110th birthday", 0, "1916", "June", "16", 109 },
+        { "client on the 110th birthday", 0, "1916", "June", "15", 110 },
+        { "client the day after the 110th birthday", 0, "1916", "June", "14", 110 },
+        { "spouse the day before the 110th birthday", 1, "1916", "June", "16", 109 },
+        { "spouse the day after the 110th birthday", 1, "1916", "June", "14", 110 },
+        // The first year taken, and the last.
+        { "client the first day of the first year", 0, "1916", "January", "1", 110 },
+        { "spouse the last day of the first year", 1, "1916", "December", "31", 109 },
+        { "client the first day of the last year", 0, "2025", "January", "1", 1 },
+        { "spouse the last day of the last year", 1, "2025", "December", "31", 0 },
+        // A year further back, which the plan would count capped and move:
+        // aged 110 the day before the 111th birthday, 110 on 1 July 1915.
+        { "client the day before the 111th birthday", 0, "1915", "June", "16", -1 },
+        { "spouse 1 July 1915", 1, "1915", "July", "1", -1 },
+        { "client the last day of the year before the first", 0, "1915", "December", "31", -1 },
+        { "client 1900", 0, "1900", "July", "1", -1 },
+        { "spouse 1901", 1, "1901", "July", "1", -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("Couple.kx8");
+        qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 117 }));
+        field(QStringLiteral("txtEndIllustrationAge"))->SetValue(QStringLiteral("117"));
+        window->CalcFuture();
+        seams.presenter->shown.clear();
+        const std::int64_t otherAge = qv::gAge[1 - c.person];
+        useClientWindow([&](frmClientInfo& w) {
+            w.txtBirthYear(c.person)->setText(QLatin1String(c.year));
+            w.monthCombo(c.person)->setCurrentText(QLatin1String(c.month));
+            w.dayCombo(c.person)->setCurrentText(QLatin1String(c.day));
+            w.cmdOK_Action();
+            if (c.age < 0) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_TRUE(firstMessage().startsWith(
+                    QStringLiteral("Age: The %1 birth date falls in %2, more than 110 years before 2026.")
+                        .arg(c.person == 0 ? "client's" : "spouse's", QLatin1String(c.year))))
+                    << firstMessage().toStdString();
+                EXPECT_EQ(w.focusWidget(), w.txtBirthYear(c.person));
+                w.cmdCancel_Action();
+            } else {
+                EXPECT_FALSE(w.isVisible());
+            }
+        });
+        const QString birthYear = QString::fromLatin1(c.year);
+        const auto record = c.person == 0 ? qv::gClient : qv::gSpouse;
+        ASSERT_NE(record, nullptr);
+        if (c.age < 0) {
+            EXPECT_NE(record->GetColumn("BirthYear").toString(), birthYear);
+            seams.presenter->shown.clear();
+            continue;
+        }
+        // The age the plan keeps; the projection moved nothing and said
+        // nothing of the ages, and another moves nothing.
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(qv::gAge[c.person], c.age);
+            EXPECT_EQ(qv::gAge[1 - c.person], otherAge);
+            EXPECT_EQ(record->GetColumn("BirthYear").toString(), birthYear);
+            EXPECT_EQ(qv::gPlan->GetColumn("EndIllustrationAge").toInt64(), 117);
+            for (const auto& shown : seams.presenter->shown)
+                EXPECT_NE(shown.title, QStringLiteral("Ages Changed")) << shown.text.toStdString();
+            EXPECT_TRUE(seams.reporter->reports.empty());
+            seams.presenter->shown.clear();
+            window->CalcFuture();
+        }
     }
 }
 

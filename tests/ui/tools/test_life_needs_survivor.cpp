@@ -137,8 +137,8 @@ std::string differences(const QStringList& whatIf, const QStringList& byHand)
 class LifeNeedsSurvivorTest : public LifeNeedsTest
 {
 protected:
-    // Each living plan, each survivor plan typed by hand, and Ann's plan
-    // ending this year.
+    // Each living plan, each survivor plan typed by hand, Ann's plan ending
+    // this year and one ending five years on.
     std::vector<std::pair<const char*, ClientFilePlan>> clientFiles() const override
     {
         const auto name = [&](const QString& n) { return m_names.emplace_back(n.toLatin1()).constData(); };
@@ -150,8 +150,12 @@ protected:
                 made.emplace_back(
                     name(survivorFile(i, deceased)), survivorByHand(living.plan, deceased, living.ages[deceased]));
         }
-        // The shortest illustration the ages allow with Sam at work this
-        // year: to the year after his 58, both retiring at 59.
+        // Ann's plan ending this year, at her age.
+        ClientFilePlan thisYearOnly = annAndSam();
+        thisYearOnly.plan.push_back({ "EndIllustrationAge", whole(55) });
+        made.emplace_back("AnnThisYear.kx8", thisYearOnly);
+        // A short illustration with Sam at work this year: to the year
+        // after his 58, both retiring at 59.
         ClientFilePlan shortest = annAndSam();
         shortest.plan.push_back({ "EndIllustrationAge", whole(60) });
         shortest.client.push_back({ "RetAge", whole(59) });
@@ -248,7 +252,24 @@ TEST_F(LifeNeedsSurvivorTest, AnnsNeedCountsOnlySamsPayFromThisYearOn)
         w.cmdOK()->click();
     });
 
-    // With the illustration at its shortest (Ann's 55 to 60), the need is
+    // With the illustration ending this year, at Ann's age, the need is this
+    // year's shortfall.
+    open("AnnThisYear.kx8");
+    ASSERT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), 55);
+    for (const int deceased : { 0, 1 }) {
+        SCOPED_TRACE(deceased == 0 ? "Ann dies, this year" : "Sam dies, this year");
+        (*qv::gPlan)[tools::LifeNeedsCalc::kWhoDies] = Variant(std::int64_t(deceased));
+        use([&](frmToolLifeNeeds& w) {
+            EXPECT_EQ(cell(1, "salary2"), deceased == 0 ? 40000.0 : 50000.0);
+            if (deceased == 0) {
+                EXPECT_DOUBLE_EQ(cell(1, "deficit"), 6060.0);
+            }
+            EXPECT_EQ(w.total_lifeneeds, Currency::fromDouble(cell(1, "deficit")));
+            w.cmdOK()->click();
+        });
+    }
+
+    // With a short illustration (Ann's 55 to 60), the need is
     // the shortfall of those years, discounted at 4.8 %: this year's less
     // the survivor's pay, then, Sam retired at 59, for Ann dying, the whole
     // goal: the sum over k = 0 to 5 of (35,000 × 1.03^k − 28,940 × [k = 0]) / 1.048^k.
