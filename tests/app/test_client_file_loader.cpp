@@ -486,7 +486,7 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
     } cases[] = {
         // 86 with an end of 85: to 100, fifteen years, retired.
         { "Below.kx8", 85, { 1940, 70 }, {}, 100, 86, 86, 0, 15, nullptr, false },
-        { "Equal.kx8", 86, { 1940, 70 }, {}, 86, 85, 86, 0, 1, nullptr, true },
+        { "Equal.kx8", 86, { 1940, 70 }, {}, 86, 86, 86, 0, 1, nullptr, false },
         { "Above.kx8", 95, { 1961, 67 }, {}, 95, 67, 67, 0, 31, nullptr, false },
         { "Age99.kx8", 85, { 1927, 70 }, {}, 100, 99, 99, 0, 2, nullptr, false },
         { "Age100.kx8", 85, { 1926, 70 }, {}, 101, 100, 100, 0, 2, "End Illustration at Age: 85, now 101", false },

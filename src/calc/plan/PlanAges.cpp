@@ -226,9 +226,12 @@ bool repairOpenPlanAges(PlanWindow& window)
         qv::gPlan->SetColumn(col("EndIllustrationAge"), Variant(end));
         window.setFieldValue(col("txtEndIllustrationAge"), textOf(qv::gPlan->GetColumn(col("EndIllustrationAge"))));
     }
+    // The projection runs at least the client's current year: where the end
+    // is the client's age, a retirement age the age has passed is that age.
+    const std::int64_t runs = std::max(end, qv::gAge[0] + 1);
     for (int person : { 0, 1 }) {
         if (const std::shared_ptr<Client> record = personRecord(person);
-            record && raisePassedRetirementAge(*record, qv::gAge[person], end)) {
+            record && raisePassedRetirementAge(*record, qv::gAge[person], runs)) {
             window.setFieldValue(fieldName("txtRetAge", person != 0), textOf(record->GetColumn(col("RetAge"))));
             repaired = true;
         }

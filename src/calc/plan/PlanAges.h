@@ -124,7 +124,8 @@ PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement = 
 // retirement age the current age has passed (one a load held below an end
 // the age had reached, or capped at 99 below an age above it) then moves as
 // a load moves one, with the end the projection runs to: to the current age,
-// no later than the year before the end. Whether a figure changed.
+// no later than the year before the end (the client's age itself where the
+// end is that age, the one year projected). Whether a figure changed.
 bool repairOpenPlanAges(PlanWindow& window);
 
 // The box that tells what a plan's bounds changed, from the figures the
