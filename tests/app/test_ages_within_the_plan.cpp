@@ -1073,6 +1073,36 @@ TEST_F(WholeAgesTest, EveryAgeFieldShowsItsWholeFigureAndLeftUnchangedChangesNot
     EXPECT_EQ(planAges().retAge[0], 116);
     EXPECT_EQ(retAge->text(), QStringLiteral("116"));
     ASSERT_NO_FATAL_FAILURE(expectWholeAndUnchanged());
+    // Figures an earlier program wrote that the fields show otherwise: a
+    // retirement age of 65.5 (shown 66) and stop ages of 120; clicked and
+    // left with nothing typed, each field leaves the plan as it opened.
+    {
+        const QString odd = documents.absoluteFilePath(QStringLiteral("Odd.kx8"));
+        testing_support::ClientFilePlan p = fiftyFiveYearOld();
+        p.client.push_back({ "RetAge", Variant(65.5) });
+        for (testing_support::Columns* benefit : { &p.socSec0, &p.pension1 })
+            benefit->push_back({ "StopAge", whole(120) });
+        writeFile(odd, p);
+        ASSERT_TRUE(harness->application->OpenDocument(odd, false));
+        frmWorksheet2011* w = mainWindow();
+        w->setContentsChanged(false);
+        const PlanAges opened = planAges();
+        for (const AgeField& af : kAgeFields) {
+            SCOPED_TRACE(af.name);
+            EntryField* f = fieldNamed(af.name);
+            w->tTabStrip()->setValue(af.person < 0 ? 2 : af.person);
+            dialogs->shown.clear();
+            QApplication::setActiveWindow(w);
+            QTest::mouseClick(f, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Tab);
+            testing_support::settle();
+            EXPECT_EQ(planAges(), opened) << describe(planAges()) << "\n" << describe(opened);
+            for (const auto& box : dialogs->shown)
+                if (box.title != QLatin1String("Change the Birthdate..."))
+                    ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+            EXPECT_FALSE(w->ContentsChanged());
+        }
+    }
     // A spouse of 110 entered through Client Information, retiring at 111 as
     // the window puts a retirement age the age has passed: both show whole,
     // and the Retirement Age clicked and left changes nothing.
