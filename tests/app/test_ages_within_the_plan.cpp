@@ -9,12 +9,14 @@
 #include "report_sections_fixture.h"
 
 #include "app/PrintCommands.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanValues.h"
 #include "data/AppFolders.h"
 #include "platform/report/TextDump.h"
 #include "reports/ReportSnapshot.h"
 #include "reports/detail/rptDetailReport.h"
 #include "reports/frmPrint.h"
+#include "ui/editors/frmClientInfo.h"
 
 #include <QRegularExpression>
 
@@ -88,6 +90,9 @@ protected:
         PlanEqualsScreenTest::SetUp();
         setEverySection(0);
         app().prtIncludeAssumptions = 1;
+        // The cases read what the plan, the fields, the files and the pages
+        // hold, not pixels: the main window is not painted.
+        mainWindow()->setUpdatesEnabled(false);
     }
 
     EntryField* fieldNamed(const char* name) const { return mainWindow()->findChild<EntryField*>(QLatin1String(name)); }
@@ -363,9 +368,12 @@ protected:
             set(*(p ? qv::gPension1 : qv::gPension0), "StartAge", a.pensionStart[i]);
             set(*(p ? qv::gPension1 : qv::gPension0), "StopAge", a.pensionStop[i]);
             const QString suffix = p ? QStringLiteral("1") : QString();
+            // A field that shows its figure already is left as it is.
             const auto show = [&](const char* field, double value) {
-                fieldNamed((QLatin1String(field) + suffix).toLatin1().constData())
-                    ->SetValue(QString::number(value, 'g', 15));
+                EntryField* f = fieldNamed((QLatin1String(field) + suffix).toLatin1().constData());
+                const QString text = QString::number(value, 'g', 15);
+                if (f->text() != text || f->mUserEnteredValue != text)
+                    f->SetValue(text);
             };
             show("txtAge", static_cast<double>(a.age[i]));
             show("txtRetAge", a.retAge[i]);
@@ -374,7 +382,8 @@ protected:
             show("txtPensionAge", a.pensionStart[i]);
             show("txtPensionStopAge", a.pensionStop[i]);
         }
-        w->txtEndIllustrationAge()->SetValue(QString::number(a.end));
+        if (EntryField* end = w->txtEndIllustrationAge(); end->text() != QString::number(a.end))
+            end->SetValue(QString::number(a.end));
         w->showAlreadyRetiredMode();
         w->CalcFuture();
         w->setContentsChanged(false);
@@ -559,11 +568,13 @@ TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAnd
         ASSERT_EQ(dialogs->shown.size(), 1u);
         const auto& box = dialogs->shown.front();
         EXPECT_EQ(box.title, QStringLiteral("Ages Changed"));
-        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The plan in \"%1\" holds ages").arg(fileName)))
+        EXPECT_TRUE(box.text.startsWith(
+            QStringLiteral("The plan in \"%1\" holds an End Illustration at Age that leaves the Client's Current Age of ")
+                .arg(fileName)))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QStringLiteral("Client's year of birth: 1301, now %1").arg(year - 110)))
             << box.text.toStdString();
-        EXPECT_TRUE(box.text.contains(QStringLiteral("Client's Retirement Age: 725, now "))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("Retirement Age"))) << box.text.toStdString();
         const PlanAges plan = planAges();
         expectProjectable(plan);
         EXPECT_EQ(screenAges(), plan) << describe(screenAges()) << "\n" << describe(plan);
@@ -633,6 +644,492 @@ TEST_F(AgeBoundsTest, ThePrintedPersonalInformationPageStatesTheAgesTyped)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Current Age:\\s+70\\s+70\\s")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Retirement Age:\\s+70\\s+70\\s"))))
         << text.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// A typed age that moves other figures (a retirement age, a start age it has
+// passed) names each in its box with its new value; the moved figures stay
+// when the age is typed back, as the box said they are.
+
+// The figures of a person a box may name as moved: the field that shows
+// each (the client's; the spouse's ends in 1) and the words that name it.
+struct MovableFigure
+{
+    const char* field;
+    const char* caption;
+    std::array<double, 2> PlanAges::*member;
+};
+const MovableFigure kMovable[] = {
+    { "txtRetAge", "Retirement Age", &PlanAges::retAge },
+    { "txtSocSecAge", "Social Security Start Age", &PlanAges::socSecStart },
+    { "txtPensionAge", "Pension Start Age", &PlanAges::pensionStart },
+};
+
+// Ada is 55, retires at 60 and draws Social Security from 62 and her pension
+// from 65; Bo is 67, retired, and draws both from 67 ($24,000 a year); the
+// plan ends at 96. Both were born on 1 January, so their ages are the years
+// since.
+struct StartAgesPlan
+{
+    std::array<std::int64_t, 2> age { 55, 67 };
+    std::array<std::int64_t, 2> retAge { 60, 67 };
+    std::array<std::int64_t, 2> socSecStart { 62, 67 };
+    std::array<std::int64_t, 2> pensionStart { 65, 67 };
+    std::array<std::int64_t, 2> stop { 90, 95 };
+    std::int64_t end = 96;
+};
+
+class TypedAgesMoveTest : public AgeBoundsTest
+{
+protected:
+    static std::int64_t bornIn(std::int64_t age) { return QDate::currentDate().year() - age; }
+
+    testing_support::ClientFilePlan plan() const override
+    {
+        const StartAgesPlan a;
+        testing_support::ClientFilePlan p = AgeBoundsTest::plan();
+        p.plan.push_back({ "EndIllustrationAge", whole(a.end) });
+        const auto person = [&](testing_support::Columns& columns, std::size_t i) {
+            columns.push_back({ "BirthYear", whole(bornIn(a.age[i])) });
+            columns.push_back({ "Birthmonth", whole(1) });
+            columns.push_back({ "Birthday", whole(1) });
+            columns.push_back({ "RetAge", whole(a.retAge[i]) });
+        };
+        person(p.client, 0);
+        person(p.spouse, 1);
+        const auto benefit = [&](testing_support::Columns& columns, std::int64_t start, std::size_t i) {
+            columns.push_back({ "StartAge", whole(start) });
+            columns.push_back({ "StopAge", whole(a.stop[i]) });
+            columns.push_back({ "AnnualStart", whole(24000) });
+        };
+        benefit(p.socSec0, a.socSecStart[0], 0);
+        benefit(p.socSec1, a.socSecStart[1], 1);
+        benefit(p.pension0, a.pensionStart[0], 0);
+        benefit(p.pension1, a.pensionStart[1], 1);
+        return p;
+    }
+
+    // The same plan as the defaults file holds it, opened as the default
+    // plan (no client file: the current ages are typed).
+    void toDefaultPlan()
+    {
+        const StartAgesPlan a;
+        frmWorksheet2011* w = mainWindow();
+        w->clearControlFocus();
+        w->setContentsChanged(false);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(qv::GetDefaultsFileLoad()).constData(), &db), SQLITE_OK);
+        QStringList sql { QStringLiteral("UPDATE Plan SET EndIllustrationAge = %1").arg(a.end) };
+        for (std::size_t i = 0; i < 2; ++i) {
+            sql << QStringLiteral("UPDATE Client SET BirthYear = %1, Birthmonth = 1, Birthday = 1, RetAge = %2 "
+                                  "WHERE ClientID = %3")
+                       .arg(bornIn(a.age[i]))
+                       .arg(a.retAge[i])
+                       .arg(i);
+            sql << QStringLiteral(
+                "UPDATE SocSec SET StartAge = %1, StopAge = %2, AnnualStart = 24000 WHERE ClientID = %3")
+                       .arg(a.socSecStart[i])
+                       .arg(a.stop[i])
+                       .arg(i);
+            sql << QStringLiteral(
+                "UPDATE Pension SET StartAge = %1, StopAge = %2, AnnualStart = 24000 WHERE ClientID = %3")
+                       .arg(a.pensionStart[i])
+                       .arg(a.stop[i])
+                       .arg(i);
+        }
+        for (const QString& statement : sql)
+            ASSERT_EQ(sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << statement.toStdString();
+        sqlite3_close(db);
+        ASSERT_TRUE(w->returnToDefaults());
+        ASSERT_TRUE(qv::ClientFile.isEmpty());
+        dialogs->shown.clear();
+    }
+
+    // The lines that name each figure moved from `before` to `after`, other
+    // than the one typed into the field named `typed`.
+    static QStringList movedLines(const PlanAges& before, const PlanAges& after, const QString& typed)
+    {
+        QStringList lines;
+        for (std::size_t p = 0; p < 2; ++p) {
+            for (const MovableFigure& f : kMovable) {
+                const QString field = QLatin1String(f.field) + (p ? QStringLiteral("1") : QString());
+                const double is = (after.*f.member)[p];
+                if (field != typed && (before.*f.member)[p] != is)
+                    lines << QStringLiteral("The %1 %2 is now %3.")
+                                 .arg(p ? QStringLiteral("Spouse's") : QStringLiteral("Client's"),
+                                     QLatin1String(f.caption))
+                                 .arg(is);
+            }
+        }
+        return lines;
+    }
+
+    // The lines of the boxes shown that name a figure as moved.
+    QStringList namedLines() const
+    {
+        static const QRegularExpression named(QStringLiteral("^The (Client|Spouse)'s .+ is now .+\\.$"));
+        QStringList lines;
+        for (const auto& box : dialogs->shown)
+            for (const QString& line : box.text.split(QLatin1Char('\n')))
+                if (named.match(line).hasMatch())
+                    lines << line;
+        return lines;
+    }
+
+    // After a step: every figure it moved but was not typed is named in a box
+    // with its new value, and every figure named moved so; nothing else but
+    // the figure typed changed (a current age typed moves the birth year by
+    // as much); the plan is the screen, the report's page and, once `save`
+    // has written it, the file `save` gives.
+    void expectToldAndKept(const PlanAges& before, const QString& typed, const std::function<QString()>& save)
+    {
+        const PlanAges after = planAges();
+        EXPECT_EQ(namedLines(), movedLines(before, after, typed)) << describe(before) << "\n" << describe(after);
+        // The figures no box names stay, but for the one typed.
+        PlanAges unnamed = after;
+        for (std::size_t p = 0; p < 2; ++p)
+            for (const MovableFigure& f : kMovable)
+                (unnamed.*f.member)[p] = (before.*f.member)[p];
+        PlanAges expected = before;
+        for (std::size_t p = 0; p < 2; ++p) {
+            const auto is = [&typed, p](const char* field) {
+                return typed == QLatin1String(field) + (p ? QStringLiteral("1") : QString());
+            };
+            if (is("txtAge")) {
+                expected.age[p] = after.age[p];
+                expected.birthYear[p] = after.birthYear[p];
+            }
+            if (is("txtSocSecStopAge"))
+                expected.socSecStop[p] = after.socSecStop[p];
+            if (is("txtPensionStopAge"))
+                expected.pensionStop[p] = after.pensionStop[p];
+        }
+        if (typed == QLatin1String("txtEndIllustrationAge"))
+            expected.end = after.end;
+        EXPECT_EQ(unnamed, expected) << describe(unnamed) << "\n" << describe(expected);
+        expectProjectable(after);
+        EXPECT_EQ(screenAges(), after) << describe(screenAges()) << "\n" << describe(after);
+        EXPECT_EQ(reportAges(), after) << describe(reportAges()) << "\n" << describe(after);
+        const QString written = save();
+        EXPECT_EQ(fileAges(written), after) << describe(fileAges(written)) << "\n" << describe(after);
+        for (const auto& box : dialogs->shown)
+            EXPECT_NE(box.title, QStringLiteral("Ages Changed")) << box.text.toStdString();
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+        EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join('|').toStdString();
+        unexpected.clear();
+    }
+
+    // The figure typed into the field and left with Tab; then checked as
+    // expectToldAndKept says.
+    void typeStep(const char* name, const QString& figure, const std::function<QString()>& save)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 <- %2").arg(QLatin1String(name), figure).toStdString());
+        EntryField* f = fieldNamed(name);
+        ASSERT_NE(f, nullptr);
+        mainWindow()->tTabStrip()->setValue(QByteArray(name) == "txtEndIllustrationAge" ? 2
+                : QByteArray(name).endsWith('1')                                        ? 1
+                                                                                        : 0);
+        if (qv::ClientFile.isEmpty() && QByteArray(name).startsWith("txtAge"))
+            f->setReadOnly(false);
+        const PlanAges before = planAges();
+        dialogs->shown.clear();
+        ASSERT_NO_FATAL_FAILURE(typeFigure(f, figure));
+        QTest::keyClick(f, Qt::Key_Tab);
+        testing_support::settle();
+        ASSERT_FALSE(f->holdsFigure());
+        expectToldAndKept(before, QLatin1String(name), save);
+    }
+
+    // Client Information opened from its menu command, the person's birth
+    // date typed as 1 January of the year, Continue.
+    void enterBirthYear(int person, std::int64_t year)
+    {
+        bool opened = false;
+        utility::setWindowRunner([&](QWidget& w) {
+            opened = true;
+            w.show();
+            QApplication::setActiveWindow(&w);
+            auto* info = dynamic_cast<frmClientInfo*>(&w);
+            ASSERT_NE(info, nullptr);
+            info->monthCombo(person)->setCurrentIndex(0);
+            info->dayCombo(person)->setCurrentIndex(0);
+            info->txtBirthYear(person)->setText(QString::number(year));
+            info->cmdOK()->click();
+            EXPECT_FALSE(w.isVisible()) << "the window is still open";
+            w.hide();
+        });
+        mainWindow()->_mnuCurrentClient_Action();
+        utility::setWindowRunner(nullptr);
+        QApplication::setActiveWindow(mainWindow());
+        testing_support::settle();
+        EXPECT_TRUE(opened);
+    }
+
+    // The birth year given through Client Information, Continue; checked as
+    // expectToldAndKept says, the notice titled as the window.
+    void birthDateStep(int person, std::int64_t age, const std::function<QString()>& save)
+    {
+        SCOPED_TRACE(QStringLiteral("%1 born %2 years ago").arg(person ? "spouse" : "client").arg(age).toStdString());
+        const PlanAges before = planAges();
+        dialogs->shown.clear();
+        ASSERT_NO_FATAL_FAILURE(enterBirthYear(person, bornIn(age)));
+        EXPECT_EQ(planAges().age[std::size_t(person)], age);
+        for (const auto& box : dialogs->shown)
+            EXPECT_EQ(box.title, QStringLiteral("Client Information")) << box.text.toStdString();
+        expectToldAndKept(before, QLatin1String(person ? "txtAge1" : "txtAge"), save);
+    }
+
+    // A figure of the field past a start age of its person (or, for the end
+    // of the illustration, past every start age): past the person's latest
+    // start age by nine years, as a transposed 67 is 76.
+    static QString pastAStartAge(const char* name, const PlanAges& a)
+    {
+        if (QByteArray(name) == "txtEndIllustrationAge")
+            return QStringLiteral("90");
+        const std::size_t p = QByteArray(name).endsWith('1') ? 1 : 0;
+        return QString::number(std::max(a.socSecStart[p], a.pensionStart[p]) + 9);
+    }
+    // The figure the field showed before.
+    QString shownIn(const char* name) const { return fieldNamed(name)->text(); }
+    // The texts of the boxes shown with the title.
+    QStringList boxesTitled(const char* title) const
+    {
+        QStringList texts;
+        for (const auto& box : dialogs->shown)
+            if (box.title == QLatin1String(title))
+                texts << box.text;
+        return texts;
+    }
+};
+
+TEST_F(TypedAgesMoveTest, EveryAgeFieldTypedPastAStartAgeAndBackNamesEveryFigureItMovesWithoutAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(toDefaultPlan());
+    const QString defaults = qv::GetDefaultsFileLoad();
+    const auto saveDefaults = [this, defaults] {
+        EXPECT_TRUE(mainWindow()->_FileSaveDefaults_Action());
+        return defaults;
+    };
+    for (const AgeField& af : kAgeFields) {
+        const QString back = shownIn(af.name);
+        ASSERT_NO_FATAL_FAILURE(typeStep(af.name, pastAStartAge(af.name, planAges()), saveDefaults));
+        ASSERT_NO_FATAL_FAILURE(typeStep(af.name, back, saveDefaults));
+    }
+    // The case as a person meets it: Bo's 67 typed as 76, then 67 again. The
+    // box named the retirement age and both start ages; typed back, the age
+    // moves nothing, and they stay at 76 as the box said.
+    ASSERT_NO_FATAL_FAILURE(toDefaultPlan());
+    ASSERT_NO_FATAL_FAILURE(typeStep("txtAge1", QStringLiteral("76"), saveDefaults));
+    ASSERT_EQ(boxesTitled("Age"),
+        QStringList { QStringLiteral(
+            "Age cannot be greater than Retirement Age.\n\nThe Spouse's Retirement Age is now 76.\n"
+            "The Spouse's Social Security Start Age is now 76.\nThe Spouse's Pension Start Age is now 76.") });
+    ASSERT_NO_FATAL_FAILURE(typeStep("txtAge1", QStringLiteral("67"), saveDefaults));
+    EXPECT_TRUE(boxesTitled("Age").isEmpty());
+    const PlanAges kept = planAges();
+    EXPECT_EQ(kept.retAge[1], 76);
+    EXPECT_EQ(kept.socSecStart[1], 76);
+    EXPECT_EQ(kept.pensionStart[1], 76);
+    // Ada's age typed past her start ages but not her retirement age: the
+    // box says the benefits have started, and names them.
+    ASSERT_NO_FATAL_FAILURE(typeStep("txtRetAge", QStringLiteral("70"), saveDefaults));
+    ASSERT_NO_FATAL_FAILURE(typeStep("txtAge", QStringLiteral("66"), saveDefaults));
+    EXPECT_EQ(boxesTitled("Age"),
+        QStringList { QStringLiteral("The Client's Current Age is past a Start Age: the benefit has started.\n\n"
+                                     "The Client's Social Security Start Age is now 66.\n"
+                                     "The Client's Pension Start Age is now 66.") });
+}
+
+TEST_F(TypedAgesMoveTest, EveryAgeFieldAndBirthDatePastAStartAgeAndBackNamesEveryFigureItMovesWithAFile)
+{
+    frmWorksheet2011* w = mainWindow();
+    const auto save = [this, w] {
+        w->setContentsChanged(true);
+        press(Qt::Key_S, Qt::ControlModifier);
+        testing_support::settle();
+        return qv::ClientFile;
+    };
+    // The current ages come from the birth dates: their fields are Client Information's.
+    for (const AgeField& af : kAgeFields) {
+        if (QByteArray(af.name).startsWith("txtAge"))
+            continue;
+        const QString back = shownIn(af.name);
+        ASSERT_NO_FATAL_FAILURE(typeStep(af.name, pastAStartAge(af.name, planAges()), save));
+        ASSERT_NO_FATAL_FAILURE(typeStep(af.name, back, save));
+    }
+    // A birth date giving an age past the start ages, then the right one again.
+    for (int person : { 0, 1 }) {
+        const std::int64_t age = planAges().age[std::size_t(person)];
+        ASSERT_NO_FATAL_FAILURE(birthDateStep(person, age + 9, save));
+        EXPECT_FALSE(dialogs->shown.empty());
+        ASSERT_NO_FATAL_FAILURE(birthDateStep(person, age, save));
+        EXPECT_TRUE(dialogs->shown.empty());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every age field shows the plan's whole figure, however many digits the
+// bounds let it have; clicked into and left with nothing typed, it changes
+// no figure and brings no box.
+
+class WholeAgesTest : public AgeBoundsTest
+{
+protected:
+    // Writes a client file to open next. Writing it resets the data layer's
+    // globals, the one that names the main window to the editors among them.
+    void writeFile(const QString& path, const testing_support::ClientFilePlan& plan) const
+    {
+        testing_support::writeClientFile(path, plan);
+        qv::theWorksheet2011 = mainWindow();
+    }
+    // Ada and Bo with every age the plan holds at `figure` where the bounds
+    // let it be (a current age at most 110, below the end of 117), or a
+    // plan that ends at `figure` (`endAt`).
+    static testing_support::ClientFilePlan figuresAt(std::int64_t figure, bool endAt)
+    {
+        testing_support::ClientFilePlan p = fiftyFiveYearOld();
+        const std::int64_t year = QDate::currentDate().year();
+        const std::int64_t age = endAt ? 50 : std::min(figure, calc::plan::kHighestCountedAge);
+        const std::int64_t other = endAt ? figure - 1 : figure;
+        p.plan.push_back({ "EndIllustrationAge", whole(endAt ? figure : 117) });
+        for (testing_support::Columns* person : { &p.client, &p.spouse }) {
+            person->push_back({ "BirthYear", whole(year - age) });
+            person->push_back({ "Birthmonth", whole(1) });
+            person->push_back({ "Birthday", whole(1) });
+            person->push_back({ "RetAge", whole(other) });
+        }
+        for (testing_support::Columns* benefit : { &p.socSec0, &p.socSec1, &p.pension0, &p.pension1 }) {
+            benefit->push_back({ "StartAge", whole(other) });
+            benefit->push_back({ "StopAge", whole(other) });
+        }
+        return p;
+    }
+
+    // Each age field shows its figure whole; clicked and left with Tab
+    // (the Retirement Age first, as the user who met it did), nothing changes.
+    void expectWholeAndUnchanged()
+    {
+        frmWorksheet2011* w = mainWindow();
+        w->setContentsChanged(false);
+        const PlanAges plan = planAges();
+        const PlanAges shown = screenAges();
+        EXPECT_EQ(shown, plan) << describe(shown) << "\n" << describe(plan);
+        for (const AgeField& af : kAgeFields) {
+            SCOPED_TRACE(af.name);
+            EntryField* f = fieldNamed(af.name);
+            w->tTabStrip()->setValue(af.person < 0 ? 2 : af.person);
+            if (QByteArray(af.name).startsWith("txtAge"))
+                f->setReadOnly(!qv::ClientFile.isEmpty());
+            const QString before = f->text();
+            dialogs->shown.clear();
+            QApplication::setActiveWindow(w);
+            QTest::mouseClick(f, Qt::LeftButton);
+            EXPECT_EQ(f->text(), before);
+            QTest::keyClick(f, Qt::Key_Tab);
+            testing_support::settle();
+            EXPECT_EQ(f->text(), before);
+            EXPECT_EQ(planAges(), plan) << describe(planAges());
+            EXPECT_EQ(screenAges(), plan) << describe(screenAges());
+            // With a client file a click on a current age says where the age
+            // comes from; no other box comes.
+            for (const auto& box : dialogs->shown)
+                if (box.title != QLatin1String("Change the Birthdate..."))
+                    ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+            EXPECT_FALSE(w->ContentsChanged());
+        }
+        w->clearControlFocus();
+        EXPECT_EQ(reportAges(), plan) << describe(reportAges());
+        w->setContentsChanged(true);
+        press(Qt::Key_S, Qt::ControlModifier);
+        testing_support::settle();
+        EXPECT_EQ(fileAges(qv::ClientFile), plan) << describe(fileAges(qv::ClientFile));
+    }
+};
+
+TEST_F(WholeAgesTest, EveryAgeFieldShowsItsWholeFigureAndLeftUnchangedChangesNothing)
+{
+    const QDir documents(harness->seams.folders->documents());
+    for (const std::int64_t figure : { 100, 110, 116 }) {
+        for (const bool endAt : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(endAt ? "ending at" : "ages of").arg(figure).toStdString());
+            const QString file = documents.absoluteFilePath(QStringLiteral("Whole%1%2.kx8").arg(figure).arg(endAt));
+            writeFile(file, figuresAt(figure, endAt));
+            dialogs->shown.clear();
+            ASSERT_TRUE(harness->application->OpenDocument(file, false));
+            EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+            EXPECT_EQ(planAges().end, endAt ? figure : 117);
+            ASSERT_NO_FATAL_FAILURE(expectWholeAndUnchanged());
+        }
+    }
+    // A load keeps a retirement age of at most 99 below a current age of
+    // 100; the client's field takes 116, and shows it.
+    ASSERT_TRUE(harness->application->OpenDocument(documents.absoluteFilePath(QStringLiteral("Whole1160.kx8")), false));
+    EntryField* retAge = fieldNamed("txtRetAge");
+    mainWindow()->tTabStrip()->setValue(0);
+    dialogs->shown.clear();
+    ASSERT_NO_FATAL_FAILURE(typeFigure(retAge, QStringLiteral("116")));
+    QTest::keyClick(retAge, Qt::Key_Tab);
+    testing_support::settle();
+    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+    EXPECT_EQ(planAges().retAge[0], 116);
+    EXPECT_EQ(retAge->text(), QStringLiteral("116"));
+    ASSERT_NO_FATAL_FAILURE(expectWholeAndUnchanged());
+    // Figures an earlier program wrote that the fields show otherwise: a
+    // retirement age of 65.5 (shown 66) and stop ages of 120; clicked and
+    // left with nothing typed, each field leaves the plan as it opened.
+    {
+        const QString odd = documents.absoluteFilePath(QStringLiteral("Odd.kx8"));
+        testing_support::ClientFilePlan p = fiftyFiveYearOld();
+        p.client.push_back({ "RetAge", Variant(65.5) });
+        for (testing_support::Columns* benefit : { &p.socSec0, &p.pension1 })
+            benefit->push_back({ "StopAge", whole(120) });
+        writeFile(odd, p);
+        ASSERT_TRUE(harness->application->OpenDocument(odd, false));
+        frmWorksheet2011* w = mainWindow();
+        w->setContentsChanged(false);
+        const PlanAges opened = planAges();
+        for (const AgeField& af : kAgeFields) {
+            SCOPED_TRACE(af.name);
+            EntryField* f = fieldNamed(af.name);
+            w->tTabStrip()->setValue(af.person < 0 ? 2 : af.person);
+            dialogs->shown.clear();
+            QApplication::setActiveWindow(w);
+            QTest::mouseClick(f, Qt::LeftButton);
+            QTest::keyClick(f, Qt::Key_Tab);
+            testing_support::settle();
+            EXPECT_EQ(planAges(), opened) << describe(planAges()) << "\n" << describe(opened);
+            for (const auto& box : dialogs->shown)
+                if (box.title != QLatin1String("Change the Birthdate..."))
+                    ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+            EXPECT_FALSE(w->ContentsChanged());
+        }
+    }
+    // A spouse of 110 entered through Client Information, retiring at 111 as
+    // the window puts a retirement age the age has passed: both show whole,
+    // and the Retirement Age clicked and left changes nothing.
+    const QString file = documents.absoluteFilePath(QStringLiteral("Bo110.kx8"));
+    testing_support::ClientFilePlan p = fiftyFiveYearOld();
+    p.plan.push_back({ "EndIllustrationAge", whole(117) });
+    writeFile(file, p);
+    ASSERT_TRUE(harness->application->OpenDocument(file, false));
+    utility::setWindowRunner([](QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        auto& info = dynamic_cast<frmClientInfo&>(w);
+        info.monthCombo(1)->setCurrentIndex(0);
+        info.dayCombo(1)->setCurrentIndex(0);
+        info.txtBirthYear(1)->setText(QString::number(QDate::currentDate().year() - 110));
+        info.cmdOK()->click();
+        w.hide();
+    });
+    dialogs->shown.clear();
+    mainWindow()->_mnuCurrentClient_Action();
+    utility::setWindowRunner(nullptr);
+    testing_support::settle();
+    EXPECT_EQ(mainWindow()->txtAge1()->text(), QStringLiteral("110"));
+    EXPECT_EQ(fieldNamed("txtRetAge1")->text(), QStringLiteral("111"));
+    ASSERT_NO_FATAL_FAILURE(expectWholeAndUnchanged());
 }
 
 } // namespace

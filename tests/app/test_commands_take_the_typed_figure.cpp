@@ -474,7 +474,11 @@ TEST_F(PlanEqualsScreenTest, OnceTheBoxIsAnsweredThePlanHoldsTheFigureShownHowev
         leaving.leave(*w->txtAge());
         testing_support::settle();
         ASSERT_FALSE(dialogs->shown.empty());
-        EXPECT_EQ(dialogs->shown.front().text, kAgeAnswer);
+        // The box names the retirement age it raised (and any start age passed).
+        const QString told = dialogs->shown.front().text;
+        EXPECT_TRUE(told.startsWith(kAgeAnswer + QStringLiteral("\n\n"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("The Client's Retirement Age is now %1.").arg(typedAge)))
+            << told.toStdString();
         EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Age"));
         // The screen.
         EXPECT_EQ(shownNumber(w->txtAge()), typedAge);

@@ -274,8 +274,10 @@ protected:
     // client's first name and birth year typed, when given) and Save; the
     // "Remove Spouse?" question is the real box, answered as given. What the
     // box said.
-    std::string answerRemoveSpouse(
-        const std::function<void(QMessageBox&)>& answer, const QString& firstName = {}, const QString& birthYear = {})
+    std::string answerRemoveSpouse(const std::function<void(QMessageBox&)>& answer,
+        const QString& firstName = {},
+        const QString& birthYear = {},
+        const char* moved = nullptr)
     {
         testing_support::PromptUser user(answer);
         platform::setPresenter(m_questions);
@@ -291,8 +293,12 @@ protected:
         });
         window->_mnuCurrentClient_Action();
         platform::setPresenter(seams.presenter);
+        // The notice of the figures the birth year moved, when the Save goes on.
+        QStringList notices;
         for (const auto& shown : m_questions->shown)
-            ADD_FAILURE() << shown.title.toStdString() << ": " << shown.text.toStdString();
+            notices << shown.title + QStringLiteral(": ") + shown.text;
+        const bool saved = qv::gSpouse == nullptr;
+        EXPECT_EQ(notices, moved && saved ? QStringList { QString::fromUtf8(moved) } : QStringList());
         m_questions->shown.clear();
         return user.seen.join(QLatin1Char('\n')).toStdString();
     }
@@ -767,6 +773,9 @@ struct SpouseRemoval
     std::int64_t aloneRetAge = 0; // hers in the plan typed by hand, when not 65
     // Her Social Security and pension of $18,000 and $9,000 a year from 65.
     bool benefits = false;
+    // What the Save's notice names of the figures the typed birth year
+    // moves (the retirement age and start ages her new age has passed), or none.
+    const char* moved = nullptr;
 };
 
 // The client (55, retiring at 65, her qualified match $1,000, her
@@ -928,6 +937,9 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
     olderBySave.file = "OlderBySave.kx8";
     olderBySave.typedBirthYear = "1958";
     olderBySave.aloneRetAge = 68;
+    olderBySave.moved = "Client Information: The ages the birth dates give have passed figures of the plan, which have "
+                        "moved:\n\nThe Client's Retirement Age is now 68.\nThe Client's Social Security Start Age is "
+                        "now 68.\nThe Client's Pension Start Age is now 68.";
     // Her birth year typed as 1975: she is 51 and works to 65, from 2026 to 2039.
     SpouseRemoval youngerBySave = working;
     youngerBySave.file = "YoungerBySave.kx8";
@@ -1179,7 +1191,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
 
         if (c.typedRetAge)
             typeRetAge(c.typedRetAge, false);
-        EXPECT_EQ(answerRemoveSpouse(clickYes, typedName, typedYear), question);
+        EXPECT_EQ(answerRemoveSpouse(clickYes, typedName, typedYear, c.moved), question);
         ASSERT_EQ(qv::gSpouse, nullptr);
         EXPECT_EQ(told(), QStringList());
         // At once the plan of the client alone typed by hand, and the saved
@@ -1214,7 +1226,7 @@ TEST_F(EntryAndSaveTest, RemovingTheSpouseKeepsEveryDollarAndTheListHoldsTheWhol
             w.cmdOK_Action();
         });
         window->_mnuCurrentClient_Action();
-        EXPECT_EQ(told(), QStringList());
+        EXPECT_EQ(told(), c.moved ? QStringList { QString::fromUtf8(c.moved) } : QStringList());
         EXPECT_EQ(text(personTab(0)), text(aloneTab));
         EXPECT_EQ(text(benefitTab(0)), text(aloneBenefits));
         EXPECT_EQ(cellsDifferingFrom(aloneCells), 0u);

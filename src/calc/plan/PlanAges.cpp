@@ -340,4 +340,56 @@ QString openPlanFileName()
     return QFileInfo(path).fileName();
 }
 
+PlanMovedAges openPlanMovedAges()
+{
+    PlanMovedAges ages;
+    const auto startAge = [](const std::shared_ptr<Storm::DBObject>& benefit) -> std::optional<double> {
+        if (!benefit)
+            return std::nullopt;
+        return benefit->GetColumn(col("StartAge")).toDouble();
+    };
+    for (int person : { 0, 1 }) {
+        const std::shared_ptr<Client> record = personRecord(person);
+        if (!record)
+            continue;
+        PersonMovedAges& p = ages[static_cast<std::size_t>(person)];
+        p.retAge = record->GetColumn(col("RetAge")).toDouble();
+        p.socSecStart = startAge(person == 0 ? qv::gSocSec0 : qv::gSocSec1);
+        p.pensionStart = startAge(person == 0 ? qv::gPension0 : qv::gPension1);
+    }
+    return ages;
+}
+
+QStringList movedAgesLines(const PlanMovedAges& before, const PlanMovedAges& after)
+{
+    QStringList lines;
+    for (int person : { 0, 1 }) {
+        const PersonMovedAges& was = before[static_cast<std::size_t>(person)];
+        const PersonMovedAges& is = after[static_cast<std::size_t>(person)];
+        const auto line = [&](const std::optional<double>& from, const std::optional<double>& to, const char* caption) {
+            if (from && to && *from != *to)
+                lines << QStringLiteral("The %1 %2 is now %3.")
+                             .arg(personName(person), QLatin1String(caption), ageText(*to));
+        };
+        line(was.retAge, is.retAge, "Retirement Age");
+        line(was.socSecStart, is.socSecStart, "Social Security Start Age");
+        line(was.pensionStart, is.pensionStart, "Pension Start Age");
+    }
+    return lines;
+}
+
+QString clientInfoMovedAgesTitle()
+{
+    return QStringLiteral("Client Information");
+}
+
+QString clientInfoMovedAgesText(const PlanMovedAges& before, const PlanMovedAges& after)
+{
+    const QStringList lines = movedAgesLines(before, after);
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("The ages the birth dates give have passed figures of the plan, which have moved:\n\n%1")
+        .arg(lines.join(QLatin1Char('\n')));
+}
+
 } // namespace calc::plan

@@ -3,6 +3,7 @@
 #include "data/records/PlanRecords.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -145,5 +146,32 @@ QString retirementAgesLoweredText(const PlanAgeFigures& before, const PlanAgeFig
 // The name of the file the open plan is in: the client file, or the defaults
 // file while the plan comes from it.
 QString openPlanFileName();
+
+// The figures of a person that a current age moves when it passes them: the
+// retirement age and the Social Security and pension start ages, as the open
+// plan's records hold them (none where the plan has no such record).
+struct PersonMovedAges
+{
+    std::optional<double> retAge;
+    std::optional<double> socSecStart;
+    std::optional<double> pensionStart;
+
+    bool operator==(const PersonMovedAges&) const = default;
+};
+// Those of the client (0) and the spouse (1).
+using PlanMovedAges = std::array<PersonMovedAges, 2>;
+PlanMovedAges openPlanMovedAges();
+
+// A line for every figure held in both `before` and `after` that differs,
+// naming it by the caption the main window gives it and saying its new
+// value ("The Spouse's Social Security Start Age is now 76."): the client's
+// first, each person's retirement age, then the Social Security and the
+// pension start ages. Empty when none moved.
+QStringList movedAgesLines(const PlanMovedAges& before, const PlanMovedAges& after);
+
+// The notice that a birth date typed in Client Information moved figures of
+// the plan, naming each (movedAgesLines); empty when none moved.
+QString clientInfoMovedAgesTitle();
+QString clientInfoMovedAgesText(const PlanMovedAges& before, const PlanMovedAges& after);
 
 } // namespace calc::plan

@@ -2,6 +2,7 @@
 
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/inputs/InvestmentTotalsLoad.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
 #include "calc/plan/PlanWindow.h"
 #include "calc/plan/RecordFactories.h"
@@ -536,6 +537,9 @@ void frmClientInfo::cmdOK_Action()
     if (!qv::gClient)
         throw NilObjectException(QStringLiteral("The plan has no client record."));
     calc::plan::PlanWindow& main = editors::planWindow();
+    // The figures the ages the birth dates give move, named once the window
+    // has closed.
+    std::optional<calc::plan::PlanMovedAges> before;
     if (!qv::ClientFile.isEmpty()) {
         // The ages the birth dates give stay within the plan's bounds.
         if (const auto refused = calc::plan::checkAgesWithinPlan(
@@ -552,6 +556,7 @@ void frmClientInfo::cmdOK_Action()
         // holding the keyboard, whose own leaving would store its figure
         // (the age or retirement age it shows) over what this Save sets.
         main.leaveFields();
+        before = calc::plan::openPlanMovedAges();
         calc::plan::storeClient(*qv::gClient, e);
         main.setTabCaption(0, calc::plan::personTabCaption(columnText(*qv::gClient, "FirstName"), false));
         if (qv::gSpouse)
@@ -572,4 +577,9 @@ void frmClientInfo::cmdOK_Action()
         main.setPlanTitle(calc::plan::planWindowTitle(
             columnText(*qv::gClient, "ClientFullName"), QFileInfo(qv::ClientFile).fileName(), app().UseSimpleTitle));
     closeDialog();
+    if (before) {
+        const QString moved = calc::plan::clientInfoMovedAgesText(*before, calc::plan::openPlanMovedAges());
+        if (!moved.isEmpty())
+            platform::presenter().alert(moved, calc::plan::clientInfoMovedAgesTitle());
+    }
 }

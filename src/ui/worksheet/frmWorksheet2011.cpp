@@ -2,6 +2,7 @@
 
 #include "calc/engine/GlobalPlanAccess.h"
 #include "platform/Seams.h"
+#include "ui/common/layout/TypingLimit.h"
 #include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/MenuRouter.h"
 #include "ui/worksheet/WorksheetFonts.h"
@@ -507,8 +508,9 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
                                               : (row.kind == Kind::dualTextField ? QStringLiteral("0") : QString()))
             : extras.userValue;
         field->setReadOnly(extras.readOnly);
+        // What is typed is limited; a figure the plan holds shows whole.
         if (extras.maxChars > 0)
-            field->setMaxLength(extras.maxChars);
+            ui::layout::limitTyping(*field, extras.maxChars);
         field->setAlignment(align);
         setColours(field, fore, &back);
     } else if (auto* overlay = dynamic_cast<TextField*>(w)) {

@@ -535,6 +535,8 @@ public:
     FieldOutcome enterFieldValue(const QString& field);
     // The ages of a person (0 the client, 1 the spouse).
     FieldOutcome enterCurrentAge(int person);
+    // What an age field left with nothing typed does: nothing to the plan.
+    FieldOutcome keepPlanAsShown();
     FieldOutcome enterRetirementAge(int person);
     // The retirement age stored from its field, the already-retired mode, the projection.
     void retirementCheck(int person);

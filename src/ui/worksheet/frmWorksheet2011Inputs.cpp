@@ -122,6 +122,17 @@ AMB_ENTRY_FIELDS(AMB_DEFINE_ENTRY_HANDLERS)
 
 // --- Ages ------------------------------------------------------------------------------
 
+// An age field left as it showed the plan's figure (clicked, and left with
+// nothing typed) stores nothing: what it shows is the plan's whole figure,
+// so leaving it changes no figure and brings no box. The projection runs
+// again, as after every field's leaving.
+FieldOutcome frmWorksheet2011::keepPlanAsShown()
+{
+    CalcFuture();
+    qv::helpIndex = 0;
+    return FieldOutcome::Taken;
+}
+
 void frmWorksheet2011::retirementCheck(int person)
 {
     const std::shared_ptr<Client> record = personRecord(person);
@@ -143,6 +154,8 @@ FieldOutcome frmWorksheet2011::enterRetirementAge(int person)
     const std::shared_ptr<Client> record = personRecord(person);
     if (!record)
         return FieldOutcome::Taken;
+    if (control<::ageTextField>(personControl("txtRetAge", person))->leftAsItWas())
+        return keepPlanAsShown();
     FieldOutcome outcome = FieldOutcome::Taken;
     auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
     auto* ageField = control<::ageTextField>(personControl("txtAge", person));
@@ -180,6 +193,8 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
     const std::shared_ptr<Client> record = personRecord(person);
     if (!record)
         return FieldOutcome::Taken;
+    if (ageField->leftAsItWas())
+        return keepPlanAsShown();
     const QString planAge = QString::number(qv::gAge[person]);
     // Too short to be an age: nothing changes, and the field shows the
     // plan's age again rather than a figure the plan does not hold.
@@ -188,51 +203,63 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
             ageField->SetValue(planAge);
         return FieldOutcome::Taken;
     }
-    FieldOutcome outcome = FieldOutcome::Taken;
     // With a client file open the age comes from the birth date, not from here.
-    if (qv::ClientFile.isEmpty()) {
-        auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
-        const QString shown = ageField->text();
-        const double age = ::EntryField::readNumber(shown);
-        if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge(), person)) {
-            // An age the plan cannot project is handed back: the field shows
-            // the plan's age, selected to be typed over, and nothing changes.
-            ageField->SetValue(planAge);
-            ageField->setFocus();
-            outcome = ageField->handBack(*refused, QStringLiteral("Age"));
-            ageField->setSelection(0, 10);
-            return outcome;
-        }
-        if (age > ::EntryField::readNumber(retField->text())) {
-            // The retirement age is raised to the age, with a notice; the
-            // age itself is taken below, at once, so that once the notice is
-            // answered the plan holds both ages the screen shows, however
-            // the field was left.
-            retField->SetValue(shown);
-            retField->setText(shown);
-            record->SetColumn(kRetAge, Variant(age));
-            platform::presenter().alert(
-                QStringLiteral("Age cannot be greater than Retirement Age."), QStringLiteral("Age"));
-            ageField->setSelection(0, 10);
-            outcome = FieldOutcome::TakenWithNotice;
-        }
-        const AgeShift moved = currentAgeShift(qv::gAge[person], age);
-        fakeNumYears = moved.shift;
-        const QString birthYear = QStringLiteral("BirthYear");
-        record->SetColumn(birthYear, Variant(record->GetColumn(birthYear).toInt64() + moved.shift));
-        qv::RBDYear[person] += moved.shift;
-        qv::gAge[person] = moved.age;
-        qv::NoPenaltyYear[person] += moved.shift;
-        // A start age the new age has passed shows, and is, the new age, as
-        // the plan saved and opened again has it.
-        calc::plan::showStartAges(*this, person);
+    if (!qv::ClientFile.isEmpty()) {
+        retirementCheck(person);
+        return FieldOutcome::Taken;
     }
+    auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
+    const QString shown = ageField->text();
+    const double age = ::EntryField::readNumber(shown);
+    if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge(), person)) {
+        // An age the plan cannot project is handed back: the field shows
+        // the plan's age, selected to be typed over, and nothing changes.
+        ageField->SetValue(planAge);
+        ageField->setFocus();
+        const FieldOutcome outcome = ageField->handBack(*refused, QStringLiteral("Age"));
+        ageField->setSelection(0, 10);
+        return outcome;
+    }
+    // The figures the age moves are named in one box once the plan holds
+    // them all, so that once it is answered the plan holds what the screen
+    // shows, however the field was left.
+    const calc::plan::PlanMovedAges before = calc::plan::openPlanMovedAges();
+    const bool raised = age > ::EntryField::readNumber(retField->text());
+    if (raised) {
+        // The retirement age is raised to the age.
+        retField->SetValue(shown);
+        retField->setText(shown);
+        record->SetColumn(kRetAge, Variant(age));
+    }
+    const AgeShift moved = currentAgeShift(qv::gAge[person], age);
+    fakeNumYears = moved.shift;
+    const QString birthYear = QStringLiteral("BirthYear");
+    record->SetColumn(birthYear, Variant(record->GetColumn(birthYear).toInt64() + moved.shift));
+    qv::RBDYear[person] += moved.shift;
+    qv::gAge[person] = moved.age;
+    qv::NoPenaltyYear[person] += moved.shift;
+    // A start age the new age has passed shows, and is, the new age, as
+    // the plan saved and opened again has it.
+    calc::plan::showStartAges(*this, person);
     retirementCheck(person);
-    return outcome;
+    const QStringList named = calc::plan::movedAgesLines(before, calc::plan::openPlanMovedAges());
+    if (!raised && named.isEmpty())
+        return FieldOutcome::Taken;
+    const QString why = raised
+        ? QStringLiteral("Age cannot be greater than Retirement Age.")
+        : QStringLiteral("The %1 Current Age is past a Start Age: the benefit has started.")
+              .arg(person == 0 ? QStringLiteral("Client's") : QStringLiteral("Spouse's"));
+    platform::presenter().alert(why + QStringLiteral("\n\n") + named.join(QLatin1Char('\n')), QStringLiteral("Age"));
+    ageField->setSelection(0, 10);
+    return FieldOutcome::TakenWithNotice;
 }
 
 void frmWorksheet2011::enterStartAge(::ageTextField* field, Storm::DBObject& record, int person)
 {
+    if (field->leftAsItWas()) {
+        CalcFuture();
+        return;
+    }
     const StartAge held = heldStartAge(field->numericValue(), qv::gAge[person]);
     if (held.corrected) {
         record.SetColumn(kStartAge, Variant(wholeYears(held.value)));
@@ -245,6 +272,8 @@ void frmWorksheet2011::enterStartAge(::ageTextField* field, Storm::DBObject& rec
 
 FieldOutcome frmWorksheet2011::enterStopAge(::ageTextField* field, Storm::DBObject* record, const QString& title)
 {
+    if (field->leftAsItWas())
+        return keepPlanAsShown();
     FieldOutcome outcome = FieldOutcome::Taken;
     if (record) {
         const CappedAge age = cappedAge(field->numericValue());
@@ -447,6 +476,8 @@ FieldOutcome frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* f
 {
     if (!qv::gPlan)
         return FieldOutcome::Taken;
+    if (field->leftAsItWas())
+        return keepPlanAsShown();
     FieldOutcome outcome = FieldOutcome::Taken;
     const QString endTitle = QStringLiteral("End Illustration at Age");
     if (const std::optional<QString> refused

@@ -503,7 +503,15 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
             EXPECT_EQ(seams.presenter->shown.front().kind, kindTitle[0]);
             EXPECT_EQ(seams.presenter->shown.front().title, kindTitle[1]);
             if (kindTitle[1] == QLatin1String("Age") || kindTitle[1] == QLatin1String("Retirement Age")) {
-                EXPECT_EQ(seams.presenter->shown.front().text, "Age cannot be greater than Retirement Age.");
+                // From the current age the box names the retirement age it raised.
+                const QString text = seams.presenter->shown.front().text;
+                EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), "Age cannot be greater than Retirement Age.");
+                if (kindTitle[1] == QLatin1String("Age"))
+                    EXPECT_TRUE(text.contains(QStringLiteral("The %1 Retirement Age is now %2.")
+                                                  .arg(person ? "Spouse's" : "Client's", QLatin1String(c.shown))))
+                        << text.toStdString();
+                else
+                    EXPECT_EQ(text, "Age cannot be greater than Retirement Age.");
                 EXPECT_EQ(window->control<EntryField>(personControl("txtRetAge", person))->text(),
                     field(personControl("txtAge", person))->text());
             }

@@ -616,10 +616,12 @@ void EntryField::finishLeaving(bool changed, FieldOutcome own)
 {
     const QPointer<EntryField> self(this);
     FieldOutcome outcome = own;
+    m_leftAsItWas = !changed;
     if (LostFocus)
         outcome = worseOf(outcome, LostFocus());
     if (!self)
         return;
+    m_leftAsItWas = false;
     m_outcome = outcome;
     if (changed)
         markContentsChanged(window());

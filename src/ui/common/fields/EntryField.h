@@ -82,6 +82,11 @@ public:
     void sayWhyHeld();
     // Whether the field is being left: its handler (a box of it) is running.
     bool isLeaving() const { return m_leavings > 0; }
+    // Whether the LostFocus running now was raised by the field's own leaving
+    // with the text it held before: clicked into and left with nothing typed
+    // (or the same text typed again), so that what it shows is what it held.
+    // False in a LostFocus raised any other way.
+    bool leftAsItWas() const { return m_leftAsItWas; }
     // Whether the field is saying why its figure holds (sayWhyHeld): its message is up.
     bool isSayingWhy() const { return m_sayingWhy; }
     bool focusRing() const { return m_focusRing; }
@@ -160,6 +165,7 @@ private:
     // The message the last leaving handed the figure back with: text and title.
     std::optional<std::pair<QString, QString>> m_handedBackWith;
     bool m_sayingWhy = false;
+    bool m_leftAsItWas = false;
 };
 
 // The fields of the program that hold a figure handed back (not typed into

@@ -11,6 +11,7 @@
 #include "ui/common/grid/StyleGrid.h"
 #include "ui/common/layout/DesignFonts.h"
 #include "ui/common/layout/TextFit.h"
+#include "ui/common/layout/TypingLimit.h"
 #include "ui/common/scaling/GridZoomLevels.h"
 #include "ui/common/scaling/PaintedCanvas.h"
 
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -74,39 +74,6 @@ void setBackColour(QWidget* w, const QColor& colour)
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-
-// A limit on what is typed: an edit (typing, pasting, dropping) may not make
-// the text longer than the limit and longer than it was. Text the program sets
-// is never cut, unlike QLineEdit::setMaxLength, so a stored value longer than
-// the limit shows whole and can still be shortened.
-//
-// The line edit undoes an edit its validator refuses only while the text before
-// the edit was accepted, so a set text must pass whatever its length, or the
-// limit would stop binding from then on. The field tells the two apart: setting
-// the text clears its modified flag, and an edit raises it before the new text
-// is validated.
-class TypingLimit : public QValidator
-{
-public:
-    TypingLimit(int limit, QLineEdit* line)
-        : QValidator(line)
-        , m_limit(limit)
-        , m_line(line)
-        , m_lengthBefore(line->text().size())
-    {
-        connect(line, &QLineEdit::textChanged, this, [this](const QString& text) { m_lengthBefore = text.size(); });
-    }
-    State validate(QString& input, int&) const override
-    {
-        const qsizetype length = input.size();
-        return length <= m_limit || !m_line->isModified() || length <= m_lengthBefore ? Acceptable : Invalid;
-    }
-
-private:
-    qsizetype m_limit;
-    QLineEdit* m_line;
-    qsizetype m_lengthBefore; // the field's text as it stood before the edit being validated
-};
 
 QFont rowFont(const Extras& extras)
 {
@@ -283,13 +250,13 @@ void applyDesign(QWidget* w, const ControlRow& row, const Extras& extras)
             field->mUserEnteredValue = extras.userValue;
         field->setReadOnly(extras.readOnly);
         if (extras.maxChars > 0)
-            field->setValidator(new TypingLimit(extras.maxChars, field));
+            limitTyping(*field, extras.maxChars);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(text);
         line->setReadOnly(extras.readOnly);
         line->setAlignment(horizontalAlignment(extras.align, Qt::AlignLeft) | Qt::AlignVCenter);
         if (extras.maxChars > 0)
-            line->setValidator(new TypingLimit(extras.maxChars, line));
+            limitTyping(*line, extras.maxChars);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
         area->setPlainText(text);
         area->setReadOnly(extras.readOnly);
