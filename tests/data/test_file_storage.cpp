@@ -1435,7 +1435,7 @@ using testing_support::accessListOf;
 class AccessListRefused : public testing_support::RefusingFileCalls
 {
 public:
-    int setAccessList(int, const void*, size_t) override
+    int setAccessList(int, acl_t) override
     {
         errno = EOPNOTSUPP;
         return -1;
