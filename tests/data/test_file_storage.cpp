@@ -9,6 +9,7 @@
 #include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
+#include "support/FolderPermissionsHold.h"
 #include "support/LockFault.h"
 #include "support/LongNames.h"
 #include "support/OldFile.h"
@@ -997,8 +998,11 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
 // folder the program makes (the recovery folder); each a link to a folder
 // that is not there (a disk not mounted), a link to a file, a link to a file
 // the user may not write (which the system refuses as it refuses a folder
-// without permission), a link to itself (a loop), a file in its place, or a
-// folder the user may not write in. Nothing is made where the link leads.
+// without permission), a link to itself (a loop), a link into a folder the
+// user may not look in (told as a folder without permission is, whoever runs
+// the test), a link to a name longer than a name may be, a file in its
+// place, or a folder the user may not write in. Nothing is made where the
+// link leads.
 TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
 {
     enum class Site
@@ -1015,6 +1019,8 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
         LinkToFile,
         LinkToUnwritableFile,
         LinkToItself,
+        LinkIntoUnreachableFolder,
+        LinkToNameTooLong,
         File,
         NoPermission,
     };
@@ -1025,6 +1031,8 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
         Shape::LinkToFile,
         Shape::LinkToUnwritableFile,
         Shape::LinkToItself,
+        Shape::LinkIntoUnreachableFolder,
+        Shape::LinkToNameTooLong,
         Shape::File,
         Shape::NoPermission };
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
@@ -1038,6 +1046,10 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
             const QString aFile = dir.filePath("notes.txt");
             writeFile(aFile, "notes");
             const QByteArray native = QFile::encodeName(folder);
+            // A folder no one but the administrator may look in, and the
+            // folder inside it a link leads to.
+            const QString unreachable = dir.filePath("locked");
+            const QString inside = QDir(unreachable).filePath("Backups");
             QString told;
             switch (shape) {
             case Shape::LinkToMissingFolder:
@@ -1063,6 +1075,20 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
                 ASSERT_EQ(::symlink("Backups", native.constData()), 0);
                 told = QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(folder);
                 break;
+            case Shape::LinkIntoUnreachableFolder:
+                ASSERT_TRUE(QDir().mkpath(inside));
+                ASSERT_EQ(::chmod(QFile::encodeName(unreachable).constData(), 0), 0);
+                ASSERT_EQ(::symlink(QFile::encodeName(inside).constData(), native.constData()), 0);
+                told = QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+                break;
+            case Shape::LinkToNameTooLong:
+                ASSERT_EQ(
+                    ::symlink(QFile::encodeName(dir.filePath(QString(300, u'n'))).constData(), native.constData()), 0);
+                told = QStringLiteral("the folder \"%1\" is a link to a name too long: it takes 300 bytes, and a "
+                                      "file name may take at most 255 (a character other than a plain Latin letter, "
+                                      "digit or sign takes 2 to 4)")
+                           .arg(folder);
+                break;
             case Shape::File:
                 writeFile(folder, "a file");
                 told = QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
@@ -1079,6 +1105,9 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
             const QString saved = QDir(clients).filePath("Lee.kx8");
             writeFile(saved, testing_support::planImage("Lee", 50000));
             QString why;
+            // The administrator too is refused what the folder's bits refuse.
+            std::optional<testing_support::FolderPermissionsHold> held;
+            held.emplace();
             switch (site) {
             case Site::BackupOfASave:
                 EXPECT_EQ(writeBackup(working.db, folder, saved, when, nullptr, &why), QString());
@@ -1103,9 +1132,14 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
                 why = whyNoFileIn(folder);
                 break;
             }
+            held.reset();
             EXPECT_EQ(why.toStdString(), told.toStdString());
             EXPECT_FALSE(QFileInfo::exists(dir.filePath("media")));
             EXPECT_EQ(bytesOf(aFile), "notes");
+            if (shape == Shape::LinkIntoUnreachableFolder) {
+                ASSERT_EQ(::chmod(QFile::encodeName(unreachable).constData(), 0700), 0);
+                EXPECT_TRUE(filesIn(inside).isEmpty());
+            }
         }
     }
 }
