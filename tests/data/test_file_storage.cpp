@@ -2119,7 +2119,8 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
 // for reading and writing, a member of the owning group for reading only,
 // anyone else not at all. A client file saved over keeps its own list. In a
 // folder without a list, a new client file, a backup and a settings file are
-// their owner's alone (0600) and a document has what the umask leaves.
+// their owner's alone (0600) and a document has what the umask leaves: others
+// read and write it where the umask leaves them both (a umask of 000).
 TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSavedOverKeepsItsOwn)
 {
     using namespace testing_support;
@@ -2256,9 +2257,11 @@ TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSave
                 }
                 if (::geteuid() != 0)
                     continue;
+                // Without a list, others read and write a document where the umask leaves them both.
+                const bool othersReadAndWrite = listed || (document && ((0666 & ~umask) & 06) == 06);
                 const QByteArray begins = bytesOf(file).left(4);
-                EXPECT_EQ(opensAs(colleague, elsewhere, file, O_RDWR, begins), listed);
-                EXPECT_EQ(opensAs(member, team, file, O_RDWR, begins), listed);
+                EXPECT_EQ(opensAs(colleague, elsewhere, file, O_RDWR, begins), othersReadAndWrite);
+                EXPECT_EQ(opensAs(member, team, file, O_RDWR, begins), othersReadAndWrite);
                 if (listed) {
                     EXPECT_TRUE(opensAs(member, ::getegid(), file, O_RDONLY, begins));
                     EXPECT_FALSE(opensAs(member, ::getegid(), file, O_RDWR, begins));
@@ -2289,8 +2292,14 @@ TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSave
 // not write, the folder owner's where an account names that owner, else the
 // administrator's own; and a backup in the user's backups folder is the
 // user's, 0600, also of a second user's group file saved over, which keeps
-// its own owner, group and mode. The user opens what is the user's, and the
-// owner of each file opens it.
+// its own owner, group and mode. The same with a home of a user no account
+// names (a home from another computer's disk): what it makes is that user's,
+// with the home's group. With a home of the administrator's own, what it
+// makes in a folder of an account other than its own is that account's (the
+// user's own folder, a second user's group folders, the backups in the
+// user's data folder), and it keeps only what it makes in its own folders
+// and in those of a user no account names. The user opens what is the
+// user's, and the owner of each file opens it.
 TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayWriteAndKeepsTheOwnerOfAFileSavedOver)
 {
     std::string whyNot;
@@ -2298,8 +2307,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
     if (!users)
         GTEST_SKIP() << whyNot;
     using testing_support::RunFolder;
-    const uid_t user = users->user.user;
-    const gid_t primary = users->user.primary;
+    using testing_support::RunHome;
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
     enum class Command
     {
@@ -2314,26 +2322,40 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
     struct Case
     {
         std::string what;
+        RunHome home;
         RunFolder folder;
         Command command;
         bool otherDisk = false; // the backups on another disk than the client file
     };
     std::vector<Case> cases;
-    for (const auto& row : testing_support::runFolders()) {
-        cases.push_back({ std::string("Save As Nia.kx8 in ") + row.what, row.folder, Command::SaveAs });
-        cases.push_back({ std::string("File > New of Nia.kx8 in ") + row.what, row.folder, Command::NewFile });
+    for (const auto& home : testing_support::runHomes()) {
+        const std::string with = std::string(", ") + home.what;
+        for (const auto& row : testing_support::runFolders()) {
+            cases.push_back(
+                { std::string("Save As Nia.kx8 in ") + row.what + with, home.home, row.folder, Command::SaveAs });
+            cases.push_back({ std::string("File > New of Nia.kx8 in ") + row.what + with,
+                home.home,
+                row.folder,
+                Command::NewFile });
+        }
+        cases.push_back(
+            { "a save over a group file" + with, home.home, RunFolder::GroupTheUserIsIn, Command::SaveOverAGroupFile });
+        cases.push_back({ "a save over a group file, on another disk" + with,
+            home.home,
+            RunFolder::GroupTheUserIsIn,
+            Command::SaveOverAGroupFile,
+            true });
+        cases.push_back({ "the default data a start makes in the user's folder" + with,
+            home.home,
+            RunFolder::UsersOwn,
+            Command::MadeEmptyThenSaved });
     }
-    cases.push_back({ "a save over a group file", RunFolder::GroupTheUserIsIn, Command::SaveOverAGroupFile });
-    cases.push_back({ "a save over a group file, on another disk",
-        RunFolder::GroupTheUserIsIn,
-        Command::SaveOverAGroupFile,
-        true });
-    cases.push_back(
-        { "the default data a start makes in the user's folder", RunFolder::UsersOwn, Command::MadeEmptyThenSaved });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const testing_support::RunRow row(c.folder, *users, "Client Files");
+        const testing_support::RunRow row(c.folder, *users, "Client Files", c.home);
         ASSERT_TRUE(row.ready());
+        const uid_t user = row.user().user;
+        const gid_t primary = row.user().primary;
         const auto native = [](const QString& path) { return QFile::encodeName(path); };
         const QDir dir(row.scratch());
         const QString backups = QDir(row.home()).filePath("Backups");
@@ -2344,7 +2366,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
         if (savesOver) {
             writeFile(target, planImage("Lee", 50000));
             ASSERT_EQ(
-                ::chown(native(target).constData(), testing_support::kUnnamedUser, testing_support::kSharedGroup), 0);
+                ::chown(native(target).constData(), testing_support::unnamedUser(), testing_support::folderGroup()), 0);
             ASSERT_EQ(::chmod(native(target).constData(), 0664), 0);
         }
 
@@ -2387,8 +2409,8 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
         const FileFacts file = fileFactsOf(target);
         EXPECT_EQ(figuresIn(target), "Nia 60000");
         if (savesOver) {
-            EXPECT_EQ(file.owner, testing_support::kUnnamedUser);
-            EXPECT_EQ(file.group, testing_support::kSharedGroup);
+            EXPECT_EQ(file.owner, testing_support::unnamedUser());
+            EXPECT_EQ(file.group, testing_support::folderGroup());
             EXPECT_EQ(file.mode, 0664u);
         } else {
             EXPECT_EQ(file.owner, folder.owner);
