@@ -991,11 +991,26 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
     EXPECT_EQ(bytesOf(at(".N7" + stamp + ".AbCdEf")), whole.left(whole.size() / 3));
 }
 
+namespace {
+
+// A grid of one cell for the spreadsheet export.
+class OneCellGrid : public ExportGrid
+{
+public:
+    qint64 Cols() const override { return 1; }
+    qint64 Rows() const override { return 2; }
+    QString CellText(qint64, qint64) const override { return QStringLiteral("1"); }
+    QString Heading(qint64) const override { return QStringLiteral("A"); }
+};
+
+} // namespace
+
 // Every folder a save writes to is told by its own cause where it cannot be
 // reached, in the same words: the backups folder (of a save that replaces no
 // file, and of one that replaces a file, which goes on without a backup),
-// the client file's folder, a document's (the export's, the PDF's) and a
-// folder the program makes (the recovery folder); each a link to a folder
+// the client file's folder, a document's (the PDF's, and the export's, told
+// in the export's own alert) and a folder the program makes (the recovery
+// folder); each a link to a folder
 // that is not there (a disk not mounted), a link to a file, a link to a file
 // the user may not write (which the system refuses as it refuses a folder
 // without permission), a link to itself (a loop), a link into a folder the
@@ -1011,6 +1026,7 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
         BackupOfTheReplacedFile,
         ClientFolder,
         DocumentFolder,
+        ExportFolder,
         FolderMade,
     };
     enum class Shape
@@ -1025,7 +1041,12 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
         NoPermission,
     };
     const Site sites[] = {
-        Site::BackupOfASave, Site::BackupOfTheReplacedFile, Site::ClientFolder, Site::DocumentFolder, Site::FolderMade
+        Site::BackupOfASave,
+        Site::BackupOfTheReplacedFile,
+        Site::ClientFolder,
+        Site::DocumentFolder,
+        Site::ExportFolder,
+        Site::FolderMade,
     };
     const Shape shapes[] = { Shape::LinkToMissingFolder,
         Shape::LinkToFile,
@@ -1127,6 +1148,12 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
                 break;
             case Site::DocumentFolder:
                 EXPECT_NE(writeWhole(QDir(folder).filePath("Nia.pdf"), "a document", &why), 0);
+                break;
+            case Site::ExportFolder:
+                // Told in the export's own alert.
+                EXPECT_FALSE(qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), QDir(folder).filePath("Nia.xls")));
+                why = seams.presenter->shown.empty() ? QString() : seams.presenter->shown.back().text;
+                told = QStringLiteral("Error creating file.\n") + asSentence(told);
                 break;
             case Site::FolderMade:
                 why = whyNoFileIn(folder);
@@ -1258,20 +1285,6 @@ TEST(CheckedCopy, AFileSystemWithoutPermissionsLinksOrNoReplaceRenamesTakesEvery
     }
     ::umask(umaskBefore);
 }
-
-namespace {
-
-// A grid of one cell for the spreadsheet export.
-class OneCellGrid : public ExportGrid
-{
-public:
-    qint64 Cols() const override { return 1; }
-    qint64 Rows() const override { return 2; }
-    QString CellText(qint64, qint64) const override { return QStringLiteral("1"); }
-    QString Heading(qint64) const override { return QStringLiteral("A"); }
-};
-
-} // namespace
 
 // A disk with no room left, whether it answers a write it has no room for
 // with ENOSPC or, as FAT through fusefat does, with EPERM: a save, a backup,
