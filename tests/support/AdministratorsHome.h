@@ -196,6 +196,8 @@ struct MadeRunFolder
     QString path;
     uid_t owner = 0;
     gid_t group = 0;
+    // Whether the run is for the user, not for the administrator itself.
+    bool forTheUser = true;
 };
 
 inline std::optional<MadeRunFolder> makeRunFolder(RunFolder kind,
@@ -214,7 +216,7 @@ inline std::optional<MadeRunFolder> makeRunFolder(RunFolder kind,
         return ::chown(native.constData(), owner, group) == 0 && ::chmod(native.constData(), mode) == 0;
     };
     bool made = false;
-    MadeRunFolder folder { path, user.user, user.primary };
+    MadeRunFolder folder { path, user.user, user.primary, !forItself };
     switch (kind) {
     case RunFolder::UsersOwn:
         made = shape(user.user, folderGroup(), 0755);
@@ -239,19 +241,19 @@ inline std::optional<MadeRunFolder> makeRunFolder(RunFolder kind,
     case RunFolder::UnnamedOwnersOpenToAll:
         made = shape(unnamedUser(), folderGroup(), 0777);
         if (forItself)
-            folder = { path, ::geteuid(), ::getegid() };
+            folder = { path, ::geteuid(), ::getegid(), !forItself };
         break;
     case RunFolder::UnnamedOwnersClosed:
         made = shape(unnamedUser(), folderGroup(), 0755);
-        folder = { path, ::geteuid(), ::getegid() };
+        folder = { path, ::geteuid(), ::getegid(), !forItself };
         break;
     case RunFolder::SecondUsersClosed:
         made = shape(second.user, folderGroup(), 0755);
-        folder = { path, second.user, second.primary };
+        folder = { path, second.user, second.primary, !forItself };
         break;
     case RunFolder::Administrators:
         made = shape(::geteuid(), ::getegid(), 0755);
-        folder = { path, ::geteuid(), ::getegid() };
+        folder = { path, ::geteuid(), ::getegid(), !forItself };
         break;
     }
     return made ? std::optional<MadeRunFolder>(folder) : std::nullopt;
@@ -320,27 +322,43 @@ private:
 // Checks that each of the folders the run made and the file in them have the
 // owner and group of a file made in the row's folder, the file 0600, and that
 // the file's owner (and the user, where it is the user's) opens it: its
-// first bytes are `begins`.
+// first bytes are `begins`. A folder the run makes has the bits the umask
+// leaves: where it leaves others write and search (a umask of 000), the user
+// the run is for may write in the last folder made, and the file made in it
+// is the user's, with the folder's group where it passes its group on.
 inline void expectMadeAsIn(const MadeRunFolder& folder,
     const NamedUser& user,
     const QStringList& foldersMade,
     const QString& file,
     const QByteArray& begins)
 {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    struct stat last
+    {
+    };
+    const bool userWritesInLast = folder.forTheUser && !foldersMade.isEmpty() && ((0777 & ~umask) & 03) == 03
+        && ::stat(QFile::encodeName(foldersMade.last()).constData(), &last) == 0;
+    uid_t fileOwner = folder.owner;
+    gid_t fileGroup = folder.group;
+    if (userWritesInLast) {
+        fileOwner = user.user;
+        fileGroup = (last.st_mode & S_ISGID) ? last.st_gid : user.primary;
+    }
     for (const QString& path : foldersMade + QStringList { file }) {
         SCOPED_TRACE(path.toStdString());
         struct stat st
         {
         };
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_uid, folder.owner);
-        EXPECT_EQ(st.st_gid, folder.group);
+        EXPECT_EQ(st.st_uid, path == file ? fileOwner : folder.owner);
+        EXPECT_EQ(st.st_gid, path == file ? fileGroup : folder.group);
         if (path == file) {
             EXPECT_EQ(st.st_mode & 07777, 0600u);
         }
     }
-    EXPECT_TRUE(opensAs(folder.owner, folder.group, file, O_RDONLY, begins));
-    if (folder.owner == user.user) {
+    EXPECT_TRUE(opensAs(fileOwner, fileGroup, file, O_RDONLY, begins));
+    if (fileOwner == user.user) {
         EXPECT_TRUE(opensAs(user.user, user.primary, file, O_RDONLY, begins));
     }
 }
