@@ -332,6 +332,7 @@ QString takesTooManyBytes(qsizetype bytes, qsizetype longest)
         .arg(longest);
 }
 
+// A folder (native path) the user may not write in, or reach.
 QString noPermissionIn(const QString& folder)
 {
     return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
