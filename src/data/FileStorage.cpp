@@ -323,6 +323,35 @@ QString refusedCharactersIn(const QString& name)
     return found.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
+// How many bytes a name takes, past the most a file name may take.
+QString takesTooManyBytes(qsizetype bytes, qsizetype longest)
+{
+    return QStringLiteral("it takes %1 bytes, and a file name may take at most %2 (a character other than a plain "
+                          "Latin letter, digit or sign takes 2 to 4)")
+        .arg(bytes)
+        .arg(longest);
+}
+
+// A folder (native path) the user may not write in, or reach.
+QString noPermissionIn(const QString& folder)
+{
+    return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+}
+
+// A link (native path) to a place the system cannot reach for the length of
+// a name in it (`to`): the longest name there, where it is longer than a
+// name may be; else the path, too long as a whole.
+QString linkToNameTooLong(const QString& link, const QString& to)
+{
+    qsizetype bytes = 0;
+    for (const QString& name : QDir::fromNativeSeparators(to).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        bytes = std::max(bytes, QFile::encodeName(name).size());
+    if (bytes <= kLongestName)
+        return QStringLiteral("the path \"%1\" is too long for the file system").arg(to);
+    return QStringLiteral("the folder \"%1\" is a link to a name too long: ").arg(link)
+        + takesTooManyBytes(bytes, kLongestName);
+}
+
 } // namespace
 
 QString whyNoFolder(const QString& folder)
@@ -348,12 +377,23 @@ QString whyNoFolder(const QString& folder)
         const QString link = QDir::toNativeSeparators(part);
         const QString to = QDir::toNativeSeparators(platform::linkedTarget(part));
         if (::stat(QFile::encodeName(part).constData(), &led) != 0) {
-            if (errno == ELOOP)
+            switch (errno) {
+            case ELOOP:
                 return QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(link);
-            return errno == ENOENT ? QStringLiteral("the folder \"%1\" is a link to \"%2\", which does not exist (a "
-                                                    "disk not mounted?)")
-                                         .arg(link, to)
-                                   : QString();
+            case ENOENT:
+                return QStringLiteral(
+                    "the folder \"%1\" is a link to \"%2\", which does not exist (a disk not mounted?)")
+                    .arg(link, to);
+            // The place the link leads to lies in a folder the user may not
+            // look in: the folder is refused as one without permission is.
+            case EACCES:
+            case EPERM:
+                return noPermissionIn(whole);
+            case ENAMETOOLONG:
+                return linkToNameTooLong(link, to);
+            default:
+                return QString();
+            }
         }
         if (!S_ISDIR(led.st_mode))
             return QStringLiteral("the folder \"%1\" is a link to \"%2\", which is a file, not a folder").arg(link, to);
@@ -405,17 +445,14 @@ QString whyNotWritten(int error, const QString& path)
                 .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
         // The name itself is not repeated: the user has just typed it, and
         // at its length it would only widen the box.
-        return QStringLiteral("the name is too long: it takes %1 bytes, and a file name may take at most %2 (a "
-                              "character other than a plain Latin letter, digit or sign takes 2 to 4)")
-            .arg(bytes)
-            .arg(longest);
+        return QStringLiteral("the name is too long: ") + takesTooManyBytes(bytes, longest);
     }
     case EROFS:
         return QStringLiteral("the folder \"%1\" is on a read-only disk or share: nothing can be written there")
             .arg(folder);
     case EACCES:
     case EPERM:
-        return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+        return noPermissionIn(folder);
     // What the folder's path holds in its place was told above, where it
     // could be looked at.
     case ENOENT:

@@ -91,7 +91,9 @@ QString whyNotWritten(int error, const QString& path);
 // Why no file can be made in the folder by what its path holds, in plain
 // words: the first part of it, from the top, that is no folder (a link to a
 // place that does not exist, "(a disk not mounted?)", a link to itself or
-// through others back to itself, a link to a file, a file) or is not there;
+// through others back to itself, a link into a folder the user may not look
+// in, told as a folder without permission is, a link to a name too long, a
+// link to a file, a file) or is not there;
 // empty where every part is a folder. whyNotWritten tells it of every folder
 // a write cannot reach (a file's, the backups', one that cannot be made),
 // before any other cause, so each is told by its own cause in the same

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QSysInfo>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,10 +19,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <limits>
-#include <map>
-#include <pwd.h>
 #include <set>
 #include <signal.h>
 #include <sys/file.h>
@@ -37,10 +33,8 @@ namespace platform {
 
 namespace {
 
-// Where the system keeps a file's POSIX access list, and a folder's default
-// list: the list the files and folders made in it get.
+// Where the system keeps a file's POSIX access list.
 constexpr char kAccessListAttribute[] = "system.posix_acl_access";
-constexpr char kDefaultAccessListAttribute[] = "system.posix_acl_default";
 
 } // namespace
 
@@ -109,9 +103,11 @@ int FileCalls::access(const char* path, int mode)
     return ::access(path, mode);
 }
 
-int FileCalls::setAccessList(int fd, const void* list, size_t size)
+int FileCalls::setAccessList(int fd, acl_t list)
 {
-    return list ? ::fsetxattr(fd, kAccessListAttribute, list, size, 0) : ::fremovexattr(fd, kAccessListAttribute);
+    // The library takes a list away from a folder's defaults only: a file's
+    // own goes with the attribute that holds it.
+    return list ? ::acl_set_fd(fd, list) : ::fremovexattr(fd, kAccessListAttribute);
 }
 
 int FileCalls::setAttribute(int fd, const char* name, const void* value, size_t size)
@@ -447,38 +443,6 @@ int renameOverReservation(const QByteArray& source, const QByteArray& target)
     return error;
 }
 
-// A POSIX access list as the system encodes it: a 4-byte version, then
-// entries of a 2-byte tag, 2-byte permissions and a 4-byte id, little-endian.
-// A file whose access list says no more than its permission bits has none.
-struct AccessEntry
-{
-    quint16 tag;
-    quint16 permissions;
-    quint32 id;
-};
-
-enum AccessTag : quint16
-{
-    kOwnerEntry = 0x01,
-    kUserEntry = 0x02,
-    kOwningGroupEntry = 0x04,
-    kGroupEntry = 0x08,
-    kMaskEntry = 0x10,
-    kOthersEntry = 0x20,
-};
-
-std::vector<AccessEntry> accessEntries(const QByteArray& list)
-{
-    std::vector<AccessEntry> entries;
-    for (qsizetype at = 4; at + 8 <= list.size(); at += 8) {
-        const uchar* entry = reinterpret_cast<const uchar*>(list.constData()) + at;
-        entries.push_back({ qFromLittleEndian<quint16>(entry),
-            qFromLittleEndian<quint16>(entry + 2),
-            qFromLittleEndian<quint32>(entry + 4) });
-    }
-    return entries;
-}
-
 // The bytes a call that fills a buffer gives, read whole: the call is asked
 // again with room for what it says it needs, up to `longest` bytes; nothing
 // where it fails, or needs more than that.
@@ -497,16 +461,6 @@ std::optional<QByteArray> readWhole(const std::function<ssize_t(char* bytes, siz
         bytes.resize(needed);
     }
     return std::nullopt;
-}
-
-// The access list of the file at the path; empty where it has none, or its
-// file system keeps none.
-QByteArray accessListOf(const QByteArray& path)
-{
-    return readWhole(
-        [&path](char* list, size_t size) { return ::getxattr(path.constData(), kAccessListAttribute, list, size); },
-        kLongestAttributeValue)
-        .value_or(QByteArray());
 }
 
 // Gives the open file the user's own extended attributes of a file, which
@@ -530,133 +484,6 @@ void giveOwnAttributes(const std::function<ssize_t(char* names, size_t size)>& l
     }
 }
 
-// The default access list of the folder at the path; empty where it has
-// none, or its file system keeps none.
-QByteArray defaultAccessListOf(const QByteArray& folder)
-{
-    return readWhole(
-        [&folder](char* list, size_t size) {
-            return ::getxattr(folder.constData(), kDefaultAccessListAttribute, list, size);
-        },
-        kLongestAttributeValue)
-        .value_or(QByteArray());
-}
-
-bool hasAccessList(int fd)
-{
-    return ::fgetxattr(fd, kAccessListAttribute, nullptr, 0) > 0;
-}
-
-// The permissions the list gives in effect to the entries the mask limits.
-quint16 maskOf(const std::vector<AccessEntry>& entries)
-{
-    for (const AccessEntry& entry : entries)
-        if (entry.tag == kMaskEntry)
-            return entry.permissions & 07;
-    return 07;
-}
-
-// The permissions the list gives the file's owning group in effect: its own
-// entry's, within the mask (the permission bits show the mask instead).
-mode_t owningGroupAccess(const QByteArray& list)
-{
-    const std::vector<AccessEntry> entries = accessEntries(list);
-    for (const AccessEntry& entry : entries)
-        if (entry.tag == kOwningGroupEntry)
-            return mode_t(entry.permissions & maskOf(entries));
-    return 0;
-}
-
-// The users and groups the list lets in by name, by their names: "user b and
-// group auditors"; empty when it lets in none.
-QString namedInAccessList(const QByteArray& list)
-{
-    const std::vector<AccessEntry> entries = accessEntries(list);
-    const quint16 mask = maskOf(entries);
-    QStringList named;
-    for (const AccessEntry& entry : entries) {
-        if ((entry.tag != kUserEntry && entry.tag != kGroupEntry) || (entry.permissions & mask) == 0)
-            continue;
-        QString name = QString::number(entry.id);
-        if (entry.tag == kUserEntry) {
-            if (const passwd* user = ::getpwuid(entry.id))
-                name = QString::fromLocal8Bit(user->pw_name);
-            named << QStringLiteral("user ") + name;
-        } else {
-            if (const group* found = ::getgrgid(entry.id))
-                name = QString::fromLocal8Bit(found->gr_name);
-            named << QStringLiteral("group ") + name;
-        }
-    }
-    if (named.size() < 2)
-        return named.value(0);
-    const QString last = named.takeLast();
-    return named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
-// Whether the folder at the path has a default access list, which the files
-// made there get in place of what the umask would give them.
-bool givesAccessList(const QByteArray& folder)
-{
-    return ::getxattr(folder.constData(), kDefaultAccessListAttribute, nullptr, 0) > 0;
-}
-
-// What a file made in a folder with that default list, for reading and
-// writing by all, gets there, as the system gives it: the list, each of the
-// owner's, the mask's (the owning group's without a mask) and others'
-// entries no more than read and write, and the permission bits it shows.
-struct InheritedAccess
-{
-    QByteArray list;
-    mode_t mode;
-};
-
-InheritedAccess inheritedAccess(const QByteArray& defaults)
-{
-    std::vector<AccessEntry> entries = accessEntries(defaults);
-    mode_t mode = 0666;
-    AccessEntry* group = nullptr;
-    AccessEntry* mask = nullptr;
-    for (AccessEntry& entry : entries) {
-        if (entry.tag == kOwnerEntry) {
-            entry.permissions &= quint16((mode >> 6) & 07);
-            mode &= (mode_t(entry.permissions) << 6) | ~mode_t(0700);
-        } else if (entry.tag == kOthersEntry) {
-            entry.permissions &= quint16(mode & 07);
-            mode &= mode_t(entry.permissions) | ~mode_t(07);
-        } else if (entry.tag == kOwningGroupEntry) {
-            group = &entry;
-        } else if (entry.tag == kMaskEntry) {
-            mask = &entry;
-        }
-    }
-    if (AccessEntry* limit = mask ? mask : group) {
-        limit->permissions &= quint16((mode >> 3) & 07);
-        mode &= (mode_t(limit->permissions) << 3) | ~mode_t(070);
-    }
-    // The list's own version first, as the default list gives it.
-    QByteArray list = defaults.left(4);
-    list.resize(4 + 8 * qsizetype(entries.size()), '\0');
-    auto* at = reinterpret_cast<uchar*>(list.data()) + 4;
-    for (const AccessEntry& entry : entries) {
-        qToLittleEndian<quint16>(entry.tag, at);
-        qToLittleEndian<quint16>(entry.permissions, at + 2);
-        qToLittleEndian<quint32>(entry.id, at + 4);
-        at += 8;
-    }
-    return { list, mode & 0777 };
-}
-
-// Whether a new file of that access in the folder at the path is made
-// readable by its owner alone: an owner-only file, where the folder has no
-// default access list. Where it has one, the list says who may read what is
-// made there, and a file is made for reading and writing by all for the
-// list to limit as it says.
-bool madeOwnerOnly(const QByteArray& folder, NewFileAccess access)
-{
-    return access == NewFileAccess::OwnerOnly && !givesAccessList(folder);
-}
-
 } // namespace
 
 FileCalls& fileCalls()
@@ -667,155 +494,6 @@ FileCalls& fileCalls()
 void setFileCalls(std::shared_ptr<FileCalls> calls)
 {
     installedCalls() = calls ? std::move(calls) : std::make_shared<FileCalls>();
-}
-
-namespace {
-
-// What the system tells of a user: whether it names the user at all, the
-// user's primary group and every group the user is in.
-struct Account
-{
-    bool named = false;
-    gid_t primary = 0;
-    std::vector<gid_t> groups;
-};
-
-// The account of the user, asked of the system once in a run: a run asks of
-// few users, and the groups may take a look through every group there is.
-Account accountOf(uid_t user)
-{
-    static QMutex guard;
-    static std::map<uid_t, Account> known;
-    const QMutexLocker lock(&guard);
-    if (const auto found = known.find(user); found != known.end())
-        return found->second;
-    Account account;
-    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
-    passwd entry {};
-    passwd* found = nullptr;
-    while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
-        buffer.resize(buffer.size() * 2);
-    if (found) {
-        account.named = true;
-        account.primary = found->pw_gid;
-        std::vector<gid_t> groups(32);
-        for (;;) {
-            int count = int(groups.size());
-            if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) >= 0) {
-                groups.resize(size_t(std::max(count, 0)));
-                break;
-            }
-            // A system that tells neither the groups nor how many there are:
-            // the primary group alone.
-            if (count <= int(groups.size()) || count > (1 << 16)) {
-                groups.assign(1, found->pw_gid);
-                break;
-            }
-            groups.resize(size_t(count));
-        }
-        account.groups = std::move(groups);
-    }
-    known.emplace(user, account);
-    return account;
-}
-
-// Whether a process of that user, in those groups, may make entries in the
-// folder (write and search it), as the system judges it: by the folder's
-// access list where it has one (the owner's entry, a named user's within the
-// mask, then any entry of the user's groups within the mask, else others'),
-// else by its permission bits.
-bool mayMakeEntriesIn(uid_t user, const std::vector<gid_t>& groups, const struct stat& folder, const QByteArray& list)
-{
-    constexpr quint16 kWriteAndSearch = 03;
-    const auto grants = [](quint16 permissions) { return (permissions & kWriteAndSearch) == kWriteAndSearch; };
-    const auto inGroup
-        = [&groups](gid_t group) { return std::find(groups.begin(), groups.end(), group) != groups.end(); };
-    const std::vector<AccessEntry> entries = accessEntries(list);
-    if (entries.empty()) {
-        const mode_t bits = folder.st_mode;
-        if (user == folder.st_uid)
-            return grants(quint16((bits >> 6) & 07));
-        return grants(quint16(inGroup(folder.st_gid) ? (bits >> 3) & 07 : bits & 07));
-    }
-    const quint16 mask = maskOf(entries);
-    for (const AccessEntry& entry : entries) {
-        if (entry.tag == kOwnerEntry && user == folder.st_uid)
-            return grants(entry.permissions);
-        if (entry.tag == kUserEntry && entry.id == user && user != folder.st_uid)
-            return grants(entry.permissions & mask);
-    }
-    bool member = false;
-    quint16 others = 0;
-    for (const AccessEntry& entry : entries) {
-        const bool matches = (entry.tag == kOwningGroupEntry && inGroup(folder.st_gid))
-            || (entry.tag == kGroupEntry && inGroup(gid_t(entry.id)));
-        if (matches && grants(entry.permissions & mask))
-            return true;
-        member = member || matches;
-        if (entry.tag == kOthersEntry)
-            others = entry.permissions;
-    }
-    return !member && grants(others);
-}
-
-} // namespace
-
-uid_t userRunFor()
-{
-    const uid_t self = ::geteuid();
-    if (self != 0)
-        return self;
-    const QByteArray home = qgetenv("HOME");
-    struct stat st
-    {
-    };
-    if (home.isEmpty() || ::stat(home.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == self
-        || !accountOf(st.st_uid).named)
-        return self;
-    return st.st_uid;
-}
-
-std::optional<EntryOwner> ownerOfNewIn(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    const OpenFile dir(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat st
-    {
-    };
-    if (!dir || fileCalls().fstat(dir.fd(), &st) != 0)
-        return std::nullopt;
-    // A folder that passes its group on gives it to everything made there.
-    const auto owner = [&st](uid_t user, gid_t group) {
-        return EntryOwner { user, (st.st_mode & S_ISGID) ? st.st_gid : group };
-    };
-    const uid_t self = ::geteuid();
-    const uid_t user = userRunFor();
-    // The user's own: what the system gives the user's new file.
-    if (user == self)
-        return owner(self, ::getegid());
-    const Account account = accountOf(user);
-    if (mayMakeEntriesIn(user, account.groups, st, accessListOf(path)))
-        return owner(user, account.primary);
-    // Where that user may not make it, it is the folder owner's, as that
-    // owner's own would be; never a user the system does not name (an owner
-    // on another computer's disk), whom a later account may come to be.
-    const Account folderOwner = accountOf(st.st_uid);
-    if (folderOwner.named)
-        return owner(st.st_uid, folderOwner.primary);
-    return owner(self, ::getegid());
-}
-
-void giveToOwner(int fd, const EntryOwner& owner)
-{
-    struct stat st
-    {
-    };
-    if (fileCalls().fstat(fd, &st) != 0 || (st.st_uid == owner.user && st.st_gid == owner.group))
-        return;
-    // A user who may not give the file away may still give it one of the user's own groups.
-    if (st.st_uid == owner.user || fileCalls().fchown(fd, owner.user, owner.group) != 0)
-        fileCalls().fchown(fd, uid_t(-1), owner.group);
 }
 
 QString linkedTarget(const QString& path)
@@ -1178,7 +856,7 @@ bool takesNewFileAt(const QString& path)
 int openNewFile(const QString& path, NewFileAccess access)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    const bool ownerOnly = madeOwnerOnly(QFile::encodeName(folder), access);
+    const bool ownerOnly = madeOwnerOnly(folder, access);
     const int fd = openNew(QFile::encodeName(path), ownerOnly ? 0600 : 0666);
     if (fd < 0)
         return -1;
@@ -1195,24 +873,6 @@ int makeNewFile(const QString& path, NewFileAccess access)
     if (fd < 0)
         return errno;
     return ::close(fd) == 0 ? 0 : errno;
-}
-
-bool giveAccessOfNewFileIn(int fd, const QString& folder)
-{
-    FileCalls& calls = fileCalls();
-    const QByteArray defaults = defaultAccessListOf(QFile::encodeName(folder));
-    const InheritedAccess access = defaults.size() > 4 ? inheritedAccess(defaults) : InheritedAccess { {}, 0600 };
-    struct stat st
-    {
-    };
-    if (calls.fstat(fd, &st) != 0)
-        return false;
-    if ((st.st_mode & 07777) != access.mode
-        && (calls.fchmod(fd, access.mode) != 0 || calls.fstat(fd, &st) != 0 || (st.st_mode & 07777) != access.mode))
-        return false;
-    if (access.list.isEmpty())
-        return calls.setAccessList(fd, nullptr, 0) == 0 || errno == ENODATA || errno == EOPNOTSUPP;
-    return calls.setAccessList(fd, access.list.constData(), size_t(access.list.size())) == 0;
 }
 
 int moveWithoutReplacing(const QString& from, const QString& to)
@@ -1435,7 +1095,7 @@ int FileBeside::create(NewFileAccess access)
     };
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode);
     const QFileInfo info(m_target);
-    const bool ownerOnly = !replaces && madeOwnerOnly(QFile::encodeName(info.absolutePath()), access);
+    const bool ownerOnly = !replaces && madeOwnerOnly(info.absolutePath(), access);
     m_mode = replaces ? st.st_mode & 0777 : 0600;
     m_setMode = replaces || ownerOnly;
     m_owner = replaces ? std::optional<uid_t>(st.st_uid) : std::nullopt;
@@ -1472,21 +1132,10 @@ int FileBeside::create(NewFileAccess access)
     m_fd = own.file.release();
     m_path = QFile::decodeName(own.path);
     // The access list of the file it replaces, before anything is
-    // written; and none where that file has none (a folder's default
-    // list gives a new file one).
-    if (replaces) {
-        const QByteArray list = accessListOf(QFile::encodeName(m_target));
-        if (list.isEmpty()) {
-            if (hasAccessList(m_fd))
-                fileCalls().setAccessList(m_fd, nullptr, 0);
-        } else if (fileCalls().setAccessList(m_fd, list.constData(), size_t(list.size())) != 0) {
-            // Without the list, the group bits stand for the owning
-            // group alone: they get what its entry gave, not the mask.
-            m_mode = (m_mode & ~mode_t(070)) | (owningGroupAccess(list) << 3);
-            giveMode(m_fd, m_mode & made);
-            m_lostAccess = namedInAccessList(list);
-        }
-    }
+    // written; where it cannot be given, no more than the group bits it
+    // leaves.
+    if (replaces && !giveAccessListOf(m_target, m_fd, &m_mode, &m_lostAccess))
+        giveMode(m_fd, m_mode & made);
     // The group of the file it replaces, before anything is written:
     // where the user may not give it that group, the group it has gets
     // no more than everyone else.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EntryAccess.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -53,9 +55,9 @@ public:
     // Whether the user may use the file so (access(2)): an access list, or
     // another owner's bits, may refuse what the file system would allow.
     virtual int access(const char* path, int mode);
-    // Gives the open file that access list (the system's own encoding of a
-    // POSIX access list), or takes its own away where `list` is null.
-    virtual int setAccessList(int fd, const void* list, size_t size);
+    // Gives the open file that POSIX access list, or takes its own away
+    // where `list` is null.
+    virtual int setAccessList(int fd, acl_t list);
     // Gives the open file that extended attribute (EOPNOTSUPP where the file
     // system keeps none: FAT, a tmpfs without user attributes).
     virtual int setAttribute(int fd, const char* name, const void* value, size_t size);
@@ -226,17 +228,6 @@ bool lockNewFile(int fd, const QByteArray& path);
 // Whether the open file is the one the path names now.
 bool stillNamed(int fd, const QByteArray& path);
 
-// The permission bits of a file the program makes: the owner's alone, or
-// those the user's umask leaves of read and write for all. Where the folder
-// has a default access list, every new file gets what that list gives a file
-// made for reading and writing by all, whichever it is: the list says who
-// may read what is made there.
-enum class NewFileAccess
-{
-    OwnerOnly,
-    Usual,
-};
-
 // Writes bytes to the file until all are written; 0, or the system's error
 // number (EIO where the system wrote nothing and said no error). A write
 // refused for want of permission where the disk has no room left for the
@@ -263,12 +254,6 @@ int makeNewFile(const QString& path, NewFileAccess access);
 // errno set.
 int openNewFile(const QString& path, NewFileAccess access);
 
-// Gives the open file, put into the folder, the access an owner-only file
-// made there gets (makeNewFile): what the folder's default access list gives,
-// or, where it has none, mode 0600 and no access list. False where the file
-// system refuses either.
-bool giveAccessOfNewFileIn(int fd, const QString& folder);
-
 // Gives the file `from` the name `to` in its folder's file system, never
 // replacing anything of that name: 0, or the system's error number (EEXIST
 // when the name is taken). The file is flushed to disk first, so that a name
@@ -279,34 +264,6 @@ bool giveAccessOfNewFileIn(int fd, const QString& folder);
 // here: a crash in between leaves the reservation, empty, beside the whole
 // file under its own name, and never part of a file under `to`.
 int moveWithoutReplacing(const QString& from, const QString& to);
-
-// The user the program makes its files for: the user it runs as, or, where
-// the system's administrator runs it keeping another user's home (as `sudo
-// -E` keeps HOME), the owner of that home, where the system names that owner.
-uid_t userRunFor();
-
-// Who a file or folder the program makes in a folder belongs to, whoever
-// runs the program: the user it runs for (userRunFor) wherever that user may
-// make entries in the folder (its permission bits or its access list, for
-// that user and every group of the user's), else the folder's owner, where
-// the system names that owner, else the user it runs as. The group is the
-// folder's own where the folder passes its group on (set-group-ID); else the
-// primary group of the user it goes to (for the user it runs as, the group
-// the system gives that user's new files). The administrator's run in a
-// user's home thus makes what the user would have made, and nothing for a
-// user whom the system does not name; every file and folder the program
-// makes takes its owner from here.
-struct EntryOwner
-{
-    uid_t user;
-    gid_t group;
-};
-// Nothing where the folder at the path cannot be looked at.
-std::optional<EntryOwner> ownerOfNewIn(const QString& folder);
-// Gives the open file or folder, made in a folder or put there, that owner
-// and group where it has others and the program may give it away; a
-// refusal leaves it as it is.
-void giveToOwner(int fd, const EntryOwner& owner);
 
 // A file being written beside its target, under a temporary name in the same
 // folder (temporaryName), that takes the target's place once complete. It

@@ -9,6 +9,7 @@
 #include "support/EndedProcess.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
+#include "support/FolderPermissionsHold.h"
 #include "support/LockFault.h"
 #include "support/LongNames.h"
 #include "support/OldFile.h"
@@ -990,15 +991,33 @@ TEST(Leftovers, TheFirstBackupOfARunKeepsEveryWholeBackupAndNothingPartial)
     EXPECT_EQ(bytesOf(at(".N7" + stamp + ".AbCdEf")), whole.left(whole.size() / 3));
 }
 
+namespace {
+
+// A grid of one cell for the spreadsheet export.
+class OneCellGrid : public ExportGrid
+{
+public:
+    qint64 Cols() const override { return 1; }
+    qint64 Rows() const override { return 2; }
+    QString CellText(qint64, qint64) const override { return QStringLiteral("1"); }
+    QString Heading(qint64) const override { return QStringLiteral("A"); }
+};
+
+} // namespace
+
 // Every folder a save writes to is told by its own cause where it cannot be
 // reached, in the same words: the backups folder (of a save that replaces no
 // file, and of one that replaces a file, which goes on without a backup),
-// the client file's folder, a document's (the export's, the PDF's) and a
-// folder the program makes (the recovery folder); each a link to a folder
+// the client file's folder, a document's (the PDF's, and the export's, told
+// in the export's own alert) and a folder the program makes (the recovery
+// folder); each a link to a folder
 // that is not there (a disk not mounted), a link to a file, a link to a file
 // the user may not write (which the system refuses as it refuses a folder
-// without permission), a link to itself (a loop), a file in its place, or a
-// folder the user may not write in. Nothing is made where the link leads.
+// without permission), a link to itself (a loop), a link into a folder the
+// user may not look in (told as a folder without permission is, whoever runs
+// the test), a link to a name longer than a name may be, a file in its
+// place, or a folder the user may not write in. Nothing is made where the
+// link leads.
 TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
 {
     enum class Site
@@ -1007,6 +1026,7 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
         BackupOfTheReplacedFile,
         ClientFolder,
         DocumentFolder,
+        ExportFolder,
         FolderMade,
     };
     enum class Shape
@@ -1015,16 +1035,25 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
         LinkToFile,
         LinkToUnwritableFile,
         LinkToItself,
+        LinkIntoUnreachableFolder,
+        LinkToNameTooLong,
         File,
         NoPermission,
     };
     const Site sites[] = {
-        Site::BackupOfASave, Site::BackupOfTheReplacedFile, Site::ClientFolder, Site::DocumentFolder, Site::FolderMade
+        Site::BackupOfASave,
+        Site::BackupOfTheReplacedFile,
+        Site::ClientFolder,
+        Site::DocumentFolder,
+        Site::ExportFolder,
+        Site::FolderMade,
     };
     const Shape shapes[] = { Shape::LinkToMissingFolder,
         Shape::LinkToFile,
         Shape::LinkToUnwritableFile,
         Shape::LinkToItself,
+        Shape::LinkIntoUnreachableFolder,
+        Shape::LinkToNameTooLong,
         Shape::File,
         Shape::NoPermission };
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
@@ -1038,6 +1067,10 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
             const QString aFile = dir.filePath("notes.txt");
             writeFile(aFile, "notes");
             const QByteArray native = QFile::encodeName(folder);
+            // A folder no one but the administrator may look in, and the
+            // folder inside it a link leads to.
+            const QString unreachable = dir.filePath("locked");
+            const QString inside = QDir(unreachable).filePath("Backups");
             QString told;
             switch (shape) {
             case Shape::LinkToMissingFolder:
@@ -1063,6 +1096,20 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
                 ASSERT_EQ(::symlink("Backups", native.constData()), 0);
                 told = QStringLiteral("the folder \"%1\" is a link to itself (a loop of links)").arg(folder);
                 break;
+            case Shape::LinkIntoUnreachableFolder:
+                ASSERT_TRUE(QDir().mkpath(inside));
+                ASSERT_EQ(::chmod(QFile::encodeName(unreachable).constData(), 0), 0);
+                ASSERT_EQ(::symlink(QFile::encodeName(inside).constData(), native.constData()), 0);
+                told = QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
+                break;
+            case Shape::LinkToNameTooLong:
+                ASSERT_EQ(
+                    ::symlink(QFile::encodeName(dir.filePath(QString(300, u'n'))).constData(), native.constData()), 0);
+                told = QStringLiteral("the folder \"%1\" is a link to a name too long: it takes 300 bytes, and a "
+                                      "file name may take at most 255 (a character other than a plain Latin letter, "
+                                      "digit or sign takes 2 to 4)")
+                           .arg(folder);
+                break;
             case Shape::File:
                 writeFile(folder, "a file");
                 told = QStringLiteral("a part of the path \"%1\" is a file, not a folder").arg(folder);
@@ -1079,6 +1126,9 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
             const QString saved = QDir(clients).filePath("Lee.kx8");
             writeFile(saved, testing_support::planImage("Lee", 50000));
             QString why;
+            // The administrator too is refused what the folder's bits refuse.
+            std::optional<testing_support::FolderPermissionsHold> held;
+            held.emplace();
             switch (site) {
             case Site::BackupOfASave:
                 EXPECT_EQ(writeBackup(working.db, folder, saved, when, nullptr, &why), QString());
@@ -1099,13 +1149,24 @@ TEST(FolderNotReached, EachFolderASaveWritesToIsToldByItsOwnCause)
             case Site::DocumentFolder:
                 EXPECT_NE(writeWhole(QDir(folder).filePath("Nia.pdf"), "a document", &why), 0);
                 break;
+            case Site::ExportFolder:
+                // Told in the export's own alert.
+                EXPECT_FALSE(qvGlobalFunctions::saveAsExcelFile(OneCellGrid(), QDir(folder).filePath("Nia.xls")));
+                why = seams.presenter->shown.empty() ? QString() : seams.presenter->shown.back().text;
+                told = QStringLiteral("Error creating file.\n") + asSentence(told);
+                break;
             case Site::FolderMade:
                 why = whyNoFileIn(folder);
                 break;
             }
+            held.reset();
             EXPECT_EQ(why.toStdString(), told.toStdString());
             EXPECT_FALSE(QFileInfo::exists(dir.filePath("media")));
             EXPECT_EQ(bytesOf(aFile), "notes");
+            if (shape == Shape::LinkIntoUnreachableFolder) {
+                ASSERT_EQ(::chmod(QFile::encodeName(unreachable).constData(), 0700), 0);
+                EXPECT_TRUE(filesIn(inside).isEmpty());
+            }
         }
     }
 }
@@ -1224,20 +1285,6 @@ TEST(CheckedCopy, AFileSystemWithoutPermissionsLinksOrNoReplaceRenamesTakesEvery
     }
     ::umask(umaskBefore);
 }
-
-namespace {
-
-// A grid of one cell for the spreadsheet export.
-class OneCellGrid : public ExportGrid
-{
-public:
-    qint64 Cols() const override { return 1; }
-    qint64 Rows() const override { return 2; }
-    QString CellText(qint64, qint64) const override { return QStringLiteral("1"); }
-    QString Heading(qint64) const override { return QStringLiteral("A"); }
-};
-
-} // namespace
 
 // A disk with no room left, whether it answers a write it has no room for
 // with ENOSPC or, as FAT through fusefat does, with EPERM: a save, a backup,
@@ -1435,7 +1482,7 @@ using testing_support::accessListOf;
 class AccessListRefused : public testing_support::RefusingFileCalls
 {
 public:
-    int setAccessList(int, const void*, size_t) override
+    int setAccessList(int, acl_t) override
     {
         errno = EOPNOTSUPP;
         return -1;
@@ -2085,7 +2132,8 @@ TEST(BackupOfTheReplacedFile, HoldsThePlanTheSaveReplacesAsAFileOfItsOwnOnEveryP
 // for reading and writing, a member of the owning group for reading only,
 // anyone else not at all. A client file saved over keeps its own list. In a
 // folder without a list, a new client file, a backup and a settings file are
-// their owner's alone (0600) and a document has what the umask leaves.
+// their owner's alone (0600) and a document has what the umask leaves: others
+// read and write it where the umask leaves them both (a umask of 000).
 TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSavedOverKeepsItsOwn)
 {
     using namespace testing_support;
@@ -2222,9 +2270,11 @@ TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSave
                 }
                 if (::geteuid() != 0)
                     continue;
+                // Without a list, others read and write a document where the umask leaves them both.
+                const bool othersReadAndWrite = listed || (document && ((0666 & ~umask) & 06) == 06);
                 const QByteArray begins = bytesOf(file).left(4);
-                EXPECT_EQ(opensAs(colleague, elsewhere, file, O_RDWR, begins), listed);
-                EXPECT_EQ(opensAs(member, team, file, O_RDWR, begins), listed);
+                EXPECT_EQ(opensAs(colleague, elsewhere, file, O_RDWR, begins), othersReadAndWrite);
+                EXPECT_EQ(opensAs(member, team, file, O_RDWR, begins), othersReadAndWrite);
                 if (listed) {
                     EXPECT_TRUE(opensAs(member, ::getegid(), file, O_RDONLY, begins));
                     EXPECT_FALSE(opensAs(member, ::getegid(), file, O_RDWR, begins));
@@ -2255,8 +2305,14 @@ TEST(DefaultAccessList, EveryFileMadeInTheFolderGetsWhatItsListGivesAndAFileSave
 // not write, the folder owner's where an account names that owner, else the
 // administrator's own; and a backup in the user's backups folder is the
 // user's, 0600, also of a second user's group file saved over, which keeps
-// its own owner, group and mode. The user opens what is the user's, and the
-// owner of each file opens it.
+// its own owner, group and mode. The same with a home of a user no account
+// names (a home from another computer's disk): what it makes is that user's,
+// with the home's group. With a home of the administrator's own, what it
+// makes in a folder of an account other than its own is that account's (the
+// user's own folder, a second user's group folders, the backups in the
+// user's data folder), and it keeps only what it makes in its own folders
+// and in those of a user no account names. The user opens what is the
+// user's, and the owner of each file opens it.
 TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayWriteAndKeepsTheOwnerOfAFileSavedOver)
 {
     std::string whyNot;
@@ -2264,8 +2320,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
     if (!users)
         GTEST_SKIP() << whyNot;
     using testing_support::RunFolder;
-    const uid_t user = users->user.user;
-    const gid_t primary = users->user.primary;
+    using testing_support::RunHome;
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 0));
     enum class Command
     {
@@ -2280,26 +2335,40 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
     struct Case
     {
         std::string what;
+        RunHome home;
         RunFolder folder;
         Command command;
         bool otherDisk = false; // the backups on another disk than the client file
     };
     std::vector<Case> cases;
-    for (const auto& row : testing_support::runFolders()) {
-        cases.push_back({ std::string("Save As Nia.kx8 in ") + row.what, row.folder, Command::SaveAs });
-        cases.push_back({ std::string("File > New of Nia.kx8 in ") + row.what, row.folder, Command::NewFile });
+    for (const auto& home : testing_support::runHomes()) {
+        const std::string with = std::string(", ") + home.what;
+        for (const auto& row : testing_support::runFolders()) {
+            cases.push_back(
+                { std::string("Save As Nia.kx8 in ") + row.what + with, home.home, row.folder, Command::SaveAs });
+            cases.push_back({ std::string("File > New of Nia.kx8 in ") + row.what + with,
+                home.home,
+                row.folder,
+                Command::NewFile });
+        }
+        cases.push_back(
+            { "a save over a group file" + with, home.home, RunFolder::GroupTheUserIsIn, Command::SaveOverAGroupFile });
+        cases.push_back({ "a save over a group file, on another disk" + with,
+            home.home,
+            RunFolder::GroupTheUserIsIn,
+            Command::SaveOverAGroupFile,
+            true });
+        cases.push_back({ "the default data a start makes in the user's folder" + with,
+            home.home,
+            RunFolder::UsersOwn,
+            Command::MadeEmptyThenSaved });
     }
-    cases.push_back({ "a save over a group file", RunFolder::GroupTheUserIsIn, Command::SaveOverAGroupFile });
-    cases.push_back({ "a save over a group file, on another disk",
-        RunFolder::GroupTheUserIsIn,
-        Command::SaveOverAGroupFile,
-        true });
-    cases.push_back(
-        { "the default data a start makes in the user's folder", RunFolder::UsersOwn, Command::MadeEmptyThenSaved });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const testing_support::RunRow row(c.folder, *users, "Client Files");
+        const testing_support::RunRow row(c.folder, *users, "Client Files", c.home);
         ASSERT_TRUE(row.ready());
+        const uid_t user = row.user().user;
+        const gid_t primary = row.user().primary;
         const auto native = [](const QString& path) { return QFile::encodeName(path); };
         const QDir dir(row.scratch());
         const QString backups = QDir(row.home()).filePath("Backups");
@@ -2310,7 +2379,7 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
         if (savesOver) {
             writeFile(target, planImage("Lee", 50000));
             ASSERT_EQ(
-                ::chown(native(target).constData(), testing_support::kUnnamedUser, testing_support::kSharedGroup), 0);
+                ::chown(native(target).constData(), testing_support::unnamedUser(), testing_support::folderGroup()), 0);
             ASSERT_EQ(::chmod(native(target).constData(), 0664), 0);
         }
 
@@ -2353,8 +2422,8 @@ TEST(TheAdministratorsRunInAUsersHome, MakesEveryNewFileTheUsersWhereTheUserMayW
         const FileFacts file = fileFactsOf(target);
         EXPECT_EQ(figuresIn(target), "Nia 60000");
         if (savesOver) {
-            EXPECT_EQ(file.owner, testing_support::kUnnamedUser);
-            EXPECT_EQ(file.group, testing_support::kSharedGroup);
+            EXPECT_EQ(file.owner, testing_support::unnamedUser());
+            EXPECT_EQ(file.group, testing_support::folderGroup());
             EXPECT_EQ(file.mode, 0664u);
         } else {
             EXPECT_EQ(file.owner, folder.owner);

@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <grp.h>
 #include <optional>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The system's administrator running the program in a user's home, as
@@ -52,10 +55,77 @@ inline std::optional<NamedUser> secondUser()
     return namedUser("daemon");
 }
 
-// A user and a group the system names not, as a disk of another computer's
-// shows its owner, and a group the folders share.
-constexpr uid_t kUnnamedUser = 4243;
-constexpr gid_t kSharedGroup = 4343;
+// Ids that no account and no group of this machine's holds, looked for from
+// `from` on and past those given: a machine whose accounts come from an
+// office's directory may hold any id a test would take for one.
+inline uid_t unnamedUserFrom(uid_t from, const std::vector<uid_t>& besides = {})
+{
+    uid_t id = from;
+    while (::getpwuid(id) || std::find(besides.begin(), besides.end(), id) != besides.end())
+        ++id;
+    return id;
+}
+inline gid_t unnamedGroupFrom(gid_t from, const std::vector<gid_t>& besides = {})
+{
+    gid_t id = from;
+    while (::getgrgid(id) || std::find(besides.begin(), besides.end(), id) != besides.end())
+        ++id;
+    return id;
+}
+
+// A user the system names not, as a disk of another computer's shows its
+// owner, and a group the folders share, which no account is in.
+inline uid_t unnamedUser()
+{
+    static const uid_t id = unnamedUserFrom(4243);
+    return id;
+}
+inline gid_t folderGroup()
+{
+    static const gid_t id = unnamedGroupFrom(4343);
+    return id;
+}
+// The owner of a home that no account names (a home mounted from another
+// computer's disk) and the home's group, which stands for the group of that
+// owner's files: others than the two above.
+inline uid_t unnamedHomeOwner()
+{
+    static const uid_t id = unnamedUserFrom(unnamedUser() + 1, { unnamedUser() });
+    return id;
+}
+inline gid_t unnamedHomeGroup()
+{
+    static const gid_t id = unnamedGroupFrom(folderGroup() + 1, { folderGroup() });
+    return id;
+}
+
+// The home the administrator's run has.
+enum class RunHome
+{
+    // The user's, as `sudo -E` keeps HOME: the run is for the user.
+    UsersHome,
+    // The administrator's own, as `su` without '-' and sudo's reset HOME
+    // give: the run is for the administrator itself.
+    OwnHome,
+    // A home of a user no account names: the run is for that user.
+    UnnamedUsersHome,
+};
+
+struct RunHomeRow
+{
+    const char* what;
+    RunHome home;
+};
+
+inline const std::vector<RunHomeRow>& runHomes()
+{
+    static const std::vector<RunHomeRow> rows = {
+        { "with the user's home", RunHome::UsersHome },
+        { "with a home of its own", RunHome::OwnHome },
+        { "with a home of a user no account names", RunHome::UnnamedUsersHome },
+    };
+    return rows;
+}
 
 // HOME is the folder for as long as this lives.
 class HomeFor
@@ -106,20 +176,39 @@ inline const std::vector<RunFolderRow>& runFolders()
     return rows;
 }
 
+// Each folder of the run with each home the run may have.
+inline std::vector<std::pair<RunFolderRow, RunHomeRow>> runFoldersWithHomes()
+{
+    std::vector<std::pair<RunFolderRow, RunHomeRow>> rows;
+    for (const RunHomeRow& home : runHomes())
+        for (const RunFolderRow& folder : runFolders())
+            rows.emplace_back(folder, home);
+    return rows;
+}
+
 // A folder of that kind made at the path, and who a file the run makes there
-// belongs to: the user wherever the user may write, with the folder's group
-// where the folder passes it on; else the folder's owner where the system
-// names that owner; else the administrator.
+// belongs to: where the run is for the user, the user wherever the user may
+// write, with the folder's group where the folder passes it on; else, and
+// where the administrator runs for itself, the folder's owner where that is
+// an account other than the administrator; else the administrator.
 struct MadeRunFolder
 {
     QString path;
     uid_t owner = 0;
     gid_t group = 0;
+    // Whether the run is for the user, not for the administrator itself.
+    bool forTheUser = true;
 };
 
-inline std::optional<MadeRunFolder> makeRunFolder(
-    RunFolder kind, const QString& path, const NamedUser& user, const NamedUser& second)
+inline std::optional<MadeRunFolder> makeRunFolder(RunFolder kind,
+    const QString& path,
+    const NamedUser& user,
+    const NamedUser& second,
+    RunHome home = RunHome::UsersHome)
 {
+    // Where the run is for the administrator itself, a folder the user may
+    // write in is no more than another account's, or one no account holds.
+    const bool forItself = home == RunHome::OwnHome;
     const QByteArray native = QFile::encodeName(path);
     if (!QDir().mkpath(path))
         return std::nullopt;
@@ -127,38 +216,44 @@ inline std::optional<MadeRunFolder> makeRunFolder(
         return ::chown(native.constData(), owner, group) == 0 && ::chmod(native.constData(), mode) == 0;
     };
     bool made = false;
-    MadeRunFolder folder { path, user.user, user.primary };
+    MadeRunFolder folder { path, user.user, user.primary, !forItself };
     switch (kind) {
     case RunFolder::UsersOwn:
-        made = shape(user.user, kSharedGroup, 0755);
+        made = shape(user.user, folderGroup(), 0755);
         break;
     case RunFolder::GroupTheUserIsIn:
         made = shape(second.user, user.primary, 02775);
+        if (forItself)
+            folder.owner = second.user;
         break;
     case RunFolder::GroupListingTheUser:
-        made = shape(second.user, kSharedGroup, 02775)
+        made = shape(second.user, folderGroup(), 02775)
             && giveAccessList(path,
                 accessList({ { kListOwner, 7, kNoOne },
                     { kListUser, 7, user.user },
                     { kListOwningGroup, 7, kNoOne },
                     { kListMask, 7, kNoOne },
                     { kListOthers, 5, kNoOne } }));
-        folder.group = kSharedGroup;
+        folder.group = folderGroup();
+        if (forItself)
+            folder.owner = second.user;
         break;
     case RunFolder::UnnamedOwnersOpenToAll:
-        made = shape(kUnnamedUser, kSharedGroup, 0777);
+        made = shape(unnamedUser(), folderGroup(), 0777);
+        if (forItself)
+            folder = { path, ::geteuid(), ::getegid(), !forItself };
         break;
     case RunFolder::UnnamedOwnersClosed:
-        made = shape(kUnnamedUser, kSharedGroup, 0755);
-        folder = { path, ::geteuid(), ::getegid() };
+        made = shape(unnamedUser(), folderGroup(), 0755);
+        folder = { path, ::geteuid(), ::getegid(), !forItself };
         break;
     case RunFolder::SecondUsersClosed:
-        made = shape(second.user, kSharedGroup, 0755);
-        folder = { path, second.user, second.primary };
+        made = shape(second.user, folderGroup(), 0755);
+        folder = { path, second.user, second.primary, !forItself };
         break;
     case RunFolder::Administrators:
         made = shape(::geteuid(), ::getegid(), 0755);
-        folder = { path, ::geteuid(), ::getegid() };
+        folder = { path, ::geteuid(), ::getegid(), !forItself };
         break;
     }
     return made ? std::optional<MadeRunFolder>(folder) : std::nullopt;
@@ -186,32 +281,39 @@ inline std::optional<RunUsers> runUsers(std::string* whyNot)
     return std::nullopt;
 }
 
-// One row of the run: a home of the user's, HOME for as long as this lives,
-// and a folder of the row's kind: in the home, named `inHome`, for the
-// user's own; beside the home for any other.
+// One row of the run: a home of the user's (the user's data folder, where
+// its backups lie), HOME for as long as this lives (that home, or one of the
+// administrator's own), and a folder of the row's kind: in the user's home,
+// named `inHome`, for the user's own; beside the home for any other. With a
+// home of a user no account names, that user stands for the user.
 class RunRow
 {
 public:
-    RunRow(RunFolder kind, const RunUsers& users, const QString& inHome)
-        : m_home(m_dir.filePath(QStringLiteral("home")))
-        , m_homeFor(m_home)
+    RunRow(RunFolder kind, const RunUsers& users, const QString& inHome, RunHome home = RunHome::UsersHome)
+        : m_user(home == RunHome::UnnamedUsersHome ? NamedUser { unnamedHomeOwner(), unnamedHomeGroup() } : users.user)
+        , m_home(m_dir.filePath(QStringLiteral("home")))
+        , m_homeFor(home == RunHome::OwnHome ? m_dir.filePath(QStringLiteral("administrator")) : m_home)
     {
-        if (!QDir().mkpath(m_home)
-            || ::chown(QFile::encodeName(m_home).constData(), users.user.user, users.user.primary) != 0)
+        if (!QDir().mkpath(m_home) || ::chown(QFile::encodeName(m_home).constData(), m_user.user, m_user.primary) != 0
+            || (home == RunHome::OwnHome && !QDir().mkpath(m_dir.filePath(QStringLiteral("administrator")))))
             return;
         const QString place
             = kind == RunFolder::UsersOwn ? QDir(m_home).filePath(inHome) : m_dir.filePath(QStringLiteral("place"));
-        m_folder = makeRunFolder(kind, place, users.user, users.second);
+        m_folder = makeRunFolder(kind, place, m_user, users.second, home);
     }
 
     bool ready() const { return m_folder.has_value(); }
     // A folder of the row's own, for what the test itself needs.
     QString scratch() const { return m_dir.path(); }
+    // The user's home, whichever HOME the run has.
     QString home() const { return m_home; }
+    // The user whose home and folders these are.
+    const NamedUser& user() const { return m_user; }
     const MadeRunFolder& folder() const { return *m_folder; }
 
 private:
     QTemporaryDir m_dir;
+    NamedUser m_user;
     QString m_home;
     HomeFor m_homeFor;
     std::optional<MadeRunFolder> m_folder;
@@ -220,27 +322,43 @@ private:
 // Checks that each of the folders the run made and the file in them have the
 // owner and group of a file made in the row's folder, the file 0600, and that
 // the file's owner (and the user, where it is the user's) opens it: its
-// first bytes are `begins`.
+// first bytes are `begins`. A folder the run makes has the bits the umask
+// leaves: where it leaves others write and search (a umask of 000), the user
+// the run is for may write in the last folder made, and the file made in it
+// is the user's, with the folder's group where it passes its group on.
 inline void expectMadeAsIn(const MadeRunFolder& folder,
     const NamedUser& user,
     const QStringList& foldersMade,
     const QString& file,
     const QByteArray& begins)
 {
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    struct stat last
+    {
+    };
+    const bool userWritesInLast = folder.forTheUser && !foldersMade.isEmpty() && ((0777 & ~umask) & 03) == 03
+        && ::stat(QFile::encodeName(foldersMade.last()).constData(), &last) == 0;
+    uid_t fileOwner = folder.owner;
+    gid_t fileGroup = folder.group;
+    if (userWritesInLast) {
+        fileOwner = user.user;
+        fileGroup = (last.st_mode & S_ISGID) ? last.st_gid : user.primary;
+    }
     for (const QString& path : foldersMade + QStringList { file }) {
         SCOPED_TRACE(path.toStdString());
         struct stat st
         {
         };
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_uid, folder.owner);
-        EXPECT_EQ(st.st_gid, folder.group);
+        EXPECT_EQ(st.st_uid, path == file ? fileOwner : folder.owner);
+        EXPECT_EQ(st.st_gid, path == file ? fileGroup : folder.group);
         if (path == file) {
             EXPECT_EQ(st.st_mode & 07777, 0600u);
         }
     }
-    EXPECT_TRUE(opensAs(folder.owner, folder.group, file, O_RDONLY, begins));
-    if (folder.owner == user.user) {
+    EXPECT_TRUE(opensAs(fileOwner, fileGroup, file, O_RDONLY, begins));
+    if (fileOwner == user.user) {
         EXPECT_TRUE(opensAs(user.user, user.primary, file, O_RDONLY, begins));
     }
 }

@@ -406,8 +406,10 @@ TEST_F(UpdateOfferTest, TheInstallerStaysInTheUsersOwnFolders)
 // installer in it are the user's wherever the user may write, as every file
 // and folder such a run makes (with the group a group folder passes on);
 // where the user may not, the folder owner's where an account names that
-// owner, else the administrator's own. The installer stays 0600, and the
-// user opens it where it is the user's.
+// owner, else the administrator's own. The same with a home of a user no
+// account names, for that user; with a home of the administrator's own, the
+// folder owner's where that is an account other than the administrator. The
+// installer stays 0600, and the user opens it where it is the user's.
 TEST_F(UpdateOfferTest, TheAdministratorsDownloadInAUsersHomeIsTheUsersWhereTheUserMayWrite)
 {
     std::string whyNot;
@@ -417,9 +419,9 @@ TEST_F(UpdateOfferTest, TheAdministratorsDownloadInAUsersHomeIsTheUsersWhereTheU
     const ServedFile file = ServedFile::ofSize(4096);
     Server server([&](const Server::Request& r) { return file.answer(r); }, true);
     const QByteArray digest = QCryptographicHash::hash(file.bytes, QCryptographicHash::Sha256).toHex();
-    for (const auto& kind : testing_support::runFolders()) {
-        SCOPED_TRACE(kind.what);
-        const testing_support::RunRow place(kind.folder, *users, "Files");
+    for (const auto& [kind, home] : testing_support::runFoldersWithHomes()) {
+        SCOPED_TRACE(std::string(kind.what) + ", " + home.what);
+        const testing_support::RunRow place(kind.folder, *users, "Files", home.home);
         ASSERT_TRUE(place.ready());
         const QString downloadsFolder = QDir(place.folder().path).filePath("Downloads");
         systemInfo.info
@@ -440,7 +442,7 @@ TEST_F(UpdateOfferTest, TheAdministratorsDownloadInAUsersHomeIsTheUsersWhereTheU
         const QString landed = QDir(downloadsFolder).filePath("Ambervale.dmg");
         EXPECT_EQ(read(landed), file.bytes);
         EXPECT_EQ(entries(downloadsFolder), QStringList { "Ambervale.dmg" });
-        testing_support::expectMadeAsIn(place.folder(), users->user, { downloadsFolder }, landed, file.bytes.left(16));
+        testing_support::expectMadeAsIn(place.folder(), place.user(), { downloadsFolder }, landed, file.bytes.left(16));
     }
 }
 

@@ -207,8 +207,10 @@ TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
 // write, as every file such a run makes: in the user's own folder, a second
 // user's group folder (with its group), a folder of a user no account names
 // open to all; where the user may not, the folder owner's where an account
-// names that owner, else the administrator's own. The copies stay 0600, and
-// the user opens what is the user's.
+// names that owner, else the administrator's own. The same with a home of a
+// user no account names, for that user; with a home of the administrator's
+// own, the folder owner's where that is an account other than the
+// administrator. The copies stay 0600, and the user opens what is the user's.
 TEST_F(RecoveryTest, TheAdministratorsRecoverInAUsersHomeMakesTheCopiesTheUsersWhereTheUserMayWrite)
 {
     std::string whyNot;
@@ -216,9 +218,9 @@ TEST_F(RecoveryTest, TheAdministratorsRecoverInAUsersHomeMakesTheCopiesTheUsersW
     if (!users)
         GTEST_SKIP() << whyNot;
     addBackup(QStringLiteral("old.kx8"), smallDatabase());
-    for (const auto& kind : testing_support::runFolders()) {
-        SCOPED_TRACE(kind.what);
-        const testing_support::RunRow row(kind.folder, *users, QStringLiteral("Documents"));
+    for (const auto& [kind, home] : testing_support::runFoldersWithHomes()) {
+        SCOPED_TRACE(std::string(kind.what) + ", " + home.what);
+        const testing_support::RunRow row(kind.folder, *users, QStringLiteral("Documents"), home.home);
         ASSERT_TRUE(row.ready());
         seams.presenter->shown.clear();
         frmTempRecovery window;
@@ -227,7 +229,7 @@ TEST_F(RecoveryTest, TheAdministratorsRecoverInAUsersHomeMakesTheCopiesTheUsersW
         EXPECT_EQ(alerts(), QStringList { "1 files copied to recovery folder." });
         const QString made = QDir(row.folder().path).filePath(QStringLiteral("FromBackups"));
         testing_support::expectMadeAsIn(row.folder(),
-            users->user,
+            row.user(),
             { made },
             QDir(made).filePath(QStringLiteral("old.kx8")),
             QByteArray("SQLite format 3", 16));
