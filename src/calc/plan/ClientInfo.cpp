@@ -132,35 +132,49 @@ std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entrie
 std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& entries, std::int64_t endAge)
 {
     const std::int64_t currentYear = platform::clock().today().year();
+    const auto whose = [](int person) { return person == 0 ? QStringLiteral("client's") : QStringLiteral("spouse's"); };
+    const auto focus = [](int person) { return person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear; };
+    // The plan's ages as the entered birth dates give them, counted as the
+    // plan counts them.
+    PlanAgeFigures entered;
+    entered.end = endAge;
     for (int person : { 0, 1 }) {
         if (person == 1 && !entriesMakeCouple(entries))
             break;
-        const PersonEntries& entered = entries.people[static_cast<std::size_t>(person)];
-        const QString whose = person == 0 ? QStringLiteral("client's") : QStringLiteral("spouse's");
-        const ClientInfoFocus focus = person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear;
+        const PersonEntries& typed = entries.people[static_cast<std::size_t>(person)];
         // A year of birth further back than ages are counted (1900 among
         // them) gives no age the plan keeps: the plan would move it.
         const std::int64_t earliest = earliestCountedBirthYear(currentYear);
-        if (const double year = NumberFormat::val(entered.year); year < static_cast<double>(earliest))
+        if (const double year = NumberFormat::val(typed.year); year < static_cast<double>(earliest))
             return ClientInfoRefusal { QStringLiteral("Age"),
                 QStringLiteral("The %1 birth date falls in %2, more than %3 years before %4. The year of birth must "
                                "be %5 or later.")
-                    .arg(whose, entered.year.trimmed())
+                    .arg(whose(person), typed.year.trimmed())
                     .arg(kHighestCountedAge)
                     .arg(currentYear)
                     .arg(earliest),
-                focus };
-        const auto born = enteredBirthDate(entered);
+                focus(person) };
+        const auto born = enteredBirthDate(typed);
         if (!born || !born->isValid())
             continue;
-        // The age as the plan counts it.
-        const std::int64_t age = qvGlobalFunctions::CalcAge(*born);
-        if (const std::optional<QString> refused = currentAgeRefusal(static_cast<double>(age), endAge, person))
-            return ClientInfoRefusal { QStringLiteral("Age"),
-                QStringLiteral("The %1 birth date gives an age of %2. ").arg(whose).arg(age) + *refused,
-                focus };
+        PersonAgeFigures& p = entered.people[static_cast<std::size_t>(person)];
+        p.present = true;
+        p.age = qvGlobalFunctions::CalcAge(*born);
     }
-    return std::nullopt;
+    // An age the bounds would raise the end for (one of 100 or more that the
+    // end, as the projection repairs it, leaves no year) is refused; every
+    // other is kept as the projection keeps it: an end below the client's age
+    // runs to 100, one equal to it stays.
+    const PlanAgeFigures bounded = boundedAgeFigures(entered, currentYear, RetirementAges::AsRepaired);
+    if (bounded.end == entered.end)
+        return std::nullopt;
+    const int oldest = entered.people[1].present && entered.people[1].age > entered.people[0].age ? 1 : 0;
+    const std::int64_t age = entered.people[static_cast<std::size_t>(oldest)].age;
+    const std::int64_t runs = repairedEnd(endAge, entered.people[0].age);
+    const std::optional<QString> refused = currentAgeRefusal(static_cast<double>(age), runs, oldest);
+    return ClientInfoRefusal { QStringLiteral("Age"),
+        QStringLiteral("The %1 birth date gives an age of %2. ").arg(whose(oldest)).arg(age) + refused.value_or(QString()),
+        focus(oldest) };
 }
 
 void storePerson(Client& record, const PersonEntries& person)

@@ -335,6 +335,74 @@ TEST_F(ClientWindowTest, ABirthDateIsTakenWithTheAgeThePlanKeepsOrRefusedWhereTh
     }
 }
 
+// A birth date that passes the end of the illustration is taken where the
+// projection repairs the end as it repairs a file's (an end below the
+// client's age runs to 100, one equal to it stays, a spouse past it keeps
+// it), and refused where the bounds alone would raise the end for it (an age
+// of 100 or more); the projection after it says nothing of the ages. The
+// plan ends at 85; today is 15 June 2026.
+TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRefusedWhereTheBoundsWouldRaiseIt)
+{
+    const struct
+    {
+        const char* name;
+        int person;
+        const char* year;
+        std::int64_t runsTo; // -1: refused
+        const char* refused;
+    } cases[] = {
+        { "client past the end", 0, "1940", 100, nullptr },
+        { "client at the end", 0, "1941", 85, nullptr },
+        { "spouse past the end", 1, "1936", 85, nullptr },
+        { "client of 105", 0, "1921", -1,
+            "Age: The client's birth date gives an age of 105. The Client's Current Age must be below the End "
+            "Illustration at Age of 100." },
+        { "spouse of 105", 1, "1921", -1,
+            "Age: The spouse's birth date gives an age of 105. The Spouse's Current Age must be below the End "
+            "Illustration at Age of 85." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open("Couple.kx8");
+        qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 85 }));
+        field(QStringLiteral("txtEndIllustrationAge"))->SetValue(QStringLiteral("85"));
+        window->CalcFuture();
+        seams.presenter->shown.clear();
+        useClientWindow([&](frmClientInfo& w) {
+            w.txtBirthYear(c.person)->setText(QLatin1String(c.year));
+            w.monthCombo(c.person)->setCurrentText(QStringLiteral("January"));
+            w.dayCombo(c.person)->setCurrentText(QStringLiteral("1"));
+            w.cmdOK_Action();
+            if (c.refused) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(firstMessage(), QLatin1String(c.refused));
+                EXPECT_EQ(w.focusWidget(), w.txtBirthYear(c.person));
+                w.cmdCancel_Action();
+            } else {
+                EXPECT_FALSE(w.isVisible());
+            }
+        });
+        const auto record = c.person == 0 ? qv::gClient : qv::gSpouse;
+        ASSERT_NE(record, nullptr);
+        if (c.refused) {
+            EXPECT_NE(record->GetColumn("BirthYear").toString(), QLatin1String(c.year));
+            seams.presenter->shown.clear();
+            continue;
+        }
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            EXPECT_EQ(record->GetColumn("BirthYear").toString(), QLatin1String(c.year));
+            EXPECT_EQ(qv::gPlan->GetColumn("EndIllustrationAge").toInt64(), c.runsTo);
+            EXPECT_EQ(field(QStringLiteral("txtEndIllustrationAge"))->text().toLongLong(), c.runsTo);
+            for (const auto& shown : seams.presenter->shown)
+                EXPECT_NE(shown.title, QStringLiteral("Ages Changed")) << shown.text.toStdString();
+            EXPECT_TRUE(seams.reporter->reports.empty());
+            seams.presenter->shown.clear();
+            window->CalcFuture();
+        }
+    }
+}
+
 TEST_F(ClientWindowTest, ClearingTheSpousesYearAsksAndYesRemovesTheSpouseAtOnce)
 {
     useClientWindow([this](frmClientInfo& w) {
