@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <sqlite3.h>
 
 // The client window on a couple's client file, as the user works it from
@@ -77,6 +78,21 @@ protected:
         return seams.presenter->shown.empty()
             ? QString()
             : seams.presenter->shown.front().title + ": " + seams.presenter->shown.front().text;
+    }
+    // The plan after Continue and the projection that follows it, and after
+    // one more projection: `check` holds each time, and neither projection
+    // told of the ages or reported an error.
+    void expectKeptOverTwoProjections(const std::function<void()>& check)
+    {
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            check();
+            for (const auto& shown : seams.presenter->shown)
+                EXPECT_NE(shown.title, QStringLiteral("Ages Changed")) << shown.text.toStdString();
+            EXPECT_TRUE(seams.reporter->reports.empty());
+            seams.presenter->shown.clear();
+            window->CalcFuture();
+        }
     }
 };
 
@@ -320,18 +336,12 @@ TEST_F(ClientWindowTest, ABirthDateIsTakenWithTheAgeThePlanKeepsOrRefusedWhereTh
         }
         // The age the plan keeps; the projection moved nothing and said
         // nothing of the ages, and another moves nothing.
-        for (int run = 0; run < 2; ++run) {
-            SCOPED_TRACE(run);
+        expectKeptOverTwoProjections([&] {
             EXPECT_EQ(qv::gAge[c.person], c.age);
             EXPECT_EQ(qv::gAge[1 - c.person], otherAge);
             EXPECT_EQ(record->GetColumn("BirthYear").toString(), birthYear);
             EXPECT_EQ(qv::gPlan->GetColumn("EndIllustrationAge").toInt64(), 117);
-            for (const auto& shown : seams.presenter->shown)
-                EXPECT_NE(shown.title, QStringLiteral("Ages Changed")) << shown.text.toStdString();
-            EXPECT_TRUE(seams.reporter->reports.empty());
-            seams.presenter->shown.clear();
-            window->CalcFuture();
-        }
+        });
     }
 }
 
@@ -389,17 +399,11 @@ TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRe
             seams.presenter->shown.clear();
             continue;
         }
-        for (int run = 0; run < 2; ++run) {
-            SCOPED_TRACE(run);
+        expectKeptOverTwoProjections([&] {
             EXPECT_EQ(record->GetColumn("BirthYear").toString(), QLatin1String(c.year));
             EXPECT_EQ(qv::gPlan->GetColumn("EndIllustrationAge").toInt64(), c.runsTo);
             EXPECT_EQ(field(QStringLiteral("txtEndIllustrationAge"))->text().toLongLong(), c.runsTo);
-            for (const auto& shown : seams.presenter->shown)
-                EXPECT_NE(shown.title, QStringLiteral("Ages Changed")) << shown.text.toStdString();
-            EXPECT_TRUE(seams.reporter->reports.empty());
-            seams.presenter->shown.clear();
-            window->CalcFuture();
-        }
+        });
     }
 }
 
