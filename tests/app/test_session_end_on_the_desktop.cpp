@@ -203,6 +203,13 @@ protected:
     {
         desktop.activate(OwnDesktop::of(*mainWindow()));
         ASSERT_TRUE(desktop.settle());
+        // A request the window manager takes while it is still busy with the
+        // window (its mapping after a box has closed) can be dropped, and no
+        // event follows: it is asked again, as a user clicks again, for as
+        // long as the window is not active.
+        QTimer again;
+        QObject::connect(&again, &QTimer::timeout, [this] { desktop.activate(OwnDesktop::of(*mainWindow())); });
+        again.start(500);
         ASSERT_TRUE(desktop.waitUntil([this] { return QApplication::activeWindow() == mainWindow(); }))
             << desktop.describe();
     }
