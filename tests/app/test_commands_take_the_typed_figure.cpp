@@ -468,17 +468,22 @@ TEST_F(PlanEqualsScreenTest, OnceTheBoxIsAnsweredThePlanHoldsTheFigureShownHowev
         SCOPED_TRACE(leaving.way);
         ASSERT_NO_FATAL_FAILURE(toTheDefaultPlan());
         ASSERT_EQ(shownNumber(w->txtRetAge()), retAge);
+        ASSERT_LT(qv::gSocSec0->GetColumn(QStringLiteral("StartAge")).toInt64(), typedAge);
+        ASSERT_LT(qv::gPension0->GetColumn(QStringLiteral("StartAge")).toInt64(), typedAge);
         dialogs->shown.clear();
         w->txtAge()->setReadOnly(false);
         typeInto(w->txtAge(), QString::number(typedAge));
         leaving.leave(*w->txtAge());
         testing_support::settle();
         ASSERT_FALSE(dialogs->shown.empty());
-        // The box names the retirement age it raised (and any start age passed).
+        // The box names the retirement age it raised and both start ages passed, and nothing else.
         const QString told = dialogs->shown.front().text;
-        EXPECT_TRUE(told.startsWith(kAgeAnswer + QStringLiteral("\n\n"))) << told.toStdString();
-        EXPECT_TRUE(told.contains(QStringLiteral("The Client's Retirement Age is now %1.").arg(typedAge)))
-            << told.toStdString();
+        EXPECT_EQ(told,
+            kAgeAnswer
+                + QStringLiteral("\n\nThe Client's Retirement Age is now %1.\n"
+                                 "The Client's Social Security Start Age is now %1.\n"
+                                 "The Client's Pension Start Age is now %1.")
+                      .arg(typedAge));
         EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Age"));
         // The screen.
         EXPECT_EQ(shownNumber(w->txtAge()), typedAge);
@@ -486,6 +491,8 @@ TEST_F(PlanEqualsScreenTest, OnceTheBoxIsAnsweredThePlanHoldsTheFigureShownHowev
         // The plan.
         EXPECT_EQ(qv::gAge[0], typedAge);
         EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(), typedAge);
+        EXPECT_EQ(qv::gSocSec0->GetColumn(QStringLiteral("StartAge")).toInt64(), typedAge);
+        EXPECT_EQ(qv::gPension0->GetColumn(QStringLiteral("StartAge")).toInt64(), typedAge);
         EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("BirthYear")).toDouble(), year - typedAge);
         EXPECT_EQ(w->AlreadyRetired, 1);
         EXPECT_FALSE(FieldHolds::instance().any());

@@ -503,15 +503,21 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
             EXPECT_EQ(seams.presenter->shown.front().kind, kindTitle[0]);
             EXPECT_EQ(seams.presenter->shown.front().title, kindTitle[1]);
             if (kindTitle[1] == QLatin1String("Age") || kindTitle[1] == QLatin1String("Retirement Age")) {
-                // From the current age the box names the retirement age it raised.
                 const QString text = seams.presenter->shown.front().text;
-                EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), "Age cannot be greater than Retirement Age.");
-                if (kindTitle[1] == QLatin1String("Age"))
-                    EXPECT_TRUE(text.contains(QStringLiteral("The %1 Retirement Age is now %2.")
-                                                  .arg(person ? "Spouse's" : "Client's", QLatin1String(c.shown))))
-                        << text.toStdString();
-                else
+                // From the current age the box names the retirement age it raised
+                // and the pension start age it passed (the Social Security start age
+                // of 99 stays), and nothing else.
+                if (kindTitle[1] == QLatin1String("Age")) {
+                    EXPECT_EQ(text,
+                        QStringLiteral("Age cannot be greater than Retirement Age.\n\n"
+                                       "The %1 Retirement Age is now %2.\n"
+                                       "The %1 Pension Start Age is now %2.")
+                            .arg(person ? "Spouse's" : "Client's", QLatin1String(c.shown)));
+                    EXPECT_EQ(records.value(person ? "pension1" : "pension0")->GetColumn("StartAge").toDouble(),
+                        QString::fromLatin1(c.shown).toDouble());
+                } else {
                     EXPECT_EQ(text, "Age cannot be greater than Retirement Age.");
+                }
                 EXPECT_EQ(window->control<EntryField>(personControl("txtRetAge", person))->text(),
                     field(personControl("txtAge", person))->text());
             }
