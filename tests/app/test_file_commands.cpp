@@ -8,6 +8,7 @@
 #include "platform/PageSetupCodec.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
+#include "support/FolderPermissionsHold.h"
 #include "support/MenuLooks.h"
 #include "support/PrintFakes.h"
 #include "ui/common/menu/MenuBarView.h"
@@ -472,6 +473,38 @@ TEST_F(FileCommandsTest, AnOpenedFileShowsTheClientWindowWhenOneIsRegistered)
     EXPECT_TRUE(newest->Event_Action());
     EXPECT_EQ(qv::ClientFile, client("Ann.kx8"));
     EXPECT_EQ(shownForNewFile, (std::vector<bool> { true, false, false }));
+}
+
+// File > Open of a client file in a folder the user may not look into tells
+// so, whoever runs the test, and opens nothing; the folder open again, the
+// file opens.
+TEST_F(FileCommandsTest, OpenTellsOfAFileInAFolderTheUserMayNotLookInto)
+{
+    const QString shut = client("Shut");
+    ASSERT_TRUE(QDir().mkpath(shut));
+    const QString lee = shut + QStringLiteral("/Lee.kx8");
+    seams.presenter->setNextPath(lee);
+    command("FileSaveAs");
+    ASSERT_EQ(qv::ClientFile, lee);
+    ASSERT_TRUE(command("FileClose"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0600), 0);
+    seams.presenter->shown.clear();
+    seams.presenter->setNextPath(lee);
+    {
+        // The administrator too is refused what the folder's bits refuse.
+        const testing_support::FolderPermissionsHold held;
+        command("FileOpen");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0700), 0);
+    EXPECT_TRUE(lastShown("Error Opening File"));
+    EXPECT_EQ(seams.presenter->shown.back().text.toStdString(),
+        QStringLiteral("The file \"Lee.kx8\" cannot be read: you do not have permission to read the folder \"%1\".")
+            .arg(shut)
+            .toStdString());
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    seams.presenter->setNextPath(lee);
+    ASSERT_TRUE(command("FileOpen"));
+    EXPECT_EQ(qv::ClientFile, lee);
 }
 
 TEST_F(FileCommandsTest, TheDefaultsAreConfirmedOnlyWhenWritten)
