@@ -104,6 +104,8 @@ protected:
         // The client window that follows an opened file closes at once, as
         // if the user closed it.
         utility::setWindowRunner([](QWidget&) {});
+        // The recent-file entries hand their choices to this test's window.
+        menu::setRecentFileHost(nullptr);
         start();
         clients = seams.folders->root() + QStringLiteral("/Clients");
         QDir().mkpath(clients);
