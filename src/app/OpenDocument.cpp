@@ -82,7 +82,8 @@ bool checkClientFile(const QString& path)
             return false;
         }
         const QFileInfo item(path);
-        if (!item.exists()) {
+        // A file in a folder the user may not look in is there all the same.
+        if (!item.exists() && worksheet::whyNotLookedAt(item).isEmpty()) {
             // Said as a missing recent file is: the start that handed it over
             // has ended, and nothing else tells the user.
             platform::presenter().newMsgBox(QStringLiteral("Client File Not Found"),

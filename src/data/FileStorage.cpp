@@ -42,21 +42,35 @@ bool allAsciiDigits(QStringView text)
     });
 }
 
-// The names of a folder's entries other than folders, read from the folder
-// alone (no look at each entry): a folder may hold many files.
-QStringList namesIn(const QString& folder)
+} // namespace
+
+QStringList namesIn(const QString& folder, int* error)
 {
     QStringList names;
+    if (error)
+        *error = 0;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    if (!dir) {
+        if (error)
+            *error = errno;
         return names;
-    while (const dirent* entry = ::readdir(dir)) {
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            if (error)
+                *error = errno;
+            break;
+        }
         if (entry->d_type != DT_DIR)
             names << QFile::decodeName(entry->d_name);
     }
     ::closedir(dir);
     return names;
 }
+
+namespace {
 
 // The longest name, in bytes, a folder entry may have on the file systems
 // the program writes to.
@@ -338,6 +352,12 @@ QString noPermissionIn(const QString& folder)
     return QStringLiteral("you do not have permission to write in the folder \"%1\"").arg(folder);
 }
 
+// A folder (native path) the user may not read, look into, or reach.
+QString noPermissionToRead(const QString& folder)
+{
+    return QStringLiteral("you do not have permission to read the folder \"%1\"").arg(folder);
+}
+
 // A link (native path) to a place the system cannot reach for the length of
 // a name in it (`to`): the longest name there, where it is longer than a
 // name may be; else the path, too long as a whole.
@@ -354,7 +374,7 @@ QString linkToNameTooLong(const QString& link, const QString& to)
 
 } // namespace
 
-QString whyNoFolder(const QString& folder)
+QString whyNoFolder(const QString& folder, FolderUse use)
 {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
     const QString whole = QDir::toNativeSeparators(path);
@@ -388,7 +408,7 @@ QString whyNoFolder(const QString& folder)
             // look in: the folder is refused as one without permission is.
             case EACCES:
             case EPERM:
-                return noPermissionIn(whole);
+                return use == FolderUse::Read ? noPermissionToRead(whole) : noPermissionIn(whole);
             case ENAMETOOLONG:
                 return linkToNameTooLong(link, to);
             default:
@@ -470,6 +490,21 @@ QString whyNotWritten(int error, const QString& path)
     default:
         return QStringLiteral("the system refused it: ") + QString::fromLocal8Bit(std::strerror(error));
     }
+}
+
+QString whyNotRead(int error, const QString& path)
+{
+    if (error != EACCES && error != EPERM)
+        return QString();
+    const QFileInfo info(path);
+    struct stat st
+    {
+    };
+    // What cannot even be looked at lies in a folder the user may not look in.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == EACCES || errno == EPERM ? noPermissionToRead(QDir::toNativeSeparators(info.absolutePath()))
+                                                 : QString();
+    return S_ISDIR(st.st_mode) ? noPermissionToRead(QDir::toNativeSeparators(info.absoluteFilePath())) : QString();
 }
 
 QString asSentence(const QString& why)

@@ -88,17 +88,39 @@ QString whyNoFileIn(const QString& folder);
 // room for another file.
 QString whyNotWritten(int error, const QString& path);
 
-// Why no file can be made in the folder by what its path holds, in plain
-// words: the first part of it, from the top, that is no folder (a link to a
-// place that does not exist, "(a disk not mounted?)", a link to itself or
-// through others back to itself, a link into a folder the user may not look
-// in, told as a folder without permission is, a link to a name too long, a
-// link to a file, a file) or is not there;
+// What a folder is looked at for: to make files in it, or to read what it holds.
+enum class FolderUse
+{
+    Write,
+    Read,
+};
+
+// Why no file can be made in the folder (or, for FolderUse::Read, nothing
+// read in it) by what its path holds, in plain words: the first part of it,
+// from the top, that is no folder (a link to a place that does not exist,
+// "(a disk not mounted?)", a link to itself or through others back to
+// itself, a link into a folder the user may not look in, told as a folder
+// without permission is, to write in or to read, a link to a name too long,
+// a link to a file, a file) or is not there;
 // empty where every part is a folder. whyNotWritten tells it of every folder
 // a write cannot reach (a file's, the backups', one that cannot be made),
 // before any other cause, so each is told by its own cause in the same
 // words.
-QString whyNoFolder(const QString& folder);
+QString whyNoFolder(const QString& folder, FolderUse use = FolderUse::Write);
+
+// What a system error met reading the file or folder at that path means, in
+// plain words, where the cause is a folder the user may not read or look
+// into: the folder itself where it is one (its entries cannot be listed),
+// the folder holding what cannot even be looked at (no search permission
+// there); empty for any other error (a file's own permission among them),
+// which the system's own text tells.
+QString whyNotRead(int error, const QString& path);
+
+// The names of a folder's entries other than folders, read from the folder
+// alone (no look at each entry): a folder may hold many files. `error`, where
+// given, gets 0, or the system's error number for a folder that could not be
+// read (the names read before it, if any, are returned).
+QStringList namesIn(const QString& folder, int* error = nullptr);
 
 // An account of why, as a sentence of its own: a capital first and a stop.
 QString asSentence(const QString& why);

@@ -2,6 +2,7 @@
 #include "app/PrintCommands.h"
 #include "app/ProgramEntry.h"
 #include "support/Fakes.h"
+#include "support/FolderPermissionsHold.h"
 #include "support/PrintFakes.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,38 @@ TEST_F(OpenDocumentTest, AnUnreadableFileIsNotCalledLockedNorUnlocked)
     EXPECT_TRUE(loader.opened.isEmpty());
 }
 
+// A client file in a folder the user may not look into (no search
+// permission, as "chmod -R 600" leaves it; no permission at all) is there,
+// though it cannot even be looked at: it is told so, whoever runs the test,
+// and not as a file not found or a folder; once the folder may be looked
+// into again, the file opens.
+TEST_F(OpenDocumentTest, AFileInAFolderTheUserMayNotLookIntoIsToldSo)
+{
+    const QString folder = QDir(seams.folders->root()).filePath("Shut");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = file("Shut/Lee.kx8");
+    for (const mode_t bits : { 0600, 0 }) {
+        SCOPED_TRACE(bits);
+        seams.presenter->shown.clear();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), bits), 0);
+        {
+            // The administrator too is refused what the folder's bits refuse.
+            const testing_support::FolderPermissionsHold held;
+            EXPECT_FALSE(OpenDocument::openHandedOverFile(loader, path));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        ASSERT_EQ(seams.presenter->shown.size(), 1u);
+        EXPECT_EQ(seams.presenter->shown[0].title, "Error Opening File");
+        EXPECT_EQ(seams.presenter->shown[0].text.toStdString(),
+            QStringLiteral("The file \"Lee.kx8\" cannot be read: you do not have permission to read the folder \"%1\".")
+                .arg(folder)
+                .toStdString());
+        EXPECT_TRUE(loader.opened.isEmpty());
+    }
+    EXPECT_TRUE(OpenDocument::openHandedOverFile(loader, path));
+    EXPECT_EQ(loader.opened, QStringList { path });
+}
+
 TEST_F(OpenDocumentTest, AFailedOpenSaysWhyAndAnErrorIsReportedWithoutQuitting)
 {
     const QString path = file("bad.kx8");
@@ -197,8 +230,16 @@ TEST(OpenDocumentArguments, TheFilesAreTheArgumentsThatAreNotOptions)
 // the value of one is never a file to open.
 TEST(OpenDocumentArguments, QtsOwnOptionsAndTheirValuesAreLeftOut)
 {
-    const char* const argv[] = { "ambervale", "-platform", "offscreen", "--style", "fusion", "-reverse",
-        "/x/Household A.kx8", "-title", "Plans", "Diagnostics" };
+    const char* const argv[] = { "ambervale",
+        "-platform",
+        "offscreen",
+        "--style",
+        "fusion",
+        "-reverse",
+        "/x/Household A.kx8",
+        "-title",
+        "Plans",
+        "Diagnostics" };
     EXPECT_EQ(ProgramEntry::argumentsOf(static_cast<int>(std::size(argv)), argv),
         QStringList({ "-reverse", "/x/Household A.kx8", "Diagnostics" }));
 }

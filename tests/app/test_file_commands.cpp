@@ -8,7 +8,10 @@
 #include "platform/PageSetupCodec.h"
 #include "support/CommandFakes.h"
 #include "support/Fakes.h"
+#include "support/FolderPermissionsHold.h"
+#include "support/MenuLooks.h"
 #include "support/PrintFakes.h"
+#include "ui/common/menu/MenuBarView.h"
 #include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/common/utility/WindowFactories.h"
@@ -20,12 +23,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -95,6 +104,8 @@ protected:
         // The client window that follows an opened file closes at once, as
         // if the user closed it.
         utility::setWindowRunner([](QWidget&) {});
+        // The recent-file entries hand their choices to this test's window.
+        menu::setRecentFileHost(nullptr);
         start();
         clients = seams.folders->root() + QStringLiteral("/Clients");
         QDir().mkpath(clients);
@@ -466,6 +477,38 @@ TEST_F(FileCommandsTest, AnOpenedFileShowsTheClientWindowWhenOneIsRegistered)
     EXPECT_EQ(shownForNewFile, (std::vector<bool> { true, false, false }));
 }
 
+// File > Open of a client file in a folder the user may not look into tells
+// so, whoever runs the test, and opens nothing; the folder open again, the
+// file opens.
+TEST_F(FileCommandsTest, OpenTellsOfAFileInAFolderTheUserMayNotLookInto)
+{
+    const QString shut = client("Shut");
+    ASSERT_TRUE(QDir().mkpath(shut));
+    const QString lee = shut + QStringLiteral("/Lee.kx8");
+    seams.presenter->setNextPath(lee);
+    command("FileSaveAs");
+    ASSERT_EQ(qv::ClientFile, lee);
+    ASSERT_TRUE(command("FileClose"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0600), 0);
+    seams.presenter->shown.clear();
+    seams.presenter->setNextPath(lee);
+    {
+        // The administrator too is refused what the folder's bits refuse.
+        const testing_support::FolderPermissionsHold held;
+        command("FileOpen");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0700), 0);
+    EXPECT_TRUE(lastShown("Error Opening File"));
+    EXPECT_EQ(seams.presenter->shown.back().text.toStdString(),
+        QStringLiteral("The file \"Lee.kx8\" cannot be read: you do not have permission to read the folder \"%1\".")
+            .arg(shut)
+            .toStdString());
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    seams.presenter->setNextPath(lee);
+    ASSERT_TRUE(command("FileOpen"));
+    EXPECT_EQ(qv::ClientFile, lee);
+}
+
 TEST_F(FileCommandsTest, TheDefaultsAreConfirmedOnlyWhenWritten)
 {
     Storm::DBConnection::Default->writeFailureHook
@@ -762,3 +805,182 @@ TEST_F(FileCommandsTest, TheDefaultFolderOfferFollowsThePreferences)
 }
 
 } // namespace
+
+namespace {
+
+// The ways a person opens File > "Open Recent" on the window's real menus,
+// each from the window with the keyboard: `open` ends with the submenu
+// popped up, `close` closes every menu again.
+struct RecentLook
+{
+    const char* way;
+    std::function<void(QMenuBar* bar, QMenu* file, QMenu* recent)> open;
+    std::function<void(QMenuBar* bar, QMenu* file)> close;
+};
+
+void openFromTheKeyboard(QMenuBar*, QMenu* file, QMenu* recent)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(file->isVisible());
+    // Down to the submenu: twice from "New Client...", at once while a
+    // client file is open (New and Open are disabled then).
+    for (int down = 0; down < 2 && file->activeAction() != recent->menuAction(); ++down)
+        QTest::keyClick(file, Qt::Key_Down);
+    ASSERT_EQ(file->activeAction(), recent->menuAction());
+    QTest::keyClick(file, Qt::Key_Right);
+}
+
+void closeFromTheKeyboard(QMenuBar* bar, QMenu*)
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    // The menu bar kept the keyboard: the next Escape gives it back.
+    if (QApplication::focusWidget() == bar)
+        QTest::keyClick(bar, Qt::Key_Escape);
+}
+
+// A click on the window below, away from the menus, closes them all.
+void closeByAClickElsewhere(QMenuBar* bar, QMenu* file)
+{
+    QWidget* window = bar->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->rect().bottomRight() - QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+}
+
+const RecentLook kRecentLooks[] = {
+    { "Keyboard", openFromTheKeyboard, closeFromTheKeyboard },
+    { "PointerResting",
+        [](QMenuBar* bar, QMenu* file, QMenu* recent) {
+            testing_support::openMenu(bar, file);
+            // The pointer goes down the menu to the submenu's item and rests there.
+            const QRect item = file->actionGeometry(recent->menuAction());
+            for (int y = 1; y <= item.center().y(); y += item.height() / 2)
+                QTest::mouseMove(file->windowHandle(), QPoint(item.center().x(), y));
+            QTest::mouseMove(file->windowHandle(), item.center());
+        },
+        closeByAClickElsewhere },
+    { "PointerClicking",
+        [](QMenuBar* bar, QMenu* file, QMenu* recent) {
+            testing_support::openMenu(bar, file);
+            QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(recent->menuAction()).center());
+        },
+        closeFromTheKeyboard },
+};
+
+void PrintTo(const RecentLook& look, std::ostream* out)
+{
+    *out << look.way;
+}
+
+class OpenRecentLookTest : public FileCommandsTest, public ::testing::WithParamInterface<RecentLook>
+{
+protected:
+    void SetUp() override
+    {
+        FileCommandsTest::SetUp();
+        window->show();
+        testing_support::frontAgain(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        bar = window->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        view = menu::viewOf(bar);
+        ASSERT_NE(view, nullptr);
+        file = view->menuFor(window->menFile().get());
+        recent = view->menuFor(window->FileOpenRecent().get());
+        ASSERT_TRUE(file && recent);
+    }
+
+    // Pops "Open Recent" up as this test's way does; the captions of the
+    // entries it shows while its window is on the screen (none while its
+    // window is not).
+    QStringList entriesShown()
+    {
+        GetParam().open(bar, file, recent);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return recent->isVisible(); })) << "the submenu did not pop up";
+        QStringList captions;
+        if (recent->isVisible() && recent->windowHandle() && recent->windowHandle()->isVisible()
+            && !recent->size().isEmpty()) {
+            for (QAction* entry : recent->actions())
+                if (entry->isVisible())
+                    captions << entry->text();
+        }
+        GetParam().close(bar, file);
+        testing_support::frontAgain(window.get());
+        return captions;
+    }
+
+    // Chooses a File command from the menu, by a click.
+    void chooseFromFile(const char* item)
+    {
+        testing_support::openMenu(bar, file);
+        QAction* action = view->actionFor(menu::itemNamed(window->menuBarModel(), QString::fromLatin1(item)).get());
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << item;
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !file->isVisible(); }));
+        testing_support::frontAgain(window.get());
+    }
+
+    // Chooses the entry of that caption from the submenu shown, by a click.
+    void chooseRecent(const QString& caption)
+    {
+        GetParam().open(bar, file, recent);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return recent->isVisible(); }));
+        QAction* chosen = nullptr;
+        for (QAction* entry : recent->actions())
+            if (entry->text() == caption)
+                chosen = entry;
+        ASSERT_NE(chosen, nullptr) << caption.toStdString();
+        QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(chosen).center());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !file->isVisible(); }));
+        testing_support::frontAgain(window.get());
+    }
+
+    QMenuBar* bar = nullptr;
+    menu::MenuBarView* view = nullptr;
+    QMenu* file = nullptr;
+    QMenu* recent = nullptr;
+};
+
+} // namespace
+
+// "Open Recent" looked at while it holds nothing, however it is looked at,
+// shows the files most recently created, opened or saved under a new name
+// at once: after a Save As, after a File > Open, and again once the list is
+// empty once more (each entry's file gone and chosen) and a file is saved
+// under a new name.
+TEST_P(OpenRecentLookTest, TheSubmenuLookedAtEmptyShowsEachNewFileAtOnce)
+{
+    EXPECT_EQ(entriesShown(), QStringList());
+
+    seams.presenter->setNextPath(client("R1.kx8"));
+    chooseFromFile("FileSaveAs");
+    ASSERT_EQ(qv::ClientFile, client("R1.kx8"));
+    EXPECT_EQ(entriesShown(), QStringList { "R1.kx8" });
+
+    ASSERT_TRUE(QFile::copy(client("R1.kx8"), client("R2.kx8")));
+    chooseFromFile("FileClose");
+    seams.presenter->setNextPath(client("R2.kx8"));
+    chooseFromFile("FileOpen");
+    ASSERT_EQ(qv::ClientFile, client("R2.kx8"));
+    EXPECT_EQ(entriesShown(), (QStringList { "R2.kx8", "R1.kx8" }));
+
+    // The way back: each file gone, its entry chosen and dropped, the
+    // submenu looked at empty again.
+    ASSERT_TRUE(QFile::remove(client("R1.kx8")));
+    ASSERT_TRUE(QFile::remove(client("R2.kx8")));
+    for (const QString& gone : { QStringLiteral("R2.kx8"), QStringLiteral("R1.kx8") }) {
+        seams.presenter->shown.clear();
+        chooseRecent(gone);
+        EXPECT_TRUE(lastShown("Client File Not Found")) << gone.toStdString();
+    }
+    EXPECT_EQ(entriesShown(), QStringList());
+    seams.presenter->setNextPath(client("R3.kx8"));
+    chooseFromFile("FileSaveAs");
+    EXPECT_EQ(entriesShown(), QStringList { "R3.kx8" });
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks,
+    OpenRecentLookTest,
+    ::testing::ValuesIn(kRecentLooks),
+    [](const ::testing::TestParamInfo<RecentLook>& tested) { return std::string(tested.param.way); });

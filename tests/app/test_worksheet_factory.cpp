@@ -5,6 +5,7 @@
 #include "data/settings/App.h"
 #include "diagnostics/DiagnosticsWindow.h"
 #include "support/Fakes.h"
+#include "ui/common/menu/OpenRecentMenuItem.h"
 #include "ui/common/utility/WindowFactories.h"
 #include "ui/worksheet/frmWorksheet2011.h"
 
@@ -59,6 +60,8 @@ TEST(WorksheetFactory, StartupShowsTheWorksheetWindowWithTheMainMenuBar)
     EXPECT_EQ(app().iniWindowState, "MIN");
     shown.reset();
     EXPECT_EQ(qvGlobalFunctions::theWorksheet2011, nullptr);
+    // The window's recent-file host goes with it.
+    menu::setRecentFileHost(nullptr);
 }
 
 // The windows that lower layers open by name are registered by the

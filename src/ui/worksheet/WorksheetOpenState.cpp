@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv = qvGlobalFunctions;
@@ -163,8 +165,23 @@ bool unlockWithConsent(const QString& path)
     return false;
 }
 
+QString whyNotLookedAt(const QFileInfo& item)
+{
+    const QString path = item.absoluteFilePath();
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QString();
+    const QString why = FileStorage::whyNotRead(errno, path);
+    return why.isEmpty() ? why : QStringLiteral("The file \"%1\" cannot be read: %2.").arg(item.fileName(), why);
+}
+
 QString whyUnopenable(const QFileInfo& item)
 {
+    // What cannot even be looked at is told so, not as what it may not be.
+    if (const QString why = whyNotLookedAt(item); !why.isEmpty())
+        return why;
     if (!item.isFile())
         return QStringLiteral("\"%1\" is not a client data file: it is a folder or a device, not a file.")
             .arg(item.fileName());

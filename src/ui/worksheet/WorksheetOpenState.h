@@ -77,8 +77,15 @@ const std::vector<qvGlobalFunctions::AgeSchedule*>& planSchedules();
 bool unlockWithConsent(const QString& path);
 
 // Why the item at the path cannot be opened as a client file before it is
-// even read (a folder, a pipe or a device named like one; a file the user may
-// not read), or empty text.
+// even read (a file that cannot even be looked at, in a folder the user may
+// not look in, as whyNotLookedAt tells it; a folder, a pipe or a device named
+// like one; a file the user may not read), or empty text.
 QString whyUnopenable(const QFileInfo& item);
+
+// Why the item at the path cannot even be looked at, where the system's
+// refusal is a folder the user may not read or look into
+// (FileStorage::whyNotRead), as a sentence naming the file; else empty text:
+// the item was looked at, or is not there.
+QString whyNotLookedAt(const QFileInfo& item);
 
 } // namespace worksheet

@@ -168,21 +168,45 @@ Copied copyInto(const QDir& folder, const QFileInfo& backup, QString* name)
 
 // Why the backups of a cause could not be copied: how the system refused
 // the copy in the recovery folder, told as a save tells it, or why the
-// backup itself could not be read.
-QString whyNotCopied(const Copied& copied, const QString& target, qsizetype count)
+// backup itself could not be read: the backups folder the user may not look
+// into as such, any other cause by the system's own text.
+QString whyNotCopied(const Copied& copied, const QString& backup, const QString& target, qsizetype count)
 {
     if (!copied.reading)
         return FileStorage::whyNotWritten(copied.error, target);
     const QString which = count == 1 ? QStringLiteral("it") : QStringLiteral("they");
     if (copied.error == EISDIR)
         return which + (count == 1 ? QStringLiteral(" is not a file") : QStringLiteral(" are not files"));
+    if (const QString why = FileStorage::whyNotRead(copied.error, backup); !why.isEmpty())
+        return which + QStringLiteral(" could not be read: ") + why;
     return which + QStringLiteral(" could not be read (%1)").arg(QString::fromLocal8Bit(std::strerror(copied.error)));
+}
+
+// Why a backups folder whose entries could not be listed (`error`) holds no
+// backup to be found: nothing, for one not there (none made yet); else what
+// stands in its place, or why it may not be read, as a folder the user may
+// not read or look into is told everywhere; any other cause by the system's
+// own text.
+QString whyNotListed(int error, const QString& folder)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT)
+        return QString();
+    if (const QString why = FileStorage::whyNoFolder(folder, FileStorage::FolderUse::Read); !why.isEmpty())
+        return why;
+    if (const QString why = FileStorage::whyNotRead(error, folder); !why.isEmpty())
+        return why;
+    return QStringLiteral("the folder \"%1\" could not be read (%2)")
+        .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // The backups not copied, by the cause, in the order the causes were met.
 struct NotCopied
 {
     Copied copied;
+    QString backup;
     QString target;
     // The cause, as told of one backup.
     QString why;
@@ -200,7 +224,7 @@ QString notCopiedText(const std::vector<NotCopied>& failed)
     lines << (count == 1 ? QStringLiteral("1 backup file could not be copied to the recovery folder.")
                          : QStringLiteral("%1 backup files could not be copied to the recovery folder.").arg(count));
     for (const NotCopied& cause : failed) {
-        const QString why = whyNotCopied(cause.copied, cause.target, cause.names.size());
+        const QString why = whyNotCopied(cause.copied, cause.backup, cause.target, cause.names.size());
         lines << FileStorage::asSentence(
             failed.size() == 1 ? why : QStringLiteral("%1 of them: %2").arg(cause.names.size()).arg(why));
     }
@@ -303,20 +327,33 @@ void frmTempRecovery::PushButton2_Action()
     // takes its name, and nothing partial stays.
     FileStorage::settleBackupLeftovers(backupsPath);
     // Files only: a folder inside "Backups" is no backup and cannot be copied
-    // as one; nor is a temporary file being written. An empty backup is one
-    // cut short that nothing settled: it is told, as one cut short is.
-    QFileInfoList entries = QDir(backupsPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // as one; nor is a temporary file being written.
+    int unlisted = 0;
+    QStringList names = FileStorage::namesIn(backupsPath, &unlisted);
+    names.sort();
+    QFileInfoList entries;
+    for (const QString& name : names)
+        entries << QFileInfo(QDir(backupsPath).filePath(name));
     newestFirst(entries);
     int copied = 0;
     std::vector<NotCopied> failed;
     QStringList incomplete;
     for (const QFileInfo& entry : entries) {
-        // A link to what is not a file (a device, a pipe) holds no backup;
-        // one that leads nowhere is told as a backup that cannot be read.
-        if (FileStorage::isLeftoverName(entry.fileName()) || (entry.exists() && !entry.isFile()))
+        const QByteArray path = QFile::encodeName(entry.filePath());
+        struct stat st
+        {
+        };
+        const bool lookedAt = ::stat(path.constData(), &st) == 0;
+        // A link to what is not a file (a folder, a device, a pipe) holds no
+        // backup; one that leads nowhere, or a backup that cannot even be
+        // looked at, is told as a backup that cannot be read.
+        if (FileStorage::isLeftoverName(entry.fileName()) || (lookedAt && !S_ISREG(st.st_mode)))
             continue;
-        // A backup an earlier writer cut short would open as a damaged client file.
-        if ((entry.isFile() && entry.size() == 0) || FileStorage::isCutShortDatabase(entry.filePath())) {
+        // A backup an earlier writer cut short would open as a damaged client
+        // file. An empty backup is one cut short that nothing settled: it is
+        // told, as one cut short is; a backup whose size could not be read is
+        // not taken for an empty one.
+        if ((lookedAt && st.st_size == 0) || FileStorage::isCutShortDatabase(entry.filePath())) {
             incomplete << entry.fileName();
             continue;
         }
@@ -326,19 +363,19 @@ void frmTempRecovery::PushButton2_Action()
             ++copied;
             continue;
         }
-        const QString why = whyNotCopied(copy, name, 1);
+        const QString why = whyNotCopied(copy, entry.filePath(), name, 1);
         const auto sameCause
             = std::find_if(failed.begin(), failed.end(), [&why](const NotCopied& cause) { return cause.why == why; });
         if (sameCause != failed.end())
             sameCause->names << entry.fileName();
         else
-            failed.push_back({ copy, name, why, { entry.fileName() } });
+            failed.push_back({ copy, entry.filePath(), name, why, { entry.fileName() } });
     }
     if (copied == 0 && failed.empty() && incomplete.isEmpty()) {
-        // A backups folder that is there and is no folder (a link to a disk
-        // not mounted) is told by its cause; none yet holds no backups.
-        const QFileInfo backups(backupsPath);
-        const QString why = backups.isSymLink() || backups.exists() ? FileStorage::whyNoFolder(backupsPath) : QString();
+        // A backups folder that is there and cannot be read (no folder, a
+        // link to a disk not mounted, one the user may not read) is told by
+        // its cause; none yet holds no backups.
+        const QString why = names.isEmpty() && unlisted != 0 ? whyNotListed(unlisted, backupsPath) : QString();
         platform::presenter().alert(why.isEmpty() ? QStringLiteral("No files could be located.")
                                                   : QStringLiteral("No files could be located: %1.").arg(why));
         return;

@@ -108,6 +108,25 @@ protected:
     }
 };
 
+// A menu of the bar. A popup gives its window back to the window system
+// each time it closes; one shown while it held nothing (a menu of no size)
+// keeps Qt's mark of a size the window system cannot take, and with that
+// mark Qt never shows its window again, whatever it holds by then: a
+// submenu looked at empty would show nothing for the rest of the run. The
+// mark goes as the menu is shown with a size.
+class BarMenu : public QMenu
+{
+public:
+    using QMenu::QMenu;
+
+    void setVisible(bool visible) override
+    {
+        if (visible && testAttribute(Qt::WA_OutsideWSRange) && !size().isEmpty())
+            setAttribute(Qt::WA_OutsideWSRange, false);
+        QMenu::setVisible(visible);
+    }
+};
+
 void installMenuKeysFirst()
 {
     static QPointer<MenuKeysFirst> installed;
@@ -269,7 +288,7 @@ void MenuBarView::rebuildBar()
         }
     }
     for (const MenuItemPtr& title : m_model->children()) {
-        auto* menu = new QMenu(m_bar);
+        auto* menu = new BarMenu(m_bar);
         m_bar->addMenu(menu);
         QAction* action = menu->menuAction();
         m_actions.insert(title.get(), action);
@@ -300,7 +319,7 @@ QAction* MenuBarView::makeAction(const MenuItemPtr& item, QMenu* into, QAction* 
 {
     QAction* action = nullptr;
     if (item->holdsEntries()) {
-        auto* sub = new QMenu(into);
+        auto* sub = new BarMenu(into);
         action = sub->menuAction();
         into->insertAction(before, action);
         m_menus.insert(item.get(), sub);

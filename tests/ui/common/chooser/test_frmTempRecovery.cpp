@@ -1,10 +1,12 @@
 #include "ui/common/chooser/frmTempRecovery.h"
 
 #include "data/AppFolders.h"
+#include "data/FileStorage.h"
 #include "support/AdministratorsHome.h"
 #include "support/DatabaseImage.h"
 #include "support/Fakes.h"
 #include "support/FileCallFakes.h"
+#include "support/FolderPermissionsHold.h"
 #include "support/OldFile.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,26 @@ QByteArray smallDatabase()
 {
     return testing_support::databaseImage(
         "PRAGMA page_size = 512; CREATE TABLE Plan (Name TEXT); INSERT INTO Plan VALUES ('Kim');");
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the file holds a database that passes the engine's integrity check.
+bool passesTheIntegrityCheck(const QString& path)
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    sqlite3_stmt* check = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK
+        && sqlite3_step(check) == SQLITE_ROW
+        && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    return ok;
 }
 
 class RecoveryTest : public ::testing::Test
@@ -136,11 +158,20 @@ TEST_F(RecoveryTest, NoBackupsFolderFindsNothing)
 // A recovery folder, or a backups folder, that is a link to a folder not
 // there (a disk not mounted) or to a file, or a file in its place, is told
 // by its cause, in the words a save uses; nothing is copied or made where a
-// link leads. Once the recovery folder is a folder again, the backups are
-// copied.
+// link leads. A backups folder the user may not read or look into (without
+// search permission, as "chmod -R 600" leaves it; without read permission; a
+// link into a folder the user may not look in) is told as such, whoever
+// runs the test: its backups, whole, are never called cut short. Once the
+// recovery folder is a folder again, the backups are copied.
 TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
 {
-    addBackup(QStringLiteral("old.kx8"), smallDatabase());
+    // Three whole backups, the newest first as Recovery lists them.
+    const QStringList whole
+        = { QStringLiteral("Zed_kx8_2026-03-02_07_00_00"), QStringLiteral("Ann_kx8_2026-01-05_09_00_00"), "old.kx8" };
+    for (const QString& name : whole) {
+        addBackup(name, smallDatabase());
+        ASSERT_TRUE(passesTheIntegrityCheck(QDir(backups).filePath(name))) << name.toStdString();
+    }
     const QString missing = seams.folders->root() + QStringLiteral("/media/usb/Recovered");
     const QString notes = seams.folders->root() + QStringLiteral("/notes.txt");
     {
@@ -152,11 +183,30 @@ TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
         return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
     };
     const QString cannot = QStringLiteral("The folder \"%1\" could not be created: ").arg(recoveryFolder());
+    const auto mode
+        = [](const QString& path, mode_t bits) { return ::chmod(QFile::encodeName(path).constData(), bits) == 0; };
+    // The backups and their folder as "chmod -R" leaves them: the folder
+    // last where it loses search permission, first where it gets it back.
+    const auto backupsAt = [&](mode_t bits) {
+        if ((bits & S_IXUSR) && !mode(backups, bits))
+            return false;
+        for (const QString& name : whole)
+            if (!mode(QDir(backups).filePath(name), bits & 0666))
+                return false;
+        return (bits & S_IXUSR) || mode(backups, bits);
+    };
+    // A folder no one but the administrator may look in, and the backups
+    // folder inside it, which the backups folder's name leads to.
+    const QString locked = seams.folders->root() + QStringLiteral("/locked");
+    const QString inLocked = locked + QStringLiteral("/Backups");
+    const QString mayNotRead = QStringLiteral("you do not have permission to read the folder \"%1\"").arg(backups);
     const struct
     {
         const char* what;
         std::function<bool()> prepare;
         QString told;
+        // Puts back what `prepare` changed, where Recovery then copies every backup.
+        std::function<bool()> restore = nullptr;
     } cases[] = {
         { "the recovery folder a link to a missing folder",
             [&] { return link(missing, recoveryFolder()); },
@@ -174,6 +224,23 @@ TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
                 return file.open(QIODevice::WriteOnly);
             },
             cannot + QStringLiteral("a part of the path \"%1\" is a file, not a folder.").arg(recoveryFolder()) },
+        { "the backups folder without search permission, its backups readable",
+            [&] { return backupsAt(0600); },
+            QStringLiteral("3 backup files could not be copied to the recovery folder.\n")
+                + FileStorage::asSentence(QStringLiteral("they could not be read: ") + mayNotRead)
+                + QStringLiteral("\n\n") + whole.join(QLatin1Char('\n')),
+            [&] { return backupsAt(0700); } },
+        { "the backups folder with search but without read permission",
+            [&] { return mode(backups, 0300); },
+            QStringLiteral("No files could be located: %1.").arg(mayNotRead),
+            [&] { return mode(backups, 0700); } },
+        { "the backups folder a link into a folder the user may not look in",
+            [&] {
+                return QDir().mkpath(locked) && QDir().rename(backups, inLocked) && link(inLocked, backups)
+                    && mode(locked, 0);
+            },
+            QStringLiteral("No files could be located: %1.").arg(mayNotRead),
+            [&] { return mode(locked, 0700) && QFile::remove(backups) && QDir().rename(inLocked, backups); } },
         { "the backups folder a link to a missing folder",
             [&] { return QDir(backups).removeRecursively() && link(missing, backups); },
             QStringLiteral("No files could be located: the folder \"%1\" is a link to \"%2\", which does not exist (a "
@@ -186,10 +253,29 @@ TEST_F(RecoveryTest, AFolderThatCannotBeReachedIsToldByItsCause)
         seams.presenter->shown.clear();
         frmTempRecovery window;
         choose(window, destination);
-        window.PushButton2()->click();
-        EXPECT_EQ(alerts(), QStringList { c.told });
+        {
+            // The administrator too is refused what the folders' bits refuse.
+            const testing_support::FolderPermissionsHold held;
+            window.PushButton2()->click();
+        }
+        EXPECT_EQ(alerts().join("\n---\n").toStdString(), c.told.toStdString());
         EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_TRUE(recoveryFolderHolds().isEmpty());
         QFile::remove(recoveryFolder());
+        QDir(recoveryFolder()).removeRecursively();
+        if (!c.restore)
+            continue;
+        // The way back: the folder readable again, every backup is copied whole.
+        ASSERT_TRUE(c.restore());
+        seams.presenter->shown.clear();
+        frmTempRecovery again;
+        choose(again, destination);
+        again.PushButton2()->click();
+        EXPECT_EQ(alerts(), QStringList { "3 files copied to recovery folder." });
+        EXPECT_EQ(recoveryFolderHolds().size(), 3);
+        for (const QString& name : whole)
+            EXPECT_EQ(bytesOf(QDir(recoveryFolder()).filePath(frmTempRecovery::recoveredName(name))), smallDatabase());
+        QDir(recoveryFolder()).removeRecursively();
     }
     // The way back: the backups folder there again, and the recovery folder made.
     QFile::remove(backups);

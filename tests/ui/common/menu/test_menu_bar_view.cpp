@@ -3,6 +3,7 @@
 #include "ui/common/menu/OpenRecentMenuItem.h"
 
 #include "support/Fakes.h"
+#include "support/MenuLooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,60 @@ TEST_F(ViewFixture, EntriesAddedAndRemovedAtRunTimeAppearInTheBar)
     entry->setAutoEnabled(true);
     EXPECT_TRUE(view->choose(entry)) << "without a recent-file host the window's handler answers";
     EXPECT_TRUE(view->menuFor(recent.get())->actions().isEmpty());
+}
+
+// Whether the menu's window is on the screen, at a size, as it pops up.
+bool onTheScreen(const QMenu* menu)
+{
+    return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isVisible() && !menu->size().isEmpty();
+}
+
+// A menu of the bar popped up while it shows nothing (a submenu without
+// entries, a menu whose items are all hidden) pops up on the screen once it
+// has something to show, whatever it held before, as often as it empties.
+TEST_F(ViewFixture, AMenuLookedAtEmptyShowsWhatItHoldsOnceItHoldsSomething)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QMenu* file = view->menuFor(bar->find("menFile").get());
+    const MenuItemPtr recent = bar->find("FileOpenRecent");
+    QMenu* sub = view->menuFor(recent.get());
+    // File > Open Recent by the keyboard; whether it was on the screen.
+    const auto popUpTheSubmenu = [&] {
+        testing_support::openMenu(qbar, file);
+        file->setActiveAction(sub->menuAction());
+        QTest::keyClick(file, Qt::Key_Right);
+        EXPECT_TRUE(QTest::qWaitFor([sub] { return sub->isVisible(); }));
+        const bool shown = onTheScreen(sub);
+        while (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        testing_support::frontAgain(&window);
+        return shown;
+    };
+    for (const char* name : { "Lee.kx8", "Kim.kx8" }) {
+        SCOPED_TRACE(name);
+        popUpTheSubmenu();
+        recent->AddMenu(std::make_shared<OpenRecentMenuItem>(name, QStringLiteral("/nowhere/") + name, true));
+        EXPECT_TRUE(popUpTheSubmenu());
+        ASSERT_EQ(sub->actions().size(), 1);
+        EXPECT_EQ(sub->actions()[0]->text(), QString::fromLatin1(name));
+        recent->removeAll();
+    }
+
+    // A menu of the bar whose items were all hidden when it was looked at.
+    const MenuItemPtr viewMenu = bar->find("ViewMenu");
+    QMenu* shownMenu = view->menuFor(viewMenu.get());
+    for (const MenuItemPtr& item : viewMenu->children())
+        item->setVisible(false);
+    testing_support::openMenu(qbar, shownMenu);
+    QTest::keyClick(shownMenu, Qt::Key_Escape);
+    QTest::keyClick(qbar, Qt::Key_Escape);
+    testing_support::frontAgain(&window);
+    viewMenu->children().front()->setVisible(true);
+    testing_support::openMenu(qbar, shownMenu);
+    EXPECT_TRUE(onTheScreen(shownMenu));
+    QTest::keyClick(shownMenu, Qt::Key_Escape);
 }
 
 TEST_F(ViewFixture, ActionsOtherCodePutsIntoAMenuStayItsOwnAndStayLast)
