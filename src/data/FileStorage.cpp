@@ -507,6 +507,16 @@ QString whyNotRead(int error, const QString& path)
     return S_ISDIR(st.st_mode) ? noPermissionToRead(QDir::toNativeSeparators(info.absoluteFilePath())) : QString();
 }
 
+QString whyNotLookedAt(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QString();
+    return whyNotRead(errno, path);
+}
+
 QString asSentence(const QString& why)
 {
     if (why.isEmpty())

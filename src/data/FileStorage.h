@@ -116,6 +116,11 @@ QString whyNoFolder(const QString& folder, FolderUse use = FolderUse::Write);
 // which the system's own text tells.
 QString whyNotRead(int error, const QString& path);
 
+// Why what is at the path cannot even be looked at, where the cause is a
+// folder the user may not read or look into (whyNotRead); empty where it was
+// looked at, or is not there.
+QString whyNotLookedAt(const QString& path);
+
 // The names of a folder's entries other than folders, read from the folder
 // alone (no look at each entry): a folder may hold many files. `error`, where
 // given, gets 0, or the system's error number for a folder that could not be

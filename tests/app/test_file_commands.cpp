@@ -478,8 +478,9 @@ TEST_F(FileCommandsTest, AnOpenedFileShowsTheClientWindowWhenOneIsRegistered)
 }
 
 // File > Open of a client file in a folder the user may not look into tells
-// so, whoever runs the test, and opens nothing; the folder open again, the
-// file opens.
+// so, whoever runs the test, and opens nothing; so does its entry in Open
+// Recent, in the same words, and the entry stays; the folder open again, the
+// file opens, by File > Open and by its entry.
 TEST_F(FileCommandsTest, OpenTellsOfAFileInAFolderTheUserMayNotLookInto)
 {
     const QString shut = client("Shut");
@@ -498,14 +499,38 @@ TEST_F(FileCommandsTest, OpenTellsOfAFileInAFolderTheUserMayNotLookInto)
         command("FileOpen");
     }
     ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0700), 0);
+    const std::string refused
+        = QStringLiteral("The file \"Lee.kx8\" cannot be read: you do not have permission to read the folder \"%1\".")
+              .arg(shut)
+              .toStdString();
     EXPECT_TRUE(lastShown("Error Opening File"));
-    EXPECT_EQ(seams.presenter->shown.back().text.toStdString(),
-        QStringLiteral("The file \"Lee.kx8\" cannot be read: you do not have permission to read the folder \"%1\".")
-            .arg(shut)
-            .toStdString());
+    EXPECT_EQ(seams.presenter->shown.back().text.toStdString(), refused);
     EXPECT_TRUE(qv::ClientFile.isEmpty());
+
+    const auto entry = [this] {
+        return std::dynamic_pointer_cast<menu::OpenRecentMenuItem>(window->FileOpenRecent()->Item(0));
+    };
+    ASSERT_TRUE(entry());
+    ASSERT_EQ(window->m_FileTitles.front(), QStringLiteral("Lee.kx8"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0600), 0);
+    seams.presenter->shown.clear();
+    {
+        const testing_support::FolderPermissionsHold held;
+        EXPECT_TRUE(entry()->Event_Action());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0700), 0);
+    EXPECT_FALSE(lastShown("Client File Not Found"));
+    EXPECT_TRUE(lastShown("Error Opening File"));
+    EXPECT_EQ(seams.presenter->shown.back().text.toStdString(), refused);
+    EXPECT_TRUE(qv::ClientFile.isEmpty());
+    ASSERT_FALSE(window->m_FileTitles.empty());
+    EXPECT_EQ(window->m_FileTitles.front(), QStringLiteral("Lee.kx8"));
+
     seams.presenter->setNextPath(lee);
     ASSERT_TRUE(command("FileOpen"));
+    EXPECT_EQ(qv::ClientFile, lee);
+    ASSERT_TRUE(command("FileClose"));
+    EXPECT_TRUE(entry()->Event_Action());
     EXPECT_EQ(qv::ClientFile, lee);
 }
 

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv = qvGlobalFunctions;
@@ -167,13 +165,7 @@ bool unlockWithConsent(const QString& path)
 
 QString whyNotLookedAt(const QFileInfo& item)
 {
-    const QString path = item.absoluteFilePath();
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return QString();
-    const QString why = FileStorage::whyNotRead(errno, path);
+    const QString why = FileStorage::whyNotLookedAt(item.absoluteFilePath());
     return why.isEmpty() ? why : QStringLiteral("The file \"%1\" cannot be read: %2.").arg(item.fileName(), why);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/common/menu/OpenRecentMenuItem.h"
 
+#include "data/FileStorage.h"
 #include "platform/Seams.h"
 
 #include <QFileInfo>
@@ -40,11 +41,15 @@ OpenRecentMenuItem::OpenRecentMenuItem(const QString& text, const QString& path,
 
 bool OpenRecentMenuItem::fileExists() const
 {
-    // Any failure to look counts as "not found".
     if (m_path.isEmpty())
         return false;
     const QFileInfo info(m_path);
-    return info.exists() && info.isFile();
+    if (info.exists() && info.isFile())
+        return true;
+    // A file in a folder the user may not look into is there all the same:
+    // opening it tells why it cannot be read, and the entry stays. Any other
+    // failure to look counts as "not found".
+    return !FileStorage::whyNotLookedAt(info.absoluteFilePath()).isEmpty();
 }
 
 bool OpenRecentMenuItem::notFound(RecentFileHost& host)
