@@ -2,67 +2,26 @@
 // worksheet shows, whoever is the older, whatever the stop age: each sum is
 // worked out here by hand over the rows the worksheet's grid shows.
 #include "life_needs_fixture.h"
+#include "ui/worksheet/years_shown_fixture.h"
 
 #include "app/menus/AppMenus.h"
 #include "calc/engine/WorksheetFigures.h"
 #include "tools/ShortfallFixCalc.h"
-#include "ui/common/grid/StyleGrid.h"
 #include "ui/common/utility/ModalRunner.h"
 #include "ui/tools/frmToolShortfallFix.h"
 
 #include <cmath>
 #include <functional>
 #include <map>
-#include <optional>
 
 namespace {
 
 namespace qv = qvGlobalFunctions;
 using namespace plan_window; // num, text, whole
+using namespace years_shown;
 using testing_support::ClientFilePlan;
-using testing_support::Columns;
 using tool_window::enter;
 using tools::ShortfallFixCalc;
-
-// Today is 15 June 2026: a person born on 1 January 1966 is 60, one born in
-// 1971 is 55. A new plan's person otherwise: $50,000 of pay, retiring at 65.
-constexpr std::int64_t EndAge = 90;
-
-// Every return of a person's tab at 4 %, before and during retirement.
-void returnsOfFour(Columns& person)
-{
-    for (const char* column : { "TaxDeferredQ_Return",
-             "TaxDeferredQ_RetReturn",
-             "TaxDeferredNQ_Return",
-             "TaxDeferredNQ_RetReturn",
-             "Taxable_Return",
-             "Taxable_RetReturn",
-             "TaxFree_Return",
-             "TaxFree_RetReturn" })
-        person.push_back({ column, num(4) });
-}
-
-// A household with $200,000 of taxable savings, which the goal exhausts some
-// years into retirement; the tools at a return of 5 % taxed at 25 %, the
-// solver's distributions taxed at 20 %.
-ClientFilePlan household(std::int64_t clientBorn, std::optional<std::int64_t> spouseBorn)
-{
-    ClientFilePlan p;
-    p.plan = { { "EndIllustrationAge", whole(EndAge) },
-        { "LifeNeedsStopAge", whole(EndAge) },
-        { "LifeNeedsReturn", num(5) },
-        { "LifeNeedsTax", num(25) },
-        { "SavingsSolverTaxDist", whole(20) } };
-    p.client = {
-        { "FirstName", text("Cy") }, { "BirthYear", whole(clientBorn) }, { "Taxable_BalanceStart", whole(200000) }
-    };
-    returnsOfFour(p.client);
-    if (spouseBorn) {
-        p.spouse = { { "FirstName", text("Sol") }, { "BirthYear", whole(*spouseBorn) } };
-        returnsOfFour(p.spouse);
-    }
-    return p;
-}
 
 // The household as the report of the fault has it: a new plan's figures,
 // the two ages, the end at 90; the tool at no return, taxed at 20 %.
@@ -77,29 +36,6 @@ ClientFilePlan reported(std::int64_t clientBorn, std::int64_t spouseBorn)
     p.spouse = { { "FirstName", text("Sol") }, { "BirthYear", whole(spouseBorn) } };
     return p;
 }
-
-struct Household
-{
-    const char* file;
-    const char* name;
-    bool couple;
-    bool clientOlder;
-};
-
-const Household households[] = {
-    { "Older.kx8", "the client the older", true, true },
-    { "Younger.kx8", "the client the younger", true, false },
-    { "Alone.kx8", "a single plan", false, false },
-};
-
-// One year of the worksheet: the client's age as its grid shows it and the
-// projection's figures of that year.
-struct ShownYear
-{
-    double age = 0;
-    double deficit = 0;
-    double totalBal2 = 0;
-};
 
 class ToolsSumTheYearsShownTest : public LifeNeedsTest
 {
@@ -118,34 +54,11 @@ protected:
     std::vector<std::pair<const char*, ClientFilePlan>> clientFiles() const override
     {
         auto made = LifeNeedsTest::clientFiles();
-        made.emplace_back("Older.kx8", household(1966, 1971));
-        made.emplace_back("Younger.kx8", household(1971, 1966));
-        made.emplace_back("Alone.kx8", household(1966, std::nullopt));
+        for (auto& file : householdFiles())
+            made.push_back(std::move(file));
         made.emplace_back("ReportedOlder.kx8", reported(1966, 1971));
         made.emplace_back("ReportedYounger.kx8", reported(1971, 1966));
         return made;
-    }
-
-    std::int64_t column(const char* key) const { return window->sCol->value(QLatin1String(key)); }
-    double cell(std::int64_t row, const char* key) const { return window->sVal.value(row, column(key)); }
-    QString gridText(int row, const char* key) const
-    {
-        return window->sGrid1()->Cell(row, static_cast<int>(column(key) - 1));
-    }
-
-    // The years the worksheet's grid shows now: its rows but the hidden
-    // first, the blank and the totals row, each with the projection's row
-    // of the same year.
-    std::vector<ShownYear> shownYears() const
-    {
-        std::vector<ShownYear> years;
-        const int shown = window->sGrid1()->ListCount() - 3;
-        for (int r = 1; r <= shown; ++r) {
-            EXPECT_EQ(gridText(r, "year").toStdString(), calc::plainNumberText(cell(r, "year")).toStdString()) << r;
-            EXPECT_EQ(gridText(r, "deficit").toStdString(), calc::dollarText(cell(r, "deficit")).toStdString()) << r;
-            years.push_back({ gridText(r, "age0").toDouble(), cell(r, "deficit"), cell(r, "totalBal2") });
-        }
-        return years;
     }
 
     // The tool's sum by hand: each shown year's shortfall through the stop
@@ -188,20 +101,6 @@ protected:
         EXPECT_TRUE(shown);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    // The plan of the client the older runs on past the years shown, with a
-    // shortfall in the first year after them: the year no tool may count.
-    void expectAYearProjectedButNotShown(bool clientOlder)
-    {
-        const std::int64_t next = window->sGrid1()->ListCount() - 2;
-        if (clientOlder) {
-            ASSERT_NE(cell(next, "year"), 0);
-            EXPECT_EQ(cell(next, "age0"), EndAge + 1);
-            EXPECT_GT(cell(next, "deficit"), 0);
-        } else {
-            EXPECT_EQ(cell(next, "year"), 0);
-        }
-    }
 };
 
 void expectWholeDollars(const QString& shown, double byHand, Currency held)
@@ -214,7 +113,7 @@ void expectWholeDollars(const QString& shown, double byHand, Currency held)
 
 TEST_F(ToolsSumTheYearsShownTest, LifeInsuranceNeedsSumsTheYearsShownThroughTheStopAge)
 {
-    for (const Household& h : households) {
+    for (const Household& h : households()) {
         for (const int dies : { 0, 1 }) {
             if (dies == 1 && !h.couple)
                 continue;
@@ -224,10 +123,10 @@ TEST_F(ToolsSumTheYearsShownTest, LifeInsuranceNeedsSumsTheYearsShownThroughTheS
             (*qv::gPlan)[tools::LifeNeedsCalc::kWhoDies] = Variant(std::int64_t(dies));
             use([&](frmToolLifeNeeds& w) {
                 // The survivor projection, as the worksheet shows it.
-                const std::vector<ShownYear> years = shownYears();
-                ASSERT_EQ(years.size(), std::size_t { 31 } + (h.clientOlder || !h.couple ? 0 : 5));
+                const std::vector<ShownYear> years = shownYears(*window);
+                ASSERT_EQ(years.size(), h.years);
                 ASSERT_EQ(years.back().age, EndAge);
-                expectAYearProjectedButNotShown(h.clientOlder);
+                expectAYearProjectedButNotShown(*window, h.clientOlder);
                 const double today = years.front().age;
                 EXPECT_EQ(today, qv::gAge[0]);
                 const double rate = 0.05 * (1 - 0.25);
@@ -261,7 +160,7 @@ TEST_F(ToolsSumTheYearsShownTest, LifeInsuranceNeedsOfTheReportedHouseholds)
         open(c.file);
         (*qv::gPlan)[tools::LifeNeedsCalc::kWhoDies] = Variant(std::int64_t(0));
         use([&](frmToolLifeNeeds& w) {
-            const std::vector<ShownYear> years = shownYears();
+            const std::vector<ShownYear> years = shownYears(*window);
             for (const int stop : { 89, 90, 91, 100 }) {
                 enter(w.txtStopAge(), QString::number(stop), w.txtAnnualReturn());
                 EXPECT_EQ(w.txtLifeNeeds()->text().toStdString(), stop == 89 ? c.at89 : c.fromNinety) << stop;
@@ -276,11 +175,11 @@ TEST_F(ToolsSumTheYearsShownTest, LifeInsuranceNeedsOfTheReportedHouseholds)
 
 TEST_F(ToolsSumTheYearsShownTest, TheSolverSumsTheYearsShownFromRetirementThroughTheStopAge)
 {
-    for (const Household& h : households) {
+    for (const Household& h : households()) {
         SCOPED_TRACE(h.name);
         open(h.file);
-        const std::vector<ShownYear> years = shownYears();
-        expectAYearProjectedButNotShown(h.clientOlder);
+        const std::vector<ShownYear> years = shownYears(*window);
+        expectAYearProjectedButNotShown(*window, h.clientOlder);
         // Nothing is left invested in a year that falls short, so no saving
         // pays any of the shortfall: the sum is the shortfalls' alone.
         for (const ShownYear& y : years)
