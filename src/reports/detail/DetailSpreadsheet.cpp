@@ -203,9 +203,9 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_totals(bool shaded, cons
         group->Append(detail_tables::shadingBar(shadedLineWidth(widths), 8));
 
     // The worksheet's totals row, copied: each total runs over the years the
-    // worksheet shows, whatever age range the section prints (each year rounded to whole
-    // dollars, the goal over retired years only); a column the worksheet does
-    // not total prints empty.
+    // worksheet shows, whatever age range the section prints (each year
+    // rounded to whole dollars, the goal over retired years only); a column
+    // the worksheet does not total prints empty.
     const ReportSnapshot::ProjectionPlan& plan = m_snapshot.projectionPlan;
     if (!m_snapshot.sCol)
         throw NilObjectException(QStringLiteral("The report has no projection."));
