@@ -96,7 +96,6 @@ ReportSnapshot coupleSnapshot()
     snapshot.prtPrintClientName = 1;
     snapshot.from_age = 0;
     snapshot.to_age = 200;
-    snapshot.gridRows = snapshot.sVal.lastRow() + 1;
     snapshot.clientFileOpen = true;
     snapshot.ClientFullName = QStringLiteral("Ada and Bo Marsh");
     QStringList notes;

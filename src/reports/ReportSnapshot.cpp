@@ -1,7 +1,6 @@
 #include "reports/ReportSnapshot.h"
 
 #include "calc/engine/WorksheetCalc.h"
-#include "calc/engine/WorksheetHost.h"
 #include "data/AppFolders.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
@@ -66,8 +65,6 @@ void copyDetailedReportState(const App& a, ReportSnapshot& s)
     s.regFirstName = firstEntry(a.regFirstName);
     s.regLastName = firstEntry(a.regLastName);
     s.appDataFolder = GetAppDataFolder();
-    if (const auto* host = dynamic_cast<const calc::WorksheetHost*>(theWorksheet2011))
-        s.gridRows = host->gridRows();
     if (QCoreApplication* application = QCoreApplication::instance()) {
         const QString version = application->property("ShortVersion").toString();
         if (!version.isEmpty())

@@ -65,7 +65,6 @@ struct ReportSnapshot
     QString regFirstName; // the adviser's names, for the footers
     QString regLastName;
     QString appDataFolder; // where the adviser's logos are
-    qint64 gridRows = 0; // rows of the main window's standard worksheet grid
     QString shortVersion = QStringLiteral("2026.1");
 
     // The open plan's records as the report pages read them, and what the

@@ -324,8 +324,8 @@ Currency LifeNeedsCalc::GetTotalShortfalls(std::int64_t stopAge)
 {
     pv_shortfall = Currency();
     const auto today = static_cast<double>(qv::gAge[0]);
-    // The row count is read again before every row, as the grid may change.
-    for (std::int64_t i = 1; i <= m_main.projectionYears(); ++i) {
+    // The years the worksheet shows, read again before every row.
+    for (std::int64_t i = 1; i <= m_main.shownYears(); ++i) {
         const double age = projectionCell(m_main, i, QStringLiteral("age0"));
         if (age > static_cast<double>(stopAge))
             continue;

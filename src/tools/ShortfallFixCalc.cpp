@@ -258,7 +258,7 @@ Currency ShortfallFixCalc::GetTotalShortfallAtRetirement(std::int64_t stopAge, c
     const auto stop = static_cast<double>(stopAge);
     const double grossUp = t > 0 ? 1.0 - t / 100.0 : 1.0;
 
-    for (std::int64_t i = 1; i <= projection.yearRows; ++i) {
+    for (std::int64_t i = 1; i <= projection.shownYears; ++i) {
         const double a = projection.sVal.value(i, age0);
         if (retAge <= a && a <= stop) {
             years = static_cast<std::int64_t>(std::trunc(a - retAge));
@@ -369,8 +369,7 @@ void ShortfallFixCalc::evaluateShifted(int row, int shift, const ShortfallSource
         showRunFailure(result);
         return;
     }
-    // The shifted run has the ages of the main window's, and so its year rows.
-    const ShortfallProjection shifted { run.sVal, *run.sCol, sources.projection.yearRows };
+    const ShortfallProjection shifted { run.sVal, *run.sCol, run.shownYears() };
     if (shift > 0)
         evaluateInto(row, retPlus3BEFORE, retPlus3AFTER, shifted);
     else

@@ -18,12 +18,13 @@
 namespace tools {
 
 // A projection as the solver reads it: the table `sVal`, its column
-// dictionary `sCol` and the number of year rows (rows 1 to yearRows).
+// dictionary `sCol` and the years the worksheet shows of it (rows 1 to
+// shownYears, WorksheetCalc::shownYears).
 struct ShortfallProjection
 {
     const calc::ProjectionTable& sVal;
     const calc::ColumnDictionary& sCol;
-    std::int64_t yearRows = 0;
+    std::int64_t shownYears = 0;
 };
 
 // What one calculation reads of the program: the open plan (records and the

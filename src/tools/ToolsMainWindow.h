@@ -23,9 +23,9 @@ public:
     virtual const calc::ProjectionTable& projectionTable() const = 0;
     // NilObjectException while no run has set up the columns.
     virtual const calc::ColumnDictionary& projectionColumns() const = 0;
-    // The projection's year rows: the rows of the standard grid less its blank
-    // row and its totals row.
-    virtual std::int64_t projectionYears() const = 0;
+    // The years the worksheet shows of the projection, rows 1 to the count
+    // (WorksheetCalc::shownYears): the years every tool sums.
+    virtual std::int64_t shownYears() const = 0;
     // Projects the plan held in memory again and refreshes the window.
     virtual void CalcFuture() = 0;
 

@@ -9,7 +9,9 @@
 #include "reports/detail/rptDetailReport.h"
 #include "support/PdfTools.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace print_testing;
@@ -118,16 +120,15 @@ protected:
             const double v = cell(row, key);
             return v == 0 ? QStringLiteral("-") : NumberFormat::format(v, QStringLiteral("#.0"));
         };
-        return QStringList { gridText(row, "year"),
+        QStringList boxes { gridText(row, "year"),
             gridText(row, "ageMax0"),
             gridText(row, "tdBalA_Q"),
             divisor("uLE0"),
-            gridText(row, "rmd0"),
-            gridText(row, "ageMax1"),
-            gridText(row, "tdBalB_Q"),
-            divisor("uLE1"),
-            gridText(row, "rmd1") }
-            .join(QLatin1Char(' '));
+            gridText(row, "rmd0") };
+        // A couple's line goes on with the spouse's boxes.
+        if (w->sCol->hasKey(QStringLiteral("ageMax1")))
+            boxes << gridText(row, "ageMax1") << gridText(row, "tdBalB_Q") << divisor("uLE1") << gridText(row, "rmd1");
+        return boxes.join(QLatin1Char(' '));
     }
 
     // The worksheet's totals row as the report's totals line prints it: the
@@ -197,6 +198,122 @@ TEST_F(PrintYearTablesTest, AnAgeRangePrintsItsYearsUnderTheWorksheetsOwnTotals)
     }
     // The totals line copies the worksheet's totals row: the range sums nothing again.
     EXPECT_TRUE(lines.contains(worksheetTotals())) << worksheetTotals().toStdString();
+}
+
+// The distribution pages at the edge of the first page, 32, 33 and 34 years
+// shown, for couples whose client is the younger and the older (the older's
+// projection runs on for the spouse) and for a single plan.
+struct EdgeCase
+{
+    const char* name;
+    std::int64_t clientBorn;
+    std::int64_t spouseBorn; // 0: a single plan
+    std::int64_t years;
+};
+
+const EdgeCase edgeCases[] = {
+    { "the client the younger", 1967, 1962, 32 },
+    { "the client the younger", 1968, 1963, 33 },
+    { "the client the younger", 1969, 1964, 34 },
+    { "the client the older", 1967, 1972, 32 },
+    { "the client the older", 1968, 1973, 33 },
+    { "the client the older", 1969, 1974, 34 },
+    { "a single plan", 1968, 0, 33 },
+    { "a single plan", 1969, 0, 34 },
+};
+
+class DistributionEdgeTest : public PrintYearTablesTest
+{
+protected:
+    // The cases' client files, made before the program starts: making one
+    // drops the data layer the open window works on.
+    void SetUp() override
+    {
+        ASSERT_TRUE(edges.isValid());
+        for (const EdgeCase& c : edgeCases)
+            testing_support::writeClientFile(fileOf(c), edgePlan(c));
+        PrintYearTablesTest::SetUp();
+    }
+    QString fileOf(const EdgeCase& c) const
+    {
+        return edges.filePath(QStringLiteral("Edge%1-%2.kx8").arg(c.clientBorn).arg(c.spouseBorn));
+    }
+    // The fixture's household to 90, each person born on 1 January.
+    testing_support::ClientFilePlan edgePlan(const EdgeCase& c) const
+    {
+        testing_support::ClientFilePlan p = plan();
+        p.plan = { { "EndIllustrationAge", whole(90) }, { "RetGoal", whole(52000) } };
+        const auto born = [](testing_support::Columns& person, std::int64_t year) {
+            person.push_back({ "BirthYear", whole(year) });
+            person.push_back({ "Birthmonth", whole(1) });
+            person.push_back({ "Birthday", whole(1) });
+        };
+        born(p.client, c.clientBorn);
+        if (c.spouseBorn == 0)
+            p.spouse.clear();
+        else
+            born(p.spouse, c.spouseBorn);
+        return p;
+    }
+
+    QTemporaryDir edges;
+};
+
+// A continuation follows only a full first page, and no page of the report
+// prints a year the worksheet does not show, whatever its age range.
+TEST_F(DistributionEdgeTest, TheDistributionsContinueOnlyPastAFullFirstPage)
+{
+    // A year line of each table: the year and an age, or an age and an amount.
+    const QRegularExpression distributionYear(QStringLiteral("^20\\d\\d \\d+ "));
+    const QRegularExpression spreadsheetYear(QStringLiteral("^\\d+ [-$]"));
+    for (const EdgeCase& c : edgeCases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 years").arg(QLatin1String(c.name)).arg(c.years).toStdString());
+        ASSERT_TRUE(harness->application->OpenDocument(fileOf(c), false));
+        w = mainWindow();
+        ASSERT_EQ(years(), c.years);
+        // The client the older: the table holds the spouse's later years.
+        EXPECT_EQ(cell(years() + 1, "year") != 0, c.spouseBorn > c.clientBorn);
+
+        QString pdf;
+        buildLines(static_cast<qint64>(cell(1, "age0")), 100, &pdf);
+        QStringList first, continued, spreadsheet;
+        bool firstNote = false;
+        bool continuedNote = false;
+        int continuationPages = 0;
+        for (const QString& page : testing_support::pdfPageTexts(pdf)) {
+            QStringList lines;
+            for (const QString& line : page.split(QLatin1Char('\n')))
+                if (!line.simplified().isEmpty())
+                    lines << line.simplified();
+            const QString text = lines.join(QLatin1Char(' '));
+            if (text.contains("Required Minimum Distributions (Cont'd)")) {
+                ++continuationPages;
+                continued << lines.filter(distributionYear);
+                continuedNote = continuedNote || text.contains("new proposed Uniform Life Expectancy Table.");
+            } else if (text.contains("Required Minimum Distributions")) {
+                first << lines.filter(distributionYear);
+                firstNote = firstNote || text.contains("new proposed ULE Table.");
+            } else if (text.contains("Year-by-Year Spreadsheet Values")) {
+                spreadsheet << lines.filter(spreadsheetYear);
+            }
+        }
+        // Every year shown once, in order, the first 34 on the first page.
+        QStringList shown;
+        QStringList spreadsheetShown;
+        for (std::int64_t r = 1; r <= years(); ++r) {
+            shown << distributionLine(r);
+            spreadsheetShown << spreadsheetLine(r);
+        }
+        const auto joined = [](const QStringList& list) { return list.join(QLatin1Char('\n')).toStdString(); };
+        EXPECT_EQ(joined(first), joined(shown.mid(0, 34)));
+        EXPECT_EQ(joined(continued), joined(shown.mid(34)));
+        EXPECT_EQ(joined(spreadsheet), joined(spreadsheetShown));
+        // The first page's closing note stands under 33 lines or fewer; a full
+        // first page leaves it to the continuation page, the only one.
+        EXPECT_EQ(firstNote, years() <= 33);
+        EXPECT_EQ(continuedNote, years() >= 34);
+        EXPECT_EQ(continuationPages, years() >= 34 ? 1 : 0);
+    }
 }
 
 TEST_F(PrintYearTablesTest, TheBuildReadsOnlyTheSnapshot)

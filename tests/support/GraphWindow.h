@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace graph_testing {
@@ -63,13 +65,17 @@ protected:
     }
 
     // A table of `years` projection years (rows 1 to years, all zero but the
-    // calendar year and the client's age) and a standard grid of the years,
-    // a blank row and the totals row.
+    // calendar year and the client's age), all of which the worksheet shows
+    // (the end of the illustration moves past 90 for a longer table), and a
+    // standard grid of its hidden first row, the years, a blank row and the
+    // totals row.
     void project(std::int64_t years)
     {
         window->setupProjectionColumns();
         window->sVal.resize(years, window->standardColumnCount());
-        setGridRows(years + 2);
+        setGridRows(years + 3);
+        const std::int64_t lastAge = qv::MinAge + years - 1;
+        qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::max<std::int64_t>(90, lastAge)));
         for (std::int64_t r = 1; r <= years; ++r) {
             set(r, "year", static_cast<double>(2025 + r));
             set(r, "age0", static_cast<double>(qv::MinAge + r - 1));

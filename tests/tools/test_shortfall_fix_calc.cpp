@@ -389,7 +389,7 @@ protected:
         mainRun = std::make_unique<calc::WorksheetCalc>(plan, host);
         const calc::RunResult result = mainRun->CalcFuture();
         ASSERT_EQ(result.outcome, calc::RunOutcome::Completed);
-        yearRows = result.lastRow;
+        yearRows = mainRun->shownYears();
     }
 
     tools::ShortfallSources sources() const { return { plan, { mainRun->sVal, *mainRun->sCol, yearRows }, host, 12 }; }

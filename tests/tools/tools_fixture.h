@@ -27,7 +27,7 @@ public:
 
     const calc::ProjectionTable& projectionTable() const override { return table; }
     const calc::ColumnDictionary& projectionColumns() const override { return *columns; }
-    std::int64_t projectionYears() const override { return years; }
+    std::int64_t shownYears() const override { return years; }
     void CalcFuture() override { ++runs; }
     void SetValue(const QString& field, const QString& text) override;
     void setDisplayedText(const QString& field, const QString& text) override { shown[field] = text; }

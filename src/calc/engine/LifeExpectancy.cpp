@@ -39,8 +39,10 @@ void WorksheetCalc::EnforceLifeExpectancy()
             if (grid.gridRows() >= before)
                 break; // a grid that keeps its rows must not hang the window
         }
-        // The rows that stay keep their values.
-        sVal.resize(cut, standardColumnCount());
+        // The grid's first row is hidden, so grid row `cut` shows the
+        // table's row cut - 1: the table keeps the years the grid keeps, and
+        // the rows that stay keep their values.
+        sVal.resize(cut - 1, standardColumnCount());
     }
     grid.gridInvalidate();
 }

@@ -1,6 +1,7 @@
 #include "calc/engine/WorksheetCalc.h"
 
 #include "calc/engine/RunTrace.h"
+#include "calc/engine/WorksheetFigures.h"
 #include "platform/Exceptions.h"
 #include "platform/Seams.h"
 
@@ -36,6 +37,14 @@ void WorksheetCalc::resolveColumns()
 std::int64_t WorksheetCalc::standardColumnCount() const
 {
     return sCol ? sCol->count() : 0;
+}
+
+std::int64_t WorksheetCalc::shownYears() const
+{
+    if (!sCol)
+        return 0;
+    return calc::shownYears(
+        sVal, *sCol, m_plan->field(PlanRecord::gPlan, QStringLiteral("EndIllustrationAge")).toInt64());
 }
 
 void WorksheetCalc::throwMissingColumn(Col col) const

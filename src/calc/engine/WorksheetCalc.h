@@ -81,6 +81,10 @@ public:
     void resolveColumns();
     // The number of columns of the standard layout (0 before the setup).
     std::int64_t standardColumnCount() const;
+    // The years the worksheet shows of `sVal` (calc::shownYears, to the plan's
+    // end of the illustration): what every tool, report page and graph counts.
+    // 0 before the columns are set up.
+    std::int64_t shownYears() const;
 
     // The column number of a key, or -1 when the layout lacks it.
     std::int64_t columnOf(Col col) const { return m_colIndex[static_cast<std::size_t>(col)]; }

@@ -172,6 +172,20 @@ const std::array<Col, TotalsColumnCount>& totalsColumns()
     return columns;
 }
 
+std::int64_t shownYears(const ProjectionTable& table, const ColumnDictionary& columns, std::int64_t endAge)
+{
+    const std::int64_t* year = columns.find(QString::fromLatin1(columnKey(Col::year)));
+    const std::int64_t* age0 = columns.find(QString::fromLatin1(columnKey(Col::age0)));
+    if (!year || !age0 || !table.contains(0, std::max(*year, *age0)))
+        return 0;
+    // A row the run did not fill holds 0 throughout: it has no calendar year.
+    const auto end = static_cast<double>(endAge);
+    std::int64_t years = 0;
+    while (years < table.lastRow() && table.value(years + 1, *year) != 0 && table.value(years + 1, *age0) <= end)
+        ++years;
+    return years;
+}
+
 double columnTotal(const ProjectionTable& table, std::int64_t column, bool retiredYearsOnly, const TotalsRows& rows)
 {
     // A plan whose people have no age counts rows from age 0, one past the

@@ -14,6 +14,15 @@
 // so the two always agree.
 namespace calc {
 
+// The years the worksheet shows of a projection table: rows 1 to the count.
+// A run fills the rows up to the year in which the younger person reaches the
+// end of the illustration (the rest of the table holds 0, without a calendar
+// year); the worksheet shows them up to the first in which the client is
+// older than that end. A younger spouse's later years are projected but shown
+// nowhere, so no tool, report page or graph counts them. 0 for a table
+// without the year and age columns or without rows.
+std::int64_t shownYears(const ProjectionTable& table, const ColumnDictionary& columns, std::int64_t endAge);
+
 // The worksheet's money mask: a dollar sign and whole dollars grouped by
 // thousands ("$1,234,567", "$0", "-$2,500").
 inline const QString DollarMask = QStringLiteral("\\$###,###,###0");

@@ -223,7 +223,8 @@ PagePtr rptDetailReport::RMDs()
     RmdPageState s;
     s.page = startRmdPage(Title, layout, s.y);
     qint64 printed = 0;
-    for (qint64 i = 1; i <= m_snapshot.sVal.lastRow() - 1; ++i) {
+    const qint64 years = detail_tables::shownYears(m_snapshot);
+    for (qint64 i = 1; i <= years; ++i) {
         const qint64 age = detail_tables::clientAge(m_snapshot, i);
         if (m_snapshot.projectionPlan.EndIllustrationAge < age || age == 0) {
             YieldPoint();
@@ -241,6 +242,11 @@ PagePtr rptDetailReport::RMDs()
     return s.page;
 }
 
+bool rptDetailReport::RMDsContinue(const ReportSnapshot& snapshot)
+{
+    return detail_tables::shownYears(snapshot) >= FirstPageLines;
+}
+
 std::vector<PagePtr> rptDetailReport::RMDs2ndPage()
 {
     const RmdLayout layout = rmdLayout();
@@ -253,7 +259,8 @@ std::vector<PagePtr> rptDetailReport::RMDs2ndPage()
         s.linesOnPage = 0;
         s.shaded = true;
     };
-    for (qint64 i = FirstContinuedRow; i <= m_snapshot.sVal.lastRow() - 1; ++i) {
+    const qint64 years = detail_tables::shownYears(m_snapshot);
+    for (qint64 i = FirstContinuedRow; i <= years; ++i) {
         const qint64 age = detail_tables::clientAge(m_snapshot, i);
         if (m_snapshot.projectionPlan.EndIllustrationAge < age || age == 0) {
             YieldPoint();

@@ -63,9 +63,8 @@ const std::vector<DetailSection>& detailSections()
             &flagged<&S::prtIncludeSpreadsheet>,
             [](rptDetailReport& report) { report.PrintSpreadsheet(*report.oDoc); } },
         { K::MinimumDistributions, &flagged<&S::prtIncludeRMDs>, &onePage<&rptDetailReport::RMDs> },
-        // The second distribution page follows the first when the worksheet grid has more than 35 rows.
         { K::MinimumDistributionsSecondPage,
-            [](const S& s) { return s.prtIncludeRMDs == 1 && s.gridRows > 35; },
+            [](const S& s) { return s.prtIncludeRMDs == 1 && rptDetailReport::RMDsContinue(s); },
             [](rptDetailReport& report) {
                 for (const BKS_Shorts::PagePtr& page : report.RMDs2ndPage())
                     report.oDoc->AppendPage(page);

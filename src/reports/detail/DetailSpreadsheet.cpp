@@ -131,7 +131,8 @@ void rptDetailReport::PrintSpreadsheet(Document& doc)
     startPage(Title);
     bool shaded = true;
     bool dividerShown = false;
-    for (qint64 j = 1; j <= m_snapshot.sVal.lastRow() - 1; ++j) {
+    const qint64 years = detail_tables::shownYears(m_snapshot);
+    for (qint64 j = 1; j <= years; ++j) {
         const qint64 age = detail_tables::clientAge(m_snapshot, j);
         if (age < from_age || age > to_age || age == 0) {
             YieldPoint();
@@ -201,16 +202,15 @@ std::shared_ptr<GroupItem> rptDetailReport::Spreadsheet_totals(bool shaded, cons
     if (shaded)
         group->Append(detail_tables::shadingBar(shadedLineWidth(widths), 8));
 
-    // The worksheet's totals row, copied: each total runs over the rows the
-    // worksheet's own row covers, from the first year to the illustration's
-    // end, whatever age range the section prints (each year rounded to whole
-    // dollars, the goal over retired years only); a column the worksheet does
-    // not total prints empty.
+    // The worksheet's totals row, copied: each total runs over the years the
+    // worksheet shows, whatever age range the section prints (each year
+    // rounded to whole dollars, the goal over retired years only); a column
+    // the worksheet does not total prints empty.
     const ReportSnapshot::ProjectionPlan& plan = m_snapshot.projectionPlan;
     if (!m_snapshot.sCol)
         throw NilObjectException(QStringLiteral("The report has no projection."));
     calc::TotalsRows rows;
-    rows.lastRow = plan.EndIllustrationAge - m_snapshot.gAge[0] + 1;
+    rows.lastRow = detail_tables::shownYears(m_snapshot);
     rows.endAge = static_cast<double>(plan.EndIllustrationAge);
     rows.age0Column = m_snapshot.sCol->value(QString::fromLatin1(calc::columnKey(Col::age0)));
     rows.clientRetAge = static_cast<double>(plan.clientRetAge);

@@ -1,5 +1,6 @@
 #include "reports/detail/DetailYearTables.h"
 
+#include "calc/engine/WorksheetFigures.h"
 #include "platform/Exceptions.h"
 
 #include <cmath>
@@ -18,6 +19,13 @@ double projectionCell(const ReportSnapshot& snapshot, qint64 row, const QString&
 double projectionCell(const ReportSnapshot& snapshot, qint64 row, calc::Col col)
 {
     return projectionCell(snapshot, row, QString::fromLatin1(calc::columnKey(col)));
+}
+
+qint64 shownYears(const ReportSnapshot& snapshot)
+{
+    if (!snapshot.sCol)
+        return 0;
+    return calc::shownYears(snapshot.sVal, *snapshot.sCol, snapshot.projectionPlan.EndIllustrationAge);
 }
 
 qint64 clientAge(const ReportSnapshot& snapshot, qint64 row)

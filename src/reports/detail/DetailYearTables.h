@@ -18,6 +18,10 @@ namespace detail_tables {
 double projectionCell(const ReportSnapshot& snapshot, qint64 row, const QString& key);
 double projectionCell(const ReportSnapshot& snapshot, qint64 row, calc::Col col);
 
+// The years the worksheet showed of the snapshot's projection, rows 1 to the
+// count (calc::shownYears); 0 without a projection.
+qint64 shownYears(const ReportSnapshot& snapshot);
+
 // The client's age in the row, its fraction dropped.
 qint64 clientAge(const ReportSnapshot& snapshot, qint64 row);
 

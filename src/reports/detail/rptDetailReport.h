@@ -112,6 +112,10 @@ public:
     // The section's first page, and the pages that continue it from row 35.
     BKS_Shorts::PagePtr RMDs();
     std::vector<BKS_Shorts::PagePtr> RMDs2ndPage();
+    // Whether the continuation pages follow the first: only when the
+    // worksheet shows more years than the first page has room for beside its
+    // closing note (34 or more).
+    static bool RMDsContinue(const ReportSnapshot& snapshot);
     // The line of one projection row.
     std::shared_ptr<BKS_Shorts::GroupItem> RMD_row(qint64 row, bool shaded, const std::vector<double>& widths);
 

@@ -446,7 +446,7 @@ FieldOutcome frmToolShortfallFix::performCalc()
         throw NilObjectException(QStringLiteral("The main window does not project the plan."));
     const calc::GlobalPlanAccess plan;
     const tools::ShortfallSources sources { plan,
-        { main.projectionTable(), main.projectionColumns(), main.projectionYears() },
+        { main.projectionTable(), main.projectionColumns(), main.shownYears() },
         *window,
         calc::inputs::acceptedMaxReturn() };
     ShortfallFixCalc::performCalc(inputs(), sources);

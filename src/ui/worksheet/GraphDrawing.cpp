@@ -184,17 +184,17 @@ std::int64_t barIndex(double x, const BarSlots& bars)
     return std::min(NoBar, bars.wider + wholeUnits(std::floor((x - widerEnd) / static_cast<double>(bars.width))));
 }
 
-std::int64_t incomeSlotCount(std::int64_t gridRows, std::int64_t firstRetireRow, bool zoomActive, double hScale)
+std::int64_t incomeSlotCount(std::int64_t shownYears, std::int64_t firstRetireRow, bool zoomActive, double hScale)
 {
-    std::int64_t n = gridRows - firstRetireRow - 2;
+    std::int64_t n = shownYears - firstRetireRow + 1;
     if (zoomActive)
         n = wholeUnits(static_cast<double>(n) * hScale);
     return n;
 }
 
-std::int64_t savingsSlotCount(std::int64_t gridRows, bool zoomActive, double hScale)
+std::int64_t savingsSlotCount(std::int64_t shownYears, bool zoomActive, double hScale)
 {
-    std::int64_t n = gridRows - 3;
+    std::int64_t n = shownYears;
     if (zoomActive)
         n = wholeUnits(static_cast<double>(n) * hScale);
     return n;

@@ -59,12 +59,12 @@ std::int64_t barWidth(const BarSlots& bars, std::int64_t k);
 constexpr std::int64_t NoBar = std::int64_t(1) << 40;
 std::int64_t barIndex(double x, const BarSlots& bars);
 
-// The number of income bar slots: the retirement years the grid shows
-// (rows - first retirement row - 2), the horizontal zoom share of them while
-// the zoom is on.
-std::int64_t incomeSlotCount(std::int64_t gridRows, std::int64_t firstRetireRow, bool zoomActive, double hScale);
-// The savings bar slots: one fewer than the years the grid shows (rows - 3).
-std::int64_t savingsSlotCount(std::int64_t gridRows, bool zoomActive, double hScale);
+// The number of income bar slots: one for each retirement year the worksheet
+// shows (the shown years from the first retirement row on), the horizontal
+// zoom share of them while the zoom is on.
+std::int64_t incomeSlotCount(std::int64_t shownYears, std::int64_t firstRetireRow, bool zoomActive, double hScale);
+// The savings bar slots: one for each year the worksheet shows.
+std::int64_t savingsSlotCount(std::int64_t shownYears, bool zoomActive, double hScale);
 
 // One retirement year of the income graph: the goal G, Social Security S,
 // pensions P, other income O, income from growth I, from principal R and the

@@ -53,14 +53,6 @@ FillPlan readFillPlan()
     return plan;
 }
 
-// The last row of the projection table a fill reads: the rows the run filled
-// for people of these ages, never a row past the table (a person without a
-// birth date has age 0, which counts one row more than the table holds).
-std::int64_t lastFilledRow(const calc::ProjectionTable& table, std::int64_t endAge, std::int64_t fromAge)
-{
-    return std::min(endAge - fromAge + 1, table.lastRow());
-}
-
 void colourRow(StyleGrid& grid, int row)
 {
     for (int c = 0; c < grid.ColumnCount(); ++c) {
@@ -139,12 +131,9 @@ void frmWorksheet2011::LoadGridORIG()
     const double spouseRBDYear = plan.couple ? static_cast<double>(qv::RBDYear[1]) : 0.0;
 
     std::vector<Variant> values(static_cast<std::size_t>(columns));
-    const std::int64_t last = lastFilledRow(sVal, plan.endAge, qv::MinAge);
-    for (std::int64_t i = 1; i <= last; ++i) {
-        // Years after the client has passed the end age are not shown.
+    const std::int64_t years = shownYears();
+    for (std::int64_t i = 1; i <= years; ++i) {
         const double age0 = sVal.value(i, age0Column);
-        if (age0 > static_cast<double>(plan.endAge))
-            break;
         const double year = sVal.value(i, yearColumn);
         for (int c = 0; c < columns; ++c) {
             const double v = sVal.value(i, c + 1);
@@ -222,11 +211,9 @@ void frmWorksheet2011::LoadGrid2()
     const std::int64_t age0Column = sCol->value(keyOf(Col::age0));
     const std::int64_t age1Column = plan.couple ? sCol->value(keyOf(Col::age1)) : -1;
 
-    const std::int64_t last = lastFilledRow(sVal, plan.endAge, qv::MinAge);
-    for (std::int64_t r = 1; r <= last; ++r) {
+    const std::int64_t years = shownYears();
+    for (std::int64_t r = 1; r <= years; ++r) {
         const double age0 = sVal.value(r, age0Column);
-        if (age0 > static_cast<double>(plan.endAge))
-            break;
         const bool retiring
             = age0 == plan.clientRetAge || (plan.couple && sVal.value(r, age1Column) == plan.spouseRetAge);
         auto row = std::make_shared<StyleGridRow>(&grid);
@@ -252,12 +239,9 @@ namespace {
 
 // Appends the separator and the bold totals row to the grid: under each
 // column of the totals list that `placed` holds, the total of the projection
-// column `sourceOf` gives for it, over rows 1 to lastRow.
-void appendTotalsRow(StyleGrid& grid,
-    const frmWorksheet2011& w,
-    const ColumnNumbers& placed,
-    std::int64_t lastRow,
-    const std::function<Col(Col)>& sourceOf)
+// column `sourceOf` gives for it, over the years the grid shows.
+void appendTotalsRow(
+    StyleGrid& grid, const frmWorksheet2011& w, const ColumnNumbers& placed, const std::function<Col(Col)>& sourceOf)
 {
     const FillPlan plan = readFillPlan();
     if (!w.sCol)
@@ -269,7 +253,7 @@ void appendTotalsRow(StyleGrid& grid,
     grid.setRowBold(totals, true);
 
     calc::TotalsRows rows;
-    rows.lastRow = lastRow;
+    rows.lastRow = w.shownYears();
     rows.endAge = static_cast<double>(plan.endAge);
     rows.age0Column = w.sCol->value(keyOf(Col::age0));
     rows.clientRetAge = plan.clientRetAge;
@@ -292,18 +276,16 @@ void appendTotalsRow(StyleGrid& grid,
 
 void frmWorksheet2011::LoadColumnTotals()
 {
-    const std::int64_t endAge = field(record(qv::gPlan, "plan"), "EndIllustrationAge").toInt64();
-    appendTotalsRow(*sGrid1(), *this, *sCol, endAge - qv::gAge[0] + 1, [](Col col) { return col; });
+    appendTotalsRow(*sGrid1(), *this, *sCol, [](Col col) { return col; });
 }
 
 void frmWorksheet2011::LoadColumnTotals2()
 {
     if (!sCol2)
         throw NilObjectException(QStringLiteral("The simple layout has no columns."));
-    const std::int64_t endAge = field(record(qv::gPlan, "plan"), "EndIllustrationAge").toInt64();
     // The total under the pension column sums what the column shows.
     const bool pensionTaxed = field(record(qv::gPension0, "pension"), "EnableTaxes").toInt64() == 1;
-    appendTotalsRow(*sGrid2(), *this, *sCol2, endAge - qv::MinAge + 1, [pensionTaxed](Col col) {
+    appendTotalsRow(*sGrid2(), *this, *sCol2, [pensionTaxed](Col col) {
         return col == Col::pension2 ? calc::pensionShown(pensionTaxed ? 1 : 0) : col;
     });
 }

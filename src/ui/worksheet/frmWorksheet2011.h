@@ -417,7 +417,7 @@ public:
     // --- The planning tools' view (frmWorksheet2011Tools.cpp) ------------------------------
     const calc::ProjectionTable& projectionTable() const override;
     const calc::ColumnDictionary& projectionColumns() const override;
-    std::int64_t projectionYears() const override;
+    std::int64_t shownYears() const override;
     void setFieldUserEnteredValue(const QString& field, const QString& value) override;
     void leaveFields() override;
     std::int64_t inputTab() const override;

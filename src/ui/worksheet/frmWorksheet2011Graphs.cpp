@@ -112,35 +112,25 @@ private:
     QPainter m_painter;
 };
 
-// The last table row a graph may read: the table ends the drawing where it
-// ends, so a table shorter than the grid or the ages draws what it holds.
-std::int64_t lastTableRow(const frmWorksheet2011& w, std::int64_t wanted)
-{
-    return std::min(wanted, w.sVal.lastRow());
-}
-
 void drawIncomeGraph(frmWorksheet2011& w, QPainter& g, double width, double height, std::int64_t cap)
 {
     graph::drawBackground(g, width, height);
     if (!qvGlobalFunctions::gClient || !w.sCol)
         return;
 
-    const std::int64_t rows = w.gridRows();
+    // A bar for each retirement year the worksheet shows.
+    const std::int64_t years = w.shownYears();
     const std::int64_t first = qvGlobalFunctions::first2RetireRow;
     const ::ScaleContainer* zoom = w.ScaleContainer2();
     const graph::BarSlots bars
-        = graph::barSlots(width, graph::incomeSlotCount(rows, first, zoom->Active(), zoom->HScale));
+        = graph::barSlots(width, graph::incomeSlotCount(years, first, zoom->Active(), zoom->HScale));
     w.XintInc = bars.width;
     w.XintRem = bars.wider;
     graph::drawGridLines(g, width, height);
 
-    const Variant endAge = w.plan().field(calc::PlanRecord::gPlan, QStringLiteral("EndIllustrationAge"));
     double largestGoal = 0;
-    for (std::int64_t r = first; r <= lastTableRow(w, rows - 2); ++r) {
-        if (w.cell(r, QStringLiteral("age0")) > endAge.toDouble())
-            break;
+    for (std::int64_t r = first; r <= years; ++r)
         largestGoal = std::max(largestGoal, w.cell(r, QStringLiteral("rigoal2")));
-    }
     const std::int64_t top = graph::incomeAxisTop(largestGoal, zoom->Active(), zoom->VScale);
     w.writeAxisLabels(true, top);
 
@@ -151,10 +141,7 @@ void drawIncomeGraph(frmWorksheet2011& w, QPainter& g, double width, double heig
     place.top = static_cast<double>(top);
     place.cap = cap;
     std::int64_t k = 1;
-    const std::int64_t lastRow = lastTableRow(w, endAge.toInt64() - qvGlobalFunctions::MinAge + 1);
-    for (std::int64_t r = first; r <= lastRow; ++r) {
-        if (w.cell(r, QStringLiteral("age0")) > endAge.toDouble())
-            continue;
+    for (std::int64_t r = first; r <= years; ++r) {
         const bool socSecTaxed
             = w.plan().field(calc::PlanRecord::gSocSec0, QStringLiteral("EnableTaxes")).toInt64() == 1;
         const bool pensionTaxed
@@ -184,25 +171,25 @@ void drawSavingsGraph(frmWorksheet2011& w, QPainter& g, double width, double hei
     if (!qvGlobalFunctions::gClient || !w.sCol)
         return;
 
-    const std::int64_t rows = w.gridRows();
-    const std::int64_t lastRow = lastTableRow(w, rows - 2);
+    // A bar for each year the worksheet shows, each in a slot of its own.
+    const std::int64_t years = w.shownYears();
     // The first year is not part of the scale: its balance may stand above
     // the top, and its bar is then cut at the top edge.
     std::vector<double> totals;
-    for (std::int64_t r = 2; r <= lastRow; ++r)
+    for (std::int64_t r = 2; r <= years; ++r)
         totals.push_back(w.cell(r, QStringLiteral("totalBalSOY")));
     const double largest = graph::savingsLargest(totals);
     const ::ScaleContainer* zoom = w.ScaleContainer1();
     const std::int64_t top = graph::savingsAxisTop(largest, zoom->Active(), zoom->VScale);
     w.writeAxisLabels(false, top);
 
-    const graph::BarSlots bars = graph::barSlots(width, graph::savingsSlotCount(rows, zoom->Active(), zoom->HScale));
+    const graph::BarSlots bars = graph::barSlots(width, graph::savingsSlotCount(years, zoom->Active(), zoom->HScale));
     w.SGintInc = bars.width;
     w.SGintRem = bars.wider;
 
     double left
         = scrolled(zoom, w.ScrollBar1()) ? -static_cast<double>(w.ScrollBar1()->value() * (w.SGintInc + 1)) : 0.0;
-    for (std::int64_t m = 1; m <= lastRow; ++m) {
+    for (std::int64_t m = 1; m <= years; ++m) {
         graph::SavingsYear year;
         year.total = w.cell(m, QStringLiteral("totalBalSOY"));
         year.taxDeferred = w.cell(m, QStringLiteral("tdBalSOY"));
@@ -284,7 +271,7 @@ void frmWorksheet2011::UpdateiGraphFields()
         const std::int64_t bar = graph::barIndex(static_cast<double>(qvLastIncMouseX), { XintInc, XintRem });
         const std::int64_t row = qvGlobalFunctions::first2RetireRow + bar;
         // Only the retirement years have bars; any other row leaves the boxes as they are.
-        if (bar < 0 || row <= 0 || row >= gridRows() - 2)
+        if (bar < 0 || row <= 0 || row > shownYears())
             return;
         iGraphIndex = row;
         panYearInc()->setText(plain(cell(row, QStringLiteral("year"))));
@@ -320,12 +307,12 @@ void frmWorksheet2011::UpdateiGraphFields()
 void frmWorksheet2011::UpdateSGraphFields()
 {
     quietly([this] {
-        const std::int64_t rows = gridRows();
-        if (rows <= 3)
+        const std::int64_t years = shownYears();
+        if (years < 1)
             return;
         // Past the last bar the last year shows; left of the first, the first.
         const std::int64_t bar = graph::barIndex(qvLastBalMouseX, { SGintInc, SGintRem });
-        const std::int64_t row = std::clamp<std::int64_t>(1 + bar, 1, rows - 2);
+        const std::int64_t row = std::clamp<std::int64_t>(1 + bar, 1, years);
         sGraphIndex = row;
         panTaxDeferred()->setText(money(cell(row, QStringLiteral("tdBalSOY"))));
         panTaxable()->setText(money(cell(row, QStringLiteral("taxBalSOY"))));
@@ -478,7 +465,7 @@ bool frmWorksheet2011::sGraph_KeyDown(Canvas*, const QString& key)
 void frmWorksheet2011::ScaleContainer2_Action(::ScaleContainer* zoom)
 {
     if (zoom->Active() && zoom->HScale != 1.0) {
-        const double n = static_cast<double>(gridRows() - qvGlobalFunctions::first2RetireRow - 2);
+        const double n = static_cast<double>(shownYears() - qvGlobalFunctions::first2RetireRow + 1);
         ScrollBar2()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n + 1))));
         ScrollBar2()->setVisible(true);
     } else {
@@ -491,7 +478,7 @@ void frmWorksheet2011::ScaleContainer2_Action(::ScaleContainer* zoom)
 void frmWorksheet2011::ScaleContainer1_Action(::ScaleContainer* zoom)
 {
     if (zoom->Active() && zoom->HScale != 1.0) {
-        const double n = static_cast<double>(gridRows() - 3);
+        const double n = static_cast<double>(shownYears());
         ScrollBar1()->setMaximum(std::max(0, static_cast<int>(std::trunc(n - zoom->HScale * n))));
         ScrollBar1()->setVisible(true);
     } else {

@@ -16,10 +16,9 @@ const calc::ColumnDictionary& frmWorksheet2011::projectionColumns() const
     return *sCol;
 }
 
-std::int64_t frmWorksheet2011::projectionYears() const
+std::int64_t frmWorksheet2011::shownYears() const
 {
-    // The standard grid holds one row per projection year, then a blank row and the totals row.
-    return std::max<std::int64_t>(0, gridRows() - 2);
+    return calc::WorksheetCalc::shownYears();
 }
 
 void frmWorksheet2011::setFieldUserEnteredValue(const QString& field, const QString& value)

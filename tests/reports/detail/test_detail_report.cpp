@@ -641,12 +641,22 @@ TEST(DetailAssembly, FootersNumberEveryPageButTheFirst)
     EXPECT_EQ(footerTexts(0, true), (std::vector<QStringList> { {}, {}, {} }));
 }
 
-TEST(DetailAssembly, TheSecondDistributionPageNeedsMoreThan35GridRows)
+TEST(DetailAssembly, TheSecondDistributionPageFollowsOnlyAFullFirstPage)
 {
-    auto pages = [](qint64 gridRows) {
+    // A projection of which the worksheet shows `years` years, with two more
+    // years projected for a younger spouse, which no page counts.
+    auto pages = [](qint64 years) {
         ReportSnapshot snapshot;
         snapshot.prtIncludeRMDs = 1;
-        snapshot.gridRows = gridRows;
+        const auto columns = calc::buildStandardColumnDictionary(true);
+        snapshot.sVal.resize(years + 2, columns->count());
+        for (qint64 r = 1; r <= years + 2; ++r) {
+            snapshot.sVal.set(r, columns->value("year"), static_cast<double>(2025 + r));
+            snapshot.sVal.set(r, columns->value("age0"), static_cast<double>(60 + r - 1));
+            snapshot.sVal.set(r, columns->value("age1"), static_cast<double>(58 + r - 1));
+        }
+        snapshot.sCol = columns;
+        snapshot.projectionPlan.EndIllustrationAge = 60 + years - 1;
         rptDetailReport report(snapshot);
         for (DetailSection& section : report.sections)
             if (section.kind == DetailSectionKind::MinimumDistributions
@@ -654,8 +664,10 @@ TEST(DetailAssembly, TheSecondDistributionPageNeedsMoreThan35GridRows)
                 section.build = [](rptDetailReport& r) { r.oDoc->AppendPage(r.newPage()); };
         return report.CreateReport()->PageCount();
     };
-    EXPECT_EQ(pages(35), 1);
-    EXPECT_EQ(pages(36), 2);
+    EXPECT_EQ(pages(32), 1);
+    EXPECT_EQ(pages(33), 1);
+    EXPECT_EQ(pages(34), 2);
+    EXPECT_EQ(pages(35), 2);
 }
 
 TEST(DetailAssembly, TheBuildStopsAtAYieldPointWhenAsked)

@@ -59,7 +59,6 @@ ReportSnapshot yearTables(int years, bool couple, int clientAge = 60)
     s.to_age = 300;
     s.prtIncludeSpreadsheet = 1;
     s.prtIncludeRMDs = 1;
-    s.gridRows = years + 2;
     return s;
 }
 

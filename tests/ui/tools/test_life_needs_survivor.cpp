@@ -166,12 +166,12 @@ protected:
     void openFile(const QString& name) { open(name.toLatin1().constData()); }
     mutable std::deque<QByteArray> m_names;
 
-    // Every year row of the main window's projection, one line per cell by its key.
+    // Every row of the main window's projection, one line per cell by its key.
     QStringList projectedRows() const
     {
         QStringList rows;
         const calc::ColumnDictionary& columns = window->projectionColumns();
-        for (std::int64_t row = 1; row <= window->projectionYears(); ++row)
+        for (std::int64_t row = 1; row <= window->sVal.lastRow(); ++row)
             for (const calc::StandardColumnKey& k : calc::standardColumnKeys())
                 if (const std::int64_t* column = columns.find(QLatin1String(k.key)))
                     rows << QStringLiteral("row %1 %2=%3")

@@ -2,6 +2,7 @@
 
 #include "data/settings/App.h"
 #include "reports/ReportSnapshot.h"
+#include "reports/detail/DetailYearTables.h"
 #include "ui/common/fields/CustomGroupBox.h"
 #include "ui/common/fields/dolTextField.h"
 #include "ui/common/fields/perTextField.h"
@@ -187,7 +188,8 @@ TEST_F(LifeNeedsTest, PrintReportsTheSurvivorScenarioAndGivesThePlanBack)
     });
     EXPECT_EQ(graphCopies, 1);
     EXPECT_EQ(atPrint.prtLifeNeeds, 1);
-    EXPECT_EQ(atPrint.gridRows, window->sGrid1()->Rows());
+    // The years the worksheet shows: its rows but the hidden first, the blank and the totals row.
+    EXPECT_EQ(detail_tables::shownYears(atPrint), window->sGrid1()->Rows() - 3);
     EXPECT_EQ(lines(stateAtPrint), lines(survivor)); // the survivor projection, not the real plan's
     EXPECT_EQ(returnAtPrint.kind(), Variant::Kind::Double);
     EXPECT_DOUBLE_EQ(returnAtPrint.toDouble(), 4.5);
@@ -285,7 +287,7 @@ public:
     }
     const calc::ProjectionTable& projectionTable() const override { return m_real.projectionTable(); }
     const calc::ColumnDictionary& projectionColumns() const override { return m_real.projectionColumns(); }
-    std::int64_t projectionYears() const override { return m_real.projectionYears(); }
+    std::int64_t shownYears() const override { return m_real.shownYears(); }
     void CalcFuture() override
     {
         if (failRuns > 0) {

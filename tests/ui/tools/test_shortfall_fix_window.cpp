@@ -228,7 +228,7 @@ protected:
             s.entry->SetColumn("PreReturn", s.pre);
             s.entry->SetColumn("RetReturn", s.ret);
         }
-        return evaluated(w, { run.sVal, *run.sCol, window->projectionYears() }, before, after);
+        return evaluated(w, { run.sVal, *run.sCol, window->shownYears() }, before, after);
     }
 
     PlanState state() const
@@ -312,7 +312,7 @@ TEST_F(SolverWindowTest, OpensWithItsLabelsRowsAndFocusOrder)
 TEST_F(SolverWindowTest, ShiftedRowsProjectShiftedReturnsAndTheBaseReadsStoredValues)
 {
     useSolver([&](frmToolShortfallFix& w) {
-        const tools::ShortfallProjection mainProjection { window->sVal, *window->sCol, window->projectionYears() };
+        const tools::ShortfallProjection mainProjection { window->sVal, *window->sCol, window->shownYears() };
         // The base case at the stored 6.25 and 4.75, not at the 6.3 and 4.8 the fields show.
         EXPECT_EQ(rowTexts(w, 3), caseTexts(evaluated(w, mainProjection, 6.25, 4.75)));
         EXPECT_NE(rowTexts(w, 3), caseTexts(evaluated(w, mainProjection, 6.3, 4.8)));

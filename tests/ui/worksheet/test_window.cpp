@@ -335,21 +335,6 @@ TEST_F(WorksheetWindowTest, AxisLabelsShowTheLadderTops)
     EXPECT_EQ(window->lblPanSGXaxis(0)->Text(), "$0");
 }
 
-TEST_F(WorksheetWindowTest, ZoomedGraphScrollBarsNeverGetANegativeRange)
-{
-    // The zoom control's own change raises its Action.
-    window->ScaleContainer1()->setActive(true);
-    window->ScaleContainer1()->HSlider()->setValue(5); // half the years; no rows yet
-    EXPECT_EQ(window->ScaleContainer1()->HScale, 0.5);
-    EXPECT_FALSE(window->ScrollBar1()->isHidden());
-    EXPECT_EQ(window->ScrollBar1()->maximum(), 0);
-    window->sGrid1()->setRows(43);
-    window->ScaleContainer1_Action(window->ScaleContainer1());
-    EXPECT_EQ(window->ScrollBar1()->maximum(), 20);
-    window->ScaleContainer1()->setActive(false);
-    EXPECT_TRUE(window->ScrollBar1()->isHidden());
-}
-
 TEST(WorksheetHandlers, IncompleteHandlersAreListed)
 {
     const QStringList incomplete = frmWorksheet2011::incompleteHandlers();

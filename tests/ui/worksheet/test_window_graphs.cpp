@@ -74,8 +74,8 @@ protected:
         set(row, "incPrinc", v.principal);
         set(row, "deficit", v.deficit);
     }
-    // Fifteen years from age 60, retirement from row 6: nine slots on the
-    // 587-unit canvas (65 wide, the first two 66), goal 40,000 every year.
+    // Fifteen years from age 60, retirement from row 6: ten slots on the
+    // 587-unit canvas (58 wide, the first seven 59), goal 40,000 every year.
     void standardPlan()
     {
         project(15);
@@ -151,8 +151,8 @@ TEST_F(IncomeGraphTest, BarsStackTheSourcesUpToTheGoal)
     fillIncome(8, { 40000, 10000, 0, 0, 20000, 10000, 0 }); // growth and principal meet the goal
     window->LoadIncomeGraph();
 
-    EXPECT_EQ(window->XintInc, 65);
-    EXPECT_EQ(window->XintRem, 2);
+    EXPECT_EQ(window->XintInc, 58);
+    EXPECT_EQ(window->XintRem, 7);
     EXPECT_EQ(window->lblPanIGXaxis(4)->Text(), "$50,000");
     EXPECT_EQ(window->lblPanIGXaxis(3)->Text(), "$37,500");
     EXPECT_EQ(window->lblPanIGXaxis(2)->Text(), "$25,000");
@@ -186,14 +186,20 @@ TEST_F(IncomeGraphTest, BarsStackTheSourcesUpToTheGoal)
 TEST_F(IncomeGraphTest, YearsPastTheEndAgeGetNoBarAndDoNotCountForTheTop)
 {
     standardPlan();
-    set(8, "age0", 95); // an older client whose years end before the spouse's
-    fillIncome(8, { 200000, 200000, 0, 0, 0, 0, 0 });
-    fillIncome(9, { 40000, 10000, 0, 0, 30000, 0, 0 });
+    // An older client whose years end before the spouse's: the client is 72
+    // in row 13; rows 14 and 15 are the younger spouse's later years.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 72 }));
+    fillIncome(13, { 40000, 10000, 0, 0, 30000, 0, 0 });
+    fillIncome(14, { 200000, 200000, 0, 0, 0, 0, 0 });
     window->LoadIncomeGraph();
     EXPECT_EQ(window->lblPanIGXaxis(4)->Text(), "$50,000");
+    // Rows 6 to 13 fill the width: eight slots, 73 wide, the first three 74.
+    EXPECT_EQ(window->XintInc, 73);
+    EXPECT_EQ(window->XintRem, 3);
     const QImage& p = *window->iGraphBuffer;
-    // The third bar is row 9's: green above a short blue part, background above the goal.
-    expectSamples(p, { { 164, 280, Blue }, { 164, 200, Green }, { 164, 10, background(10) } });
+    // The last bar, 514 to 586, is row 13's: green above a short blue part,
+    // background above the goal.
+    expectSamples(p, { { 550, 280, Blue }, { 550, 200, Green }, { 550, 10, background(10) } });
 }
 
 TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
@@ -203,8 +209,8 @@ TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
     window->ScaleContainer2()->setActive(true);
     window->ScaleContainer2()->HSlider()->setValue(5); // half the years across the width
     EXPECT_FALSE(window->ScrollBar2()->isHidden());
-    EXPECT_EQ(window->ScrollBar2()->maximum(), 5); // n = 9: trunc(9 - 4.5 + 1)
-    EXPECT_EQ(window->XintInc, 146); // floor(587 / 4)
+    EXPECT_EQ(window->ScrollBar2()->maximum(), 6); // n = 10: trunc(10 - 5 + 1)
+    EXPECT_EQ(window->XintInc, 117); // floor(587 / 5)
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
 
     window->ScrollBar2()->setValue(2); // the picture is drawn anew from the third year
@@ -212,7 +218,7 @@ TEST_F(IncomeGraphTest, ZoomWidensTheBarsAndTheScrollBarShiftsThemBySlots)
 
     window->ScaleContainer2()->setActive(false); // the scroll value no longer counts
     EXPECT_TRUE(window->ScrollBar2()->isHidden());
-    EXPECT_EQ(window->XintInc, 65);
+    EXPECT_EQ(window->XintInc, 58);
     EXPECT_EQ(window->iGraphBuffer->pixelColor(10, 280), Blue);
 }
 
@@ -270,7 +276,7 @@ TEST_F(IncomeGraphTest, AnIndexOutsideTheTableIsReportedOtherFailuresEndQuietly)
     EXPECT_EQ(seams.presenter->shown[0].title, "Oops");
     EXPECT_EQ(seams.presenter->shown[0].text,
         "LoadIncomeGraph has an out of bounds exception.  Contact support@quorvex.com ");
-    EXPECT_EQ(window->XintInc, 65); // what was done before the failure stays
+    EXPECT_EQ(window->XintInc, 58); // what was done before the failure stays
 
     standardPlan();
     qv::gSocSec0.reset(); // a missing record ends the drawing before the bars
@@ -339,14 +345,14 @@ TEST_F(GraphWindowTest, SavingsBarsStackTheBalancesOnTheTopOfTheLaterYears)
     set(3, "taxBalSOY", 50000);
     window->LoadSavingsGraph();
 
-    EXPECT_EQ(window->SGintInc, 15);
-    EXPECT_EQ(window->SGintRem, 2);
+    EXPECT_EQ(window->SGintInc, 14); // forty slots, the first 27 one wider
+    EXPECT_EQ(window->SGintRem, 27);
     EXPECT_EQ(window->lblPanSGXaxis(4)->Text(), "$500,000");
     EXPECT_EQ(window->lblPanSGXaxis(3)->Text(), "$375,000");
     EXPECT_EQ(window->lblPanSGXaxis(2)->Text(), "$250,000");
     EXPECT_EQ(window->lblPanSGXaxis(1)->Text(), "$125,000");
     const QImage& p = *window->sGraphBuffer;
-    // Bar 3 spans 32 to 46: 63 units tax-deferred, 94 with taxable, 157 in all.
+    // Bar 3 spans 30 to 44: 63 units tax-deferred, 94 with taxable, 157 in all.
     expectSamples(p,
         {
             { 39, 280, QColor(0x00, 0x80, 0x00) },
@@ -401,12 +407,13 @@ TEST_F(GraphWindowTest, SavingsTopFollowsItsLadderAndTheZoom)
 
 TEST_F(GraphWindowTest, SavingsEdgesOfTheProjection)
 {
-    project(1); // one year: one bar two units wide
+    project(1); // one year: one bar in the one slot, across the width
     set(1, "totalBalSOY", 5000);
     window->LoadSavingsGraph();
-    EXPECT_EQ(window->SGintInc, 1);
-    EXPECT_EQ(window->SGintRem, 587);
-    expectSamples(*window->sGraphBuffer, { { 0, 300, Qt::black }, { 1, 300, Qt::black }, { 2, 300, background(300) } });
+    EXPECT_EQ(window->SGintInc, 587);
+    EXPECT_EQ(window->SGintRem, 0);
+    expectSamples(*window->sGraphBuffer,
+        { { 0, 300, Qt::black }, { 300, 300, QColor(0xD7, 0xFF, 0xD7) }, { 586, 300, Qt::black } });
 
     qv::gClient.reset(); // background and grid only; the labels stay
     window->lblPanSGXaxis(4)->setText("kept");
@@ -480,6 +487,21 @@ TEST_F(GraphWindowTest, AClickFreezesTheLineUntilTheNextClickOrADoubleClick)
     EXPECT_FALSE(window->drawCrossHairs2);
     moveMouse(window->sGraph(), 40, 10);
     EXPECT_DOUBLE_EQ(window->qvLastBalMouseX, 40);
+}
+
+TEST_F(GraphWindowTest, ZoomedGraphScrollBarsNeverGetANegativeRange)
+{
+    // The zoom control's own change raises its Action.
+    window->ScaleContainer1()->setActive(true);
+    window->ScaleContainer1()->HSlider()->setValue(5); // half the years; no projection yet
+    EXPECT_EQ(window->ScaleContainer1()->HScale, 0.5);
+    EXPECT_FALSE(window->ScrollBar1()->isHidden());
+    EXPECT_EQ(window->ScrollBar1()->maximum(), 0);
+    project(40);
+    window->ScaleContainer1_Action(window->ScaleContainer1());
+    EXPECT_EQ(window->ScrollBar1()->maximum(), 20);
+    window->ScaleContainer1()->setActive(false);
+    EXPECT_TRUE(window->ScrollBar1()->isHidden());
 }
 
 TEST_F(GraphWindowTest, AScrolledGraphStoresTheMouseInStripUnits)
@@ -576,7 +598,7 @@ TEST_F(IncomeGraphTest, TheIncomeBoxesShowTheYearUnderTheLine)
     EXPECT_EQ(window->panPenInc()->Text(), "$8,000");
 }
 
-TEST_F(IncomeGraphTest, TheIncomeBoxesShowOnlyRetirementYearsBeforeTheLast)
+TEST_F(IncomeGraphTest, TheIncomeBoxesShowOnlyTheRetirementYearsShown)
 {
     standardPlan();
     window->LoadIncomeGraph();
@@ -588,8 +610,8 @@ TEST_F(IncomeGraphTest, TheIncomeBoxesShowOnlyRetirementYearsBeforeTheLast)
     for (const Case& c : std::initializer_list<Case> {
              { 5, 6 },
              { 132, 8 },
-             { 586, 14 },
-             { 587, 0 }, // the last year, row 15, is not shown
+             { 586, 15 }, // the last year's bar
+             { 587, 0 }, // past the last bar
              { -3, 0 }, // left of the first bar
          }) {
         window->iGraphIndex = 0;
@@ -621,12 +643,27 @@ TEST_F(GraphWindowTest, TheSavingsBoxesAlwaysShowSomeYear)
         set(r, "taxBalSOY", 10.0 * r);
         set(r, "tfBalSOY", 1.0 * r);
     }
-    window->LoadSavingsGraph(); // 15 wide, the first two 16
     struct Case
     {
         double x;
         std::int64_t row;
     };
+    // The client is 90, the end of the illustration, in row 30; the rows
+    // after it are the younger spouse's later years, which no bar shows:
+    // past the last bar the boxes show row 30's year.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 90 }));
+    window->LoadSavingsGraph(); // thirty slots, 19 wide, the first 17 one wider
+    for (const Case& c : std::initializer_list<Case> { { 5, 1 }, { 40, 3 }, { -2, 1 }, { 586, 30 }, { 5000, 30 } }) {
+        window->qvLastBalMouseX = c.x;
+        window->UpdateSGraphFields();
+        EXPECT_EQ(window->sGraphIndex, c.row) << c.x;
+    }
+    EXPECT_EQ(window->panYearBalance()->Text(), "2055");
+    EXPECT_EQ(window->panAgeGr()->Text(), "90");
+
+    // To the client's 100 every row is shown.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 100 }));
+    window->LoadSavingsGraph(); // 14 wide, the first 27 one wider
     for (const Case& c : std::initializer_list<Case> { { 5, 1 }, { 40, 3 }, { 5000, 40 }, { -2, 1 } }) {
         window->qvLastBalMouseX = c.x;
         window->UpdateSGraphFields();
@@ -642,7 +679,8 @@ TEST_F(GraphWindowTest, TheSavingsBoxesAlwaysShowSomeYear)
     EXPECT_EQ(window->panSpouseAgeBalance()->Text(), "61");
     EXPECT_EQ(window->panYearBalance()->Text(), "2028");
 
-    setGridRows(3); // three rows or fewer: nothing changes
+    // No year shown (the end of the illustration below the client's age): nothing changes.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 60 }));
     window->qvLastBalMouseX = 5;
     window->UpdateSGraphFields();
     EXPECT_EQ(window->sGraphIndex, 3);

@@ -174,6 +174,8 @@ protected:
         window->SetupGridCols();
         const std::int64_t endAge = qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
         const std::int64_t rows = std::max<std::int64_t>(endAge - qv::MinAge + 1, 0);
+        // As a run does: the rows past the filled ones hold 0, nothing of an earlier plan.
+        window->sVal.clear();
         window->sVal.resize(std::max(rows, endAge), window->standardColumnCount());
         for (std::int64_t r = 1; r <= rows; ++r) {
             set(r, "year", static_cast<double>(2025 + r));
