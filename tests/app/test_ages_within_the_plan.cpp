@@ -233,19 +233,23 @@ protected:
         return a;
     }
 
-    // The plan can be projected: each person has a year, retires from the
-    // current age to the year before the end; the projection's first row
-    // is this year at the client's age.
+    // The plan can be projected: the younger person has a year to the end,
+    // each person retires from the current age to the year before the end
+    // (a person at or past the end, whose ages run past it, at the current
+    // age); the projection's first row is this year at the client's age.
     void expectProjectable(const PlanAges& a) const
     {
         EXPECT_LE(a.end, 117);
+        std::int64_t younger = a.age[0];
         for (std::size_t p = 0; p < 2; ++p) {
             if (a.age[p] < 0)
                 continue;
+            younger = std::min(younger, a.age[p]);
             EXPECT_GE(a.age[p], 0) << p;
             EXPECT_LE(static_cast<double>(a.age[p]), a.retAge[p]) << p;
-            EXPECT_LE(a.retAge[p], static_cast<double>(a.end - 1)) << p;
+            EXPECT_LE(a.retAge[p], static_cast<double>(std::max(a.end - 1, a.age[p]))) << p;
         }
+        EXPECT_LE(younger, a.end);
         frmWorksheet2011* w = mainWindow();
         ASSERT_GE(w->sVal.lastRow(), 1);
         EXPECT_EQ(w->cell(1, QStringLiteral("year")), QDate::currentDate().year());
@@ -559,22 +563,30 @@ INSTANTIATE_TEST_SUITE_P(Thirds,
 // A client file and the defaults file as an earlier program wrote them
 // after a current age of 725 was typed (born 1301, retiring at 725) each
 // open as a plan that can be projected, with one box that names the file
-// and what was changed; a save writes the plan as it opened.
+// and what was changed (the year of birth; the spouse of 60 is the younger,
+// whose years the end leaves as they are); the projection's check of the
+// age then raises the retirement age the load held at 99 to the age, in its
+// own box. A save writes the plan as it opened.
 TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAndSaySo)
 {
     frmWorksheet2011* w = mainWindow();
     const int year = QDate::currentDate().year();
+    const auto expectAgeChecked = [&](const auto& box) {
+        EXPECT_EQ(box.title, QStringLiteral("Age"));
+        EXPECT_EQ(box.text, QStringLiteral("Age cannot be greater than Retirement Age."));
+    };
     const auto expectOpenedWithin = [&](const QString& fileName) {
-        ASSERT_EQ(dialogs->shown.size(), 1u);
+        ASSERT_EQ(dialogs->shown.size(), 2u);
         const auto& box = dialogs->shown.front();
         EXPECT_EQ(box.title, QStringLiteral("Ages Changed"));
         EXPECT_TRUE(box.text.startsWith(
-            QStringLiteral("The plan in \"%1\" holds an End Illustration at Age that leaves the Client's Current Age of ")
-                .arg(fileName)))
+            QStringLiteral("The plan in \"%1\" holds a year of birth more than 110 years back, and").arg(fileName)))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QStringLiteral("Client's year of birth: 1301, now %1").arg(year - 110)))
             << box.text.toStdString();
         EXPECT_FALSE(box.text.contains(QStringLiteral("Retirement Age"))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("End Illustration at Age:"))) << box.text.toStdString();
+        expectAgeChecked(dialogs->shown.back());
         const PlanAges plan = planAges();
         expectProjectable(plan);
         EXPECT_EQ(screenAges(), plan) << describe(screenAges()) << "\n" << describe(plan);
@@ -597,11 +609,14 @@ TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAnd
     press(Qt::Key_S, Qt::ControlModifier);
     testing_support::settle();
     EXPECT_EQ(fileAges(file), opened) << describe(fileAges(file));
-    // Opened again, the file says nothing more.
+    EXPECT_EQ(fileAges(file).retAge[0], static_cast<double>(opened.age[0]));
+    // Opened again, the bounds say nothing more; the load holds the
+    // retirement age at 99 again, and the check raises it again.
     dialogs->shown.clear();
     ASSERT_TRUE(harness->application->OpenDocument(file, false));
     EXPECT_EQ(planAges(), opened) << describe(planAges());
-    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    expectAgeChecked(dialogs->shown.front());
 
     // The defaults file, loaded when the client file is closed.
     const QString defaults = qv::GetDefaultsFileLoad();
@@ -1057,8 +1072,18 @@ TEST_F(WholeAgesTest, EveryAgeFieldShowsItsWholeFigureAndLeftUnchangedChangesNot
             writeFile(file, figuresAt(figure, endAt));
             dialogs->shown.clear();
             ASSERT_TRUE(harness->application->OpenDocument(file, false));
-            EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+            // A load holds a retirement age at 99 at most; the projection's
+            // check raises the client's to an age above it, in its box. The
+            // spouse's stays as the load left it.
+            QStringList boxes;
+            for (const auto& box : dialogs->shown)
+                boxes << box.title + QStringLiteral(": ") + box.text;
+            EXPECT_EQ(boxes,
+                endAt ? QStringList {}
+                      : QStringList { QStringLiteral("Age: Age cannot be greater than Retirement Age.") });
             EXPECT_EQ(planAges().end, endAt ? figure : 117);
+            EXPECT_EQ(planAges().retAge[0], endAt ? 99 : std::min(figure, calc::plan::kHighestCountedAge));
+            EXPECT_EQ(planAges().retAge[1], 99);
             ASSERT_NO_FATAL_FAILURE(expectWholeAndUnchanged());
         }
     }
