@@ -612,3 +612,52 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
         EXPECT_EQ(w->txtRetAge()->mUserEnteredValue.toLongLong(), c.shownRetAge);
     }
 }
+
+// A file holding an end no plan can (the lowest or the highest whole number a
+// file can store, or one below 0), handed over at the start and opened by
+// File > Open: each opens, runs and saves on the end the repairs give it, an
+// end below the client's age run to 100 and one beyond the oldest living
+// person held at 117, with no error.
+TEST_F(ClientFileLoaderTest, AnEndNoPlanCanHoldOpensAtTheStartAndByFileOpenRepaired)
+{
+    const struct
+    {
+        const char* file;
+        std::int64_t end;
+        std::int64_t runsTo;
+    } cases[] = {
+        { "Lowest.kx8", std::numeric_limits<std::int64_t>::min(), 100 },
+        { "AboveLowest.kx8", std::numeric_limits<std::int64_t>::min() + 1, 100 },
+        { "BelowZero.kx8", -1, 100 },
+        { "Highest.kx8", std::numeric_limits<std::int64_t>::max(), 117 },
+    };
+    QStringList files;
+    for (const auto& c : cases) {
+        // Ada (64) at work until 67, Bo (60) past his retirement age.
+        ClientFilePlan plan = couplePlan();
+        plan.plan = { { "EndIllustrationAge", i(c.end) }, { "RetGoal", i(52000) } };
+        plan.spouse.push_back({ "RetAge", i(58) });
+        files << document(QLatin1String(c.file));
+        testing_support::writeClientFile(files.back(), plan);
+    }
+    startWith({ files.front() });
+    ASSERT_EQ(results, std::vector<bool>({ true }));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.file);
+        const QString path = files[static_cast<int>(k)];
+        if (k > 0 || qv::ClientFile != path) {
+            harness->seams.presenter->setNextPath(path);
+            ASSERT_TRUE(window()->dispatchMenuCommand(QStringLiteral("FileOpen")));
+        }
+        EXPECT_EQ(qv::ClientFile, path);
+        EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), c.runsTo);
+        EXPECT_EQ(window()->txtEndIllustrationAge()->text(), QString::number(c.runsTo));
+        EXPECT_EQ(window()->cell(c.runsTo - 60 + 1, QStringLiteral("year")), static_cast<double>(2026 + c.runsTo - 60));
+        EXPECT_EQ(window()->cell(c.runsTo - 60 + 2, QStringLiteral("year")), 0.0);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+        ASSERT_TRUE(harness->application->collaborators().clientFileLoader->saveChanges());
+        EXPECT_EQ(integerOf(path, "SELECT EndIllustrationAge FROM Plan"), c.runsTo);
+        harness->seams.presenter->shown.clear();
+    }
+}

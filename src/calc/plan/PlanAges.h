@@ -28,7 +28,7 @@
 //   as the projection starts (an end equal to it stays).
 // The projection's own check of the client's current age against the
 // client's retirement age raises that retirement age to the age, with its
-// box; no other retirement age moves as the projection starts.
+// box; no other retirement age, and no pay, moves as the projection starts.
 // The bounds, which a repair does not already meet, told in a box:
 // - the end of the illustration at most 117, and, where the end the
 //   projection runs to is below the younger person's age (which only an end
@@ -42,8 +42,8 @@
 //   repairs leave).
 // A typed figure beyond them is refused by its field with the reason (an
 // end and a current age refuse each other only for the client's age, never
-// for a spouse's, older or younger); a plan loaded or projected beyond them is brought within them, and
-// the user told.
+// for a spouse's, older or younger); a plan loaded or projected beyond them
+// is brought within them, and the user told.
 namespace calc::plan {
 
 class PlanWindow;

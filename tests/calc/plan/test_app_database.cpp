@@ -2,6 +2,7 @@
 
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/NationalTablesGlobals.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/RecordFactories.h"
 #include "calc/socsec/NationalTables.h"
 #include "data/AppFolders.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
 #include <memory>
 
 #include <sqlite3.h>
@@ -78,6 +80,30 @@ TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
     EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 62);
     EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 99);
     EXPECT_EQ(m_window.values.value(QStringLiteral("txtRetAge1")), QStringLiteral("99"));
+    EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
+}
+
+// Defaults holding an end no plan can, the lowest whole number a file can
+// store: the start raises the retirement ages the ages have passed within
+// it without overflow, and the save holds the figures it opened with; the
+// projection then runs the end to 100.
+TEST_F(LoadingTest, InitOpensDefaultsHoldingTheLowestEndWithoutOverflow)
+{
+    const QString file = makeFixtureFile(QStringLiteral("defaults-lowest.kx8"), QStringLiteral("loading-couple.sql"));
+    ASSERT_TRUE(connectFile(file));
+    exec(QStringLiteral("UPDATE Plan SET EndIllustrationAge = %1; UPDATE Client SET RetAge = 50 WHERE ClientID = 1")
+             .arg(std::numeric_limits<std::int64_t>::min()));
+    ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(QString()));
+    ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
+    m_loader.Init();
+    EXPECT_TRUE(m_seams.presenter->shown.empty()) << m_seams.presenter->shown.front().text.toStdString();
+    EXPECT_EQ(
+        qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), std::numeric_limits<std::int64_t>::min());
+    // Both retirement ages passed (60 at 62, 50 at 55) lie a year before that end.
+    const double beforeLowest = static_cast<double>(std::numeric_limits<std::int64_t>::min()) - 1;
+    EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), beforeLowest);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), beforeLowest);
+    EXPECT_EQ(calc::plan::repairedEnd(std::numeric_limits<std::int64_t>::min(), qv::gAge[0]), 100);
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
 }
 
