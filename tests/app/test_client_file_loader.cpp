@@ -617,7 +617,9 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
 // file can store, or one below 0), handed over at the start and opened by
 // File > Open: each opens, runs and saves on the end the repairs give it, an
 // end below the client's age run to 100 and one beyond the oldest living
-// person held at 117, with no error.
+// person held at 117, with no error. The retirement ages the opening holds
+// below an end below 0 are 0 at the lowest: the spouse's stays there, and the
+// client's the projection's check raises to the age, in its box.
 TEST_F(ClientFileLoaderTest, AnEndNoPlanCanHoldOpensAtTheStartAndByFileOpenRepaired)
 {
     const struct
@@ -625,11 +627,12 @@ TEST_F(ClientFileLoaderTest, AnEndNoPlanCanHoldOpensAtTheStartAndByFileOpenRepai
         const char* file;
         std::int64_t end;
         std::int64_t runsTo;
+        std::int64_t clientRetAge, spouseRetAge;
     } cases[] = {
-        { "Lowest.kx8", std::numeric_limits<std::int64_t>::min(), 100 },
-        { "AboveLowest.kx8", std::numeric_limits<std::int64_t>::min() + 1, 100 },
-        { "BelowZero.kx8", -1, 100 },
-        { "Highest.kx8", std::numeric_limits<std::int64_t>::max(), 117 },
+        { "Lowest.kx8", std::numeric_limits<std::int64_t>::min(), 100, 64, 0 },
+        { "AboveLowest.kx8", std::numeric_limits<std::int64_t>::min() + 1, 100, 64, 0 },
+        { "BelowZero.kx8", -1, 100, 64, 0 },
+        { "Highest.kx8", std::numeric_limits<std::int64_t>::max(), 117, 67, 60 },
     };
     QStringList files;
     for (const auto& c : cases) {
@@ -656,8 +659,14 @@ TEST_F(ClientFileLoaderTest, AnEndNoPlanCanHoldOpensAtTheStartAndByFileOpenRepai
         EXPECT_EQ(window()->cell(c.runsTo - 60 + 1, QStringLiteral("year")), static_cast<double>(2026 + c.runsTo - 60));
         EXPECT_EQ(window()->cell(c.runsTo - 60 + 2, QStringLiteral("year")), 0.0);
         EXPECT_TRUE(harness->seams.reporter->reports.empty());
+        QStringList boxes;
+        for (const auto& box : harness->seams.presenter->shown)
+            boxes << box.title;
+        EXPECT_EQ(boxes.contains(QStringLiteral("Age")), c.clientRetAge != 67) << boxes.join('|').toStdString();
         ASSERT_TRUE(harness->application->collaborators().clientFileLoader->saveChanges());
         EXPECT_EQ(integerOf(path, "SELECT EndIllustrationAge FROM Plan"), c.runsTo);
+        EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 0"), c.clientRetAge);
+        EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 1"), c.spouseRetAge);
         harness->seams.presenter->shown.clear();
     }
 }

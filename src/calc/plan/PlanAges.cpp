@@ -77,9 +77,10 @@ std::int64_t earliestCountedBirthYear(std::int64_t currentYear)
 
 double yearBeforeEnd(std::int64_t end)
 {
-    // In floating point: an end of the lowest whole number a file can hold
-    // has no whole number before it.
-    return static_cast<double>(end) - 1.0;
+    // In floating point, since the lowest whole number a file can hold has
+    // none before it; an end no plan can have (0 or below, which the
+    // projection runs to 100) leaves no retirement age below 0.
+    return std::max(static_cast<double>(end) - 1.0, 0.0);
 }
 
 bool raisePassedRetirementAge(Client& record, std::int64_t age, std::int64_t end)

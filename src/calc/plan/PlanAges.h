@@ -65,7 +65,8 @@ std::int64_t repairedEnd(std::int64_t end, std::int64_t clientAge);
 std::int64_t earliestCountedBirthYear(std::int64_t currentYear);
 
 // The latest retirement age an end of the illustration leaves: the year
-// before it, counted without overflow for any end a file may hold.
+// before it, counted without overflow for any end a file may hold, and 0 at
+// the lowest.
 double yearBeforeEnd(std::int64_t end);
 
 // A person's retirement age that the current age has passed (as a whole

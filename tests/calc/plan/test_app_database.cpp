@@ -99,10 +99,10 @@ TEST_F(LoadingTest, InitOpensDefaultsHoldingTheLowestEndWithoutOverflow)
     EXPECT_TRUE(m_seams.presenter->shown.empty()) << m_seams.presenter->shown.front().text.toStdString();
     EXPECT_EQ(
         qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), std::numeric_limits<std::int64_t>::min());
-    // Both retirement ages passed (60 at 62, 50 at 55) lie a year before that end.
-    const double beforeLowest = static_cast<double>(std::numeric_limits<std::int64_t>::min()) - 1;
-    EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), beforeLowest);
-    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), beforeLowest);
+    // Both retirement ages passed (60 at 62, 50 at 55) lie before that end,
+    // at 0, the lowest a retirement age is held to.
+    EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 0);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 0);
     EXPECT_EQ(calc::plan::repairedEnd(std::numeric_limits<std::int64_t>::min(), qv::gAge[0]), 100);
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
 }

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 namespace loading_test {
 
 namespace qv = qvGlobalFunctions;
@@ -556,6 +558,10 @@ TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
         { Variant(std::int64_t { 62 }), 62, 95, 62, false },
         { Variant(std::int64_t { 85 }), 86, 86, 85, false },
         { Variant(), 46, 100, 46, true },
+        // An end no plan can have: no overflow, no retirement age below 0.
+        { Variant(std::int64_t { 60 }), 62, std::numeric_limits<std::int64_t>::min(), 0, true },
+        { Variant(std::int64_t { 60 }), 62, -1, 0, true },
+        { Variant(std::int64_t { 60 }), 62, std::numeric_limits<std::int64_t>::max(), 62, true },
     };
     for (const auto& c : passed) {
         SCOPED_TRACE(c.age);
@@ -574,7 +580,12 @@ TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
         std::int64_t end;
         std::int64_t retAge;
         double held;
-    } opened[] = { { 90, 95, 89 }, { 150, 120, 99 }, { 100, 65, 65 } };
+    } opened[] = { { 90, 95, 89 },
+        { 150, 120, 99 },
+        { 100, 65, 65 },
+        { std::numeric_limits<std::int64_t>::min(), 65, 0 },
+        { 0, 65, 0 },
+        { std::numeric_limits<std::int64_t>::max(), 65, 65 } };
     for (const auto& c : opened) {
         SCOPED_TRACE(c.end);
         with(Variant(c.retAge));
