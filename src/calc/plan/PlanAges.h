@@ -139,9 +139,9 @@ PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement = 
 
 // The repair the projection makes without a word before it runs: an end of
 // the illustration below the client's current age becomes 100, shown. No
-// retirement age moves here: the projection's check
-// of the client's age raises the client's, with its box, and a spouse's
-// stays as the load, its field or Client Information left it.
+// retirement age moves here: the projection's check of the client's age
+// raises the client's, with its box, and a spouse's stays as the load, its
+// field or Client Information left it.
 void repairOpenPlanAges(PlanWindow& window);
 
 // The box that tells what a plan's bounds changed, from the figures the
