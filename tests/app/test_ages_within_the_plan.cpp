@@ -142,6 +142,17 @@ protected:
         return a;
     }
 
+    // A column of a person's first row of a table in a saved file; -1 where
+    // it holds none.
+    static double personColumn(sqlite3* db, const char* column, const char* table, int person)
+    {
+        const Variant v = Storm::queryScalar(db,
+            QStringLiteral("SELECT %1 FROM %2 WHERE ClientID = %3 ORDER BY ID LIMIT 1")
+                .arg(QLatin1String(column), QLatin1String(table))
+                .arg(person));
+        return v.isNil() ? -1.0 : v.toDouble();
+    }
+
     // The ages a saved file holds (its current ages those of the plan).
     static PlanAges fileAges(const QString& path)
     {
@@ -149,17 +160,12 @@ protected:
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return {};
-        const auto value = [db](const QString& sql) { return Storm::queryScalar(db, sql).toDouble(); };
-        a.end = static_cast<std::int64_t>(value(QStringLiteral("SELECT EndIllustrationAge FROM Plan")));
+        a.end = Storm::queryScalar(db, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toInt64();
         for (int p = 0; p < 2; ++p) {
             const auto i = static_cast<std::size_t>(p);
             if (a.age[i] < 0)
                 continue;
-            const auto of = [&](const char* column, const char* table) {
-                return value(QStringLiteral("SELECT %1 FROM %2 WHERE ClientID = %3 ORDER BY ID LIMIT 1")
-                                 .arg(QLatin1String(column), QLatin1String(table))
-                                 .arg(p));
-            };
+            const auto of = [&](const char* column, const char* table) { return personColumn(db, column, table, p); };
             a.birthYear[i] = static_cast<std::int64_t>(of("BirthYear", "Client"));
             a.retAge[i] = of("RetAge", "Client");
             a.socSecStart[i] = of("StartAge", "SocSec");
@@ -233,19 +239,23 @@ protected:
         return a;
     }
 
-    // The plan can be projected: each person has a year, retires from the
-    // current age to the year before the end; the projection's first row
-    // is this year at the client's age.
+    // The plan can be projected: the younger person has a year to the end,
+    // each person retires from the current age to the year before the end
+    // (a person at or past the end, whose ages run past it, at the current
+    // age); the projection's first row is this year at the client's age.
     void expectProjectable(const PlanAges& a) const
     {
         EXPECT_LE(a.end, 117);
+        std::int64_t younger = a.age[0];
         for (std::size_t p = 0; p < 2; ++p) {
             if (a.age[p] < 0)
                 continue;
+            younger = std::min(younger, a.age[p]);
             EXPECT_GE(a.age[p], 0) << p;
             EXPECT_LE(static_cast<double>(a.age[p]), a.retAge[p]) << p;
-            EXPECT_LE(a.retAge[p], static_cast<double>(a.end - 1)) << p;
+            EXPECT_LE(a.retAge[p], static_cast<double>(std::max(a.end - 1, a.age[p]))) << p;
         }
+        EXPECT_LE(younger, a.end);
         frmWorksheet2011* w = mainWindow();
         ASSERT_GE(w->sVal.lastRow(), 1);
         EXPECT_EQ(w->cell(1, QStringLiteral("year")), QDate::currentDate().year());
@@ -559,22 +569,30 @@ INSTANTIATE_TEST_SUITE_P(Thirds,
 // A client file and the defaults file as an earlier program wrote them
 // after a current age of 725 was typed (born 1301, retiring at 725) each
 // open as a plan that can be projected, with one box that names the file
-// and what was changed; a save writes the plan as it opened.
+// and what was changed (the year of birth; the spouse of 60 is the younger,
+// whose years the end leaves as they are); the projection's check of the
+// age then raises the retirement age the load held at 99 to the age, in its
+// own box. A save writes the plan as it opened.
 TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAndSaySo)
 {
     frmWorksheet2011* w = mainWindow();
     const int year = QDate::currentDate().year();
+    const auto expectAgeChecked = [&](const auto& box) {
+        EXPECT_EQ(box.title, QStringLiteral("Age"));
+        EXPECT_EQ(box.text, QStringLiteral("Age cannot be greater than Retirement Age."));
+    };
     const auto expectOpenedWithin = [&](const QString& fileName) {
-        ASSERT_EQ(dialogs->shown.size(), 1u);
+        ASSERT_EQ(dialogs->shown.size(), 2u);
         const auto& box = dialogs->shown.front();
         EXPECT_EQ(box.title, QStringLiteral("Ages Changed"));
         EXPECT_TRUE(box.text.startsWith(
-            QStringLiteral("The plan in \"%1\" holds an End Illustration at Age that leaves the Client's Current Age of ")
-                .arg(fileName)))
+            QStringLiteral("The plan in \"%1\" holds a year of birth more than 110 years back, and").arg(fileName)))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QStringLiteral("Client's year of birth: 1301, now %1").arg(year - 110)))
             << box.text.toStdString();
         EXPECT_FALSE(box.text.contains(QStringLiteral("Retirement Age"))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("End Illustration at Age:"))) << box.text.toStdString();
+        expectAgeChecked(dialogs->shown.back());
         const PlanAges plan = planAges();
         expectProjectable(plan);
         EXPECT_EQ(screenAges(), plan) << describe(screenAges()) << "\n" << describe(plan);
@@ -597,11 +615,14 @@ TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAnd
     press(Qt::Key_S, Qt::ControlModifier);
     testing_support::settle();
     EXPECT_EQ(fileAges(file), opened) << describe(fileAges(file));
-    // Opened again, the file says nothing more.
+    EXPECT_EQ(fileAges(file).retAge[0], static_cast<double>(opened.age[0]));
+    // Opened again, the bounds say nothing more; the load holds the
+    // retirement age at 99 again, and the check raises it again.
     dialogs->shown.clear();
     ASSERT_TRUE(harness->application->OpenDocument(file, false));
     EXPECT_EQ(planAges(), opened) << describe(planAges());
-    EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    expectAgeChecked(dialogs->shown.front());
 
     // The defaults file, loaded when the client file is closed.
     const QString defaults = qv::GetDefaultsFileLoad();
@@ -969,6 +990,460 @@ TEST_F(TypedAgesMoveTest, EveryAgeFieldAndBirthDatePastAStartAgeAndBackNamesEver
 }
 
 // ---------------------------------------------------------------------------
+// A household's ages as the projection runs them: one row a year until the
+// younger person reaches the end, an older person's ages running past it,
+// whoever is the older; and the figures the end, a birth date and the
+// projection's start move, each named once, nothing else moved.
+
+// A person of a household's file, born on 1 January `age` years ago.
+struct HouseholdPerson
+{
+    std::int64_t age = -1; // -1: no such person
+    std::int64_t retAge = 0;
+    std::int64_t pay = 0;
+    std::int64_t socSecStart = 0;
+    std::int64_t pensionStart = 0;
+};
+struct Household
+{
+    std::int64_t end = 0;
+    HouseholdPerson client;
+    HouseholdPerson spouse;
+};
+
+// The figures of a household a step may move, as a saved file holds them.
+struct HouseholdFigures
+{
+    std::int64_t end = 0;
+    std::array<double, 2> retAge { -1, -1 }, pay { -1, -1 }, socSecStart { -1, -1 }, pensionStart { -1, -1 };
+    bool operator==(const HouseholdFigures&) const = default;
+};
+
+// A line for each figure that differs from `before` to `after`, in the words
+// of the notices ("The Spouse's Retirement Age is now 84."), sorted.
+QStringList movedFigureLines(const HouseholdFigures& before, const HouseholdFigures& after)
+{
+    QStringList lines;
+    if (before.end != after.end)
+        lines << QStringLiteral("End Illustration at Age is now %1.").arg(after.end);
+    for (std::size_t p = 0; p < 2; ++p) {
+        const QString whose = p ? QStringLiteral("Spouse's") : QStringLiteral("Client's");
+        const auto line = [&](const std::array<double, 2> HouseholdFigures::*figure, const char* caption) {
+            if ((before.*figure)[p] != (after.*figure)[p])
+                lines << QStringLiteral("The %1 %2 is now %3.")
+                             .arg(whose, QLatin1String(caption))
+                             .arg((after.*figure)[p], 0, 'g', 15);
+        };
+        line(&HouseholdFigures::retAge, "Retirement Age");
+        line(&HouseholdFigures::pay, "Job Income");
+        line(&HouseholdFigures::socSecStart, "Social Security Start Age");
+        line(&HouseholdFigures::pensionStart, "Pension Start Age");
+    }
+    lines.sort();
+    return lines;
+}
+
+class HouseholdAgesTest : public TypedAgesMoveTest
+{
+protected:
+    // The household's client file in the documents folder. Writing it resets
+    // the data layer's globals, the one that names the main window to the
+    // editors among them.
+    QString writeHousehold(const QString& name, const Household& h) const
+    {
+        testing_support::ClientFilePlan p;
+        p.plan = { { "EndIllustrationAge", whole(h.end) }, { "RetGoal", whole(52000) } };
+        const auto person = [](const char* first, const HouseholdPerson& who) {
+            return testing_support::Columns { { "FirstName", Variant(QString::fromLatin1(first)) },
+                { "ClientFullName", Variant(QStringLiteral("Ada and Bo Marsh")) },
+                { "BirthYear", whole(bornIn(who.age)) },
+                { "Birthmonth", whole(1) },
+                { "Birthday", whole(1) },
+                { "RetAge", whole(who.retAge) },
+                { "JobIncome", whole(who.pay) } };
+        };
+        const auto benefit = [](std::int64_t start) {
+            return testing_support::Columns {
+                { "StartAge", whole(start) }, { "StopAge", whole(117) }, { "AnnualStart", whole(12000) }
+            };
+        };
+        p.client = person("Ada", h.client);
+        p.socSec0 = benefit(h.client.socSecStart);
+        p.pension0 = benefit(h.client.pensionStart);
+        if (h.spouse.age >= 0) {
+            p.spouse = person("Bo", h.spouse);
+            p.socSec1 = benefit(h.spouse.socSecStart);
+            p.pension1 = benefit(h.spouse.pensionStart);
+        }
+        const QString path = QDir(harness->seams.folders->documents()).absoluteFilePath(name);
+        QFile::remove(path);
+        testing_support::writeClientFile(path, p);
+        qv::theWorksheet2011 = mainWindow();
+        return path;
+    }
+
+    static HouseholdFigures savedFigures(const QString& path)
+    {
+        HouseholdFigures f;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return f;
+        f.end = Storm::queryScalar(db, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toInt64();
+        const struct
+        {
+            std::array<double, 2> HouseholdFigures::*figure;
+            const char* column;
+            const char* table;
+        } columns[] = {
+            { &HouseholdFigures::retAge, "RetAge", "Client" },
+            { &HouseholdFigures::pay, "JobIncome", "Client" },
+            { &HouseholdFigures::socSecStart, "StartAge", "SocSec" },
+            { &HouseholdFigures::pensionStart, "StartAge", "Pension" },
+        };
+        for (int p = 0; p < 2; ++p)
+            if (personColumn(db, "ClientID", "Client", p) >= 0)
+                for (const auto& c : columns)
+                    (f.*c.figure)[static_cast<std::size_t>(p)] = personColumn(db, c.column, c.table, p);
+        sqlite3_close(db);
+        return f;
+    }
+
+    // The file opened as one handed to the program; Client Information,
+    // which the opening shows, left with Cancel.
+    void openHousehold(const QString& path)
+    {
+        utility::setWindowRunner([](QWidget& w) {
+            w.show();
+            if (auto* info = dynamic_cast<frmClientInfo*>(&w))
+                info->cmdCancel()->click();
+            w.hide();
+        });
+        mainWindow()->setContentsChanged(false);
+        dialogs->shown.clear();
+        const bool opened = harness->application->OpenDocument(path, false);
+        utility::setWindowRunner(nullptr);
+        QApplication::setActiveWindow(mainWindow());
+        testing_support::settle();
+        ASSERT_TRUE(opened);
+    }
+
+    // Ctrl+S on the plan as it stands; the file it wrote.
+    QString saveNow()
+    {
+        mainWindow()->setContentsChanged(true);
+        press(Qt::Key_S, Qt::ControlModifier);
+        testing_support::settle();
+        return qv::ClientFile;
+    }
+
+    // The boxes shown since the last look, as "title: text".
+    QStringList boxesShown() const
+    {
+        QStringList boxes;
+        for (const auto& box : dialogs->shown)
+            boxes << box.title + QStringLiteral(": ") + box.text;
+        return boxes;
+    }
+
+    // The projection holds the rows of the years from this one until the
+    // younger person reaches the end, and none beyond.
+    void expectRows(std::int64_t rows) const
+    {
+        frmWorksheet2011* w = mainWindow();
+        const double year = QDate::currentDate().year();
+        EXPECT_EQ(w->cell(1, QStringLiteral("year")), year);
+        EXPECT_EQ(w->cell(rows, QStringLiteral("year")), year + static_cast<double>(rows - 1));
+        EXPECT_EQ(w->cell(rows + 1, QStringLiteral("year")), 0.0);
+    }
+
+    // The end typed and left with Tab: taken, or handed back with the box
+    // `refused` (the field then left again). The boxes it brought.
+    QStringList typeEnd(std::int64_t end, const char* refused = nullptr)
+    {
+        SCOPED_TRACE(QStringLiteral("End <- %1").arg(end).toStdString());
+        frmWorksheet2011* w = mainWindow();
+        w->tTabStrip()->setValue(2);
+        EntryField* f = w->txtEndIllustrationAge();
+        const auto earlier = static_cast<qsizetype>(dialogs->shown.size());
+        typeFigure(f, QString::number(end));
+        QTest::keyClick(f, Qt::Key_Tab);
+        testing_support::settle();
+        const QStringList boxes = boxesShown().mid(earlier);
+        EXPECT_EQ(f->holdsFigure(), refused != nullptr);
+        if (refused) {
+            EXPECT_EQ(boxes.join('\n').toStdString(), refused);
+            QTest::keyClick(f, Qt::Key_Tab);
+            testing_support::settle();
+        }
+        return boxes;
+    }
+};
+
+// Couples whose older person is the spouse or the client (90, 99, 100, 105
+// and 110 beside 60 and 65), with ends of 85, 95 and 100: each opens,
+// projects and saves as the rows of the years until the younger person
+// reaches the end (an end below the client's age run to 100); no box tells
+// of the bounds, since the younger person has its years; the client's check
+// of the age says so only where the client has passed the end. The end typed
+// up, then back to the file's, is taken, or refused where it is at or below
+// the client's age; the spouse's retirement age and both persons' pay stay
+// as the load left them. Client Information takes every spouse's and
+// client's birth date of the older ages the bounds keep.
+TEST_F(HouseholdAgesTest, ACoupleRunsUntilTheYoungerPersonReachesTheEndWhoeverIsOlder)
+{
+    const std::int64_t olders[] = { 90, 99, 100, 105, 110 };
+    struct Row
+    {
+        std::int64_t end, older, younger;
+        bool olderIsClient;
+        QString path;
+    };
+    std::vector<Row> rows;
+    for (const bool olderIsClient : { false, true })
+        for (const std::int64_t end : { 85, 95, 100 })
+            for (const std::int64_t older : olders)
+                for (const std::int64_t younger : { 60, 65 }) {
+                    // The younger at work, the older retired long since
+                    // (the load holds a retirement age past within the end).
+                    const HouseholdPerson young { younger, 67, 40000, 67, 67 };
+                    const HouseholdPerson old { older, 70, 0, std::min<std::int64_t>(older, 99), 99 };
+                    const Household h { end, olderIsClient ? old : young, olderIsClient ? young : old };
+                    rows.push_back({ end,
+                        older,
+                        younger,
+                        olderIsClient,
+                        writeHousehold(QStringLiteral("Hh%1_%2_%3_%4.kx8")
+                                           .arg(end)
+                                           .arg(older)
+                                           .arg(younger)
+                                           .arg(olderIsClient ? "c" : "s"),
+                            h) });
+                }
+    frmWorksheet2011* w = mainWindow();
+    const QString ageChecked = QStringLiteral("Age: Age cannot be greater than Retirement Age.");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 and %3, end %4")
+                         .arg(r.olderIsClient ? "client" : "spouse")
+                         .arg(r.older)
+                         .arg(r.younger)
+                         .arg(r.end)
+                         .toStdString());
+        const std::size_t olderPerson = r.olderIsClient ? 0 : 1;
+        const std::int64_t clientAge = r.olderIsClient ? r.older : r.younger;
+        const std::int64_t runsTo = r.end < clientAge ? 100 : r.end;
+        // The older's retirement age as the load holds it: within the year
+        // before the end, at most 99; the client's check then raises the
+        // client's to the age where the end is the age or below it.
+        const double heldRetAge = static_cast<double>(std::min({ r.older, r.end - 1, std::int64_t { 99 } }));
+        const bool clientChecked = r.olderIsClient && heldRetAge < static_cast<double>(r.older);
+        ASSERT_NO_FATAL_FAILURE(openHousehold(r.path));
+        EXPECT_EQ(boxesShown().join('\n').toStdString(), clientChecked ? ageChecked.toStdString() : std::string());
+        const PlanAges opened = planAges();
+        EXPECT_EQ(opened.end, runsTo);
+        EXPECT_EQ(opened.age[olderPerson], r.older);
+        EXPECT_EQ(opened.retAge[olderPerson], clientChecked ? static_cast<double>(r.older) : heldRetAge);
+        EXPECT_EQ(opened.retAge[1 - olderPerson], 67);
+        EXPECT_EQ(screenAges(), opened) << describe(screenAges()) << "\n" << describe(opened);
+        expectRows(runsTo - r.younger + 1);
+        const HouseholdFigures saved = savedFigures(saveNow());
+        EXPECT_EQ(saved.end, runsTo);
+        EXPECT_EQ(saved.retAge[olderPerson], opened.retAge[olderPerson]);
+        EXPECT_EQ(saved.pay[1 - olderPerson], 40000);
+        EXPECT_EQ(saved.pay[olderPerson], 0);
+
+        // The end typed up and back: no retirement age moves.
+        const std::int64_t up = std::min<std::int64_t>(std::max(runsTo, clientAge) + 5, 117);
+        EXPECT_EQ(typeEnd(up).join('\n').toStdString(), "");
+        EXPECT_EQ(planAges().end, up);
+        expectRows(up - r.younger + 1);
+        if (r.end > clientAge) {
+            EXPECT_EQ(typeEnd(r.end).join('\n').toStdString(), "");
+            EXPECT_EQ(planAges().end, r.end);
+            expectRows(r.end - r.younger + 1);
+        } else {
+            typeEnd(r.end,
+                QStringLiteral("End Illustration at Age: End Illustration at Age must be above the Client's Current "
+                               "Age of %1.")
+                    .arg(clientAge)
+                    .toLatin1()
+                    .constData());
+            EXPECT_EQ(planAges().end, up);
+        }
+        PlanAges typed = planAges();
+        typed.end = opened.end;
+        EXPECT_EQ(typed, opened) << describe(typed) << "\n" << describe(opened);
+        EXPECT_EQ(screenAges(), planAges()) << describe(screenAges());
+
+        // Client Information takes the older person's birth date for the
+        // next of the older ages; the end moves only where the client's new
+        // age passes it, and no box tells of the bounds.
+        const std::int64_t next = olders[(std::find(std::begin(olders), std::end(olders), r.older) - olders + 1) % 5];
+        const std::int64_t endBefore = planAges().end;
+        dialogs->shown.clear();
+        ASSERT_NO_FATAL_FAILURE(enterBirthYear(static_cast<int>(olderPerson), bornIn(next)));
+        for (const auto& box : dialogs->shown)
+            EXPECT_NE(box.title, QStringLiteral("Ages Changed")) << box.text.toStdString();
+        const PlanAges entered = planAges();
+        EXPECT_EQ(entered.age[olderPerson], next);
+        const std::int64_t runs = r.olderIsClient && endBefore < next ? 100 : endBefore;
+        EXPECT_EQ(entered.end, runs);
+        expectRows(runs - r.younger + 1);
+        EXPECT_EQ(screenAges(), entered) << describe(screenAges()) << "\n" << describe(entered);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+        EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join('|').toStdString();
+        unexpected.clear();
+    }
+}
+
+// The ways the end, a birth date and the projection's start move a figure:
+// each figure moved is named once, in the box of the step that moved it
+// (the projection's check of the client's age names the client's retirement
+// age, the age itself; an end below the client's age runs to 100 without a
+// word as the projection starts); no other figure moves. The figures are
+// compared in the saved file before and after, and the plan, the screen and
+// the file agree; another projection shows no box and moves nothing.
+TEST_F(HouseholdAgesTest, EveryFigureTheEndABirthDateOrTheProjectionsStartMovesIsNamedOnceAndNoOtherMoves)
+{
+    // Ada past the end, retired at the year before it as the load holds it.
+    const Household below { 85, { 86, 84, 40000, 86, 86 }, {} };
+    const Household equal { 86, { 86, 85, 40000, 86, 86 }, {} };
+    const Household past97 { 95, { 97, 94, 40000, 97, 97 }, {} };
+    const Household pastWithSpouse { 85, { 86, 84, 40000, 86, 86 }, { 60, 67, 30000, 67, 65 } };
+    // Cpl: Ada 60 at work; Bo 90, retirement age 84 as the load holds it.
+    const Household cpl { 85, { 60, 67, 60000, 67, 65 }, { 90, 84, 30000, 90, 90 } };
+    const Household spouse100 { 85, { 65, 70, 60000, 67, 65 }, { 100, 84, 30000, 99, 99 } };
+    const Household sixty { 95, { 60, 70, 60000, 67, 65 }, {} };
+    const Household young { 95, { 60, 67, 60000, 67, 65 }, { 58, 62, 30000, 62, 65 } };
+    const QString ageChecked = QStringLiteral("Age: Age cannot be greater than Retirement Age.");
+    const QString endTitle = QStringLiteral("End Illustration at Age: ");
+    const QString clientInfo = QStringLiteral(
+        "Client Information: The ages the birth dates give have passed figures of the plan, which have moved:\n\n");
+    const struct
+    {
+        const char* name;
+        Household household;
+        std::function<void()> step; // none: the opening, the projection's start
+        QStringList boxes;
+        bool endTyped = false; // the end is the figure typed, not one moved
+    } cases[] = {
+        { "86 with an end of 85, opened", below, nullptr, { ageChecked } },
+        { "86 with an end of 86, opened", equal, nullptr, { ageChecked } },
+        { "97 with an end of 95, opened", past97, nullptr, { ageChecked } },
+        { "86 with an end of 85 and a spouse at work, opened", pastWithSpouse, nullptr, { ageChecked } },
+        { "a spouse of 90 past the end, opened", cpl, nullptr, {} },
+        { "a spouse of 100 past the end, opened", spouse100, nullptr, {} },
+        { "the end typed up", cpl, [this] { typeEnd(95); }, {}, true },
+        { "the end typed up and back",
+            cpl,
+            [this] {
+                typeEnd(95);
+                typeEnd(85);
+            },
+            {},
+            true },
+        { "the end typed below the spouse's retirement age",
+            cpl,
+            [this] { typeEnd(80); },
+            { endTitle
+                + "A retirement age must be below the End Illustration at Age of 80.\n\n"
+                  "The Spouse's Retirement Age is now 79." },
+            true },
+        { "the end typed below both retirement ages, then up",
+            cpl,
+            [this] {
+                typeEnd(66);
+                typeEnd(100);
+            },
+            { endTitle
+                + "A retirement age must be below the End Illustration at Age of 66.\n\n"
+                  "The Client's Retirement Age is now 65.\nThe Spouse's Retirement Age is now 65." },
+            true },
+        { "a birth date past the end",
+            sixty,
+            [this] { enterBirthYear(0, bornIn(97)); },
+            { clientInfo
+                + "The Client's Retirement Age is now 97.\nThe Client's Social Security Start Age is now 97.\n"
+                  "The Client's Pension Start Age is now 97.\nEnd Illustration at Age is now 100." } },
+        { "a birth date past the end, then the right one again",
+            sixty,
+            [this] {
+                enterBirthYear(0, bornIn(97));
+                enterBirthYear(0, bornIn(60));
+            },
+            { clientInfo
+                + "The Client's Retirement Age is now 97.\nThe Client's Social Security Start Age is now 97.\n"
+                  "The Client's Pension Start Age is now 97.\nEnd Illustration at Age is now 100." } },
+        { "a spouse's birth date past her retirement age",
+            young,
+            [this] { enterBirthYear(1, bornIn(64)); },
+            { clientInfo
+                + "The Spouse's Retirement Age is now 65.\nThe Spouse's Social Security Start Age is now 64." } },
+        { "a spouse's birth date of 100 past the end",
+            cpl,
+            [this] { enterBirthYear(1, bornIn(100)); },
+            { clientInfo
+                + "The Spouse's Social Security Start Age is now 99.\nThe Spouse's Pension Start Age is now 99." } },
+    };
+    frmWorksheet2011* w = mainWindow();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeHousehold(QStringLiteral("Moved%1.kx8").arg(++n), c.household);
+        HouseholdFigures before = savedFigures(path);
+        ASSERT_NO_FATAL_FAILURE(openHousehold(path));
+        if (c.step) {
+            EXPECT_EQ(boxesShown().join('\n').toStdString(), "");
+            before = savedFigures(saveNow());
+            dialogs->shown.clear();
+            c.step();
+        }
+        const QStringList boxes = boxesShown();
+        EXPECT_EQ(boxes.join("\n--\n").toStdString(), c.boxes.join("\n--\n").toStdString());
+        HouseholdFigures after = savedFigures(saveNow());
+        EXPECT_EQ(fileAges(path), planAges()) << describe(fileAges(path)) << "\n" << describe(planAges());
+        EXPECT_EQ(screenAges(), planAges()) << describe(screenAges()) << "\n" << describe(planAges());
+        // What the boxes named, once each.
+        QStringList named;
+        static const QRegularExpression nameLine(
+            QStringLiteral("^(The (Client|Spouse)'s .+|End Illustration at Age) is now .+\\.$"));
+        for (const QString& box : boxes) {
+            if (box == ageChecked)
+                named << QStringLiteral("The Client's Retirement Age is now %1.").arg(planAges().age[0]);
+            for (const QString& line : box.split(QLatin1Char('\n')))
+                if (nameLine.match(line).hasMatch())
+                    named << line;
+        }
+        EXPECT_EQ(named.removeDuplicates(), 0) << named.join('|').toStdString();
+        // The end the projection's start repairs goes without a word; a
+        // typed end is the user's own figure. A person Client Information
+        // has put in the already-retired mode (the retirement age the birth
+        // date gives is the current age) shows "N/A" for the pay the mode
+        // holds at 0 until it is left; the projection's start puts no one in
+        // it.
+        if ((!c.step && before.end < planAges().age[0]) || c.endTyped)
+            before.end = after.end;
+        for (std::size_t p = 0; p < 2; ++p) {
+            if (planAges().age[p] < 0 || w->findChild<QWidget*>(QLatin1String(p ? "jobNA1" : "jobNA"))->isHidden())
+                continue;
+            EXPECT_TRUE(c.step) << p;
+            EXPECT_EQ(planAges().retAge[p], static_cast<double>(planAges().age[p])) << p;
+            EXPECT_EQ(after.pay[p], 0) << p;
+            before.pay[p] = after.pay[p];
+        }
+        named.sort();
+        EXPECT_EQ(movedFigureLines(before, after).join('\n').toStdString(), named.join('\n').toStdString());
+        // Another projection says nothing and moves nothing.
+        dialogs->shown.clear();
+        w->CalcFuture();
+        EXPECT_EQ(boxesShown().join('\n').toStdString(), "");
+        EXPECT_EQ(savedFigures(saveNow()), after);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+        EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join('|').toStdString();
+        unexpected.clear();
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Every age field shows the plan's whole figure, however many digits the
 // bounds let it have; clicked into and left with nothing typed, it changes
 // no figure and brings no box.
@@ -1057,8 +1532,18 @@ TEST_F(WholeAgesTest, EveryAgeFieldShowsItsWholeFigureAndLeftUnchangedChangesNot
             writeFile(file, figuresAt(figure, endAt));
             dialogs->shown.clear();
             ASSERT_TRUE(harness->application->OpenDocument(file, false));
-            EXPECT_TRUE(dialogs->shown.empty()) << dialogs->shown.front().text.toStdString();
+            // A load holds a retirement age at 99 at most; the projection's
+            // check raises the client's to an age above it, in its box. The
+            // spouse's stays as the load left it.
+            QStringList boxes;
+            for (const auto& box : dialogs->shown)
+                boxes << box.title + QStringLiteral(": ") + box.text;
+            EXPECT_EQ(boxes,
+                endAt ? QStringList {}
+                      : QStringList { QStringLiteral("Age: Age cannot be greater than Retirement Age.") });
             EXPECT_EQ(planAges().end, endAt ? figure : 117);
+            EXPECT_EQ(planAges().retAge[0], endAt ? 99 : std::min(figure, calc::plan::kHighestCountedAge));
+            EXPECT_EQ(planAges().retAge[1], 99);
             ASSERT_NO_FATAL_FAILURE(expectWholeAndUnchanged());
         }
     }

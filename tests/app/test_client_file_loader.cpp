@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
+
 #include <sqlite3.h>
 
 // A client file named on the command line opens into the main window after
@@ -458,18 +460,22 @@ Columns bornOn1January(const char* name, std::int64_t year, std::int64_t retAge)
 } // namespace
 
 // Plans as files hold them, opened, projected and saved: each runs on the end
-// and retirement ages the loading and the projection repair it to without a
-// word (a retirement age past raised to the age but held below the end, the
-// client's held below the end and at most 99 at opening, an end below the
-// client's age run to 100 and the retirement age then raised with it, one
-// equal to the age kept); the bounds raise the end further only for an age of
-// 100 or more, which 100 leaves no year, and tell only that. Where the end is
-// the client's age, the retirement age stays a year below it, and the
-// projection's own check of the age against the retirement age says so, the
-// field showing the age, which a save keeps. A plan they leave as it is saves
-// as it was.
+// and retirement ages the loading and the projection repair it to (a
+// retirement age past raised to the age but held below the end, the client's
+// held below the end and at most 99 at opening, an end below the client's
+// age run to 100, one equal to the age kept), the rows of the years until the
+// younger person reaches the end. The bounds raise the end only where the
+// younger person's age has no year before it (a client past 100 beyond the
+// end), and tell only that. The projection's own check of the client's age
+// against a retirement age the repairs left below it says so in its box,
+// once: the field, the plan and the saved file then hold the age, and a save
+// keeps it; a spouse's retirement age stays as the load left it. A plan they
+// leave as it is saves as it was. An end no plan can hold, the lowest or the
+// highest whole number a file can store, is repaired as any other.
 TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGiveIt)
 {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
     const struct
     {
         const char* file;
@@ -483,21 +489,44 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
         std::int64_t years; // the projection's rows
         const char* told; // the line of the box of the bounds; none: no such box
         bool ageChecked; // the projection's check of the age said so
+        bool ageCheckedAgain; // and says so again once the saved file is opened again
+        const char* why = nullptr; // the box's cause, where it is not the client's age
     } cases[] = {
-        // 86 with an end of 85: to 100, fifteen years, retired.
-        { "Below.kx8", 85, { 1940, 70 }, {}, 100, 86, 86, 0, 15, nullptr, false },
-        { "Equal.kx8", 86, { 1940, 70 }, {}, 86, 86, 86, 0, 1, nullptr, false },
-        { "Above.kx8", 95, { 1961, 67 }, {}, 95, 67, 67, 0, 31, nullptr, false },
-        { "Age99.kx8", 85, { 1927, 70 }, {}, 100, 99, 99, 0, 2, nullptr, false },
-        { "Age100.kx8", 85, { 1926, 70 }, {}, 101, 100, 100, 0, 2, "End Illustration at Age: 85, now 101", false },
-        { "Age101.kx8", 85, { 1925, 70 }, {}, 102, 101, 101, 0, 2, "End Illustration at Age: 85, now 102", false },
-        { "Age110.kx8", 85, { 1916, 70 }, {}, 111, 110, 110, 0, 2, "End Illustration at Age: 85, now 111", false },
-        { "Age100Within.kx8", 105, { 1926, 70 }, {}, 105, 100, 100, 0, 6, nullptr, false },
+        // 86 with an end of 85: to 100, fifteen years, retired at 86.
+        { "Below.kx8", 85, { 1940, 70 }, {}, 100, 86, 86, 0, 15, nullptr, true, false },
+        // An end equal to the age: one year; the opening holds the
+        // retirement age below the end again, and the check raises it again.
+        { "Equal.kx8", 86, { 1940, 70 }, {}, 86, 86, 86, 0, 1, nullptr, true, true },
+        { "Above.kx8", 95, { 1961, 67 }, {}, 95, 67, 67, 0, 31, nullptr, false, false },
+        { "Age99.kx8", 85, { 1927, 70 }, {}, 100, 99, 99, 0, 2, nullptr, true, false },
+        // 100 beyond the end: the end of 100 gives the age its year. A load
+        // holds every retirement age at 99 at most, which the check raises to
+        // an age of 100 or more at every opening.
+        { "Age100.kx8", 85, { 1926, 70 }, {}, 100, 100, 100, 0, 1, nullptr, true, true },
+        { "Age101.kx8", 85, { 1925, 70 }, {}, 102, 101, 101, 0, 2, "End Illustration at Age: 85, now 102", true, true },
+        { "Age110.kx8", 85, { 1916, 70 }, {}, 111, 110, 110, 0, 2, "End Illustration at Age: 85, now 111", true, true },
+        { "Age100Within.kx8", 105, { 1926, 70 }, {}, 105, 100, 100, 0, 6, nullptr, true, true },
         // A couple: the client at work and the spouse (90) past the end, and
         // the other way round.
-        { "CoupleAbove.kx8", 95, { 1961, 67 }, { 1966, 66 }, 95, 67, 67, 66, 36, nullptr, false },
-        { "SpousePast.kx8", 85, { 1961, 67 }, { 1936, 70 }, 85, 67, 67, 84, 21, nullptr, false },
-        { "ClientPast.kx8", 85, { 1940, 70 }, { 1966, 66 }, 100, 86, 86, 66, 41, nullptr, false },
+        { "CoupleAbove.kx8", 95, { 1961, 67 }, { 1966, 66 }, 95, 67, 67, 66, 36, nullptr, false, false },
+        { "SpousePast.kx8", 85, { 1961, 67 }, { 1936, 70 }, 85, 67, 67, 84, 21, nullptr, false, false },
+        { "ClientPast.kx8", 85, { 1940, 70 }, { 1966, 66 }, 100, 86, 86, 66, 41, nullptr, true, false },
+        // The lowest end: to 100; the retirement age the loading moved to
+        // the year before that end is the client's age after the check.
+        { "Lowest.kx8", lowest, { 1961, 60 }, {}, 100, 65, 65, 0, 36, nullptr, true, false },
+        { "Highest.kx8",
+            highest,
+            { 1961, 67 },
+            {},
+            117,
+            67,
+            67,
+            0,
+            53,
+            "End Illustration at Age: 9223372036854775807, now 117",
+            false,
+            false,
+            "an End Illustration at Age above 117, the age of the oldest living person" },
     };
     QStringList files;
     for (const auto& c : cases) {
@@ -539,14 +568,16 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
         const QString ageCheck = QStringLiteral("Age: Age cannot be greater than Retirement Age.");
         QStringList expected;
         if (c.told)
-            expected << QStringLiteral("Ages Changed: The plan in \"%1\" holds an End Illustration at Age that leaves "
-                                       "the Client's Current Age of %2 no year to project, and these figures have "
-                                       "been changed so that the program can project it:\n\n%3\n\nCheck the birth "
+            expected << QStringLiteral("Ages Changed: The plan in \"%1\" holds %2, and these figures have been "
+                                       "changed so that the program can project it:\n\n%3\n\nCheck the birth "
                                        "dates in Client Information and the ages on the main window, then save the "
                                        "plan to keep the change.")
-                            .arg(QLatin1String(c.file))
-                            .arg(2026 - c.client.first)
-                            .arg(QLatin1String(c.told));
+                            .arg(QLatin1String(c.file),
+                                c.why ? QString::fromLatin1(c.why)
+                                      : QStringLiteral("an End Illustration at Age that leaves the Client's Current "
+                                                       "Age of %1 no year to project")
+                                            .arg(2026 - c.client.first),
+                                QLatin1String(c.told));
         if (c.ageChecked)
             expected << ageCheck;
         EXPECT_EQ(boxes, expected);
@@ -558,7 +589,10 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
         EXPECT_EQ(integerOf(path, "SELECT EndIllustrationAge FROM Plan"), c.runsTo);
         EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 0"), c.shownRetAge);
         EXPECT_EQ(integerOf(path, "SELECT BirthYear FROM Client WHERE ClientID = 0"), c.client.first);
+        // No pay moves as the projection starts.
+        EXPECT_EQ(integerOf(path, "SELECT JobIncome FROM Client WHERE ClientID = 0"), 50000);
         if (c.spouse.first) {
+            EXPECT_EQ(integerOf(path, "SELECT JobIncome FROM Client WHERE ClientID = 1"), 50000);
             EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 1"), c.spouseRetAge);
             EXPECT_EQ(integerOf(path, "SELECT BirthYear FROM Client WHERE ClientID = 1"), c.spouse.first);
         }
@@ -573,8 +607,66 @@ TEST_F(ClientFileLoaderTest, APlanOpensProjectsAndSavesWithTheAgesItsRepairsGive
         boxes.clear();
         for (const auto& box : harness->seams.presenter->shown)
             boxes << box.title + QStringLiteral(": ") + box.text;
-        EXPECT_EQ(boxes, c.ageChecked ? QStringList { ageCheck } : QStringList {});
+        EXPECT_EQ(boxes, c.ageCheckedAgain ? QStringList { ageCheck } : QStringList {});
         EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), c.runsTo);
         EXPECT_EQ(w->txtRetAge()->mUserEnteredValue.toLongLong(), c.shownRetAge);
+    }
+}
+
+// A file holding an end no plan can (the lowest or the highest whole number a
+// file can store, or one below 0), handed over at the start and opened by
+// File > Open: each opens, runs and saves on the end the repairs give it, an
+// end below the client's age run to 100 and one beyond the oldest living
+// person held at 117, with no error. The retirement ages the opening holds
+// below an end below 0 are 0 at the lowest: the spouse's stays there, and the
+// client's the projection's check raises to the age, in its box.
+TEST_F(ClientFileLoaderTest, AnEndNoPlanCanHoldOpensAtTheStartAndByFileOpenRepaired)
+{
+    const struct
+    {
+        const char* file;
+        std::int64_t end;
+        std::int64_t runsTo;
+        std::int64_t clientRetAge, spouseRetAge;
+    } cases[] = {
+        { "Lowest.kx8", std::numeric_limits<std::int64_t>::min(), 100, 64, 0 },
+        { "AboveLowest.kx8", std::numeric_limits<std::int64_t>::min() + 1, 100, 64, 0 },
+        { "BelowZero.kx8", -1, 100, 64, 0 },
+        { "Highest.kx8", std::numeric_limits<std::int64_t>::max(), 117, 67, 60 },
+    };
+    QStringList files;
+    for (const auto& c : cases) {
+        // Ada (64) at work until 67, Bo (60) past his retirement age.
+        ClientFilePlan plan = couplePlan();
+        plan.plan = { { "EndIllustrationAge", i(c.end) }, { "RetGoal", i(52000) } };
+        plan.spouse.push_back({ "RetAge", i(58) });
+        files << document(QLatin1String(c.file));
+        testing_support::writeClientFile(files.back(), plan);
+    }
+    startWith({ files.front() });
+    ASSERT_EQ(results, std::vector<bool>({ true }));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.file);
+        const QString path = files[static_cast<int>(k)];
+        if (k > 0 || qv::ClientFile != path) {
+            harness->seams.presenter->setNextPath(path);
+            ASSERT_TRUE(window()->dispatchMenuCommand(QStringLiteral("FileOpen")));
+        }
+        EXPECT_EQ(qv::ClientFile, path);
+        EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), c.runsTo);
+        EXPECT_EQ(window()->txtEndIllustrationAge()->text(), QString::number(c.runsTo));
+        EXPECT_EQ(window()->cell(c.runsTo - 60 + 1, QStringLiteral("year")), static_cast<double>(2026 + c.runsTo - 60));
+        EXPECT_EQ(window()->cell(c.runsTo - 60 + 2, QStringLiteral("year")), 0.0);
+        EXPECT_TRUE(harness->seams.reporter->reports.empty());
+        QStringList boxes;
+        for (const auto& box : harness->seams.presenter->shown)
+            boxes << box.title;
+        EXPECT_EQ(boxes.contains(QStringLiteral("Age")), c.clientRetAge != 67) << boxes.join('|').toStdString();
+        ASSERT_TRUE(harness->application->collaborators().clientFileLoader->saveChanges());
+        EXPECT_EQ(integerOf(path, "SELECT EndIllustrationAge FROM Plan"), c.runsTo);
+        EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 0"), c.clientRetAge);
+        EXPECT_EQ(integerOf(path, "SELECT RetAge FROM Client WHERE ClientID = 1"), c.spouseRetAge);
+        harness->seams.presenter->shown.clear();
     }
 }

@@ -3,6 +3,7 @@
 #include "calc/engine/RunTrace.h"
 #include "calc/helpers/AgeHelpers.h"
 #include "calc/helpers/UniformLE.h"
+#include "calc/plan/PlanValues.h"
 #include "platform/AmountRangeException.h"
 #include "platform/Seams.h"
 
@@ -144,6 +145,9 @@ void WorksheetCalc::runPasses(RunResult& result)
 }
 
 // The client's age against the retirement age, as the entry fields show them.
+// A retirement age the age has passed becomes the age in the field and in the
+// client's record alike, so that this run, the field and a save hold the same
+// figure, and the next run has nothing to say. The spouse's is not checked.
 void WorksheetCalc::checkAges()
 {
     const QString ageText = m_host->fieldText(WorksheetField::txtAge);
@@ -151,6 +155,8 @@ void WorksheetCalc::checkAges()
     const double retAge = Variant::leadingNumber(m_host->fieldText(WorksheetField::txtRetAge));
     if (age > retAge) {
         m_host->setFieldValue(WorksheetField::txtRetAge, ageText);
+        if (!m_plan->isNil(PlanRecord::gClient))
+            m_plan->setField(PlanRecord::gClient, QStringLiteral("RetAge"), calc::plan::storedNumber(age));
         platform::presenter().newMsgBox(
             QStringLiteral("Age"), QStringLiteral("Age cannot be greater than Retirement Age."));
         m_host->setFieldSelectionLength(WorksheetField::txtAge, 10);

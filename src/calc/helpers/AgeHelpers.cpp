@@ -1,5 +1,6 @@
 #include "calc/helpers/AgeHelpers.h"
 
+#include "calc/plan/PlanAges.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ qint64 CalcAge(const QDate& birthDate)
     if (missing(birthDate))
         return 0;
     const QDate today = platform::clock().today();
-    qint64 age = std::min<qint64>(110, today.year() - birthDate.year());
+    qint64 age = std::min<qint64>(calc::plan::kHighestCountedAge, today.year() - birthDate.year());
     if (today.month() < birthDate.month())
         --age;
     else if (today.month() == birthDate.month() && today.day() < birthDate.day())

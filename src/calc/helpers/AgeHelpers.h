@@ -8,9 +8,10 @@
 // platform::clock().
 namespace qvGlobalFunctions {
 
-// Age in whole years today, at most 110 (the cap applies before the birthday
-// test, so 110 or more years back gives 109 before the birthday); 0 without a
-// birth date. A birth date in the future gives a negative age.
+// Age in whole years today, at most calc::plan::kHighestCountedAge, 110 (the
+// cap applies before the birthday test, so 110 or more years back gives 109
+// before the birthday); 0 without a birth date. A birth date in the future
+// gives a negative age.
 qint64 CalcAge(const QDate& birthDate);
 
 // The calendar year in which the person reaches 59½: birth year + 59 for

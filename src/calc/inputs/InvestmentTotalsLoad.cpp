@@ -5,6 +5,7 @@
 #include "calc/inputs/InvestmentTotals.h"
 #include "calc/inputs/ListValueRange.h"
 #include "calc/plan/EntryMode.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
 #include "data/settings/App.h"
@@ -420,10 +421,9 @@ ContribYears contribYears(std::int64_t age, std::int64_t retAge, std::int64_t yo
 {
     // Ages are held to three digits, as the projection reads them.
     const auto held = [](std::int64_t value) { return std::clamp<std::int64_t>(value, -999, 999); };
-    std::int64_t endAge = qv::gPlan ? held(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64()) : 0;
-    // The projection takes an end before the client's age as 100.
-    if (endAge < held(clientAge))
-        endAge = 100;
+    // The end as the projection runs it: one before the client's age runs to 100.
+    const std::int64_t endAge = calc::plan::repairedEnd(
+        qv::gPlan ? held(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64()) : 0, held(clientAge));
     const std::int64_t tableRows = std::min(endAge - held(youngest) + 1, endAge);
     const std::int64_t rows = std::min(held(retAge) - held(age), tableRows);
     ContribYears years;

@@ -161,20 +161,24 @@ std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& en
         p.present = true;
         p.age = qvGlobalFunctions::CalcAge(*born);
     }
-    // An age the bounds would raise the end for (one of 100 or more that the
-    // end, as the projection repairs it, leaves no year) is refused; every
-    // other is kept as the projection keeps it: an end below the client's age
-    // runs to 100, one equal to it stays.
+    // An age the bounds would raise the end for is refused: a client's age
+    // past the end, which the projection then runs to 100, that leaves the
+    // younger person (both past 100) no year. Every other is kept as the
+    // projection keeps it: an end below the client's age runs to 100, one
+    // equal to it stays, and a spouse's age, older or younger, bounds no end.
     const PlanAgeFigures bounded = boundedAgeFigures(entered, currentYear, RetirementAges::AsRepaired);
-    if (bounded.end == entered.end)
+    if (bounded.end <= entered.end)
         return std::nullopt;
-    const int oldest = entered.people[1].present && entered.people[1].age > entered.people[0].age ? 1 : 0;
-    const std::int64_t age = entered.people[static_cast<std::size_t>(oldest)].age;
-    const std::int64_t runs = repairedEnd(endAge, entered.people[0].age);
-    const std::optional<QString> refused = currentAgeRefusal(static_cast<double>(age), runs, oldest);
+    const int younger = entered.people[1].present && entered.people[1].age < entered.people[0].age ? 1 : 0;
+    const auto ageOf = [&entered](int person) { return entered.people[static_cast<std::size_t>(person)].age; };
     return ClientInfoRefusal { QStringLiteral("Age"),
-        QStringLiteral("The %1 birth date gives an age of %2. ").arg(whose(oldest)).arg(age) + refused.value_or(QString()),
-        focus(oldest) };
+        QStringLiteral("The client's birth date gives an age of %1. An End Illustration at Age below the Client's "
+                       "Current Age runs to %2, which leaves the %3 Current Age of %4 no year to project.")
+            .arg(ageOf(0))
+            .arg(repairedEnd(endAge, ageOf(0)))
+            .arg(younger == 0 ? QStringLiteral("Client's") : QStringLiteral("Spouse's"))
+            .arg(ageOf(younger)),
+        ClientInfoFocus::ClientYear };
 }
 
 void storePerson(Client& record, const PersonEntries& person)

@@ -70,8 +70,9 @@ std::optional<ClientInfoRefusal> checkClientInfo(const ClientInfoEntries& entrie
 
 // The check of the birth dates a Save stores into the plan, by the bounds of
 // the plan's ages: each year of birth at most 110 years back (so that the
-// plan keeps it as it is), and the age counted from each date below the
-// plan's end of the illustration, `endAge`; the first that fails, or none.
+// plan keeps it as it is), and ages that leave the younger person a year of
+// the plan's end of the illustration, `endAge`, as the projection repairs it
+// (an end below the client's age runs to 100); the first that fails, or none.
 std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& entries, std::int64_t endAge);
 
 // The plan is a couple when the spouse's birth year is above 1900.

@@ -75,12 +75,20 @@ std::int64_t earliestCountedBirthYear(std::int64_t currentYear)
     return currentYear - kHighestCountedAge;
 }
 
+double yearBeforeEnd(std::int64_t end)
+{
+    // In floating point, since the lowest whole number a file can hold has
+    // none before it; an end no plan can have (0 or below, which the
+    // projection runs to 100) leaves no retirement age below 0.
+    return std::max(static_cast<double>(end) - 1.0, 0.0);
+}
+
 bool raisePassedRetirementAge(Client& record, std::int64_t age, std::int64_t end)
 {
     const Variant was = record.GetColumn(col("RetAge"));
     if (was.toInt64() >= age)
         return false;
-    record.SetColumn(col("RetAge"), storedNumber(std::min(static_cast<double>(end - 1), static_cast<double>(age))));
+    record.SetColumn(col("RetAge"), storedNumber(std::min(yearBeforeEnd(end), static_cast<double>(age))));
     return record.GetColumn(col("RetAge")).toDouble() != was.toDouble();
 }
 
@@ -93,14 +101,14 @@ void capLoadedRetirementAge(Client& record)
 bool holdOpenedRetirementAge(Client& record, std::int64_t end)
 {
     const double was = record.GetColumn(col("RetAge")).toDouble();
-    record.SetColumn(col("RetAge"), storedNumber(std::min(static_cast<double>(end - 1), was)));
+    record.SetColumn(col("RetAge"), storedNumber(std::min(yearBeforeEnd(end), was)));
     capLoadedRetirementAge(record);
     return record.GetColumn(col("RetAge")).toDouble() != was;
 }
 
 PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYear, RetirementAges retirement)
 {
-    std::int64_t oldest = -1;
+    std::optional<std::int64_t> younger;
     for (PersonAgeFigures& p : figures.people) {
         if (!p.present)
             continue;
@@ -111,15 +119,18 @@ PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYea
         // counted from it: the year moves to match, the age stays.
         if (p.birthDate && p.birthYear < earliestCountedBirthYear(currentYear))
             p.birthYear = earliestCountedBirthYear(currentYear);
-        oldest = std::max(oldest, age);
+        younger = std::min(younger.value_or(age), age);
     }
-    const PersonAgeFigures& client = figures.people[0];
-    // The end the projection runs to once repaired: it holds a year for every
-    // age of 100 or more, which the repaired end of 100 does not; it never
-    // goes beyond the oldest living person.
-    std::int64_t runs = repairedEnd(figures.end, client.present ? client.age : 0);
-    if (oldest >= kRepairedEnd && runs <= oldest)
-        runs = figures.end = oldest + 1;
+    const std::int64_t clientAge = figures.people[0].present ? figures.people[0].age : 0;
+    // The end the projection runs to once repaired, which the younger person
+    // reaches in its last row: an end below the younger age leaves no year,
+    // which only the repaired end of 100 can (below a client's age above
+    // 100). The end then gives that age the year after it, and is never
+    // below the client's age, which the repair would take back to 100.
+    std::int64_t runs = repairedEnd(figures.end, clientAge);
+    if (younger && runs < *younger)
+        runs = figures.end = std::max(*younger + 1, clientAge);
+    // It never goes beyond the oldest living person.
     if (figures.end > calc::inputs::kMaxAge)
         runs = figures.end = calc::inputs::kMaxAge;
     // A retirement age stays within the years projected.
@@ -133,7 +144,7 @@ PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYea
 std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person)
 {
     const std::int64_t age = calc::inputs::wholeYears(typed);
-    if (age >= end)
+    if (person == 0 && age >= end)
         return QStringLiteral("The %1 Current Age must be below the End Illustration at Age of %2.")
             .arg(personName(person))
             .arg(end);
@@ -146,21 +157,12 @@ std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int per
 
 std::optional<QString> endAgeRefusal(double typed, const PlanAgeFigures& plan)
 {
-    // The oldest person's age, the client's where the two are as old.
-    std::optional<int> oldest;
-    for (int person : { 0, 1 }) {
-        const PersonAgeFigures& p = plan.people[static_cast<std::size_t>(person)];
-        if (p.present && (!oldest || p.age > plan.people[static_cast<std::size_t>(*oldest)].age))
-            oldest = person;
-    }
-    if (!oldest)
-        return std::nullopt;
-    const std::int64_t age = plan.people[static_cast<std::size_t>(*oldest)].age;
-    if (calc::inputs::wholeYears(typed) > age)
+    const PersonAgeFigures& client = plan.people[0];
+    if (!client.present || calc::inputs::wholeYears(typed) > client.age)
         return std::nullopt;
     return QStringLiteral("End Illustration at Age must be above the %1 Current Age of %2.")
-        .arg(personName(*oldest))
-        .arg(age);
+        .arg(personName(0))
+        .arg(client.age);
 }
 
 PlanAgeFigures openPlanAgeFigures()
@@ -215,28 +217,16 @@ PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement)
     return before;
 }
 
-bool repairOpenPlanAges(PlanWindow& window)
+void repairOpenPlanAges(PlanWindow& window)
 {
     if (!qv::gPlan || !qv::gClient)
-        return false;
+        return;
     const std::int64_t stored = storedEnd();
     const std::int64_t end = repairedEnd(stored, qv::gAge[0]);
-    bool repaired = end != stored;
-    if (repaired) {
-        qv::gPlan->SetColumn(col("EndIllustrationAge"), Variant(end));
-        window.setFieldValue(col("txtEndIllustrationAge"), textOf(qv::gPlan->GetColumn(col("EndIllustrationAge"))));
-    }
-    // The projection runs at least the client's current year: where the end
-    // is the client's age, a retirement age the age has passed is that age.
-    const std::int64_t runs = std::max(end, qv::gAge[0] + 1);
-    for (int person : { 0, 1 }) {
-        if (const std::shared_ptr<Client> record = personRecord(person);
-            record && raisePassedRetirementAge(*record, qv::gAge[person], runs)) {
-            window.setFieldValue(fieldName("txtRetAge", person != 0), textOf(record->GetColumn(col("RetAge"))));
-            repaired = true;
-        }
-    }
-    return repaired;
+    if (end == stored)
+        return;
+    qv::gPlan->SetColumn(col("EndIllustrationAge"), Variant(end));
+    window.setFieldValue(col("txtEndIllustrationAge"), textOf(qv::gPlan->GetColumn(col("EndIllustrationAge"))));
 }
 
 QString agesBoundedTitle()
@@ -254,12 +244,14 @@ QString agesBoundedText(const PlanAgeFigures& before, const PlanAgeFigures& afte
     // sentence: only what the lines below change.
     QStringList held;
     if (after.end > before.end) {
-        int oldest = 0;
-        if (after.people[1].present && after.people[1].age > after.people[0].age)
-            oldest = 1;
+        // The younger person, whose year the projection ends on; the client
+        // where the two are as old.
+        int younger = 0;
+        if (after.people[1].present && after.people[1].age < after.people[0].age)
+            younger = 1;
         held << QStringLiteral("an End Illustration at Age that leaves the %1 Current Age of %2 no year to project")
-                    .arg(personName(oldest))
-                    .arg(after.people[static_cast<std::size_t>(oldest)].age);
+                    .arg(personName(younger))
+                    .arg(after.people[static_cast<std::size_t>(younger)].age);
     } else if (after.end < before.end) {
         held << QStringLiteral("an End Illustration at Age above %1, the age of the oldest living person")
                     .arg(calc::inputs::kMaxAge);
@@ -343,6 +335,8 @@ QString openPlanFileName()
 PlanMovedAges openPlanMovedAges()
 {
     PlanMovedAges ages;
+    if (qv::gPlan)
+        ages.end = storedEnd();
     const auto startAge = [](const std::shared_ptr<Storm::DBObject>& benefit) -> std::optional<double> {
         if (!benefit)
             return std::nullopt;
@@ -352,7 +346,7 @@ PlanMovedAges openPlanMovedAges()
         const std::shared_ptr<Client> record = personRecord(person);
         if (!record)
             continue;
-        PersonMovedAges& p = ages[static_cast<std::size_t>(person)];
+        PersonMovedAges& p = ages.people[static_cast<std::size_t>(person)];
         p.retAge = record->GetColumn(col("RetAge")).toDouble();
         p.socSecStart = startAge(person == 0 ? qv::gSocSec0 : qv::gSocSec1);
         p.pensionStart = startAge(person == 0 ? qv::gPension0 : qv::gPension1);
@@ -364,8 +358,8 @@ QStringList movedAgesLines(const PlanMovedAges& before, const PlanMovedAges& aft
 {
     QStringList lines;
     for (int person : { 0, 1 }) {
-        const PersonMovedAges& was = before[static_cast<std::size_t>(person)];
-        const PersonMovedAges& is = after[static_cast<std::size_t>(person)];
+        const PersonMovedAges& was = before.people[static_cast<std::size_t>(person)];
+        const PersonMovedAges& is = after.people[static_cast<std::size_t>(person)];
         const auto line = [&](const std::optional<double>& from, const std::optional<double>& to, const char* caption) {
             if (from && to && *from != *to)
                 lines << QStringLiteral("The %1 %2 is now %3.")
@@ -375,6 +369,8 @@ QStringList movedAgesLines(const PlanMovedAges& before, const PlanMovedAges& aft
         line(was.socSecStart, is.socSecStart, "Social Security Start Age");
         line(was.pensionStart, is.pensionStart, "Pension Start Age");
     }
+    if (before.end && after.end && *before.end != *after.end)
+        lines << QStringLiteral("End Illustration at Age is now %1.").arg(*after.end);
     return lines;
 }
 

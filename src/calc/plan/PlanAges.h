@@ -15,32 +15,41 @@
 // the client window, a client file or the defaults file loaded, the
 // projection's start) meets the same rules.
 //
+// The projection runs one row a year until the younger person reaches the
+// end of the illustration (the end less the younger person's current age
+// plus one rows); an older person's ages run past the end in the last rows.
+//
 // The repairs, made silently:
 // - a retirement age a current age has passed moves to that age, but no
 //   later than the year before the end of the illustration; a load keeps a
 //   retirement age at most 99; a client file opened holds the client's below
 //   the end;
 // - an end of the illustration below the client's current age becomes 100
-//   as the projection starts (an end equal to it stays), and a retirement
-//   age the current age has passed then moves as above, with the end the
-//   projection runs to.
+//   as the projection starts (an end equal to it stays).
+// The projection's own check of the client's current age against the
+// client's retirement age raises that retirement age to the age, with its
+// box; no other retirement age, and no pay, moves as the projection starts.
 // The bounds, which a repair does not already meet, told in a box:
-// - the end of the illustration at most 117, and above every current age of
-//   100 or more, which an end of 100 would leave no year (the end then the
-//   oldest age plus one);
+// - the end of the illustration at most 117, and, where the end the
+//   projection runs to is below the younger person's age (which only an end
+//   below a client's age above 100 can leave), the year after that age, or
+//   the client's age where that is later;
 // - a current age from 0 to 110, the highest age a birth date is counted to;
 //   a year of birth more than 110 years back moves to the year that gives
 //   the age counted from it;
 // - a retirement age below the end the projection runs to, where a typed end
 //   comes down past it (a load and a projection keep the retirement ages the
 //   repairs leave).
-// A typed figure beyond them is refused by its field with the reason; a plan
-// loaded or projected beyond them is brought within them, and the user told.
+// A typed figure beyond them is refused by its field with the reason (an
+// end and a current age refuse each other only for the client's age, never
+// for a spouse's, older or younger); a plan loaded or projected beyond them
+// is brought within them, and the user told.
 namespace calc::plan {
 
 class PlanWindow;
 
-// The highest age a birth date is counted to (qvGlobalFunctions::CalcAge).
+// The highest age a birth date is counted to (qvGlobalFunctions::CalcAge
+// counts to it).
 inline constexpr std::int64_t kHighestCountedAge = 110;
 // The highest retirement age a load keeps.
 inline constexpr double kHighestLoadedRetirementAge = 99;
@@ -54,6 +63,11 @@ std::int64_t repairedEnd(std::int64_t end, std::int64_t clientAge);
 // The earliest year of birth counted as it is (the years since it at most
 // kHighestCountedAge): a year further back moves with the bounds.
 std::int64_t earliestCountedBirthYear(std::int64_t currentYear);
+
+// The latest retirement age an end of the illustration leaves: the year
+// before it, counted without overflow for any end a file may hold, and 0 at
+// the lowest.
+double yearBeforeEnd(std::int64_t end);
 
 // A person's retirement age that the current age has passed (as a whole
 // number, strictly below it) moves to that age, but no later than one year
@@ -103,10 +117,13 @@ PlanAgeFigures boundedAgeFigures(
 
 // Why a current age typed for person `person` (0 the client, 1 the spouse)
 // of a plan ending at `end` cannot be taken, in the words of its field's
-// box; none when it can.
+// box; none when it can. The client's must be below the end; a spouse's,
+// older or younger, is not the end's to refuse (the projection runs until
+// the younger person reaches the end).
 std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person);
 // Why an end of the illustration typed for the plan cannot be taken (at or
-// below a current age, named with whose it is); none when it can.
+// below the client's current age); none when it can. A spouse's age never
+// refuses an end.
 std::optional<QString> endAgeRefusal(double typed, const PlanAgeFigures& plan);
 
 // The open plan's figures, from its records and the persons' current ages
@@ -120,14 +137,12 @@ PlanAgeFigures openPlanAgeFigures();
 // changed.
 PlanAgeFigures holdOpenPlanAges(PlanWindow& window, RetirementAges retirement = RetirementAges::HeldBelowTheEnd);
 
-// The repairs the projection makes without a word before it runs: an end of
-// the illustration below the client's current age becomes 100, shown; a
-// retirement age the current age has passed (one a load held below an end
-// the age had reached, or capped at 99 below an age above it) then moves as
-// a load moves one, with the end the projection runs to: to the current age,
-// no later than the year before the end (the client's age itself where the
-// end is that age, the one year projected). Whether a figure changed.
-bool repairOpenPlanAges(PlanWindow& window);
+// The repair the projection makes without a word before it runs: an end of
+// the illustration below the client's current age becomes 100, shown. No
+// retirement age moves here: the projection's check of the client's age
+// raises the client's, with its box, and a spouse's stays as the load, its
+// field or Client Information left it.
+void repairOpenPlanAges(PlanWindow& window);
 
 // The box that tells what a plan's bounds changed, from the figures the
 // repairs left (`before`) to the bounded ones: the file named, why, and each
@@ -158,15 +173,23 @@ struct PersonMovedAges
 
     bool operator==(const PersonMovedAges&) const = default;
 };
-// Those of the client (0) and the spouse (1).
-using PlanMovedAges = std::array<PersonMovedAges, 2>;
+// Those of the client (0) and the spouse (1), and the end of the
+// illustration, which a client's age past it moves as the projection starts.
+struct PlanMovedAges
+{
+    std::array<PersonMovedAges, 2> people;
+    std::optional<std::int64_t> end;
+
+    bool operator==(const PlanMovedAges&) const = default;
+};
 PlanMovedAges openPlanMovedAges();
 
 // A line for every figure held in both `before` and `after` that differs,
 // naming it by the caption the main window gives it and saying its new
 // value ("The Spouse's Social Security Start Age is now 76."): the client's
 // first, each person's retirement age, then the Social Security and the
-// pension start ages. Empty when none moved.
+// pension start ages; last the end ("End Illustration at Age is now 100.").
+// Empty when none moved.
 QStringList movedAgesLines(const PlanMovedAges& before, const PlanMovedAges& after);
 
 // The notice that a birth date typed in Client Information moved figures of

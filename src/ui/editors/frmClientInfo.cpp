@@ -4,6 +4,7 @@
 #include "calc/inputs/InvestmentTotalsLoad.h"
 #include "calc/plan/PlanAges.h"
 #include "calc/plan/PlanLoader.h"
+#include "calc/plan/PlanValues.h"
 #include "calc/plan/PlanWindow.h"
 #include "calc/plan/RecordFactories.h"
 #include "data/qvGlobals.h"
@@ -506,7 +507,9 @@ void frmClientInfo::updateAges(const ClientInfoEntries& e)
             // year before the end of the illustration.
             if (retAge(spouse) < qv::gAge[1]) {
                 const std::int64_t end = qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64();
-                spouse.SetColumn(QStringLiteral("RetAge"), Variant(std::min(qv::gAge[1] + 1, end - 1)));
+                spouse.SetColumn(QStringLiteral("RetAge"),
+                    calc::plan::storedNumber(
+                        std::min(static_cast<double>(qv::gAge[1] + 1), calc::plan::yearBeforeEnd(end))));
             }
             main.setFieldValue(QStringLiteral("txtAge1"), QString::number(qv::gAge[1]));
             main.setFieldValue(QStringLiteral("txtRetAge1"), columnText(spouse, "RetAge"));

@@ -482,8 +482,9 @@ FieldOutcome frmWorksheet2011::txtEndIllustrationAge_LostFocus(::ageTextField* f
     const QString endTitle = QStringLiteral("End Illustration at Age");
     if (const std::optional<QString> refused
         = calc::plan::endAgeRefusal(field->numericValue(), calc::plan::openPlanAgeFigures())) {
-        // An end that leaves a person no year to project is handed back:
-        // the field shows the plan's end, selected to be typed over.
+        // An end at or below the client's age is handed back (a spouse's
+        // age, older or younger, refuses none): the field shows the plan's
+        // end, selected to be typed over.
         field->SetValue(QString::number(planEndAge()));
         field->setFocus();
         outcome = field->handBack(*refused, endTitle);

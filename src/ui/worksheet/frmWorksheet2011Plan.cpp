@@ -186,15 +186,17 @@ void frmWorksheet2011::CalcFuture()
     // Every way a figure comes in ends in a projection: an end below the
     // client's age runs to 100 without a word, and a plan that reaches it
     // beyond the bounds of its ages is brought within them first, and the
-    // user told, so the projection always has a year to project.
-    const bool repaired = calc::plan::repairOpenPlanAges(*this);
+    // user told, so the projection always has a year to project. The end
+    // moves no retirement age and no pay: the run's own check of the
+    // client's age raises the client's retirement age, with its box.
+    calc::plan::repairOpenPlanAges(*this);
     const calc::plan::PlanAgeFigures before
         = calc::plan::holdOpenPlanAges(*this, calc::plan::RetirementAges::AsRepaired);
     const calc::plan::PlanAgeFigures after = calc::plan::openPlanAgeFigures();
-    if (after != before)
+    if (after != before) {
         calc::plan::tellAgesBounded(before, after, calc::plan::openPlanFileName());
-    if (repaired || after != before)
         showAlreadyRetiredMode();
+    }
     const calc::RunResult result = calc::WorksheetCalc::CalcFuture();
     // A file opens with one message for a value out of range, though its
     // client window's Continue projects the plan again.

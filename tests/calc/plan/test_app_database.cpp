@@ -2,6 +2,7 @@
 
 #include "calc/plan/AppDatabase.h"
 #include "calc/plan/NationalTablesGlobals.h"
+#include "calc/plan/PlanAges.h"
 #include "calc/plan/RecordFactories.h"
 #include "calc/socsec/NationalTables.h"
 #include "data/AppFolders.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
 #include <memory>
 
 #include <sqlite3.h>
@@ -81,6 +83,30 @@ TEST_F(LoadingTest, InitBoundsRetirementAgesAndSaves)
     EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
 }
 
+// Defaults holding an end no plan can, the lowest whole number a file can
+// store: the start raises the retirement ages the ages have passed within
+// it without overflow, and the save holds the figures it opened with; the
+// projection then runs the end to 100.
+TEST_F(LoadingTest, InitOpensDefaultsHoldingTheLowestEndWithoutOverflow)
+{
+    const QString file = makeFixtureFile(QStringLiteral("defaults-lowest.kx8"), QStringLiteral("loading-couple.sql"));
+    ASSERT_TRUE(connectFile(file));
+    exec(QStringLiteral("UPDATE Plan SET EndIllustrationAge = %1; UPDATE Client SET RetAge = 50 WHERE ClientID = 1")
+             .arg(std::numeric_limits<std::int64_t>::min()));
+    ASSERT_TRUE(Storm::DBConnection::Default->WriteDBtoFile(QString()));
+    ASSERT_TRUE(QFile::copy(file, qv::GetDefaultsFileSave()));
+    m_loader.Init();
+    EXPECT_TRUE(m_seams.presenter->shown.empty()) << m_seams.presenter->shown.front().text.toStdString();
+    EXPECT_EQ(
+        qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), std::numeric_limits<std::int64_t>::min());
+    // Both retirement ages passed (60 at 62, 50 at 55) lie before that end,
+    // at 0, the lowest a retirement age is held to.
+    EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toDouble(), 0);
+    EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("RetAge")).toDouble(), 0);
+    EXPECT_EQ(calc::plan::repairedEnd(std::numeric_limits<std::int64_t>::min(), qv::gAge[0]), 100);
+    EXPECT_EQ(m_window.calls.last(), QStringLiteral("SavePlanData"));
+}
+
 // Defaults as an earlier program saved them after a current age of 725 was
 // typed (born 1301, retiring at 725): the start opens them within the
 // bounds, says so naming the file, and the save it makes holds the plan as
@@ -100,16 +126,16 @@ TEST_F(LoadingTest, InitOpensDefaultsHoldingAnAgeOf725WithinTheBoundsAndSavesThe
     m_loader.Init();
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     EXPECT_TRUE(m_seams.presenter->shown.front().text.startsWith(
-        QStringLiteral("The plan in \"defaults.kx8\" holds an End Illustration at Age that leaves the Client's "
-                       "Current Age of 110 no year to project and a year of birth more than 110 years back")))
+        QStringLiteral("The plan in \"defaults.kx8\" holds a year of birth more than 110 years back, and")))
         << m_seams.presenter->shown.front().text.toStdString();
-    // Born 1301 in March, counted 110 in June 2026: the end holds 110; the
-    // retirement age is the loading's 99, the client retired since.
+    // Born 1301 in March, counted 110 in June 2026. The spouse of 55 is the
+    // younger, whose years the end of 95 leaves: it stays. The loading's 99,
+    // below the age, the start raises to the year before that end.
     EXPECT_EQ(qv::gAge[0], 110);
     const QString defaults = qv::GetDefaultsFileSave();
     EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT BirthYear FROM Client WHERE ClientID = 0")).toLongLong(), 1916);
-    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 99);
-    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toLongLong(), 111);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 94);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toLongLong(), 95);
 }
 
 TEST_F(LoadingTest, InitQuitsWithAFailureCodeWhenTheDefaultsCannotBeConnected)

@@ -44,10 +44,11 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
         { "an age beyond the end", plan(90, person(97, 60)), plan(90, person(97, 60)) },
         { "an age of 99 beyond the end", plan(85, person(99, 70)), plan(85, person(99, 70)) },
         { "no end", plan(0, person(55, 65)), plan(0, person(55, 65)) },
-        // An age of 100 or more that the end of 100 leaves no year raises
-        // the end to the year after it.
-        { "an age of 100 at the end", plan(100, person(100, 99)), plan(101, person(100, 99)) },
-        { "an age of 100 beyond the end", plan(85, person(100, 84)), plan(101, person(100, 84)) },
+        // An end of 100 gives an age of 100 its one year, as an end equal to
+        // any age does; an age above 100 that the end of 100 leaves no year
+        // raises the end to the year after it.
+        { "an age of 100 at the end", plan(100, person(100, 99)), plan(100, person(100, 99)) },
+        { "an age of 100 beyond the end", plan(85, person(100, 84)), plan(85, person(100, 84)) },
         { "an age of 101 beyond the end", plan(85, person(101, 84)), plan(102, person(101, 84)) },
         { "an age of 110 beyond the end", plan(85, person(110, 84)), plan(111, person(110, 84)) },
         { "an age of 101 within the end", plan(105, person(101, 99)), plan(105, person(101, 99)) },
@@ -55,15 +56,44 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
         // An age no birth date counts to comes down to 110, the birth year with it.
         { "an age of 725 typed", plan(100, person(725, 725)), plan(111, person(110, 110)) },
         { "an age below 0", plan(100, person(-4, 65)), plan(100, person(0, 65)) },
-        // A spouse past the end has the years the client's end gives, and
-        // a retirement age held within them after an end typed; one of 100
-        // or more raises the end.
+        // A spouse past the end has the years the younger client's end
+        // gives (her ages run past the end), and a retirement age held
+        // within them after an end typed, whatever her age.
         { "a spouse beyond the end",
             plan(95, person(60, 66), person(99, 99)),
             plan(95, person(60, 66), person(99, 94)) },
+        { "a spouse of 100 beyond the end",
+            plan(85, person(65, 70), person(100, 99)),
+            plan(85, person(65, 70), person(100, 84)) },
         { "a spouse of 105 beyond the end",
             plan(100, person(60, 66), person(105, 99)),
-            plan(106, person(60, 66), person(105, 99)) },
+            plan(100, person(60, 66), person(105, 99)) },
+        { "a spouse of 105 beyond an end of 95",
+            plan(95, person(60, 66), person(105, 99)),
+            plan(95, person(60, 66), person(105, 94)) },
+        { "a spouse of 110 beyond the end",
+            plan(100, person(65, 66), person(110, 99)),
+            plan(100, person(65, 66), person(110, 99)) },
+        // The client past 100 beyond the end, with a younger spouse: the end
+        // of 100 leaves the spouse the years to it.
+        { "a client of 105 beyond the end and a spouse of 60",
+            plan(95, person(105, 94), person(60, 66)),
+            plan(95, person(105, 94), person(60, 66)) },
+        // Both past 100, beyond the end: the end gives the younger the year
+        // after the age, and is never below the client's age, which the
+        // projection would take back to 100.
+        { "both past 100, the spouse younger",
+            plan(85, person(110, 84), person(105, 99)),
+            plan(110, person(110, 84), person(105, 99)) },
+        { "both past 100, the client younger",
+            plan(85, person(105, 84), person(110, 99)),
+            plan(106, person(105, 84), person(110, 99)) },
+        { "both 101, beyond the end",
+            plan(85, person(101, 84), person(101, 99)),
+            plan(102, person(101, 84), person(101, 99)) },
+        { "both past 100, the younger within the end",
+            plan(105, person(105, 99), person(103, 99)),
+            plan(105, person(105, 99), person(103, 99)) },
         { "a client past the end with a spouse at work",
             plan(85, person(86, 70), person(60, 67)),
             plan(85, person(86, 70), person(60, 67)) },
@@ -96,17 +126,19 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
             EXPECT_EQ(asRepaired.people[p].birthYear, bounded.people[p].birthYear) << p;
             EXPECT_EQ(asRepaired.people[p].retAge, c.given.people[p].retAge) << p;
         }
-        // The end the projection runs to holds a year for the client, and
-        // for every age of 100 or more; every retirement age lies before it.
+        // The end the projection runs to holds a year for the younger
+        // person, and the projection keeps it; every retirement age lies
+        // before it.
         const std::int64_t runs = calc::plan::repairedEnd(bounded.end, bounded.people[0].age);
-        EXPECT_GE(runs, bounded.people[0].age);
+        EXPECT_EQ(calc::plan::repairedEnd(runs, bounded.people[0].age), runs);
+        std::int64_t younger = bounded.people[0].age;
         for (const PersonAgeFigures& p : bounded.people) {
             if (!p.present)
                 continue;
-            if (p.age >= 100)
-                EXPECT_GT(runs, p.age);
+            younger = std::min(younger, p.age);
             EXPECT_LE(p.retAge, static_cast<double>(runs - 1));
         }
+        EXPECT_GE(runs, younger);
     }
 }
 
@@ -161,11 +193,17 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         const std::optional<QString> refused = calc::plan::currentAgeRefusal(c.typed, c.end, 0);
         EXPECT_EQ(refused.value_or(QString()), QString::fromLatin1(c.refused ? c.refused : ""));
     }
-    // The box names whose age it is.
-    EXPECT_EQ(calc::plan::currentAgeRefusal(100, 100, 1).value_or(QString()),
-        QStringLiteral("The Spouse's Current Age must be below the End Illustration at Age of 100."));
+    // A spouse's age is not the end's to refuse, at, past or below it; only
+    // the ages no birth date counts to are refused, naming whose it is.
+    for (const double typed : { 0.0, 60.0, 99.0, 100.0, 105.0, 110.0 })
+        EXPECT_EQ(calc::plan::currentAgeRefusal(typed, 100, 1), std::nullopt) << typed;
+    EXPECT_EQ(calc::plan::currentAgeRefusal(100, 85, 1), std::nullopt);
     EXPECT_EQ(calc::plan::currentAgeRefusal(111, 117, 1).value_or(QString()),
         QStringLiteral("The Spouse's Current Age must be 110 or below."));
+    EXPECT_EQ(calc::plan::currentAgeRefusal(111, 85, 1).value_or(QString()),
+        QStringLiteral("The Spouse's Current Age must be 110 or below."));
+    // An end is refused at or below the client's age alone, the spouse older
+    // or younger.
     const PlanAgeFigures couple = plan(100, person(64, 67), person(70, 70));
     const struct
     {
@@ -173,9 +211,12 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         const char* refused;
     } ends[] = {
         { 71, nullptr },
-        { 70.5, "End Illustration at Age must be above the Spouse's Current Age of 70." },
-        { 70, "End Illustration at Age must be above the Spouse's Current Age of 70." },
-        { 0, "End Illustration at Age must be above the Spouse's Current Age of 70." },
+        { 70.5, nullptr },
+        { 70, nullptr },
+        { 65, nullptr },
+        { 64.5, "End Illustration at Age must be above the Client's Current Age of 64." },
+        { 64, "End Illustration at Age must be above the Client's Current Age of 64." },
+        { 0, "End Illustration at Age must be above the Client's Current Age of 64." },
         { 130, nullptr },
     };
     for (const auto& c : ends) {
@@ -183,20 +224,22 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         EXPECT_EQ(calc::plan::endAgeRefusal(c.typed, couple).value_or(QString()),
             QString::fromLatin1(c.refused ? c.refused : ""));
     }
-    // The oldest is named: the client older, or as old.
+    // The client is named, older, as old or younger.
     EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(67, 67), person(40, 65))).value_or(QString()),
         QStringLiteral("End Illustration at Age must be above the Client's Current Age of 67."));
-    EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(67, 67), person(67, 67))).value_or(QString()),
+    EXPECT_EQ(calc::plan::endAgeRefusal(67, plan(100, person(67, 67), person(67, 67))).value_or(QString()),
         QStringLiteral("End Illustration at Age must be above the Client's Current Age of 67."));
-    EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(40, 65), person(67, 67))).value_or(QString()),
-        QStringLiteral("End Illustration at Age must be above the Spouse's Current Age of 67."));
+    EXPECT_EQ(calc::plan::endAgeRefusal(40, plan(100, person(40, 65), person(67, 67))).value_or(QString()),
+        QStringLiteral("End Illustration at Age must be above the Client's Current Age of 40."));
+    EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(40, 65), person(67, 67))), std::nullopt);
+    EXPECT_EQ(calc::plan::endAgeRefusal(85, plan(85, person(60, 65), person(90, 84))), std::nullopt);
 }
 
 TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
 {
     // Born 1301 (counted 110), retirement age 99 as a load caps it: the year
     // of birth moves, and the end of 100 leaves the age no year.
-    const PlanAgeFigures before = { 100, { PersonAgeFigures { true, 1301, true, 110, 99 }, person(60, 99) } };
+    const PlanAgeFigures before = { 100, { PersonAgeFigures { true, 1301, true, 110, 99 }, {} } };
     const PlanAgeFigures after = calc::plan::boundedAgeFigures(before, kYear);
     EXPECT_EQ(calc::plan::agesBoundedText(before, after, QStringLiteral("Ada.kx8")),
         QStringLiteral("The plan in \"Ada.kx8\" holds an End Illustration at Age that leaves the Client's Current Age "
@@ -206,11 +249,14 @@ TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
                        "Client's year of birth: 1301, now 1916\n\n"
                        "Check the birth dates in Client Information and the ages on the main window, then save the "
                        "plan to keep the change."));
-    // The spouse's age named where it is the spouse's.
-    const PlanAgeFigures spouse = plan(100, person(60, 66), person(104, 99));
+    // The younger person's age named, the spouse's where it is hers; an older
+    // spouse bounds no end.
+    const PlanAgeFigures spouse = plan(85, person(110, 84), person(104, 99));
     EXPECT_TRUE(calc::plan::agesBoundedText(spouse, calc::plan::boundedAgeFigures(spouse, kYear), "Bo.kx8")
                     .startsWith(QStringLiteral("The plan in \"Bo.kx8\" holds an End Illustration at Age that leaves "
                                                "the Spouse's Current Age of 104 no year to project, and")));
+    const PlanAgeFigures olderSpouse = plan(85, person(65, 70), person(104, 99));
+    EXPECT_EQ(calc::plan::boundedAgeFigures(olderSpouse, kYear, calc::plan::RetirementAges::AsRepaired), olderSpouse);
     const PlanAgeFigures far = plan(200, person(55, 65));
     EXPECT_TRUE(calc::plan::agesBoundedText(far, calc::plan::boundedAgeFigures(far, kYear), "Cy.kx8")
                     .startsWith(QStringLiteral("The plan in \"Cy.kx8\" holds an End Illustration at Age above 117, "

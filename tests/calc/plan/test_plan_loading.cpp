@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 namespace loading_test {
 
 namespace qv = qvGlobalFunctions;
@@ -454,14 +456,16 @@ TEST_F(LoadingTest, APlanLoadedKeepsTheRepairedAgesAndOnlyWhatTheBoundsChangeIsT
             1927,
             84,
             {} },
-        // 100 or more past the end: the end the year after the age, told;
-        // within the end, kept (the retirement age raised, capped at 99).
+        // 100 past the end: the projection's end of 100 gives the age its
+        // year, and the end stays for it to repair; no box. Above 100 past
+        // the end: the end the year after the age, told; within the end,
+        // kept (the retirement age raised, capped at 99).
         { "UPDATE Client SET BirthYear = 1926, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 85",
-            101,
+            85,
             100,
             1926,
             84,
-            { "End Illustration at Age: 85, now 101" } },
+            {} },
         { "UPDATE Client SET BirthYear = 1925, RetAge = 70; UPDATE Plan SET EndIllustrationAge = 85",
             102,
             101,
@@ -554,6 +558,10 @@ TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
         { Variant(std::int64_t { 62 }), 62, 95, 62, false },
         { Variant(std::int64_t { 85 }), 86, 86, 85, false },
         { Variant(), 46, 100, 46, true },
+        // An end no plan can have: no overflow, no retirement age below 0.
+        { Variant(std::int64_t { 60 }), 62, std::numeric_limits<std::int64_t>::min(), 0, true },
+        { Variant(std::int64_t { 60 }), 62, -1, 0, true },
+        { Variant(std::int64_t { 60 }), 62, std::numeric_limits<std::int64_t>::max(), 62, true },
     };
     for (const auto& c : passed) {
         SCOPED_TRACE(c.age);
@@ -572,7 +580,12 @@ TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
         std::int64_t end;
         std::int64_t retAge;
         double held;
-    } opened[] = { { 90, 95, 89 }, { 150, 120, 99 }, { 100, 65, 65 } };
+    } opened[] = { { 90, 95, 89 },
+        { 150, 120, 99 },
+        { 100, 65, 65 },
+        { std::numeric_limits<std::int64_t>::min(), 65, 0 },
+        { 0, 65, 0 },
+        { std::numeric_limits<std::int64_t>::max(), 65, 65 } };
     for (const auto& c : opened) {
         SCOPED_TRACE(c.end);
         with(Variant(c.retAge));
@@ -581,9 +594,11 @@ TEST_F(LoadingTest, TheRepairsOfARetirementAgeAreTheLoadingsOwn)
     }
 }
 
-// A couple's spouse beyond the end is held as the client is, in the same box;
-// the client's retirement age the loading raised is not the bounds' to tell.
-TEST_F(LoadingTest, ASpouseWhoseAgeCannotBeProjectedOpensWithinTheBounds)
+// A couple's spouse born further back than ages are counted has the year
+// moved, in the box; the end stays, since the client is the younger and has
+// the years to it. The client's retirement age the loading raised is not the
+// bounds' to tell.
+TEST_F(LoadingTest, ASpouseBornBeyondTheCountedYearsOpensWithinTheBoundsAndKeepsTheEnd)
 {
     const QString file = makeFixtureFile(QStringLiteral("couple-ages.kx8"), QStringLiteral("loading-couple.sql"));
     ASSERT_TRUE(connectFile(file));
@@ -591,7 +606,7 @@ TEST_F(LoadingTest, ASpouseWhoseAgeCannotBeProjectedOpensWithinTheBounds)
     qv::QVRec = std::make_shared<mainRec>();
     m_loader.LoadPlans();
     // Born 1 July: 109 until the birthday.
-    EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), 110);
+    EXPECT_EQ(qv::gPlan->GetColumn(QStringLiteral("EndIllustrationAge")).toInt64(), 95);
     EXPECT_EQ(qv::gAge[1], 109);
     EXPECT_EQ(qv::QVRec->Age[1], 109);
     EXPECT_EQ(qv::gSpouse->GetColumn(QStringLiteral("BirthYear")).toInt64(), 1916);
@@ -601,12 +616,11 @@ TEST_F(LoadingTest, ASpouseWhoseAgeCannotBeProjectedOpensWithinTheBounds)
     EXPECT_EQ(qv::gClient->GetColumn(QStringLiteral("RetAge")).toInt64(), 62);
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     const QString text = m_seams.presenter->shown.front().text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The plan in \"couple-ages.kx8\" holds an End Illustration at Age "
-                                               "that leaves the Spouse's Current Age of 109 no year to project")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The plan in \"couple-ages.kx8\" holds a year of birth more than 110 "
+                                               "years back, and")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("End Illustration at Age: 95, now 110"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Spouse's year of birth: 1301, now 1916"))) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral(", now ")), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral(", now ")), 1) << text.toStdString();
 }
 
 TEST_F(LoadingTest, TheShareOfTheEstimateDecidesWhetherTheAmountCanBeTyped)

@@ -219,17 +219,21 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
             },
             "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
             0 },
-        // An age the plan cannot project: at or beyond its end (100), or a
-        // year of birth further back than the 110 years an age is counted
-        // to, 1900 among them.
-        { "client 100 on the birthday",
+        // Ages the plan cannot project: the client past its end (100) and
+        // the younger spouse past 100 too, whom the end of 100 leaves no
+        // year; or a year of birth further back than the 110 years an age is
+        // counted to, 1900 among them.
+        { "client 105 and spouse 103",
             [](frmClientInfo& w) {
-                w.txtBirthYear(0)->setText("1926");
-                w.monthCombo(0)->setCurrentText("June");
-                w.dayCombo(0)->setCurrentText("15");
+                w.txtBirthYear(0)->setText("1921");
+                w.monthCombo(0)->setCurrentText("January");
+                w.dayCombo(0)->setCurrentText("1");
+                w.txtBirthYear(1)->setText("1923");
+                w.monthCombo(1)->setCurrentText("January");
+                w.dayCombo(1)->setCurrentText("1");
             },
-            "Age: The client's birth date gives an age of 100. The Client's Current Age must be below the End "
-            "Illustration at Age of 100.",
+            "Age: The client's birth date gives an age of 105. An End Illustration at Age below the Client's Current "
+            "Age runs to 100, which leaves the Spouse's Current Age of 103 no year to project.",
             0 },
         { "spouse 1901",
             [](frmClientInfo& w) { w.txtBirthYear(1)->setText("1901"); },
@@ -348,9 +352,10 @@ TEST_F(ClientWindowTest, ABirthDateIsTakenWithTheAgeThePlanKeepsOrRefusedWhereTh
 // A birth date that passes the end of the illustration is taken where the
 // projection repairs the end as it repairs a file's (an end below the
 // client's age runs to 100, one equal to it stays, a spouse past it keeps
-// it), and refused where the bounds alone would raise the end for it (an age
-// of 100 or more); the projection after it says nothing of the ages. The
-// plan ends at 85; today is 15 June 2026.
+// it, however old), and refused where the bounds alone would raise the end
+// for it (the younger person past 100, whom the end of 100 leaves no year);
+// the projection after it says nothing of the ages. The plan ends at 85; the
+// other person is the fixture's (client 64, spouse 60); today is 15 June 2026.
 TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRefusedWhereTheBoundsWouldRaiseIt)
 {
     const struct
@@ -360,16 +365,30 @@ TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRe
         const char* year;
         std::int64_t runsTo; // -1: refused
         const char* refused;
+        const char* spouseYear = nullptr; // the spouse's too, where the client's is given
     } cases[] = {
         { "client past the end", 0, "1940", 100, nullptr },
         { "client at the end", 0, "1941", 85, nullptr },
         { "spouse past the end", 1, "1936", 85, nullptr },
-        { "client of 105", 0, "1921", -1,
-            "Age: The client's birth date gives an age of 105. The Client's Current Age must be below the End "
-            "Illustration at Age of 100." },
-        { "spouse of 105", 1, "1921", -1,
-            "Age: The spouse's birth date gives an age of 105. The Spouse's Current Age must be below the End "
-            "Illustration at Age of 85." },
+        { "spouse of 100", 1, "1926", 85, nullptr },
+        { "client of 105", 0, "1921", 100, nullptr },
+        { "spouse of 105", 1, "1921", 85, nullptr },
+        { "spouse of 110", 1, "1916", 85, nullptr },
+        { "client of 105 and spouse of 100", 0, "1921", 100, nullptr, "1926" },
+        { "client of 105 and spouse of 101",
+            0,
+            "1921",
+            -1,
+            "Age: The client's birth date gives an age of 105. An End Illustration at Age below the Client's Current "
+            "Age runs to 100, which leaves the Spouse's Current Age of 101 no year to project.",
+            "1925" },
+        { "client of 101 and spouse of 105",
+            0,
+            "1925",
+            -1,
+            "Age: The client's birth date gives an age of 101. An End Illustration at Age below the Client's Current "
+            "Age runs to 100, which leaves the Client's Current Age of 101 no year to project.",
+            "1921" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,9 +398,14 @@ TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRe
         window->CalcFuture();
         seams.presenter->shown.clear();
         useClientWindow([&](frmClientInfo& w) {
-            w.txtBirthYear(c.person)->setText(QLatin1String(c.year));
-            w.monthCombo(c.person)->setCurrentText(QStringLiteral("January"));
-            w.dayCombo(c.person)->setCurrentText(QStringLiteral("1"));
+            const auto born = [&w](int person, const char* year) {
+                w.txtBirthYear(person)->setText(QLatin1String(year));
+                w.monthCombo(person)->setCurrentText(QStringLiteral("January"));
+                w.dayCombo(person)->setCurrentText(QStringLiteral("1"));
+            };
+            born(c.person, c.year);
+            if (c.spouseYear)
+                born(1, c.spouseYear);
             w.cmdOK_Action();
             if (c.refused) {
                 EXPECT_TRUE(w.isVisible());

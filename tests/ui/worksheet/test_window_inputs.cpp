@@ -614,14 +614,19 @@ TEST_F(InputsTest, EachFieldThatChecksItsFigureSaysWhatItDidWithIt)
         { "txtAge1", "61", false, FieldOutcome::Taken, "61" },
         // An age the plan cannot project (the client is 70, the spouse 61,
         // the end 100) is handed back, the field showing the plan's age; an
-        // end at or below a current age is handed back too.
+        // end at or below the client's age is handed back too. A spouse's
+        // age at or past the end is taken, and an end below it: the
+        // projection runs until the younger person reaches the end.
         { "txtAge", "100", false, FieldOutcome::HandedBack, "70" },
         { "txtAge", "725", false, FieldOutcome::HandedBack, "70" },
         { "txtEndIllustrationAge", "80", true, FieldOutcome::Taken, "80" },
-        { "txtAge1", "80", false, FieldOutcome::HandedBack, "61" },
-        { "txtAge1", "79", false, FieldOutcome::TakenWithNotice, "79" },
-        { "txtEndIllustrationAge", "79", true, FieldOutcome::HandedBack, "80" },
-        { "txtEndIllustrationAge", "", true, FieldOutcome::HandedBack, "80" },
+        { "txtAge1", "80", false, FieldOutcome::TakenWithNotice, "80" },
+        { "txtAge1", "85", false, FieldOutcome::TakenWithNotice, "85" },
+        { "txtAge1", "79", false, FieldOutcome::Taken, "79" },
+        // Her retirement age of 85 comes down below the end, with a notice.
+        { "txtEndIllustrationAge", "75", true, FieldOutcome::TakenWithNotice, "75" },
+        { "txtEndIllustrationAge", "70", true, FieldOutcome::HandedBack, "75" },
+        { "txtEndIllustrationAge", "", true, FieldOutcome::HandedBack, "75" },
         { "txtEndIllustrationAge", "100", true, FieldOutcome::Taken, "100" },
     };
     open("Couple.kx8");
