@@ -510,7 +510,7 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         field->setReadOnly(extras.readOnly);
         // What is typed is limited; a figure the plan holds shows whole.
         if (extras.maxChars > 0)
-            ui::layout::limitTyping(*field, extras.maxChars);
+            ui::layout::limitTyping(*field, extras.maxChars, ui::layout::LineHolds::Figure);
         field->setAlignment(align);
         setColours(field, fore, &back);
     } else if (auto* overlay = dynamic_cast<TextField*>(w)) {
