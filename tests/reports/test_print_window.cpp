@@ -193,8 +193,9 @@ TEST_F(PrintWindowTest, TypingLimitsBindTypingOnly)
 
         w.txtFrom()->setFocus();
         w.txtFrom()->selectAll();
-        QTest::keyClicks(w.txtFrom(), QStringLiteral("601"));
-        EXPECT_EQ(w.txtFrom()->text(), "60");
+        QTest::keyClicks(w.txtFrom(), QStringLiteral("6012"));
+        EXPECT_EQ(w.txtFrom()->text(), "601");
+        w.txtFrom()->setText(QStringLiteral("60"));
         w.txtTo()->setFocus();
         w.txtTo()->selectAll();
         QTest::keyClicks(w.txtTo(), QStringLiteral("9012"));

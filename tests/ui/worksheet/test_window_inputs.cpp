@@ -4,8 +4,10 @@
 #include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/EntryLimits.h"
 #include "calc/inputs/FieldEntries.h"
+#include "support/EnteredFigure.h"
 
 #include <QMap>
+#include <QtTest/QTest>
 
 #include <cmath>
 
@@ -556,6 +558,111 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
     EXPECT_EQ(projectionsRun(), 1);
     EXPECT_TRUE(window->txtAge()->isFocusedField());
     EXPECT_EQ(focusedFields(), 1);
+}
+
+// Every age field takes every age the plan's bounds let it hold (a current
+// age of 110, a retirement age of 116, stop ages and an end of 117; a start
+// age typed is held at 99 at most): typed, pasted as a spreadsheet cell
+// gives it (its line break, a space before or after it) and left, each
+// field holds the figure; a longer paste keeps its first characters, which
+// the field's check then takes, holds to its limit or hands back. With no
+// client file, the rows run in order on one plan: the end, then the
+// client's fields, then the spouse's, each from where the row before left it.
+TEST_F(InputsTest, EveryAgeFieldTakesTheHighestAgeItHoldsTypedOrPasted)
+{
+    // What is entered, and what the field makes of it.
+    struct Entry
+    {
+        QString entered;
+        bool paste;
+        QString shown; // the field's text before it is left
+        double stored; // the figure the plan holds afterwards
+        const char* box; // the title of the box that comes, or none
+    };
+    // The age below the highest typed, then with a space pasted; the highest
+    // pasted with a line break; a longer paste, of which the field keeps the
+    // first three characters.
+    const auto upTo = [](int highest, double longerStored, const char* longerBox) {
+        const QString below = QString::number(highest - 1);
+        const QString top = QString::number(highest);
+        return std::vector<Entry> { { below, false, below, highest - 1.0, nullptr },
+            { below + QLatin1Char(' '), true, below, highest - 1.0, nullptr },
+            { top + QLatin1Char('\n'), true, top, double(highest), nullptr },
+            { QStringLiteral("12345"), true, QStringLiteral("123"), longerStored, longerBox } };
+    };
+    const char* const capped = "the stop age's own";
+    std::vector<Entry> starts = { { QStringLiteral("100"), false, QStringLiteral("100"), 99, nullptr },
+        { QStringLiteral(" 98\r\n"), true, QStringLiteral("98"), 98, nullptr } };
+    for (const Entry& e : upTo(99, 99, nullptr))
+        starts.push_back(e);
+    const struct
+    {
+        std::vector<const char*> fields; // the client's; the spouse's twins are named with a 1
+        std::vector<Entry> entries;
+    } rows[] = {
+        { { "txtSocSecAge", "txtPensionAge" }, starts },
+        { { "txtSocSecStopAge", "txtPensionStopAge" }, upTo(117, 117, capped) },
+        { { "txtRetAge" }, upTo(116, 116, nullptr) },
+    };
+    // The highest current age is the oldest the persons' birth dates give:
+    // 109 for Ada (her birthday comes in September), 110 for Bo (his came in
+    // February). One past it is handed back, with its box.
+    const std::vector<Entry> currentAges[] = { upTo(109, 109, "Age"), upTo(110, 110, "Age") };
+
+    open("Couple.kx8");
+    qv::ClientFile.clear();
+    window->txtAge()->setReadOnly(false);
+    window->txtAge1()->setReadOnly(false);
+    const auto stored = [](const QString& name, int person) -> double {
+        const auto column = [](const std::shared_ptr<Storm::DBObject>& record, const char* c) {
+            return record->GetColumn(QLatin1String(c)).toDouble();
+        };
+        if (name.startsWith(QLatin1String("txtEndIllustrationAge")))
+            return column(qv::gPlan, "EndIllustrationAge");
+        if (name.startsWith(QLatin1String("txtAge")))
+            return static_cast<double>(qv::gAge[person]);
+        if (name.startsWith(QLatin1String("txtRetAge")))
+            return column(person ? std::shared_ptr<Storm::DBObject>(qv::gSpouse) : qv::gClient, "RetAge");
+        const std::shared_ptr<Storm::DBObject> socSec = person ? qv::gSocSec1 : qv::gSocSec0;
+        const std::shared_ptr<Storm::DBObject> pension = person ? qv::gPension1 : qv::gPension0;
+        const bool stop = name.contains(QLatin1String("Stop"));
+        return column(name.contains(QLatin1String("SocSec")) ? socSec : pension, stop ? "StopAge" : "StartAge");
+    };
+    const auto enterAge = [&](const QString& name, int person, const Entry& e) {
+        SCOPED_TRACE(QStringLiteral("%1 <- '%2'").arg(name, e.entered).toStdString());
+        EntryField* f = focus(name);
+        f->selectAll();
+        testing_support::enterFigure(f, e.entered, e.paste);
+        EXPECT_EQ(f->text(), e.shown);
+        seams.presenter->shown.clear();
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(stored(name, person), e.stored);
+        EXPECT_EQ(field(name)->text(), QString::number(e.stored));
+        const std::vector<testing_support::ScriptedPresenter::Shown>& boxes = seams.presenter->shown;
+        ASSERT_EQ(boxes.size(), e.box ? 1U : 0U) << (boxes.empty() ? "" : boxes.front().text.toStdString());
+        if (e.box == capped) {
+            // The client's pension stop age has a title of its own.
+            EXPECT_EQ(boxes.front().title, name == QLatin1String("txtPensionStopAge") ? "Max Age Error" : "Max Age");
+        } else if (e.box) {
+            EXPECT_EQ(boxes.front().title, QLatin1String(e.box));
+        }
+        seams.presenter->shown.clear();
+        EXPECT_TRUE(seams.reporter->reports.empty());
+    };
+    // The end first, so that every age can be held below it; an end above
+    // the highest is held to it with a notice.
+    window->tTabStrip()->setValue(2);
+    for (const Entry& e : upTo(117, 117, ""))
+        enterAge(QStringLiteral("txtEndIllustrationAge"), 0, e);
+    for (int person = 0; person < 2; ++person) {
+        for (const auto& row : rows)
+            for (const char* name : row.fields)
+                for (const Entry& e : row.entries)
+                    enterAge(personControl(name, person), person, e);
+        for (const Entry& e : currentAges[person])
+            enterAge(personControl("txtAge", person), person, e);
+    }
+    expectNothingShown();
 }
 
 // What each field that checks its figure says it did with one typed (the
