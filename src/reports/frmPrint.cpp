@@ -496,9 +496,16 @@ void frmPrint::showEvent(QShowEvent* event)
 {
     StretchWindow::showEvent(event);
     // At each showing only: coming back to the front (after one of the
-    // window's own messages, say) keeps what the user typed.
+    // window's own messages, say) keeps what the user typed. The age range
+    // kept from the last showing stays while the plan's ages hold it; a plan
+    // that no longer does (another client file, an end come down) gives its
+    // own range, as a new window takes it.
     if (!event->spontaneous())
-        ui::layout::runHandler([this] { Event_Activate(); });
+        ui::layout::runHandler([this] {
+            if (!ageRangeHolds())
+                loadAgeRange();
+            Event_Activate();
+        });
 }
 
 // --- Boxes and design --------------------------------------------------------------------
@@ -534,6 +541,8 @@ bool frmPrint::checkAgeField(QLineEdit* field)
     const auto done = qScopeGuard([this] { m_checkingAge = false; });
 
     const bool from = field == txtFrom();
+    // Left for another control, or checked where it stands (Return, Print).
+    const bool left = focusWidget() != field;
     qint64& inForce = from ? From_Age : To_Age;
     const reports::ages::Outcome outcome = from
         ? reports::ages::checkFrom(field->text(), To_Age, qvGlobalFunctions::MinAge)
@@ -543,10 +552,23 @@ bool frmPrint::checkAgeField(QLineEdit* field)
         return true;
     }
     tellAges(std::get<QString>(outcome));
-    field->setFocus(Qt::OtherFocusReason);
+    // The age is handed back as every field hands back a figure: a field
+    // checked where it stands keeps the keyboard; one left for another
+    // control (the next field, Cancel) leaves the keyboard there.
+    if (left)
+        FocusLeaving::afterFigureHandedBack(*field);
+    else
+        field->setFocus(Qt::OtherFocusReason);
     field->setText(QString::number(inForce));
     field->selectAll();
     return false;
+}
+
+bool frmPrint::ageRangeHolds() const
+{
+    return std::holds_alternative<qint64>(
+               reports::ages::checkFrom(QString::number(From_Age), To_Age, qvGlobalFunctions::MinAge))
+        && std::holds_alternative<qint64>(reports::ages::checkTo(QString::number(To_Age), From_Age, endAge()));
 }
 
 bool frmPrint::checkFieldBeingEdited()
