@@ -135,10 +135,6 @@ protected:
         reveal(name);
         EntryField* f = field(name);
         f->setFocus();
-        // Leaving the pension stop age sends the focus to the current age
-        // instead: the user then clicks the field again.
-        if (!f->isFocusedField())
-            f->setFocus();
         EXPECT_TRUE(f->isFocusedField()) << name.toStdString();
         return f;
     }
@@ -305,6 +301,101 @@ TEST_F(InputsTest, TabWalksThePersonsPageInItsDesignOrderOneProjectionAStep)
             expected << name + suffix;
         EXPECT_EQ(walked, expected);
     }
+    expectNothingShown();
+}
+
+// The last field of a person's page hands the keyboard on to the page's
+// first for Tab alone. From it, with no client file open, a click into each
+// other field of the page (on both pages of its tax-deferred box) lands the
+// keyboard in the field clicked, after one projection for the leaving, and
+// what is typed next is that field's: 70 typed into the Pension Start Age
+// is the pension's, the current age stays. Shift+Tab goes back to the field
+// before it, a command leaves the keyboard with the window, another window
+// in front leaves no field; Tab, and Return and the right arrow, which move
+// on as Tab does, come round to the first field.
+TEST_F(InputsTest, TheLastFieldOfAPageSendsTheKeyboardRoundForTabAloneAndAClickLandsWhereItIsSent)
+{
+    open("Couple.kx8");
+    qv::ClientFile.clear();
+    for (const QString& suffix : { QString(), QStringLiteral("1") }) {
+        SCOPED_TRACE(suffix.isEmpty() ? "the client's page" : "the spouse's page");
+        const QString last = QStringLiteral("txtPensionStopAge") + suffix;
+        const auto* page
+            = window->control<QWidget>(suffix.isEmpty() ? QStringLiteral("tabCanvas0") : QStringLiteral("tabCanvas01"));
+        int clicked = 0;
+        for (EntryField* target : page->findChildren<EntryField*>()) {
+            if (target->objectName() == last)
+                continue;
+            SCOPED_TRACE(target->objectName().toStdString());
+            focus(last);
+            reveal(target->objectName());
+            ASSERT_TRUE(target->isVisible());
+            projections.lines.clear();
+            QTest::mouseClick(target, Qt::LeftButton);
+            EXPECT_EQ(QApplication::focusWidget(), target);
+            EXPECT_TRUE(target->isFocusedField());
+            EXPECT_EQ(focusedFields(), 1);
+            EXPECT_EQ(projectionsRun(), 1);
+            ++clicked;
+        }
+        EXPECT_EQ(clicked, 28);
+
+        const int person = suffix.isEmpty() ? 0 : 1;
+        const std::int64_t age = qv::gAge[person];
+        focus(last);
+        EntryField* start = field(QStringLiteral("txtPensionAge") + suffix);
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_TRUE(start->isFocusedField());
+        QTest::keyClicks(start, QStringLiteral("70"));
+        QTest::keyClick(start, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ((person ? qv::gPension1 : qv::gPension0)->GetColumn("StartAge").toDouble(), 70);
+        EXPECT_EQ(qv::gAge[person], age);
+        EXPECT_EQ(field(QStringLiteral("txtAge") + suffix)->text(), QString::number(age));
+
+        const struct
+        {
+            const char* way;
+            std::function<void(EntryField&)> leave;
+            QString lands; // the field that has the keyboard afterwards; empty: none
+        } ways[] = {
+            { "Tab", [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); }, QStringLiteral("txtAge") + suffix },
+            { "Return", [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Return); }, QStringLiteral("txtAge") + suffix },
+            { "the right arrow",
+                [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Right); },
+                QStringLiteral("txtAge") + suffix },
+            { "Shift+Tab",
+                [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Backtab, Qt::ShiftModifier); },
+                QStringLiteral("txtPensionAge") + suffix },
+            { "a command", [](EntryField& f) { EXPECT_EQ(f.commitEntry(), FieldOutcome::Taken); }, QString() },
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way);
+            EntryField* from = focus(last);
+            projections.lines.clear();
+            way.leave(*from);
+            EXPECT_EQ(projectionsRun(), 1);
+            EXPECT_FALSE(from->isFocusedField());
+            if (way.lands.isEmpty())
+                EXPECT_EQ(focusedFields(), 0);
+            else
+                EXPECT_TRUE(field(way.lands)->isFocusedField())
+                    << QApplication::focusWidget()->objectName().toStdString();
+        }
+        // Another window in front leaves no field: the keyboard comes back to it.
+        EntryField* from = focus(last);
+        {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            EXPECT_TRUE(from->isFocusedField());
+        }
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(from->isFocusedField());
+        EXPECT_EQ(QApplication::focusWidget(), from);
+    }
+    seams.presenter->shown.clear();
     expectNothingShown();
 }
 
@@ -549,14 +640,14 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
     }
 
     // A click into another field from the pension stop age: one projection,
-    // and the focus goes on to the current age alone.
+    // and the focus is in the field clicked alone.
     reveal(QStringLiteral("txtPensionStopAge"));
     window->txtPensionStopAge()->setFocus();
     ASSERT_TRUE(window->txtPensionStopAge()->isFocusedField());
     projections.lines.clear();
     window->txtSocSecStopAge()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(projectionsRun(), 1);
-    EXPECT_TRUE(window->txtAge()->isFocusedField());
+    EXPECT_TRUE(window->txtSocSecStopAge()->isFocusedField());
     EXPECT_EQ(focusedFields(), 1);
 }
 

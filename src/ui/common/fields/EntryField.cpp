@@ -256,6 +256,12 @@ bool EntryField::pressDefaultButton()
 
 void EntryField::moveFocus(bool next)
 {
+    // The field's own next field takes the keyboard as Tab gives it; this
+    // field is left as it is for any next field.
+    if (next && m_nextField && m_nextField->isVisible() && m_nextField->isEnabled()) {
+        m_nextField->setFocus(Qt::TabFocusReason);
+        return;
+    }
     focusNextPrevChild(next);
 }
 

@@ -45,6 +45,7 @@ const std::pair<const char*, Setter> kKeys[] = {
             e.fore = parseColour(v);
             e.hasFore = true;
         } },
+    { "next", [](Extras& e, const QString& v) { e.nextField = v; } },
     { "tip", [](Extras& e, const QString& v) { e.tooltip = v; } },
     { "value", [](Extras& e, const QString& v) { e.userValue = v; } },
     { "icon", [](Extras& e, const QString& v) { e.icon = v; } },

@@ -43,6 +43,7 @@ struct Extras
     bool hasBack = false;
     quint32 fore = 0; // "fore=#RRGGBB"
     bool hasFore = false;
+    QString nextField; // "next=txtAge": the control an entry field's Tab goes on to, out of the keyboard order
     QString tooltip; // "tip=..." (the last key: it may hold commas and blanks)
     QString userValue; // "value=...": entry fields' mUserEnteredValue
     QString icon; // "icon=i2020help": a button's picture
