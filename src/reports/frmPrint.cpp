@@ -63,8 +63,8 @@ const ControlRow kControls[] = {
     {"txtTitle", NoIndex, K::TextField, "fraReportTitle", 23, 31, 322, 22, 2, "Retirement Income Report", "font=Verdana;size=11;bold;back=#FFFFFF;max=40", ""},
     {"fraAgeSettings", NoIndex, K::CustomGroupBox, "", 10, 69, 481, 148, 4, "Misc Settings", "nofocus", ""},
     {"cboxIncludePageNumbers", NoIndex, K::CheckBox, "fraAgeSettings", 30, 128, 193, 25, 2, "Print Page Numbers", "font=Verdana;size=11;bold;checked", "Action"},
-    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 0, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=2", "LostFocus"},
-    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 1, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=3", "LostFocus"},
+    {"txtFrom", NoIndex, K::TextField, "fraAgeSettings", 298, 103, 38, 21, 0, "30", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=3;figure", "LostFocus"},
+    {"txtTo", NoIndex, K::TextField, "fraAgeSettings", 394, 103, 38, 21, 1, "100", "font=Verdana;size=11;bold;back=#FFFFAA;align=3;max=3;figure", "LostFocus"},
     {"Label7", 2, K::Label, "fraAgeSettings", 30, 186, 297, 17, 4, "Select Report Design:", "font=Verdana;size=11;bold;multi", ""},
     {"Label2", NoIndex, K::Label, "fraAgeSettings", 254, 104, 41, 17, 5, "From:", "font=Verdana;size=11;multi", ""},
     {"Label3", NoIndex, K::Label, "fraAgeSettings", 357, 104, 32, 17, 6, "To:", "font=Verdana;size=11;multi", ""},
@@ -496,9 +496,16 @@ void frmPrint::showEvent(QShowEvent* event)
 {
     StretchWindow::showEvent(event);
     // At each showing only: coming back to the front (after one of the
-    // window's own messages, say) keeps what the user typed.
+    // window's own messages, say) keeps what the user typed. The age range
+    // kept from the last showing stays while the plan's ages hold it; a plan
+    // that no longer does (another client file, an end come down) gives its
+    // own range, as a new window takes it.
     if (!event->spontaneous())
-        ui::layout::runHandler([this] { Event_Activate(); });
+        ui::layout::runHandler([this] {
+            if (!ageRangeHolds())
+                loadAgeRange();
+            Event_Activate();
+        });
 }
 
 // --- Boxes and design --------------------------------------------------------------------
@@ -534,6 +541,8 @@ bool frmPrint::checkAgeField(QLineEdit* field)
     const auto done = qScopeGuard([this] { m_checkingAge = false; });
 
     const bool from = field == txtFrom();
+    // Left for another control, or checked where it stands (Return, Print).
+    const bool left = focusWidget() != field;
     qint64& inForce = from ? From_Age : To_Age;
     const reports::ages::Outcome outcome = from
         ? reports::ages::checkFrom(field->text(), To_Age, qvGlobalFunctions::MinAge)
@@ -543,10 +552,23 @@ bool frmPrint::checkAgeField(QLineEdit* field)
         return true;
     }
     tellAges(std::get<QString>(outcome));
-    field->setFocus(Qt::OtherFocusReason);
+    // The age is handed back as every field hands back a figure: a field
+    // checked where it stands keeps the keyboard; one left for another
+    // control (the next field, Cancel) leaves the keyboard there.
+    if (left)
+        FocusLeaving::afterFigureHandedBack(*field);
+    else
+        field->setFocus(Qt::OtherFocusReason);
     field->setText(QString::number(inForce));
     field->selectAll();
     return false;
+}
+
+bool frmPrint::ageRangeHolds() const
+{
+    return std::holds_alternative<qint64>(
+               reports::ages::checkFrom(QString::number(From_Age), To_Age, qvGlobalFunctions::MinAge))
+        && std::holds_alternative<qint64>(reports::ages::checkTo(QString::number(To_Age), From_Age, endAge()));
 }
 
 bool frmPrint::checkFieldBeingEdited()

@@ -124,6 +124,9 @@ private:
     // Checks the age field (txtFrom or txtTo) as leaving it does; false when
     // the entry was rejected. A check already running is not run again.
     bool checkAgeField(QLineEdit* field);
+    // Whether the age range in force passes the checks the fields make,
+    // against the open plan's ages as they are now.
+    bool ageRangeHolds() const;
     // The field being edited is checked before Print goes on.
     bool checkFieldBeingEdited();
     // Hides the window, ends the life-insurance request and lets the window go.

@@ -6,6 +6,7 @@
 #include "data/storm/DBConnection.h"
 #include "reports/frmPrint.h"
 #include "reports/winReport.h"
+#include "support/EnteredFigure.h"
 #include "support/Fakes.h"
 #include "ui/common/fields/CustomGroupBox.h"
 #include "ui/common/layout/DesignFonts.h"
@@ -193,8 +194,9 @@ TEST_F(PrintWindowTest, TypingLimitsBindTypingOnly)
 
         w.txtFrom()->setFocus();
         w.txtFrom()->selectAll();
-        QTest::keyClicks(w.txtFrom(), QStringLiteral("601"));
-        EXPECT_EQ(w.txtFrom()->text(), "60");
+        QTest::keyClicks(w.txtFrom(), QStringLiteral("6012"));
+        EXPECT_EQ(w.txtFrom()->text(), "601");
+        w.txtFrom()->setText(QStringLiteral("60"));
         w.txtTo()->setFocus();
         w.txtTo()->selectAll();
         QTest::keyClicks(w.txtTo(), QStringLiteral("9012"));
@@ -468,6 +470,8 @@ TEST_F(PrintWindowTest, LifeInsuranceReportKeepsItsModeInTheSnapshot)
 TEST_F(PrintWindowTest, AgeFieldsCheckedWhenLeft)
 {
     show([&](frmPrint& w) {
+        // Left for another control, the field refused shows the age in
+        // force, selected, and the keyboard is where the user sent it.
         w.txtTo()->setFocus();
         w.txtTo()->setText(QStringLiteral("99"));
         w.txtFrom()->setFocus();
@@ -476,14 +480,23 @@ TEST_F(PrintWindowTest, AgeFieldsCheckedWhenLeft)
         EXPECT_EQ(shown()[0].text, "The TO age must not be greater than 95.");
         EXPECT_EQ(shown()[0].icon, Icon::Note);
         EXPECT_EQ(shown()[0].buttons, (QList<platform::Answer> { platform::Answer::Ok }));
-        EXPECT_EQ(QApplication::focusWidget(), w.txtTo());
+        EXPECT_EQ(QApplication::focusWidget(), w.txtFrom());
         EXPECT_EQ(w.txtTo()->text(), "95");
         EXPECT_EQ(w.txtTo()->selectedText(), "95");
         EXPECT_EQ(w.To_Age, 95);
+        // Left for the window itself, it takes the keyboard back to be corrected.
+        w.txtTo()->setFocus();
+        w.txtTo()->setText(QStringLiteral("99"));
+        w.setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(shown().size(), 2u);
+        EXPECT_EQ(shown()[1].text, "The TO age must not be greater than 95.");
+        EXPECT_EQ(QApplication::focusWidget(), w.txtTo());
+        EXPECT_EQ(w.txtTo()->selectedText(), "95");
+        shown().clear();
 
         w.txtTo()->setText(QStringLiteral("70.9"));
         w.txtTitle()->setFocus();
-        EXPECT_EQ(shown().size(), 1u);
+        EXPECT_TRUE(shown().empty());
         EXPECT_EQ(w.To_Age, 70);
         EXPECT_EQ(w.txtTo()->text(), "70.9");
         w.cmdCancel()->click();
@@ -567,6 +580,165 @@ TEST_F(PrintWindowTest, ComingBackToTheFrontKeepsTheTypedTitle)
         EXPECT_EQ(w.txtTitle()->text(), "Retirement Plan");
         w.cmdCancel()->click();
     });
+}
+
+// The age range takes every age the plan's bounds let a plan hold (a client
+// of 110, an end of 117): each field takes the age typed, pasted from a
+// spreadsheet cell (its line break and spaces dropped) and left, or the first
+// characters of a longer paste, which its check then refuses.
+TEST_F(PrintWindowTest, TheAgeRangeTakesTheHighestAgesTypedOrPasted)
+{
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 117 }));
+    qv::gAge[0] = 110;
+    qv::gAge[1] = 110;
+    qv::MinAge = 110;
+    const struct
+    {
+        bool from;
+        bool paste;
+        const char* entered;
+        const char* shown; // the field's text before it is left
+        qint64 taken; // the age in force afterwards
+        const char* refused; // the box, or empty
+    } cases[] = {
+        { false, false, "117", "117", 117, "" },
+        { false, true, "117\n", "117", 117, "" },
+        { false, true, " 116 ", "116", 116, "" },
+        { false, true, "12345", "123", 116, "The TO age must not be greater than 117." },
+        { true, false, "116", "116", 116, "" },
+        { true, true, "110\r\n", "110", 110, "" },
+        { true, true, "\t111", "111", 111, "" },
+        { true, true, "12345", "123", 111, "The FROM age must not be greater than the TO age." },
+        { true, false, "109", "109", 111, "The FROM age must be greater than 110." },
+    };
+    show([&](frmPrint& w) {
+        EXPECT_EQ(w.txtFrom()->text(), "110");
+        EXPECT_EQ(w.txtTo()->text(), "117");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 <- '%2'").arg(c.from ? "From" : "To", c.entered).toStdString());
+            QLineEdit* field = c.from ? w.txtFrom() : w.txtTo();
+            shown().clear();
+            QTest::mouseClick(field, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            field->selectAll();
+            testing_support::enterFigure(field, QLatin1String(c.entered), c.paste);
+            EXPECT_EQ(field->text(), QLatin1String(c.shown));
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_EQ(c.from ? w.From_Age : w.To_Age, c.taken);
+            if (*c.refused) {
+                ASSERT_EQ(shown().size(), 1u);
+                EXPECT_EQ(shown()[0].text, QLatin1String(c.refused));
+                EXPECT_EQ(field->text(), QString::number(c.taken));
+            } else {
+                EXPECT_TRUE(shown().empty()) << shown()[0].text.toStdString();
+                EXPECT_EQ(field->text(), QString::number(c.taken));
+            }
+        }
+        w.cmdCancel()->click();
+    });
+}
+
+// A client of 101 (whose plan ends at 102): From takes 101, and Cancel
+// closes the window however its field was left, the age taken or handed
+// back. A click on Cancel that leaves a field its check refuses brings the
+// field's box as the button is pressed; the box takes the button's release,
+// as on the desktop, and the keyboard stays on Cancel: the next click closes
+// the window, asking nothing again. A field handed back by Tab, or by Return
+// in the field, lets Cancel close at once.
+TEST_F(PrintWindowTest, CancelClosesTheWindowWhateverItsFieldDidWithTheAge)
+{
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 102 }));
+    qv::gAge[0] = 101;
+    qv::MinAge = 101;
+    const QByteArray before = planIniOnDisk();
+    const struct
+    {
+        const char* way;
+        const char* typed;
+        int key; // pressed in the field before Cancel, or 0
+        bool refusedAtCancel;
+    } ways[] = {
+        { "101 typed, Cancel", "101", 0, false },
+        { "101 typed, Tab, Cancel", "101", Qt::Key_Tab, false },
+        { "10 typed, Cancel", "10", 0, true },
+        { "10 typed, Tab, Cancel", "10", Qt::Key_Tab, false },
+        { "10 typed, Return, Cancel", "10", Qt::Key_Return, false },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        shown().clear();
+        show([&](frmPrint& w) {
+            EXPECT_EQ(w.txtFrom()->text(), "101");
+            EXPECT_EQ(w.txtTo()->text(), "102");
+            QTest::mouseClick(w.txtFrom(), Qt::LeftButton);
+            w.txtFrom()->selectAll();
+            QTest::keyClicks(w.txtFrom(), QLatin1String(way.typed));
+            if (way.key)
+                QTest::keyClick(w.txtFrom(), Qt::Key(way.key));
+            const std::size_t boxes = shown().size();
+            if (way.refusedAtCancel) {
+                QTest::mousePress(w.cmdCancel(), Qt::LeftButton);
+                ASSERT_EQ(shown().size(), boxes + 1);
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), w.cmdCancel());
+                EXPECT_EQ(w.txtFrom()->text(), "101");
+            }
+            QTest::mouseClick(w.cmdCancel(), Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+        });
+        EXPECT_FALSE(frmPrint::exists());
+        const bool refused = QByteArray(way.typed) == "10";
+        ASSERT_EQ(shown().size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_EQ(shown()[0].text, "The FROM age must be greater than 101.");
+        }
+        EXPECT_TRUE(reportWindows().empty());
+        EXPECT_EQ(planIniOnDisk(), before);
+    }
+}
+
+// The window Print hid comes back with the user's age range while the plan's
+// ages hold it; a plan whose ages no longer do (another client's, an end
+// brought down) gives the window its own range, as a new window takes it,
+// so that no range in force is one the fields' checks refuse.
+TEST_F(PrintWindowTest, TheAgeRangeShownAgainIsTheUsersWhileThePlanHoldsIt)
+{
+    const auto print = [&](const char* from, const char* to) {
+        show([&](frmPrint& w) {
+            w.txtFrom()->setText(QLatin1String(from));
+            w.txtFrom()->setFocus();
+            w.txtTo()->setText(QLatin1String(to));
+            w.txtTo()->setFocus();
+            w.txtTitle()->setFocus();
+            w.cmdPrint()->click();
+        });
+    };
+    const auto shownAgain = [&](const QString& from, const QString& to, qint64 fromAge, qint64 toAge) {
+        show([&](frmPrint& w) {
+            EXPECT_EQ(w.txtFrom()->text(), from);
+            EXPECT_EQ(w.txtTo()->text(), to);
+            EXPECT_EQ(w.From_Age, fromAge);
+            EXPECT_EQ(w.To_Age, toAge);
+            w.hide();
+        });
+    };
+    print("60", "90.5");
+    ASSERT_TRUE(shown().empty());
+    shownAgain(QStringLiteral("60"), QStringLiteral("90.5"), 60, 90);
+    // The end raised, or a spouse younger: the range still holds.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 100 }));
+    qv::MinAge = 50;
+    shownAgain(QStringLiteral("60"), QStringLiteral("90.5"), 60, 90);
+    // The end brought below the To age: the plan's range.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 85 }));
+    shownAgain(QStringLiteral("58"), QStringLiteral("85"), 58, 85);
+    // Another client's plan, a client of 101 ending at 102.
+    qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 102 }));
+    qv::gAge[0] = 101;
+    qv::MinAge = 101;
+    shownAgain(QStringLiteral("101"), QStringLiteral("102"), 101, 102);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(reportWindows().size(), 1u);
 }
 
 } // namespace

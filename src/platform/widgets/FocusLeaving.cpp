@@ -31,6 +31,15 @@ bool FocusLeaving::leavesNow(const QFocusEvent& event)
     return false;
 }
 
+void FocusLeaving::afterFigureHandedBack(QWidget& control)
+{
+    if (!control.isVisible() || !control.isEnabled())
+        return;
+    QWidget* now = control.window()->focusWidget();
+    if (!now || now == control.window())
+        control.setFocus(Qt::OtherFocusReason);
+}
+
 void FocusLeaving::stopWatching()
 {
     if (!m_lent)

@@ -29,6 +29,14 @@ public:
     // the keyboard comes back or goes on.
     bool leavesNow(const QFocusEvent& event);
 
+    // Where the keyboard goes once a control's leaving has handed its figure
+    // back to be corrected: left for its window itself (a command of the
+    // window, its closing), the control takes the keyboard back; moved on to
+    // another control (Tab, a click, a Cancel button's among them), the user
+    // has gone on, and the keyboard stays there. A control no longer shown
+    // or enabled takes nothing.
+    static void afterFigureHandedBack(QWidget& control);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -32,7 +32,7 @@ constexpr std::int64_t NI = NoIndex;
 
 // clang-format off
 #define AMB_ENTRY "font=Verdana;size=11;back=#FFFFFF;fore=#000000"
-#define AMB_YEAR "font=Verdana;size=11;back=#FFFFFF;fore=#000000;align=2;max=4"
+#define AMB_YEAR "font=Verdana;size=11;back=#FFFFFF;fore=#000000;align=2;max=4;figure"
 #define AMB_LABEL "font=Verdana;size=11;multi"
 #define AMB_RIGHT "font=Verdana;size=11;multi;align=3"
 #define AMB_MARK "font=System;size=0;fore=#FB000D"

@@ -25,7 +25,7 @@ constexpr std::int64_t NI = NoIndex;
 // clang-format off
 constexpr ControlRow kControls[] = {
     {"jcFrames1", NI, Kind::CustomGroupBox, "", 24, 79, 377, 153, 1, "COLA Before Pension Starts", "", ""},
-    {"txtPensBeforeCustom", NI, Kind::TextField, "jcFrames1", 122, 199, 43, 19, 0, "", "font=System;size=11;max=3;align=3;back=#FFFFFF;fore=#000000", "LostFocus,MouseDown"},
+    {"txtPensBeforeCustom", NI, Kind::TextField, "jcFrames1", 122, 199, 43, 19, 0, "", "font=System;size=11;max=3;figure;align=3;back=#FFFFFF;fore=#000000", "LostFocus,MouseDown"},
     {"optPensBefore", 0, Kind::RadioButton, "jcFrames1", 44, 107, 22, 22, 1, "", "font=Verdana;size=11;checked", ""},
     {"optPensBefore", 1, Kind::RadioButton, "jcFrames1", 44, 138, 22, 22, 2, "", "font=Verdana;size=11", ""},
     {"optPensBefore", 2, Kind::RadioButton, "jcFrames1", 44, 173, 22, 22, 3, "", "font=Verdana;size=11", ""},
@@ -34,7 +34,7 @@ constexpr ControlRow kControls[] = {
     {"Label1", NI, Kind::Label, "jcFrames1", 71, 109, 257, 17, 6, "Do not Adjust for Inflation", "font=System;size=12;multi", ""},
     {"Label2", NI, Kind::Label, "jcFrames1", 167, 199, 20, 16, 7, "%", "font=Verdana;size=11;multi", ""},
     {"jcFrames2", NI, Kind::CustomGroupBox, "", 24, 248, 377, 153, 2, "COLA After Pension Starts", "", ""},
-    {"txtPensAfterCustom", NI, Kind::TextField, "jcFrames2", 122, 370, 43, 19, 0, "", "font=System;size=11;max=3;align=3;back=#FFFFFF;fore=#000000", "LostFocus,MouseDown"},
+    {"txtPensAfterCustom", NI, Kind::TextField, "jcFrames2", 122, 370, 43, 19, 0, "", "font=System;size=11;max=3;figure;align=3;back=#FFFFFF;fore=#000000", "LostFocus,MouseDown"},
     {"optPensAfter", 0, Kind::RadioButton, "jcFrames2", 44, 276, 22, 22, 1, "", "font=Verdana;size=11;checked", ""},
     {"optPensAfter", 1, Kind::RadioButton, "jcFrames2", 44, 310, 22, 22, 2, " ", "font=Verdana;size=11", ""},
     {"optPensAfter", 2, Kind::RadioButton, "jcFrames2", 44, 344, 22, 22, 3, "", "font=Verdana;size=11", ""},

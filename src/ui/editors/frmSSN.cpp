@@ -34,7 +34,7 @@ constexpr ControlRow kControls[] = {
     {"hyperSSA", NI, Kind::Label, "jcFrames4", 94, 454, 252, 22, 2, "=> Click here to go to SSA website", "font=System;size=0;bold;underline;fore=#0000FF", "MouseDown"},
     {"cmdOK", NI, Kind::PushButton, "", 302, 499, 119, 36, 1, "OK", "", "Action,Open"},
     {"jcFrames2", NI, Kind::CustomGroupBox, "", 16, 209, 409, 158, 2, "COLA for Manual Estimate", "", ""},
-    {"txtSocSecCOLA", NI, Kind::TextField, "jcFrames2", 283, 322, 43, 24, 0, "2.55", "font=System;size=12;max=4;align=3;back=#FFFFAA;fore=#000000", ""},
+    {"txtSocSecCOLA", NI, Kind::TextField, "jcFrames2", 283, 322, 43, 24, 0, "2.55", "font=System;size=12;max=4;figure;align=3;back=#FFFFAA;fore=#000000", ""},
     {"Label14", NI, Kind::Label, "jcFrames2", 328, 325, 20, 16, 1, "%", "font=Verdana;size=11;opaque", ""},
     {"Label10", NI, Kind::Label, "jcFrames2", 32, 224, 382, 77, 4,
         "On the main screen, enter the amount from your SSA estimate or your actual benefit if already retired. This "

@@ -30,7 +30,7 @@ constexpr ControlRow kControls[] = {
     {"gbAssumptions", NI, Kind::CustomGroupBox, "", 32, 94, 377, 211, 1, "Assumptions", "", ""},
     {"comboSavingsFreq", NI, Kind::PopupMenu, "gbAssumptions", 248, 194, 137, 28, 2, "", "font=System;size=11", "LostFocus"},
     {"txtGoal", NI, Kind::dolTextField, "gbAssumptions", 248, 134, 137, 19, 0, "100000", "font=System;size=11;max=10", "LostFocus"},
-    {"txtNumYears", NI, Kind::TextField, "gbAssumptions", 336, 238, 49, 19, 3, "10", "font=System;size=11;max=4;align=3", "LostFocus"},
+    {"txtNumYears", NI, Kind::TextField, "gbAssumptions", 336, 238, 49, 19, 3, "10", "font=System;size=11;max=4;figure;align=3", "LostFocus"},
     {"comboTiming", NI, Kind::PopupMenu, "gbAssumptions", 248, 270, 137, 24, 4, "", "font=System;size=11", "LostFocus"},
     {"panGoal", NI, Kind::Label, "gbAssumptions", 40, 133, 198, 16, 5, "Financial Goal (in Today's Dollars)", "font=Verdana;size=11", ""},
     {"panReturn", NI, Kind::Label, "gbAssumptions", 40, 166, 250, 16, 6, "Annual Estimated Investment Return", "font=Verdana;size=11", ""},

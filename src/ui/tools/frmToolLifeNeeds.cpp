@@ -38,7 +38,7 @@ constexpr ControlRow kControls[] = {
     {"cmdPrint", NI, Kind::PushButton, "", 468, 501, 137, 41, 0, "Print...", "", "Open,Action"},
     {"gbAssumptions", NI, Kind::CustomGroupBox, "", 20, 108, 441, 201, 1, "Assumptions", "", ""},
     {"optClientDies", 1, Kind::RadioButton, "gbAssumptions", 212, 183, 97, 17, 1, "Spouse Dies", "font=Verdana;size=11", ""},
-    {"txtStopAge", NI, Kind::TextField, "gbAssumptions", 332, 212, 49, 19, 2, "100", "font=System;size=11;max=3;align=3;back=#FFFFFF;fore=#000000", "LostFocus"},
+    {"txtStopAge", NI, Kind::TextField, "gbAssumptions", 332, 212, 49, 19, 2, "100", "font=System;size=11;max=3;figure;align=3;back=#FFFFFF;fore=#000000", "LostFocus"},
     {"optClientDies", 0, Kind::RadioButton, "gbAssumptions", 84, 183, 89, 17, 0, "Client Dies", "font=Verdana;size=11", ""},
     {"Label7", 0, Kind::Label, "gbAssumptions", 383, 247, 17, 17, 5, "%", "font=Verdana;size=11;opaque;multi;hidden", ""},
     {"panReturn", NI, Kind::Label, "gbAssumptions", 36, 244, 295, 16, 6, "Annual Estimated Investment Return", "font=Verdana;size=11;multi", ""},

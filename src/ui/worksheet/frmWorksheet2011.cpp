@@ -374,17 +374,21 @@ void frmWorksheet2011::createControl(const ControlRow& row)
 }
 
 // Tab follows the design's focus numbers (keyboardOrder): creation order,
-// which Qt would follow otherwise, groups controls by kind.
+// which Qt would follow otherwise, groups controls by kind. The last field
+// of a person's page leads Tab back to the page's first (its row's "next").
 void frmWorksheet2011::applyKeyboardOrder()
 {
     QWidget* previous = nullptr;
     for (const ControlRow* row : keyboardOrder()) {
-        QWidget* w = lookUp(rowDesign(*row).name, row->index);
+        const RowDesign& design = rowDesign(*row);
+        QWidget* w = lookUp(design.name, row->index);
         if (w->focusPolicy() & Qt::TabFocus) {
             if (previous)
                 QWidget::setTabOrder(previous, w);
             previous = w;
         }
+        if (auto* field = dynamic_cast<::EntryField*>(w); field && !design.extras.nextField.isEmpty())
+            field->setNextField(lookUp(design.extras.nextField, NoIndex));
     }
 }
 
@@ -510,7 +514,7 @@ void frmWorksheet2011::applyDesign(QWidget* w, const ControlRow& row)
         field->setReadOnly(extras.readOnly);
         // What is typed is limited; a figure the plan holds shows whole.
         if (extras.maxChars > 0)
-            ui::layout::limitTyping(*field, extras.maxChars);
+            ui::layout::limitTyping(*field, extras.maxChars, ui::layout::LineHolds::Figure);
         field->setAlignment(align);
         setColours(field, fore, &back);
     } else if (auto* overlay = dynamic_cast<TextField*>(w)) {

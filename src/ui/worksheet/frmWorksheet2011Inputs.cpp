@@ -360,10 +360,7 @@ FieldOutcome frmWorksheet2011::txtSocSecAge1_LostFocus(::ageTextField* field)
 
 FieldOutcome frmWorksheet2011::txtPensionStopAge_LostFocus(::ageTextField* field)
 {
-    const FieldOutcome outcome = enterStopAge(field, pensionOf(0).get(), QStringLiteral("Max Age Error"));
-    // The last field of the page leads back to the first.
-    txtAge()->setFocus();
-    return outcome;
+    return enterStopAge(field, pensionOf(0).get(), QStringLiteral("Max Age Error"));
 }
 
 FieldOutcome frmWorksheet2011::txtSocSecStopAge_LostFocus(::ageTextField* field)
@@ -374,13 +371,11 @@ FieldOutcome frmWorksheet2011::txtSocSecStopAge_LostFocus(::ageTextField* field)
 
 FieldOutcome frmWorksheet2011::txtPensionStopAge1_LostFocus(::ageTextField* field)
 {
-    FieldOutcome outcome = FieldOutcome::Taken;
-    if (qv::gSpouse)
-        outcome = enterStopAge(field, pensionOf(1).get(), QStringLiteral("Max Age"));
-    else
+    if (!qv::gSpouse) {
         qv::helpIndex = 0;
-    txtAge1()->setFocus();
-    return outcome;
+        return FieldOutcome::Taken;
+    }
+    return enterStopAge(field, pensionOf(1).get(), QStringLiteral("Max Age"));
 }
 
 FieldOutcome frmWorksheet2011::txtSocSecStopAge1_LostFocus(::ageTextField* field)

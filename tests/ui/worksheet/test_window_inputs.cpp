@@ -4,8 +4,10 @@
 #include "calc/inputs/AlreadyRetired.h"
 #include "calc/inputs/EntryLimits.h"
 #include "calc/inputs/FieldEntries.h"
+#include "support/EnteredFigure.h"
 
 #include <QMap>
+#include <QtTest/QTest>
 
 #include <cmath>
 
@@ -133,10 +135,6 @@ protected:
         reveal(name);
         EntryField* f = field(name);
         f->setFocus();
-        // Leaving the pension stop age sends the focus to the current age
-        // instead: the user then clicks the field again.
-        if (!f->isFocusedField())
-            f->setFocus();
         EXPECT_TRUE(f->isFocusedField()) << name.toStdString();
         return f;
     }
@@ -303,6 +301,101 @@ TEST_F(InputsTest, TabWalksThePersonsPageInItsDesignOrderOneProjectionAStep)
             expected << name + suffix;
         EXPECT_EQ(walked, expected);
     }
+    expectNothingShown();
+}
+
+// The last field of a person's page hands the keyboard on to the page's
+// first for Tab alone. From it, with no client file open, a click into each
+// other field of the page (on both pages of its tax-deferred box) lands the
+// keyboard in the field clicked, after one projection for the leaving, and
+// what is typed next is that field's: 70 typed into the Pension Start Age
+// is the pension's, the current age stays. Shift+Tab goes back to the field
+// before it, a command leaves the keyboard with the window, another window
+// in front leaves no field; Tab, and Return and the right arrow, which move
+// on as Tab does, come round to the first field.
+TEST_F(InputsTest, TheLastFieldOfAPageSendsTheKeyboardRoundForTabAloneAndAClickLandsWhereItIsSent)
+{
+    open("Couple.kx8");
+    qv::ClientFile.clear();
+    for (const QString& suffix : { QString(), QStringLiteral("1") }) {
+        SCOPED_TRACE(suffix.isEmpty() ? "the client's page" : "the spouse's page");
+        const QString last = QStringLiteral("txtPensionStopAge") + suffix;
+        const auto* page
+            = window->control<QWidget>(suffix.isEmpty() ? QStringLiteral("tabCanvas0") : QStringLiteral("tabCanvas01"));
+        int clicked = 0;
+        for (EntryField* target : page->findChildren<EntryField*>()) {
+            if (target->objectName() == last)
+                continue;
+            SCOPED_TRACE(target->objectName().toStdString());
+            focus(last);
+            reveal(target->objectName());
+            ASSERT_TRUE(target->isVisible());
+            projections.lines.clear();
+            QTest::mouseClick(target, Qt::LeftButton);
+            EXPECT_EQ(QApplication::focusWidget(), target);
+            EXPECT_TRUE(target->isFocusedField());
+            EXPECT_EQ(focusedFields(), 1);
+            EXPECT_EQ(projectionsRun(), 1);
+            ++clicked;
+        }
+        EXPECT_EQ(clicked, 28);
+
+        const int person = suffix.isEmpty() ? 0 : 1;
+        const std::int64_t age = qv::gAge[person];
+        focus(last);
+        EntryField* start = field(QStringLiteral("txtPensionAge") + suffix);
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_TRUE(start->isFocusedField());
+        QTest::keyClicks(start, QStringLiteral("70"));
+        QTest::keyClick(start, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ((person ? qv::gPension1 : qv::gPension0)->GetColumn("StartAge").toDouble(), 70);
+        EXPECT_EQ(qv::gAge[person], age);
+        EXPECT_EQ(field(QStringLiteral("txtAge") + suffix)->text(), QString::number(age));
+
+        const struct
+        {
+            const char* way;
+            std::function<void(EntryField&)> leave;
+            QString lands; // the field that has the keyboard afterwards; empty: none
+        } ways[] = {
+            { "Tab", [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Tab); }, QStringLiteral("txtAge") + suffix },
+            { "Return", [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Return); }, QStringLiteral("txtAge") + suffix },
+            { "the right arrow",
+                [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Right); },
+                QStringLiteral("txtAge") + suffix },
+            { "Shift+Tab",
+                [](EntryField& f) { QTest::keyClick(&f, Qt::Key_Backtab, Qt::ShiftModifier); },
+                QStringLiteral("txtPensionAge") + suffix },
+            { "a command", [](EntryField& f) { EXPECT_EQ(f.commitEntry(), FieldOutcome::Taken); }, QString() },
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way);
+            EntryField* from = focus(last);
+            projections.lines.clear();
+            way.leave(*from);
+            EXPECT_EQ(projectionsRun(), 1);
+            EXPECT_FALSE(from->isFocusedField());
+            if (way.lands.isEmpty())
+                EXPECT_EQ(focusedFields(), 0);
+            else
+                EXPECT_TRUE(field(way.lands)->isFocusedField())
+                    << QApplication::focusWidget()->objectName().toStdString();
+        }
+        // Another window in front leaves no field: the keyboard comes back to it.
+        EntryField* from = focus(last);
+        {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            EXPECT_TRUE(from->isFocusedField());
+        }
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(from->isFocusedField());
+        EXPECT_EQ(QApplication::focusWidget(), from);
+    }
+    seams.presenter->shown.clear();
     expectNothingShown();
 }
 
@@ -553,15 +646,120 @@ TEST_F(InputsTest, TheAgeFieldsHoldTheirLimitsMoveTheDatesAndDecideTheRetiredMod
     }
 
     // A click into another field from the pension stop age: one projection,
-    // and the focus goes on to the current age alone.
+    // and the focus is in the field clicked alone.
     reveal(QStringLiteral("txtPensionStopAge"));
     window->txtPensionStopAge()->setFocus();
     ASSERT_TRUE(window->txtPensionStopAge()->isFocusedField());
     projections.lines.clear();
     window->txtSocSecStopAge()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(projectionsRun(), 1);
-    EXPECT_TRUE(window->txtAge()->isFocusedField());
+    EXPECT_TRUE(window->txtSocSecStopAge()->isFocusedField());
     EXPECT_EQ(focusedFields(), 1);
+}
+
+// Every age field takes every age the plan's bounds let it hold (a current
+// age of 110, a retirement age of 116, stop ages and an end of 117; a start
+// age typed is held at 99 at most): typed, pasted as a spreadsheet cell
+// gives it (its line break, a space before or after it) and left, each
+// field holds the figure; a longer paste keeps its first characters, which
+// the field's check then takes, holds to its limit or hands back. With no
+// client file, the rows run in order on one plan: the end, then the
+// client's fields, then the spouse's, each from where the row before left it.
+TEST_F(InputsTest, EveryAgeFieldTakesTheHighestAgeItHoldsTypedOrPasted)
+{
+    // What is entered, and what the field makes of it.
+    struct Entry
+    {
+        QString entered;
+        bool paste;
+        QString shown; // the field's text before it is left
+        double stored; // the figure the plan holds afterwards
+        const char* box; // the title of the box that comes, or none
+    };
+    // The age below the highest typed, then with a space pasted; the highest
+    // pasted with a line break; a longer paste, of which the field keeps the
+    // first three characters.
+    const auto upTo = [](int highest, double longerStored, const char* longerBox) {
+        const QString below = QString::number(highest - 1);
+        const QString top = QString::number(highest);
+        return std::vector<Entry> { { below, false, below, highest - 1.0, nullptr },
+            { below + QLatin1Char(' '), true, below, highest - 1.0, nullptr },
+            { top + QLatin1Char('\n'), true, top, double(highest), nullptr },
+            { QStringLiteral("12345"), true, QStringLiteral("123"), longerStored, longerBox } };
+    };
+    const char* const capped = "the stop age's own";
+    std::vector<Entry> starts = { { QStringLiteral("100"), false, QStringLiteral("100"), 99, nullptr },
+        { QStringLiteral(" 98\r\n"), true, QStringLiteral("98"), 98, nullptr } };
+    for (const Entry& e : upTo(99, 99, nullptr))
+        starts.push_back(e);
+    const struct
+    {
+        std::vector<const char*> fields; // the client's; the spouse's twins are named with a 1
+        std::vector<Entry> entries;
+    } rows[] = {
+        { { "txtSocSecAge", "txtPensionAge" }, starts },
+        { { "txtSocSecStopAge", "txtPensionStopAge" }, upTo(117, 117, capped) },
+        { { "txtRetAge" }, upTo(116, 116, nullptr) },
+    };
+    // The highest current age is the oldest the persons' birth dates give:
+    // 109 for Ada (her birthday comes in September), 110 for Bo (his came in
+    // February). One past it is handed back, with its box.
+    const std::vector<Entry> currentAges[] = { upTo(109, 109, "Age"), upTo(110, 110, "Age") };
+
+    open("Couple.kx8");
+    qv::ClientFile.clear();
+    window->txtAge()->setReadOnly(false);
+    window->txtAge1()->setReadOnly(false);
+    const auto stored = [](const QString& name, int person) -> double {
+        const auto column = [](const std::shared_ptr<Storm::DBObject>& record, const char* c) {
+            return record->GetColumn(QLatin1String(c)).toDouble();
+        };
+        if (name.startsWith(QLatin1String("txtEndIllustrationAge")))
+            return column(qv::gPlan, "EndIllustrationAge");
+        if (name.startsWith(QLatin1String("txtAge")))
+            return static_cast<double>(qv::gAge[person]);
+        if (name.startsWith(QLatin1String("txtRetAge")))
+            return column(person ? std::shared_ptr<Storm::DBObject>(qv::gSpouse) : qv::gClient, "RetAge");
+        const std::shared_ptr<Storm::DBObject> socSec = person ? qv::gSocSec1 : qv::gSocSec0;
+        const std::shared_ptr<Storm::DBObject> pension = person ? qv::gPension1 : qv::gPension0;
+        const bool stop = name.contains(QLatin1String("Stop"));
+        return column(name.contains(QLatin1String("SocSec")) ? socSec : pension, stop ? "StopAge" : "StartAge");
+    };
+    const auto enterAge = [&](const QString& name, int person, const Entry& e) {
+        SCOPED_TRACE(QStringLiteral("%1 <- '%2'").arg(name, e.entered).toStdString());
+        EntryField* f = focus(name);
+        f->selectAll();
+        testing_support::enterFigure(f, e.entered, e.paste);
+        EXPECT_EQ(f->text(), e.shown);
+        seams.presenter->shown.clear();
+        QTest::keyClick(f, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(stored(name, person), e.stored);
+        EXPECT_EQ(field(name)->text(), QString::number(e.stored));
+        const std::vector<testing_support::ScriptedPresenter::Shown>& boxes = seams.presenter->shown;
+        ASSERT_EQ(boxes.size(), e.box ? 1U : 0U) << (boxes.empty() ? "" : boxes.front().text.toStdString());
+        if (e.box == capped) {
+            // The client's pension stop age has a title of its own.
+            EXPECT_EQ(boxes.front().title, name == QLatin1String("txtPensionStopAge") ? "Max Age Error" : "Max Age");
+        } else if (e.box) {
+            EXPECT_EQ(boxes.front().title, QLatin1String(e.box));
+        }
+        seams.presenter->shown.clear();
+        EXPECT_TRUE(seams.reporter->reports.empty());
+    };
+    // The end first, so that every age can be held below it; an end above
+    // the highest is held to it with a notice.
+    window->tTabStrip()->setValue(2);
+    for (const Entry& e : upTo(117, 117, ""))
+        enterAge(QStringLiteral("txtEndIllustrationAge"), 0, e);
+    for (int person = 0; person < 2; ++person) {
+        for (const auto& row : rows)
+            for (const char* name : row.fields)
+                for (const Entry& e : row.entries)
+                    enterAge(personControl(name, person), person, e);
+        for (const Entry& e : currentAges[person])
+            enterAge(personControl("txtAge", person), person, e);
+    }
+    expectNothingShown();
 }
 
 // What each field that checks its figure says it did with one typed (the

@@ -256,6 +256,12 @@ bool EntryField::pressDefaultButton()
 
 void EntryField::moveFocus(bool next)
 {
+    // The field's own next field takes the keyboard as Tab gives it; this
+    // field is left as it is for any next field.
+    if (next && m_nextField && m_nextField->isVisible() && m_nextField->isEnabled()) {
+        m_nextField->setFocus(Qt::TabFocusReason);
+        return;
+    }
     focusNextPrevChild(next);
 }
 
@@ -300,15 +306,10 @@ void EntryField::leave()
     if (!self)
         return;
     --m_leavings;
-    if (m_outcome == FieldOutcome::HandedBack && !m_focused && isVisible() && isEnabled()) {
-        // Left for the window itself (a command, a close), a figure the field
-        // hands back takes the keyboard back to be corrected, as its handler
-        // does when it gives the focus back; moved on to another control
-        // (Tab, a click), the user has gone on.
-        QWidget* now = window()->focusWidget();
-        if (!now || now == window())
-            setFocus(Qt::OtherFocusReason);
-    }
+    // A figure handed back to a field its handler did not give the keyboard
+    // back to takes it back where the field was left for the window itself.
+    if (m_outcome == FieldOutcome::HandedBack && !m_focused)
+        FocusLeaving::afterFigureHandedBack(*this);
     if (m_leavings > 0)
         return;
     m_handedBack = m_outcome == FieldOutcome::HandedBack && m_focused;

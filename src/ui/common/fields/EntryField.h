@@ -87,6 +87,13 @@ public:
     // (or the same text typed again), so that what it shows is what it held.
     // False in a LostFocus raised any other way.
     bool leftAsItWas() const { return m_leftAsItWas; }
+    // The control the keys that move on to the next field (Tab, and Return
+    // and the right arrow where they move on) give the keyboard to instead
+    // of the next one in the window's keyboard order: the first field of a
+    // page, from its last, so that Tab comes round. Only those keys go round:
+    // Shift+Tab, a click, a command or another window leave the keyboard
+    // where the user sends it.
+    void setNextField(QWidget* next) { m_nextField = next; }
     // Whether the field is saying why its figure holds (sayWhyHeld): its message is up.
     bool isSayingWhy() const { return m_sayingWhy; }
     bool focusRing() const { return m_focusRing; }
@@ -166,6 +173,7 @@ private:
     std::optional<std::pair<QString, QString>> m_handedBackWith;
     bool m_sayingWhy = false;
     bool m_leftAsItWas = false;
+    QPointer<QWidget> m_nextField;
 };
 
 // The fields of the program that hold a figure handed back (not typed into

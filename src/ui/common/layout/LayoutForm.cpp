@@ -250,13 +250,13 @@ void applyDesign(QWidget* w, const ControlRow& row, const Extras& extras)
             field->mUserEnteredValue = extras.userValue;
         field->setReadOnly(extras.readOnly);
         if (extras.maxChars > 0)
-            limitTyping(*field, extras.maxChars);
+            limitTyping(*field, extras.maxChars, LineHolds::Figure);
     } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(text);
         line->setReadOnly(extras.readOnly);
         line->setAlignment(horizontalAlignment(extras.align, Qt::AlignLeft) | Qt::AlignVCenter);
         if (extras.maxChars > 0)
-            limitTyping(*line, extras.maxChars);
+            limitTyping(*line, extras.maxChars, extras.figure ? LineHolds::Figure : LineHolds::Words);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
         area->setPlainText(text);
         area->setReadOnly(extras.readOnly);

@@ -31,6 +31,7 @@ const std::pair<const char*, Setter> kKeys[] = {
     { "left", [](Extras& e, const QString&) { e.leftFacing = true; } },
     { "align", [](Extras& e, const QString& v) { e.align = v.toInt(); } },
     { "max", [](Extras& e, const QString& v) { e.maxChars = v.toInt(); } },
+    { "figure", [](Extras& e, const QString&) { e.figure = true; } },
     { "panels", [](Extras& e, const QString& v) { e.panels = v.toInt(); } },
     { "font", [](Extras& e, const QString& v) { e.font = v; } },
     { "size", [](Extras& e, const QString& v) { e.size = v.toDouble(); } },
@@ -44,6 +45,7 @@ const std::pair<const char*, Setter> kKeys[] = {
             e.fore = parseColour(v);
             e.hasFore = true;
         } },
+    { "next", [](Extras& e, const QString& v) { e.nextField = v; } },
     { "tip", [](Extras& e, const QString& v) { e.tooltip = v; } },
     { "value", [](Extras& e, const QString& v) { e.userValue = v; } },
     { "icon", [](Extras& e, const QString& v) { e.icon = v; } },

@@ -35,6 +35,7 @@ struct Extras
     bool checked = false; // "checked"
     int align = -1; // "align=n": 0 left, 1 left, 2 centre, 3 right; -1 the kind's own
     int maxChars = 0; // "max=n"
+    bool figure = false; // "figure": a line that holds a figure (an age, a year), not words
     int panels = 0; // "panels=n": page panels, number of pages
     QString font; // "font=Verdana": the design font name
     double size = -1; // "size=12": 72-dpi points; 0 the default size, -1 not given
@@ -42,6 +43,7 @@ struct Extras
     bool hasBack = false;
     quint32 fore = 0; // "fore=#RRGGBB"
     bool hasFore = false;
+    QString nextField; // "next=txtAge": the control an entry field's Tab goes on to, out of the keyboard order
     QString tooltip; // "tip=..." (the last key: it may hold commas and blanks)
     QString userValue; // "value=...": entry fields' mUserEnteredValue
     QString icon; // "icon=i2020help": a button's picture

@@ -3,7 +3,9 @@
 #include "ui/common/CustomButton.h"
 #include "ui/common/layout/LayoutForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -142,7 +144,8 @@ TEST(LayoutForm, ATypingLimitBindsTypingOnly)
 
     // A designed or set text longer than the limit shows whole, and typing,
     // pasting or replacing part of it cannot make it longer, however often
-    // the program sets a longer one.
+    // the program sets a longer one: what is put in keeps its first
+    // characters, as many as the text had room for.
     for (const QString& longer : { QStringLiteral("Ten chars!"), QStringLiteral("Eleven char") }) {
         if (field->text() != longer)
             field->setText(longer);
@@ -154,7 +157,7 @@ TEST(LayoutForm, ATypingLimitBindsTypingOnly)
         EXPECT_EQ(field->text(), longer);
         field->setSelection(0, 3);
         field->insert(QStringLiteral("Four"));
-        EXPECT_EQ(field->text(), longer);
+        EXPECT_EQ(field->text(), QStringLiteral("Fou") + longer.mid(3));
         // Replacing by no more than the selection, or shortening, is allowed.
         field->setSelection(0, 3);
         field->insert(QStringLiteral("ABC"));
@@ -176,5 +179,74 @@ TEST(LayoutForm, ATypingLimitBindsTypingOnly)
     EXPECT_EQ(field->text(), QStringLiteral("Shortuvw"));
     field->selectAll();
     field->insert(QStringLiteral("123456789"));
-    EXPECT_EQ(field->text(), QStringLiteral("Shortuvw"));
+    EXPECT_EQ(field->text(), QStringLiteral("12345678"));
+}
+
+// A paste (Ctrl+V, or a drop) into a limited line keeps as many of its
+// first characters as the line has room for, where the text put in goes:
+// over a selection, at the cursor, in a line full already. A line that
+// holds a figure drops the white space around what is pasted first (a
+// spreadsheet cell's line break, a space); a line of words keeps it. What
+// is kept is an edit like any typing: the line stays modified, and the rest
+// of the paste is nowhere.
+TEST(LayoutForm, APasteKeepsTheFirstCharactersThereIsRoomFor)
+{
+    // clang-format off
+    constexpr ControlRow rows[] = {
+        {"txtAge", NI, Kind::TextField, "", 10, 10, 60, 20, 0, "62", "max=2;figure", ""},
+        {"txtYear", NI, Kind::TextField, "", 10, 40, 60, 20, 1, "", "max=3;figure", ""},
+        {"txtWords", NI, Kind::TextField, "", 10, 70, 60, 20, 2, "", "max=3", ""},
+    };
+    // clang-format on
+    QWidget window;
+    LayoutForm form(&window);
+    form.build(rows);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const struct
+    {
+        const char* line;
+        const char* before;
+        int selectFrom, selectLength; // the selection; a length of 0 puts the cursor at selectFrom
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        { "txtAge", "62", 0, 2, "67\n", "67" },
+        { "txtAge", "62", 0, 2, "67 ", "67" },
+        { "txtAge", "62", 0, 2, " 67\r\n", "67" },
+        { "txtAge", "62", 0, 2, "\t6", "6" },
+        { "txtAge", "62", 0, 2, "12345", "12" },
+        { "txtAge", "62", 2, 0, "12345", "62" },
+        { "txtAge", "62", 0, 0, "7", "62" },
+        { "txtAge", "6", 1, 0, "7\n", "67" },
+        { "txtAge", "6", 0, 0, "12345", "16" },
+        { "txtAge", "62", 1, 1, "345", "63" },
+        { "txtYear", "110", 0, 3, "117\n", "117" },
+        { "txtYear", "110", 0, 3, "12345", "123" },
+        { "txtYear", "110", 0, 3, "  116  ", "116" },
+        { "txtYear", "110", 1, 2, "9\n", "19" },
+        { "txtYear", "110", 3, 0, "5", "110" },
+        { "txtWords", "", 0, 0, " ab\n", " ab" },
+        { "txtWords", "xy", 2, 0, " z", "xy " },
+    };
+    for (const auto& c : cases) {
+        const QString pasted = QString::fromLatin1(c.pasted);
+        SCOPED_TRACE(QStringLiteral("%1 '%2' <- '%3'").arg(c.line, c.before, c.pasted).toStdString());
+        auto* line = form.control<QLineEdit>(QLatin1String(c.line));
+        line->setText(QLatin1String(c.before));
+        line->setFocus();
+        if (c.selectLength > 0)
+            line->setSelection(c.selectFrom, c.selectLength);
+        else
+            line->setCursorPosition(c.selectFrom);
+        QApplication::clipboard()->setText(pasted);
+        testing_support::pressKey(*line, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(line->text(), QLatin1String(c.after));
+        EXPECT_EQ(line->isModified(), line->text() != QLatin1String(c.before));
+        // Typed on at the limit, the line takes nothing more.
+        line->end(false);
+        testing_support::typeText(*line, QStringLiteral("9999"));
+        const qsizetype limit = QLatin1String(c.line) == QLatin1String("txtAge") ? 2 : 3;
+        EXPECT_LE(line->text().size(), std::max(limit, qsizetype(qstrlen(c.before))));
+    }
 }
