@@ -541,8 +541,6 @@ bool frmPrint::checkAgeField(QLineEdit* field)
     const auto done = qScopeGuard([this] { m_checkingAge = false; });
 
     const bool from = field == txtFrom();
-    // Left for another control, or checked where it stands (Return, Print).
-    const bool left = focusWidget() != field;
     qint64& inForce = from ? From_Age : To_Age;
     const reports::ages::Outcome outcome = from
         ? reports::ages::checkFrom(field->text(), To_Age, qvGlobalFunctions::MinAge)
@@ -552,13 +550,10 @@ bool frmPrint::checkAgeField(QLineEdit* field)
         return true;
     }
     tellAges(std::get<QString>(outcome));
-    // The age is handed back as every field hands back a figure: a field
-    // checked where it stands keeps the keyboard; one left for another
-    // control (the next field, Cancel) leaves the keyboard there.
-    if (left)
-        FocusLeaving::afterFigureHandedBack(*field);
-    else
-        field->setFocus(Qt::OtherFocusReason);
+    // The field shows the age in force again, selected, with the keyboard, to
+    // be corrected; that age passes its check, so the next click on Cancel
+    // (or anywhere) goes through.
+    field->setFocus(Qt::OtherFocusReason);
     field->setText(QString::number(inForce));
     field->selectAll();
     return false;

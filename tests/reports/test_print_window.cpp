@@ -471,7 +471,7 @@ TEST_F(PrintWindowTest, AgeFieldsCheckedWhenLeft)
 {
     show([&](frmPrint& w) {
         // Left for another control, the field refused shows the age in
-        // force, selected, and the keyboard is where the user sent it.
+        // force, selected, and takes the keyboard back to be corrected.
         w.txtTo()->setFocus();
         w.txtTo()->setText(QStringLiteral("99"));
         w.txtFrom()->setFocus();
@@ -480,11 +480,11 @@ TEST_F(PrintWindowTest, AgeFieldsCheckedWhenLeft)
         EXPECT_EQ(shown()[0].text, "The TO age must not be greater than 95.");
         EXPECT_EQ(shown()[0].icon, Icon::Note);
         EXPECT_EQ(shown()[0].buttons, (QList<platform::Answer> { platform::Answer::Ok }));
-        EXPECT_EQ(QApplication::focusWidget(), w.txtFrom());
+        EXPECT_EQ(QApplication::focusWidget(), w.txtTo());
         EXPECT_EQ(w.txtTo()->text(), "95");
         EXPECT_EQ(w.txtTo()->selectedText(), "95");
         EXPECT_EQ(w.To_Age, 95);
-        // Left for the window itself, it takes the keyboard back to be corrected.
+        // Left for the window itself, likewise.
         w.txtTo()->setFocus();
         w.txtTo()->setText(QStringLiteral("99"));
         w.setFocus(Qt::OtherFocusReason);
@@ -642,9 +642,10 @@ TEST_F(PrintWindowTest, TheAgeRangeTakesTheHighestAgesTypedOrPasted)
 // closes the window however its field was left, the age taken or handed
 // back. A click on Cancel that leaves a field its check refuses brings the
 // field's box as the button is pressed; the box takes the button's release,
-// as on the desktop, and the keyboard stays on Cancel: the next click closes
-// the window, asking nothing again. A field handed back by Tab, or by Return
-// in the field, lets Cancel close at once.
+// as on the desktop, and the field takes the keyboard back showing the age in
+// force, which its check takes: the next click closes the window, asking
+// nothing again. A field handed back by Tab, or by Return in the field, lets
+// Cancel close at once.
 TEST_F(PrintWindowTest, CancelClosesTheWindowWhateverItsFieldDidWithTheAge)
 {
     qv::gPlan->SetColumn(QStringLiteral("EndIllustrationAge"), Variant(std::int64_t { 102 }));
@@ -680,7 +681,7 @@ TEST_F(PrintWindowTest, CancelClosesTheWindowWhateverItsFieldDidWithTheAge)
                 QTest::mousePress(w.cmdCancel(), Qt::LeftButton);
                 ASSERT_EQ(shown().size(), boxes + 1);
                 EXPECT_TRUE(w.isVisible());
-                EXPECT_EQ(QApplication::focusWidget(), w.cmdCancel());
+                EXPECT_EQ(QApplication::focusWidget(), w.txtFrom());
                 EXPECT_EQ(w.txtFrom()->text(), "101");
             }
             QTest::mouseClick(w.cmdCancel(), Qt::LeftButton);
