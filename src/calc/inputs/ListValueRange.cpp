@@ -87,19 +87,31 @@ const ListKind* kindOf(const Storm::DBObject& record)
 {
     const QString table = record.TableName();
     for (const ListKind& kind : kLists) {
-        // Names of other lengths differ in any letter case: only one of the same length is compared.
+        // Names of other lengths differ in any letter case: only a name of
+        // the same length is compared, and first as it is spelt, as the
+        // records spell it.
         const QLatin1String name(kind.table);
-        if (table.size() == name.size() && table.compare(name, Qt::CaseInsensitive) == 0)
+        if (table.size() == name.size() && (table == name || table.compare(name, Qt::CaseInsensitive) == 0))
             return &kind;
     }
     return nullptr;
 }
 
+// Whether the record has the number's column and cannot hold its value. The
+// column is looked for where `position` says it was found last (-1 for
+// nowhere), and its position kept there: one look-up serves whether the
+// record has it and its value, and the records of a list, which hold their
+// columns in one order, find it by name once.
+bool unheld(const Storm::DBObject& record, const TypedNumber& number, qsizetype& position)
+{
+    record.FindColumnAgain(number.column, position);
+    return position >= 0 && !Currency::holds(record.ColumnValueAt(position).toDouble());
+}
+
 bool unheld(const Storm::DBObject& record, const TypedNumber& number)
 {
-    // One look-up of the column serves whether the record has it and its value.
-    const qsizetype at = record.ColumnPosition(number.column);
-    return at >= 0 && !Currency::holds(record.ColumnValueAt(at).toDouble());
+    qsizetype position = -1;
+    return unheld(record, number, position);
 }
 
 // The first typed number of the record that cannot be held, or none.
@@ -118,11 +130,18 @@ struct Unheld
     const TypedNumber* first = nullptr;
 };
 
-Unheld unheldOf(const Storm::DBObject& record, const ListKind& kind)
+// Where each typed number of a kind was found in the record looked at last.
+constexpr std::size_t kMostNumbers = 4;
+using Positions = std::array<qsizetype, kMostNumbers>;
+static_assert(std::size(kInvestmentNumbers) <= kMostNumbers && std::size(kExpenseNumbers) <= kMostNumbers
+    && std::size(kInfusionNumbers) <= kMostNumbers && std::size(kLiabilityNumbers) <= kMostNumbers);
+
+Unheld unheldOf(const Storm::DBObject& record, const ListKind& kind, Positions& positions)
 {
     Unheld found;
-    for (const TypedNumber& number : kind.numbers) {
-        if (!unheld(record, number))
+    for (std::size_t i = 0; i < kind.numbers.size(); ++i) {
+        const TypedNumber& number = kind.numbers[i];
+        if (!unheld(record, number, positions[i]))
             continue;
         if (found.count++ == 0)
             found.first = &number;
@@ -260,13 +279,16 @@ std::optional<ListValueOutOfRange> firstListValueOutOfRange()
     std::optional<ListValueOutOfRange> first;
     int count = 0;
     const auto visit = [&](const auto& list) {
+        std::array<Positions, std::size(kLists)> positions;
+        for (Positions& ofKind : positions)
+            ofKind.fill(-1);
         int row = 0;
         for (const auto& record : list) {
             ++row;
             const ListKind* kind = record ? kindOf(*record) : nullptr;
             if (!kind)
                 continue;
-            const Unheld unheldHere = unheldOf(*record, *kind);
+            const Unheld unheldHere = unheldOf(*record, *kind, positions[std::size_t(kind - kLists)]);
             count += unheldHere.count;
             const TypedNumber* number = unheldHere.first;
             if (!number || first)
