@@ -3,8 +3,6 @@
 #include "data/qvGlobals.h"
 #include "platform/Exceptions.h"
 
-#include <cstring>
-
 namespace calc {
 
 namespace g = qvGlobalFunctions;
@@ -44,25 +42,11 @@ Storm::DBObject& existing(PlanRecord record)
     return *r;
 }
 
-bool sameText(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QChar) * a.size()) == 0;
-}
-
-// Whether the record holds the column where it was found last time (a name
-// found at a position is the column the name looks up); if not, its position
-// is looked up by name again (-1 when the record has no such column).
-bool findColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
-{
-    if (const QString* column = record.ColumnNameAt(position); column && sameText(*column, name))
-        return true;
-    position = record.ColumnPosition(name);
-    return false;
-}
-
+// The record's column where it was found last time, else by name
+// (DBObject::FindColumnAgain).
 Variant readColumn(const Storm::DBObject& record, const QString& name, qsizetype& position)
 {
-    if (findColumn(record, name, position))
+    if (record.FindColumnAgain(name, position))
         return record.ColumnValueAt(position);
     return record.GetColumn(name);
 }
@@ -154,7 +138,7 @@ void GlobalPlanAccess::writeHoldingField(
     Holdings holdings, int person, const QString& name, const Variant& value, qsizetype& position)
 {
     Investment& holding = holdingOf(holdings, person);
-    findColumn(holding, name, position);
+    holding.FindColumnAgain(name, position);
     if (position >= 0)
         holding.SetColumnAt(position, value);
     else

@@ -27,33 +27,35 @@ namespace {
 // in the window.
 struct TypedNumber
 {
-    const char* column;
+    // Made once, not at each look: every record of a list is looked up by it
+    // at each load and at each projection.
+    QString column;
     const char* caption;
     bool rate; // a percentage; an amount otherwise
 };
 
-constexpr TypedNumber kInvestmentNumbers[] = {
-    { "BalanceStart", "Current Estimated Dollar Value", false },
+const TypedNumber kInvestmentNumbers[] = {
+    { QStringLiteral("BalanceStart"), "Current Estimated Dollar Value", false },
     // In dollars or in percent of pay: an amount, as the projection counts it.
-    { "Contrib", "Annual Contribution", false },
-    { "PreReturn", "Estimated Annual Return BEFORE Retirement", true },
-    { "RetReturn", "Estimated Annual Return AFTER Retirement", true },
+    { QStringLiteral("Contrib"), "Annual Contribution", false },
+    { QStringLiteral("PreReturn"), "Estimated Annual Return BEFORE Retirement", true },
+    { QStringLiteral("RetReturn"), "Estimated Annual Return AFTER Retirement", true },
 };
-constexpr TypedNumber kExpenseNumbers[] = {
-    { "Value", "Current Annual Estimated Dollar Value", false },
-    { "Return1", "Estimated Inflation Rate BEFORE Start Age", true },
-    { "Return2", "Estimated Inflation Rate AFTER Start Age", true },
+const TypedNumber kExpenseNumbers[] = {
+    { QStringLiteral("Value"), "Current Annual Estimated Dollar Value", false },
+    { QStringLiteral("Return1"), "Estimated Inflation Rate BEFORE Start Age", true },
+    { QStringLiteral("Return2"), "Estimated Inflation Rate AFTER Start Age", true },
 };
-constexpr TypedNumber kInfusionNumbers[] = {
-    { "Value", "Current Annual Estimated Dollar Value", false },
-    { "Return1", "Estimated Growth Rate BEFORE Start Age", true },
-    { "Return2", "Estimated Growth Rate AFTER Start Age", true },
-    { "TaxRate", "Tax Rate to Apply", true },
+const TypedNumber kInfusionNumbers[] = {
+    { QStringLiteral("Value"), "Current Annual Estimated Dollar Value", false },
+    { QStringLiteral("Return1"), "Estimated Growth Rate BEFORE Start Age", true },
+    { QStringLiteral("Return2"), "Estimated Growth Rate AFTER Start Age", true },
+    { QStringLiteral("TaxRate"), "Tax Rate to Apply", true },
 };
-constexpr TypedNumber kLiabilityNumbers[] = {
-    { "Amount", "Current Estimated Dollar Amount", false },
-    { "APR", "APR", true },
-    { "Payment", "Monthly Payment", false },
+const TypedNumber kLiabilityNumbers[] = {
+    { QStringLiteral("Amount"), "Current Estimated Dollar Amount", false },
+    { QStringLiteral("APR"), "APR", true },
+    { QStringLiteral("Payment"), "Monthly Payment", false },
 };
 
 // How the plan takes a list of records in place of its own list of that
@@ -74,7 +76,7 @@ struct ListKind
     std::span<const TypedNumber> numbers;
 };
 
-constexpr ListKind kLists[] = {
+const ListKind kLists[] = {
     { "Investment", "Assets & Investments", "investment", takeInvestments, kInvestmentNumbers },
     { "Expense", "Special Expenses", "special expense", takeExpenses, kExpenseNumbers },
     { "Infusion", "Cash Infusions", "cash infusion", takeInfusions, kInfusionNumbers },
@@ -84,16 +86,32 @@ constexpr ListKind kLists[] = {
 const ListKind* kindOf(const Storm::DBObject& record)
 {
     const QString table = record.TableName();
-    for (const ListKind& kind : kLists)
-        if (table.compare(QLatin1String(kind.table), Qt::CaseInsensitive) == 0)
+    for (const ListKind& kind : kLists) {
+        // Names of other lengths differ in any letter case: only a name of
+        // the same length is compared, and first as it is spelt, as the
+        // records spell it.
+        const QLatin1String name(kind.table);
+        if (table.size() == name.size() && (table == name || table.compare(name, Qt::CaseInsensitive) == 0))
             return &kind;
+    }
     return nullptr;
+}
+
+// Whether the record has the number's column and cannot hold its value. The
+// column is looked for where `position` says it was found last (-1 for
+// nowhere), and its position kept there: one look-up serves whether the
+// record has it and its value, and the records of a list, which hold their
+// columns in one order, find it by name once.
+bool unheld(const Storm::DBObject& record, const TypedNumber& number, qsizetype& position)
+{
+    record.FindColumnAgain(number.column, position);
+    return position >= 0 && !Currency::holds(record.ColumnValueAt(position).toDouble());
 }
 
 bool unheld(const Storm::DBObject& record, const TypedNumber& number)
 {
-    const QString column = QLatin1String(number.column);
-    return record.HasColumn(column) && !Currency::holds(record.GetColumn(column).toDouble());
+    qsizetype position = -1;
+    return unheld(record, number, position);
 }
 
 // The first typed number of the record that cannot be held, or none.
@@ -104,10 +122,31 @@ const TypedNumber* firstUnheld(const Storm::DBObject& record, const ListKind& ki
     return found == kind.numbers.end() ? nullptr : &*found;
 }
 
-int countUnheld(const Storm::DBObject& record, const ListKind& kind)
+// The typed numbers of the record that cannot be held, each looked at once:
+// how many, and the first.
+struct Unheld
 {
-    return static_cast<int>(std::count_if(
-        kind.numbers.begin(), kind.numbers.end(), [&](const TypedNumber& n) { return unheld(record, n); }));
+    int count = 0;
+    const TypedNumber* first = nullptr;
+};
+
+// Where each typed number of a kind was found in the record looked at last.
+constexpr std::size_t kMostNumbers = 4;
+using Positions = std::array<qsizetype, kMostNumbers>;
+static_assert(std::size(kInvestmentNumbers) <= kMostNumbers && std::size(kExpenseNumbers) <= kMostNumbers
+    && std::size(kInfusionNumbers) <= kMostNumbers && std::size(kLiabilityNumbers) <= kMostNumbers);
+
+Unheld unheldOf(const Storm::DBObject& record, const ListKind& kind, Positions& positions)
+{
+    Unheld found;
+    for (std::size_t i = 0; i < kind.numbers.size(); ++i) {
+        const TypedNumber& number = kind.numbers[i];
+        if (!unheld(record, number, positions[i]))
+            continue;
+        if (found.count++ == 0)
+            found.first = &number;
+    }
+    return found;
 }
 
 template <class Rec> std::vector<std::shared_ptr<Rec>> recordsOf(std::span<const Storm::DBObjectPtr> records)
@@ -208,7 +247,7 @@ const TypedNumber& numberAtFault(Storm::DBObject& record, const ListKind& kind, 
     Furthest ofAll;
     Furthest ofCuring;
     for (const TypedNumber& number : kind.numbers) {
-        const QString column = QLatin1String(number.column);
+        const QString& column = number.column;
         if (!record.HasColumn(column))
             continue;
         const Variant value = record.GetColumn(column);
@@ -240,14 +279,18 @@ std::optional<ListValueOutOfRange> firstListValueOutOfRange()
     std::optional<ListValueOutOfRange> first;
     int count = 0;
     const auto visit = [&](const auto& list) {
+        std::array<Positions, std::size(kLists)> positions;
+        for (Positions& ofKind : positions)
+            ofKind.fill(-1);
         int row = 0;
         for (const auto& record : list) {
             ++row;
             const ListKind* kind = record ? kindOf(*record) : nullptr;
             if (!kind)
                 continue;
-            count += countUnheld(*record, *kind);
-            const TypedNumber* number = firstUnheld(*record, *kind);
+            const Unheld unheldHere = unheldOf(*record, *kind, positions[std::size_t(kind - kLists)]);
+            count += unheldHere.count;
+            const TypedNumber* number = unheldHere.first;
             if (!number || first)
                 continue;
             first = ListValueOutOfRange { QLatin1String(kind->window),
@@ -291,7 +334,7 @@ std::optional<ListCellOutOfRange> listCellOutOfProjection(const std::vector<Stor
         ++count;
     Storm::DBObject& record = *records[count - 1];
     const TypedNumber& number = numberAtFault(record, *kind, [&] { return inRange(std::span(records).first(count)); });
-    return ListCellOutOfRange { static_cast<int>(count), QLatin1String(number.column) };
+    return ListCellOutOfRange { static_cast<int>(count), number.column };
 }
 
 QString outOfRangeReason()

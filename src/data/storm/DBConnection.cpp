@@ -597,9 +597,9 @@ bool DBConnection::Answers()
 bool DBConnection::writeChecked(const QString& target, QString* refusedWhy, FileStorage::Backup* keepReplaced)
 {
     const QFileInfo info(target);
-    // The file is written only where its place, its name and its lock let it be.
-    if (refusedAt(target, refusedWhy))
-        return false;
+    // The file is written only where its place, its name and its lock let it
+    // be: the checked copy asks that first (writeRefusal), before anything is
+    // written, and a refusal is told below as refusedAt tells it.
     QString problem;
     FileStorage::CopyStep failedAt = FileStorage::CopyStep::CreateTemporary;
     int refused = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Storm {
 
@@ -361,6 +362,17 @@ Variant DBObject::GetColumn(const QString& name) const
         return record ? Variant(ObjectPtr(record)) : Variant();
     }
     throw ColumnNotFoundException(*this, name);
+}
+
+bool DBObject::FindColumnAgain(const QString& name, qsizetype& position) const
+{
+    // The same spelling, compared as it is stored: a name that differs only
+    // in letter case is looked up again.
+    if (const QString* found = ColumnNameAt(position); found && found->size() == name.size()
+        && std::memcmp(found->constData(), name.constData(), sizeof(QChar) * std::size_t(name.size())) == 0)
+        return true;
+    position = ColumnPosition(name);
+    return false;
 }
 
 void DBObject::SetColumn(const QString& name, const Variant& value)

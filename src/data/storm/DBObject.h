@@ -150,6 +150,10 @@ public:
         return position >= 0 && position < mColumn.count() ? &mColumn.nameAt(position) : nullptr;
     }
     const Variant& ColumnValueAt(qsizetype position) const { return mColumn.valueAt(position); }
+    // Such a reader's look-up: the column at `position` where the name found
+    // there is the name itself (true), else the column's position by name, put
+    // in `position` (-1 when the record has no such column).
+    bool FindColumnAgain(const QString& name, qsizetype& position) const;
     virtual void SetColumn(const QString& name, const Variant& value);
     // Sets the column at a position (one ColumnAt gives) as SetColumn sets it.
     void SetColumnAt(qsizetype position, const Variant& value);

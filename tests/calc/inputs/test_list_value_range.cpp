@@ -55,3 +55,42 @@ TEST_F(ListValueRangeTest, TheTotalsLeaveTheRecordOutAndTheFirstIsNamed)
     qv::gLiabilities.clear();
     EXPECT_FALSE(calc::inputs::firstListValueOutOfRange().has_value());
 }
+
+// A record holding more than one number it cannot hold: every one of them is
+// counted, and the first in the window's order of columns is named, whichever
+// of them are held.
+TEST_F(ListValueRangeTest, EveryNumberOfOneRecordIsCountedAndTheFirstColumnNamed)
+{
+    const double huge = 1.0e24;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double balance, contrib, preReturn, retReturn;
+        const char* caption;
+        int others;
+    };
+    const Case cases[] = {
+        { huge, huge, nan, nan, "Current Estimated Dollar Value", 3 },
+        { 1000, huge, 5, nan, "Annual Contribution", 1 },
+        { 1000, 0, nan, huge, "Estimated Annual Return BEFORE Retirement", 1 },
+        { 1000, 0, 5, nan, "Estimated Annual Return AFTER Retirement", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        qv::gInvestments = { make<Investment>({ { "UseIt", i64(1) },
+            { "UseFor", i64(0) },
+            { "Owner", i64(0) },
+            { "TaxType", i64(1) },
+            { "Description", QStringLiteral("Brokerage") },
+            { "BalanceStart", c.balance },
+            { "Contrib", c.contrib },
+            { "PreReturn", c.preReturn },
+            { "RetReturn", c.retReturn } }) };
+        const auto first = calc::inputs::firstListValueOutOfRange();
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(first->row, 1);
+        EXPECT_EQ(first->caption, c.caption);
+        EXPECT_EQ(first->others, c.others);
+    }
+    qv::gInvestments.clear();
+}
