@@ -183,8 +183,9 @@ TEST_F(ToolsSumTheYearsShownTest, TheSolverSumsTheYearsShownFromRetirementThroug
         // Nothing is left invested in a year that falls short, so no saving
         // pays any of the shortfall: the sum is the shortfalls' alone.
         for (const ShownYear& y : years) {
-            if (y.deficit > 0)
+            if (y.deficit > 0) {
                 ASSERT_EQ(y.totalBal2, 0) << y.age;
+            }
         }
         useSolver([&](frmToolShortfallFix& w) {
             // Its own stop age at opening: the client's life expectancy, 100.
