@@ -260,7 +260,7 @@ protected:
 // waits for the program's answer. Escape cancels the logout, and the
 // program runs on with its window and plan; at the next logout Yes writes
 // the figure, the manager hears done and sends "die", which ends the
-// program without a second question.
+// program without a second question, its connection closed.
 TEST_F(SessionEndOnTheDesktopTest, TheLogoutAsksWhileTheManagerWaits)
 {
     const SessionEndWatch watch(*harness->application);
@@ -305,9 +305,10 @@ TEST_F(SessionEndOnTheDesktopTest, TheLogoutAsksWhileTheManagerWaits)
     manager.forget();
     escape = false;
     manager.endSession();
-    ASSERT_TRUE(manager.waitFor(QStringLiteral("Die"))) << both(manager.heard());
+    ASSERT_TRUE(manager.waitFor(QStringLiteral("CloseConnection"))) << both(manager.heard());
     EXPECT_EQ(both(manager.heard()),
-        "SaveYourself shutdown | InteractRequest | Interact | InteractDone | SaveYourselfDone | Die");
+        "SaveYourself shutdown | InteractRequest | Interact | InteractDone | SaveYourselfDone | Die | "
+        "CloseConnection");
     EXPECT_EQ(incomeOnDisk(clientFile), 61005);
     ASSERT_TRUE(testing_support::waitFor([this] { return !harness->loopExits.empty(); }));
     EXPECT_EQ(harness->loopExits, std::vector<int> { 0 });
@@ -518,7 +519,8 @@ TEST_F(SessionEndOnTheDesktopTest, ALogoutTheProgramsOwnNoticeStopsSaysToAnswerI
 
 // A session's end that allows no questions saves the plan as Ctrl+S does,
 // the figure being typed taken and the file replaced kept as its backup;
-// the manager hears success, and "die" ends the program.
+// the manager hears success, and "die" ends the program, which closes its
+// connection.
 TEST_F(SessionEndOnTheDesktopTest, AnEndWithoutQuestionsSavesTheFigureTypedAndTheManagerHearsSuccess)
 {
     SessionEndWatch watch(*harness->application);
@@ -527,8 +529,8 @@ TEST_F(SessionEndOnTheDesktopTest, AnEndWithoutQuestionsSavesTheFigureTypedAndTh
     const QStringList backupsBefore = QDir(qv::GetBackupsFolderPath()).entryList(QDir::Files);
     const SayingYes user;
     manager.endSession(SmSaveBoth, SmInteractStyleNone, false);
-    ASSERT_TRUE(manager.waitFor(QStringLiteral("Die"))) << both(manager.heard());
-    EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone | Die");
+    ASSERT_TRUE(manager.waitFor(QStringLiteral("CloseConnection"))) << both(manager.heard());
+    EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone | Die | CloseConnection");
     EXPECT_TRUE(user.questions.isEmpty());
     EXPECT_EQ(incomeOnDisk(clientFile), 67000);
     EXPECT_EQ(QDir(qv::GetBackupsFolderPath()).entryList(QDir::Files).size(), backupsBefore.size() + 1);
@@ -678,7 +680,8 @@ TEST_F(SessionEndOnTheDesktopTest, AManagerThatNeverAnswersHoldsTheProgramNoLong
 // anew, and the manager is told to start it again by the launcher's
 // absolute path with the id it gave; started by that command, as a restored
 // session starts it, it registers under that id and keeps it, and opens as
-// a start by hand does. Each ends at the session's end.
+// a start by hand does. Each ends at the session's end, closing its
+// connection.
 TEST_F(SessionEndOnTheDesktopTest, ARestoredSessionStartsTheProgramByItsLauncherUnderTheIdItHad)
 {
     harness->writeMasterFiles("[Kex]\nTHEME = classic\n");
@@ -701,8 +704,8 @@ TEST_F(SessionEndOnTheDesktopTest, ARestoredSessionStartsTheProgramByItsLauncher
         *heard = manager.heard();
         manager.forget();
         manager.endSession(SmSaveBoth, SmInteractStyleNone, false);
-        ASSERT_TRUE(manager.waitFor(QStringLiteral("Die"))) << both(manager.heard());
-        EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone | Die");
+        ASSERT_TRUE(manager.waitFor(QStringLiteral("CloseConnection"))) << both(manager.heard());
+        EXPECT_EQ(both(manager.heard()), "SaveYourself shutdown both none | SaveYourselfDone | Die | CloseConnection");
         ASSERT_TRUE(testing_support::waitFor(
             [&program] { return program.state() == QProcess::NotRunning; }, OwnSessionManager::AnswerBoundMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -21,9 +21,13 @@
 // answer). Told so, it sends a checkpoint (a save with the session going
 // on, questions allowed), answered with SaveComplete; a bare "die", with no
 // save before it; holds the questions back; or drops the program's
-// connection as a manager that crashed would. It tells the test everything it hears and sends, one line
-// each, through a pipe: a wait ends on the line it waits for, never after a
-// fixed time.
+// connection as a manager that crashed would. It tells the test everything
+// it hears and sends, one line each, through a pipe: a wait ends on the line
+// it waits for, never after a fixed time. The lines of a message are told
+// once the manager has written its answer to it: what the program does when
+// the test's wait has ended (closing its connection) never meets a write of
+// the manager's still to come, which would find the connection gone and
+// leave unread what the program sent before it went.
 //
 // Only the test programs that start it include this header; they link libSM
 // and libICE.
@@ -238,11 +242,23 @@ private:
         // The client ids given, which a restored program may register with.
         std::vector<std::string> given;
 
-        void tell(const std::string& line) const
+        // The lines heard and sent since the manager last waited.
+        std::string told;
+
+        void tell(const std::string& line) { told += line + '\n'; }
+        // Tells the test the lines kept: the manager has answered all it
+        // has heard so far.
+        void flush()
         {
-            const std::string whole = line + '\n';
-            if (::write(events, whole.data(), whole.size()) < 0)
-                ::_exit(0);
+            for (std::size_t written = 0; written < told.size();) {
+                const ssize_t now = ::write(events, told.data() + written, told.size() - written);
+                if (now < 0 && errno == EINTR)
+                    continue;
+                if (now <= 0)
+                    ::_exit(0);
+                written += std::size_t(now);
+            }
+            told.clear();
         }
 
         static int localOnly(char* host)
@@ -326,7 +342,8 @@ private:
             state().tell("CloseConnection");
             IceConn ice = SmsGetIceConnection(connection);
             SmsCleanUp(connection);
-            state().client = nullptr;
+            if (state().client == connection)
+                state().client = nullptr;
             IceSetShutdownNegotiation(ice, 0);
             IceCloseConnection(ice);
         }
@@ -390,6 +407,7 @@ private:
             if (!SmsInitialize("ambervale-test", "1.0", &newClient, nullptr, &localOnly, sizeof error, error)
                 || !IceListenForConnections(&count, &listening, sizeof error, error)) {
                 self.tell(std::string("the session manager did not start: ") + error);
+                self.flush();
                 return;
             }
             std::string ids;
@@ -406,6 +424,7 @@ private:
             self.tell("listening " + ids);
             std::vector<IceConn> connections;
             for (;;) {
+                self.flush();
                 std::vector<pollfd> waits { { commands, POLLIN, 0 } };
                 for (IceListenObj l : local)
                     waits.push_back({ IceGetListenConnectionNumber(l), POLLIN, 0 });
@@ -462,6 +481,8 @@ private:
                         self.tell("dropped");
                     }
                 }
+                // A connection taken now is read from the next wait on.
+                std::vector<IceConn> taken;
                 for (std::size_t i = 0; i < local.size(); ++i) {
                     if (!(waits[1 + i].revents & POLLIN))
                         continue;
@@ -474,7 +495,7 @@ private:
                         if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError)
                             break;
                     if (status == IceConnectAccepted)
-                        connections.push_back(connection);
+                        taken.push_back(connection);
                     else
                         IceCloseConnection(connection);
                 }
@@ -492,14 +513,16 @@ private:
                     } else if (status == IceProcessMessagesIOError) {
                         // The program ended without closing its connection.
                         self.tell("connection lost");
-                        if (self.client)
+                        if (self.client && SmsGetIceConnection(self.client) == connection) {
                             SmsCleanUp(self.client);
-                        self.client = nullptr;
+                            self.client = nullptr;
+                        }
                         IceSetShutdownNegotiation(connection, 0);
                         IceCloseConnection(connection);
                     }
                     // Closed: the close has taken it away already.
                 }
+                open.insert(open.end(), taken.begin(), taken.end());
                 connections = open;
             }
         }
