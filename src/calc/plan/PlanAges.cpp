@@ -141,17 +141,29 @@ PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYea
     return figures;
 }
 
-std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person)
+std::int64_t highestCurrentAge(std::int64_t birthMonth, std::int64_t birthDay)
+{
+    if (birthMonth < 1 || birthMonth > 12 || birthDay < 1 || birthDay > 31)
+        return kHighestCountedAge;
+    // A birth further back than ages are counted, in a leap year so that
+    // 29 February is a date: its age is the highest the count gives.
+    int year = platform::clock().today().year() - static_cast<int>(kHighestCountedAge) - 8;
+    year -= year % 4;
+    if (year % 100 == 0 && year % 400 != 0)
+        year -= 4;
+    const QDate birth(year, static_cast<int>(birthMonth), static_cast<int>(birthDay));
+    return birth.isValid() ? qv::CalcAge(birth) : kHighestCountedAge;
+}
+
+std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person, std::int64_t highest)
 {
     const std::int64_t age = calc::inputs::wholeYears(typed);
     if (person == 0 && age >= end)
         return QStringLiteral("The %1 Current Age must be below the End Illustration at Age of %2.")
             .arg(personName(person))
             .arg(end);
-    if (age > kHighestCountedAge)
-        return QStringLiteral("The %1 Current Age must be %2 or below.")
-            .arg(personName(person))
-            .arg(kHighestCountedAge);
+    if (age > highest)
+        return QStringLiteral("The %1 Current Age must be %2 or below.").arg(personName(person)).arg(highest);
     return std::nullopt;
 }
 

@@ -119,8 +119,16 @@ PlanAgeFigures boundedAgeFigures(
 // of a plan ending at `end` cannot be taken, in the words of its field's
 // box; none when it can. The client's must be below the end; a spouse's,
 // older or younger, is not the end's to refuse (the projection runs until
-// the younger person reaches the end).
-std::optional<QString> currentAgeRefusal(double typed, std::int64_t end, int person);
+// the younger person reaches the end). `highest` is the highest current age
+// the person's birth date can give (highestCurrentAge).
+std::optional<QString> currentAgeRefusal(
+    double typed, std::int64_t end, int person, std::int64_t highest = kHighestCountedAge);
+
+// The highest current age a person born on that month and day has by the
+// count of ages (qvGlobalFunctions::CalcAge): kHighestCountedAge once this
+// year's birthday has come, one less before it; kHighestCountedAge for a
+// month and day that make no date.
+std::int64_t highestCurrentAge(std::int64_t birthMonth, std::int64_t birthDay);
 // Why an end of the illustration typed for the plan cannot be taken (at or
 // below the client's current age); none when it can. A spouse's age never
 // refuses an end.

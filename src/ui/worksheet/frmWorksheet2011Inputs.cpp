@@ -211,7 +211,11 @@ FieldOutcome frmWorksheet2011::enterCurrentAge(int person)
     auto* retField = control<::ageTextField>(personControl("txtRetAge", person));
     const QString shown = ageField->text();
     const double age = ::EntryField::readNumber(shown);
-    if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge(), person)) {
+    // Before this year's birthday a birth date counts one year less at most.
+    const std::int64_t highest
+        = calc::plan::highestCurrentAge(record->GetColumn(QStringLiteral("Birthmonth")).toInt64(),
+            record->GetColumn(QStringLiteral("Birthday")).toInt64());
+    if (const std::optional<QString> refused = calc::plan::currentAgeRefusal(age, planEndAge(), person, highest)) {
         // An age the plan cannot project is handed back: the field shows
         // the plan's age, selected to be typed over, and nothing changes.
         ageField->SetValue(planAge);

@@ -1,5 +1,7 @@
 #include "calc/plan/PlanAges.h"
 
+#include "support/Fakes.h"
+
 #include <gtest/gtest.h>
 
 // The bounds of the plan's ages as figures, without a plan: what a figure
@@ -233,6 +235,49 @@ TEST(PlanAges, ATypedFigureBeyondTheBoundsIsRefusedWithTheLimit)
         QStringLiteral("End Illustration at Age must be above the Client's Current Age of 40."));
     EXPECT_EQ(calc::plan::endAgeRefusal(50, plan(100, person(40, 65), person(67, 67))), std::nullopt);
     EXPECT_EQ(calc::plan::endAgeRefusal(85, plan(85, person(60, 65), person(90, 84))), std::nullopt);
+}
+
+// Ages are counted to 110 once this year's birthday has come, to 109 before
+// it: a current age typed above what the person's birth date can give is
+// refused with that age, so that the plan, saved and opened again, has the
+// age typed.
+TEST(PlanAges, ACurrentAgeIsRefusedAboveTheHighestItsBirthDateCanGive)
+{
+    const testing_support::SeamGuard seams;
+    seams.clock->set(QDateTime(QDate(2026, 6, 15), QTime(12, 0)));
+    const struct
+    {
+        std::int64_t month;
+        std::int64_t day;
+        std::int64_t highest;
+    } birthdays[] = {
+        { 1, 1, 110 },
+        { 6, 14, 110 },
+        { 6, 15, 110 }, // come, or today
+        { 6, 16, 109 },
+        { 12, 31, 109 },
+        { 2, 29, 110 }, // ahead; a leap day
+        { 2, 30, 110 },
+        { 0, 0, 110 },
+        { 13, 1, 110 }, // no date: ages are counted to 110
+    };
+    for (const auto& b : birthdays) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(b.month).arg(b.day).toStdString());
+        const std::int64_t highest = calc::plan::highestCurrentAge(b.month, b.day);
+        EXPECT_EQ(highest, b.highest);
+        for (int person : { 0, 1 }) {
+            EXPECT_EQ(calc::plan::currentAgeRefusal(static_cast<double>(highest), 117, person, highest), std::nullopt);
+            EXPECT_EQ(calc::plan::currentAgeRefusal(static_cast<double>(highest) + 1, 117, person, highest)
+                          .value_or(QString()),
+                QStringLiteral("The %1 Current Age must be %2 or below.")
+                    .arg(person ? "Spouse's" : "Client's")
+                    .arg(highest));
+        }
+    }
+    seams.clock->set(QDateTime(QDate(2027, 2, 28), QTime(12, 0)));
+    EXPECT_EQ(calc::plan::highestCurrentAge(2, 29), 109);
+    seams.clock->set(QDateTime(QDate(2027, 3, 1), QTime(12, 0)));
+    EXPECT_EQ(calc::plan::highestCurrentAge(2, 29), 110);
 }
 
 TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
