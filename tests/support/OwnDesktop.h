@@ -14,11 +14,14 @@
 // server to tell it of each change to the windows it reads (their
 // properties, places and sizes, and the root window's lists), and a wait
 // looks again only when the server or the program's event loop has told of
-// something, never after a fixed time.
+// something, never after a fixed time. Where the program answers what the
+// window manager did, the test's message to the program after it tells when
+// the program has taken it.
 //
 // Only the test programs that start the desktop include this header; they
 // link libxcb.
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -327,22 +330,23 @@ public:
     }
 
     // Returns once the window manager has handled everything the program and
-    // the test asked of it so far: the program's requests reach the server
-    // (a round trip on the program's own connection), then the window
+    // the test asked of it so far: the program has taken every event the
+    // server sent it (programTookEvents), its requests in answer reach the
+    // server (a round trip on the program's own connection), then the window
     // manager answers a request of the test sent after them. What the window
     // manager does next, and what the program does in answer, is settled
     // again on each of a few rounds.
     bool settle()
     {
         for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
+            if (!programTookEvents())
+                return false;
             if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
                 free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
             if (!answered())
                 return false;
         }
-        QCoreApplication::processEvents();
-        return true;
+        return programTookEvents();
     }
 
     // Runs the event loop until the condition holds (the window manager
@@ -498,6 +502,56 @@ private:
         return true;
     }
 
+    // Returns once the program's event loop has taken every event the server
+    // had sent the program so far (the window manager's focus and places of
+    // its windows, which the program may answer: the framework hands the
+    // focus given to a window that a modal box blocks on to the box). The
+    // framework reads the events on a thread of its own and hands them to
+    // the event loop in its own time, so a turn of the loop may not yet see
+    // an event the server sent long before. A message of the test to a
+    // window of the program's connection reaches the program after all of
+    // them, and its event loop takes them in that order.
+    bool programTookEvents()
+    {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11) {
+            QCoreApplication::processEvents();
+            return true;
+        }
+        if (m_programWindow == XCB_WINDOW_NONE) {
+            // A window of the program's connection that is never shown, for
+            // the message alone: sent to it with no event mask, the server
+            // gives the message to the connection that made it.
+            xcb_connection_t* program = x11->connection();
+            m_programWindow = xcb_generate_id(program);
+            xcb_create_window(program,
+                XCB_COPY_FROM_PARENT,
+                m_programWindow,
+                root(),
+                -1,
+                -1,
+                1,
+                1,
+                0,
+                XCB_WINDOW_CLASS_INPUT_ONLY,
+                XCB_COPY_FROM_PARENT,
+                0,
+                nullptr);
+            // Made on the server before the test's message to it.
+            free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+            m_programTook.type = atom("AMB_TEST_PROGRAM_TOOK_EVENTS");
+            m_programTook.window = m_programWindow;
+            QCoreApplication::instance()->installNativeEventFilter(&m_programTook);
+        }
+        const uint32_t mark = ++m_programTook.asked;
+        send(m_programWindow, m_programWindow, m_programTook.type, { mark }, XCB_EVENT_MASK_NO_EVENT);
+        if (!waitUntil([&] { return m_programTook.taken == mark; }))
+            return false;
+        // What the events taken posted in turn.
+        QCoreApplication::processEvents();
+        return true;
+    }
+
     // Asks the window manager to change a state of the marker window that
     // changes nothing else, and waits until the server tells it has.
     bool answered()
@@ -550,6 +604,9 @@ private:
 
     void stop()
     {
+        if (m_programWindow != XCB_WINDOW_NONE && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(&m_programTook);
+        m_programWindow = XCB_WINDOW_NONE;
         if (m_connection)
             xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -663,6 +720,18 @@ private:
     // A message to the window manager about a window, as the EWMH has clients send them.
     void send(xcb_window_t window, xcb_atom_t type, std::vector<uint32_t> data)
     {
+        send(root(),
+            window,
+            type,
+            std::move(data),
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    }
+
+    // A message about `window` sent to `destination`, for the clients that
+    // asked for the events of `mask` on it; with no mask, for the client
+    // that made it.
+    void send(xcb_window_t destination, xcb_window_t window, xcb_atom_t type, std::vector<uint32_t> data, uint32_t mask)
+    {
         xcb_client_message_event_t event;
         std::memset(&event, 0, sizeof event);
         event.response_type = XCB_CLIENT_MESSAGE;
@@ -671,11 +740,7 @@ private:
         event.type = type;
         data.resize(5);
         std::copy(data.begin(), data.end(), event.data.data32);
-        xcb_send_event(m_connection,
-            0,
-            root(),
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char*>(&event));
+        xcb_send_event(m_connection, 0, destination, mask, reinterpret_cast<const char*>(&event));
         xcb_flush(m_connection);
     }
 
@@ -686,6 +751,30 @@ private:
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
     xcb_window_t m_marker = 0;
+
+    // The test's messages to the program's own window as its event loop takes them (programTookEvents).
+    struct ProgramTook : QAbstractNativeEventFilter
+    {
+        bool nativeEventFilter(const QByteArray& kind, void* message, qintptr*) override
+        {
+            if (kind != "xcb_generic_event_t")
+                return false;
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                return false;
+            const auto* told = static_cast<const xcb_client_message_event_t*>(message);
+            if (told->window != window || told->type != type)
+                return false;
+            taken = told->data.data32[0];
+            return true;
+        }
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t type = XCB_ATOM_NONE;
+        uint32_t asked = 0;
+        uint32_t taken = 0;
+    };
+    ProgramTook m_programTook;
+    xcb_window_t m_programWindow = XCB_WINDOW_NONE;
 };
 
 } // namespace testing_support
