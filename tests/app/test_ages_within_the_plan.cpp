@@ -583,10 +583,9 @@ INSTANTIATE_TEST_SUITE_P(Thirds,
 // A client file and the defaults file as an earlier program wrote them
 // after a current age of 725 was typed (born 1301, retiring at 725) each
 // open as a plan that can be projected, with one box that names the file
-// and what was changed (the year of birth; the spouse of 60 is the younger,
-// whose years the end leaves as they are); the projection's check of the
-// age then raises the retirement age the load held at 99 to the age, in its
-// own box. A save writes the plan as it opened.
+// and what was changed; the projection's check of the age then raises the
+// retirement age the load held at 99 to the age, in its own box. A save
+// writes the plan as it opened.
 TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAndSaySo)
 {
     frmWorksheet2011* w = mainWindow();
@@ -597,16 +596,16 @@ TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAnd
     };
     const auto expectOpenedWithin = [&](const QString& fileName) {
         ASSERT_EQ(dialogs->shown.size(), 2u);
+        expectAgeChecked(dialogs->shown.back());
         const auto& box = dialogs->shown.front();
         EXPECT_EQ(box.title, QStringLiteral("Ages Changed"));
-        EXPECT_TRUE(box.text.startsWith(
-            QStringLiteral("The plan in \"%1\" holds a year of birth more than 110 years back, and").arg(fileName)))
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral(
+            "The plan in \"%1\" holds an End Illustration at Age that leaves the Client's Current Age of ")
+                                            .arg(fileName)))
             << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(QStringLiteral("Client's year of birth: 1301, now %1").arg(year - 110)))
             << box.text.toStdString();
         EXPECT_FALSE(box.text.contains(QStringLiteral("Retirement Age"))) << box.text.toStdString();
-        EXPECT_FALSE(box.text.contains(QStringLiteral("End Illustration at Age:"))) << box.text.toStdString();
-        expectAgeChecked(dialogs->shown.back());
         const PlanAges plan = planAges();
         expectProjectable(plan);
         EXPECT_EQ(screenAges(), plan) << describe(screenAges()) << "\n" << describe(plan);
@@ -629,7 +628,6 @@ TEST_F(AgeBoundsTest, AFileAndTheDefaultsHoldingAnAgeOf725OpenWithinTheBoundsAnd
     press(Qt::Key_S, Qt::ControlModifier);
     testing_support::settle();
     EXPECT_EQ(fileAges(file), opened) << describe(fileAges(file));
-    EXPECT_EQ(fileAges(file).retAge[0], static_cast<double>(opened.age[0]));
     // Opened again, the bounds say nothing more; the load holds the
     // retirement age at 99 again, and the check raises it again.
     dialogs->shown.clear();
@@ -1196,9 +1194,11 @@ protected:
 // Couples whose older person is the spouse or the client (90, 99, 100, 105
 // and 110 beside 60 and 65), with ends of 85, 95 and 100: each opens,
 // projects and saves as the rows of the years until the younger person
-// reaches the end (an end below the client's age run to 100); no box tells
-// of the bounds, since the younger person has its years; the client's check
-// of the age says so only where the client has passed the end. The end typed
+// reaches the end (an end below the client's age run to 100), the worksheet
+// showing them until the client passes the end; no box tells of the bounds
+// but where a client past 100 would have no year shown, which gives the
+// client's age the year after it; the client's check of the age says so
+// only where the client has passed the end. The end typed
 // up, then back to the file's, is taken, or refused where it is at or below
 // the client's age; the spouse's retirement age and both persons' pay stay
 // as the load left them. Client Information takes every spouse's and
@@ -1243,14 +1243,32 @@ TEST_F(HouseholdAgesTest, ACoupleRunsUntilTheYoungerPersonReachesTheEndWhoeverIs
                          .toStdString());
         const std::size_t olderPerson = r.olderIsClient ? 0 : 1;
         const std::int64_t clientAge = r.olderIsClient ? r.older : r.younger;
-        const std::int64_t runsTo = r.end < clientAge ? 100 : r.end;
+        // An end below the client's age runs to 100; where that leaves a
+        // client past 100 no year the worksheet shows, the bounds give the
+        // client's age the year after it, and say so.
+        const std::int64_t repaired = r.end < clientAge ? 100 : r.end;
+        const bool raised = repaired < clientAge;
+        const std::int64_t runsTo = raised ? clientAge + 1 : repaired;
         // The older's retirement age as the load holds it: within the year
         // before the end, at most 99; the client's check then raises the
         // client's to the age where the end is the age or below it.
         const double heldRetAge = static_cast<double>(std::min({ r.older, r.end - 1, std::int64_t { 99 } }));
         const bool clientChecked = r.olderIsClient && heldRetAge < static_cast<double>(r.older);
         ASSERT_NO_FATAL_FAILURE(openHousehold(r.path));
-        EXPECT_EQ(boxesShown().join('\n').toStdString(), clientChecked ? ageChecked.toStdString() : std::string());
+        QStringList told;
+        if (raised)
+            told << QStringLiteral("Ages Changed: The plan in \"%1\" holds an End Illustration at Age that leaves the "
+                                   "Client's Current Age of %2 no year to project, and these figures have been "
+                                   "changed so that the program can project it:\n\nEnd Illustration at Age: %3, now "
+                                   "%4\n\nCheck the birth dates in Client Information and the ages on the main "
+                                   "window, then save the plan to keep the change.")
+                        .arg(QFileInfo(r.path).fileName())
+                        .arg(clientAge)
+                        .arg(r.end)
+                        .arg(runsTo);
+        if (clientChecked)
+            told << ageChecked;
+        EXPECT_EQ(boxesShown().join('\n').toStdString(), told.join('\n').toStdString());
         const PlanAges opened = planAges();
         EXPECT_EQ(opened.end, runsTo);
         EXPECT_EQ(opened.age[olderPerson], r.older);
@@ -1258,6 +1276,8 @@ TEST_F(HouseholdAgesTest, ACoupleRunsUntilTheYoungerPersonReachesTheEndWhoeverIs
         EXPECT_EQ(opened.retAge[1 - olderPerson], 67);
         EXPECT_EQ(screenAges(), opened) << describe(screenAges()) << "\n" << describe(opened);
         expectRows(runsTo - r.younger + 1);
+        // The worksheet shows the years until the client passes the end.
+        EXPECT_EQ(mainWindow()->shownYears(), runsTo - clientAge + 1);
         const HouseholdFigures saved = savedFigures(saveNow());
         EXPECT_EQ(saved.end, runsTo);
         EXPECT_EQ(saved.retAge[olderPerson], opened.retAge[olderPerson]);

@@ -133,7 +133,8 @@ std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& en
 {
     const std::int64_t currentYear = platform::clock().today().year();
     const auto whose = [](int person) { return person == 0 ? QStringLiteral("client's") : QStringLiteral("spouse's"); };
-    const auto focus = [](int person) { return person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear; };
+    const auto focus
+        = [](int person) { return person == 0 ? ClientInfoFocus::ClientYear : ClientInfoFocus::SpouseYear; };
     // The plan's ages as the entered birth dates give them, counted as the
     // plan counts them.
     PlanAgeFigures entered;
@@ -163,21 +164,18 @@ std::optional<ClientInfoRefusal> checkAgesWithinPlan(const ClientInfoEntries& en
     }
     // An age the bounds would raise the end for is refused: a client's age
     // past the end, which the projection then runs to 100, that leaves the
-    // younger person (both past 100) no year. Every other is kept as the
-    // projection keeps it: an end below the client's age runs to 100, one
-    // equal to it stays, and a spouse's age, older or younger, bounds no end.
+    // plan no year (a client past 100). Every other is kept as the projection
+    // keeps it: an end below the client's age runs to 100, one equal to it
+    // stays, and a spouse's age, older or younger, bounds no end.
     const PlanAgeFigures bounded = boundedAgeFigures(entered, currentYear, RetirementAges::AsRepaired);
     if (bounded.end <= entered.end)
         return std::nullopt;
-    const int younger = entered.people[1].present && entered.people[1].age < entered.people[0].age ? 1 : 0;
-    const auto ageOf = [&entered](int person) { return entered.people[static_cast<std::size_t>(person)].age; };
+    const std::int64_t age = entered.people[0].age;
     return ClientInfoRefusal { QStringLiteral("Age"),
         QStringLiteral("The client's birth date gives an age of %1. An End Illustration at Age below the Client's "
-                       "Current Age runs to %2, which leaves the %3 Current Age of %4 no year to project.")
-            .arg(ageOf(0))
-            .arg(repairedEnd(endAge, ageOf(0)))
-            .arg(younger == 0 ? QStringLiteral("Client's") : QStringLiteral("Spouse's"))
-            .arg(ageOf(younger)),
+                       "Current Age runs to %2, which leaves the Client's Current Age of %1 no year to project.")
+            .arg(age)
+            .arg(repairedEnd(endAge, age)),
         ClientInfoFocus::ClientYear };
 }
 

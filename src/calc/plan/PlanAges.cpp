@@ -108,7 +108,6 @@ bool holdOpenedRetirementAge(Client& record, std::int64_t end)
 
 PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYear, RetirementAges retirement)
 {
-    std::optional<std::int64_t> younger;
     for (PersonAgeFigures& p : figures.people) {
         if (!p.present)
             continue;
@@ -119,17 +118,18 @@ PlanAgeFigures boundedAgeFigures(PlanAgeFigures figures, std::int64_t currentYea
         // counted from it: the year moves to match, the age stays.
         if (p.birthDate && p.birthYear < earliestCountedBirthYear(currentYear))
             p.birthYear = earliestCountedBirthYear(currentYear);
-        younger = std::min(younger.value_or(age), age);
     }
-    const std::int64_t clientAge = figures.people[0].present ? figures.people[0].age : 0;
-    // The end the projection runs to once repaired, which the younger person
-    // reaches in its last row: an end below the younger age leaves no year,
-    // which only the repaired end of 100 can (below a client's age above
-    // 100). The end then gives that age the year after it, and is never
-    // below the client's age, which the repair would take back to 100.
+    const PersonAgeFigures& client = figures.people[0];
+    const std::int64_t clientAge = client.present ? client.age : 0;
+    // The end the projection runs to once repaired. The worksheet shows the
+    // years until the client passes it, and the younger person, who reaches
+    // it last, is never older than the client: an end below the client's age
+    // leaves the plan no year, which only the repaired end of 100 can (below
+    // a client's age above 100). The end then gives that age the year after
+    // it. A spouse's age, older or younger, bounds no end.
     std::int64_t runs = repairedEnd(figures.end, clientAge);
-    if (younger && runs < *younger)
-        runs = figures.end = std::max(*younger + 1, clientAge);
+    if (client.present && runs < clientAge)
+        runs = figures.end = clientAge + 1;
     // It never goes beyond the oldest living person.
     if (figures.end > calc::inputs::kMaxAge)
         runs = figures.end = calc::inputs::kMaxAge;
@@ -256,14 +256,11 @@ QString agesBoundedText(const PlanAgeFigures& before, const PlanAgeFigures& afte
     // sentence: only what the lines below change.
     QStringList held;
     if (after.end > before.end) {
-        // The younger person, whose year the projection ends on; the client
-        // where the two are as old.
-        int younger = 0;
-        if (after.people[1].present && after.people[1].age < after.people[0].age)
-            younger = 1;
+        // Only the client's age, past the end the projection runs to,
+        // raises it.
         held << QStringLiteral("an End Illustration at Age that leaves the %1 Current Age of %2 no year to project")
-                    .arg(personName(younger))
-                    .arg(after.people[static_cast<std::size_t>(younger)].age);
+                    .arg(personName(0))
+                    .arg(after.people[0].age);
     } else if (after.end < before.end) {
         held << QStringLiteral("an End Illustration at Age above %1, the age of the oldest living person")
                     .arg(calc::inputs::kMaxAge);

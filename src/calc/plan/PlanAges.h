@@ -31,9 +31,9 @@
 // box; no other retirement age, and no pay, moves as the projection starts.
 // The bounds, which a repair does not already meet, told in a box:
 // - the end of the illustration at most 117, and, where the end the
-//   projection runs to is below the younger person's age (which only an end
-//   below a client's age above 100 can leave), the year after that age, or
-//   the client's age where that is later;
+//   projection runs to is below the client's age (which only an end below a
+//   client's age above 100 can leave: the worksheet would show no year), the
+//   year after that age;
 // - a current age from 0 to 110, the highest age a birth date is counted to;
 //   a year of birth more than 110 years back moves to the year that gives
 //   the age counted from it;

@@ -41,12 +41,16 @@ void PlanLoader::boundRetirementAges(int& step)
     m_window.setFieldValue(QStringLiteral("txtAge"), QString::number(qv::gAge[0]));
     step = 7;
     Client& client = person(qv::gClient);
-    if (client.GetColumn(kRetAge).toInt64() < qv::gAge[0]) {
+    const bool passed = client.GetColumn(kRetAge).toInt64() < qv::gAge[0];
+    if (passed) {
         step = 8;
         raisePassedRetirementAge(client, qv::gAge[0], endIllustrationAge());
-        m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
     }
     capLoadedRetirementAge(client);
+    // The field shows the retirement age the record keeps, capped after the
+    // raise, so that the projection's check of the age reads the plan's.
+    if (passed)
+        m_window.setFieldValue(QStringLiteral("txtRetAge"), textOf(client.GetColumn(kRetAge)));
 
     step = 9;
     if (qv::gSpouse) {

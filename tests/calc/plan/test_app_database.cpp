@@ -126,16 +126,16 @@ TEST_F(LoadingTest, InitOpensDefaultsHoldingAnAgeOf725WithinTheBoundsAndSavesThe
     m_loader.Init();
     ASSERT_EQ(m_seams.presenter->shown.size(), 1u);
     EXPECT_TRUE(m_seams.presenter->shown.front().text.startsWith(
-        QStringLiteral("The plan in \"defaults.kx8\" holds a year of birth more than 110 years back, and")))
+        QStringLiteral("The plan in \"defaults.kx8\" holds an End Illustration at Age that leaves the Client's "
+                       "Current Age of 110 no year to project and a year of birth more than 110 years back")))
         << m_seams.presenter->shown.front().text.toStdString();
-    // Born 1301 in March, counted 110 in June 2026. The spouse of 55 is the
-    // younger, whose years the end of 95 leaves: it stays. The loading's 99,
-    // below the age, the start raises to the year before that end.
+    // Born 1301 in March, counted 110 in June 2026: the end holds 110; the
+    // retirement age is the loading's 99, the client retired since.
     EXPECT_EQ(qv::gAge[0], 110);
     const QString defaults = qv::GetDefaultsFileSave();
     EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT BirthYear FROM Client WHERE ClientID = 0")).toLongLong(), 1916);
-    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 94);
-    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toLongLong(), 95);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT RetAge FROM Client WHERE ClientID = 0")).toLongLong(), 99);
+    EXPECT_EQ(scalarOf(defaults, QStringLiteral("SELECT EndIllustrationAge FROM Plan")).toLongLong(), 111);
 }
 
 TEST_F(LoadingTest, InitQuitsWithAFailureCodeWhenTheDefaultsCannotBeConnected)

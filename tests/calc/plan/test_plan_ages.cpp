@@ -77,16 +77,17 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
             plan(100, person(65, 66), person(110, 99)),
             plan(100, person(65, 66), person(110, 99)) },
         // The client past 100 beyond the end, with a younger spouse: the end
-        // of 100 leaves the spouse the years to it.
+        // of 100 would leave the worksheet, which shows the years until the
+        // client passes the end, no year; it gives the client's age the year
+        // after it.
         { "a client of 105 beyond the end and a spouse of 60",
             plan(95, person(105, 94), person(60, 66)),
-            plan(95, person(105, 94), person(60, 66)) },
-        // Both past 100, beyond the end: the end gives the younger the year
-        // after the age, and is never below the client's age, which the
-        // projection would take back to 100.
+            plan(106, person(105, 94), person(60, 66)) },
+        // Both past 100, beyond the end: the end gives the client's age the
+        // year after it, whoever is the younger.
         { "both past 100, the spouse younger",
             plan(85, person(110, 84), person(105, 99)),
-            plan(110, person(110, 84), person(105, 99)) },
+            plan(111, person(110, 84), person(105, 99)) },
         { "both past 100, the client younger",
             plan(85, person(105, 84), person(110, 99)),
             plan(106, person(105, 84), person(110, 99)) },
@@ -128,10 +129,12 @@ TEST(PlanAges, APlanBeyondTheBoundsIsBroughtWithinThemAndOneWithinThemStays)
             EXPECT_EQ(asRepaired.people[p].birthYear, bounded.people[p].birthYear) << p;
             EXPECT_EQ(asRepaired.people[p].retAge, c.given.people[p].retAge) << p;
         }
-        // The end the projection runs to holds a year for the younger
-        // person, and the projection keeps it; every retirement age lies
-        // before it.
+        // The end the projection runs to holds a year for the client, whom
+        // the worksheet shows until the client passes it, and for the
+        // younger person, and the projection keeps it; every retirement age
+        // lies before it.
         const std::int64_t runs = calc::plan::repairedEnd(bounded.end, bounded.people[0].age);
+        EXPECT_GE(runs, bounded.people[0].age);
         EXPECT_EQ(calc::plan::repairedEnd(runs, bounded.people[0].age), runs);
         std::int64_t younger = bounded.people[0].age;
         for (const PersonAgeFigures& p : bounded.people) {
@@ -294,12 +297,12 @@ TEST(PlanAges, TheBoxesNameWhatChangedAndWhy)
                        "Client's year of birth: 1301, now 1916\n\n"
                        "Check the birth dates in Client Information and the ages on the main window, then save the "
                        "plan to keep the change."));
-    // The younger person's age named, the spouse's where it is hers; an older
+    // The client's age named, the spouse the younger or not; an older
     // spouse bounds no end.
     const PlanAgeFigures spouse = plan(85, person(110, 84), person(104, 99));
     EXPECT_TRUE(calc::plan::agesBoundedText(spouse, calc::plan::boundedAgeFigures(spouse, kYear), "Bo.kx8")
                     .startsWith(QStringLiteral("The plan in \"Bo.kx8\" holds an End Illustration at Age that leaves "
-                                               "the Spouse's Current Age of 104 no year to project, and")));
+                                               "the Client's Current Age of 110 no year to project, and")));
     const PlanAgeFigures olderSpouse = plan(85, person(65, 70), person(104, 99));
     EXPECT_EQ(calc::plan::boundedAgeFigures(olderSpouse, kYear, calc::plan::RetirementAges::AsRepaired), olderSpouse);
     const PlanAgeFigures far = plan(200, person(55, 65));

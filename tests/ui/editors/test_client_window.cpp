@@ -220,8 +220,8 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
             "Invalid Birthdate: You entered an invalid birthdate. Please re-enter.",
             0 },
         // Ages the plan cannot project: the client past its end (100) and
-        // the younger spouse past 100 too, whom the end of 100 leaves no
-        // year; or a year of birth further back than the 110 years an age is
+        // past 100, whom the end of 100 leaves no year the worksheet shows;
+        // or a year of birth further back than the 110 years an age is
         // counted to, 1900 among them.
         { "client 105 and spouse 103",
             [](frmClientInfo& w) {
@@ -233,7 +233,7 @@ TEST_F(ClientWindowTest, ARefusedSaveChangesNothingButTheChangedMark)
                 w.dayCombo(1)->setCurrentText("1");
             },
             "Age: The client's birth date gives an age of 105. An End Illustration at Age below the Client's Current "
-            "Age runs to 100, which leaves the Spouse's Current Age of 103 no year to project.",
+            "Age runs to 100, which leaves the Client's Current Age of 105 no year to project.",
             0 },
         { "spouse 1901",
             [](frmClientInfo& w) { w.txtBirthYear(1)->setText("1901"); },
@@ -353,7 +353,8 @@ TEST_F(ClientWindowTest, ABirthDateIsTakenWithTheAgeThePlanKeepsOrRefusedWhereTh
 // projection repairs the end as it repairs a file's (an end below the
 // client's age runs to 100, one equal to it stays, a spouse past it keeps
 // it, however old), and refused where the bounds alone would raise the end
-// for it (the younger person past 100, whom the end of 100 leaves no year);
+// for it (the client past 100, whom the end of 100 leaves no year the
+// worksheet shows, whoever is the younger);
 // the projection after it says nothing of the ages. The plan ends at 85; the
 // other person is the fixture's (client 64, spouse 60); today is 15 June 2026.
 TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRefusedWhereTheBoundsWouldRaiseIt)
@@ -371,16 +372,24 @@ TEST_F(ClientWindowTest, ABirthDatePastTheEndIsTakenAsTheProjectionRepairsItOrRe
         { "client at the end", 0, "1941", 85, nullptr },
         { "spouse past the end", 1, "1936", 85, nullptr },
         { "spouse of 100", 1, "1926", 85, nullptr },
-        { "client of 105", 0, "1921", 100, nullptr },
+        { "client of 105", 0, "1921", -1,
+            "Age: The client's birth date gives an age of 105. An End Illustration at Age below the Client's Current "
+            "Age runs to 100, which leaves the Client's Current Age of 105 no year to project." },
         { "spouse of 105", 1, "1921", 85, nullptr },
         { "spouse of 110", 1, "1916", 85, nullptr },
-        { "client of 105 and spouse of 100", 0, "1921", 100, nullptr, "1926" },
+        { "client of 105 and spouse of 100",
+            0,
+            "1921",
+            -1,
+            "Age: The client's birth date gives an age of 105. An End Illustration at Age below the Client's Current "
+            "Age runs to 100, which leaves the Client's Current Age of 105 no year to project.",
+            "1926" },
         { "client of 105 and spouse of 101",
             0,
             "1921",
             -1,
             "Age: The client's birth date gives an age of 105. An End Illustration at Age below the Client's Current "
-            "Age runs to 100, which leaves the Spouse's Current Age of 101 no year to project.",
+            "Age runs to 100, which leaves the Client's Current Age of 105 no year to project.",
             "1925" },
         { "client of 101 and spouse of 105",
             0,
